@@ -1,0 +1,152 @@
+// State behind the handles of document.h. Internal to the platform layer: the
+// program's code reaches it only through the handles.
+#pragma once
+
+#include "platform/cad/application.h"
+#include "platform/cad/document.h"
+#include "platform/cad/entity.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace cad {
+
+// Host names (layers, styles, blocks, variables, applications) ignore letter case.
+std::string upper(const std::string& s);
+bool equalsNoCase(const std::string& a, const std::string& b);
+
+struct LayerState {
+    std::string name;
+    int color = 7;
+    bool frozen = false;
+    bool on = true;
+    bool locked = false;
+    std::string linetype = "Continuous";
+    int lineweight = -3;         // default
+    bool alive = true;
+};
+
+struct TextStyleState {
+    std::string name;
+    std::string fontFile = "txt";
+    std::string bigFontFile;
+    double height = 0;
+    double width = 1.0;
+    double obliqueAngle = 0;
+    bool alive = true;
+};
+
+// An ordered list of entity records that tolerates erasure in the middle without
+// shifting everything: erased slots are left empty and compacted in bulk.
+class BlockState {
+public:
+    std::string name;
+    Point origin;
+    bool modelSpace = false;
+    bool alive = true;
+
+    void append(const std::shared_ptr<EntityRecord>& r);
+    void remove(EntityRecord& r);
+    std::size_t count() const { return live_; }
+    std::shared_ptr<EntityRecord> at(std::size_t index);  // index among live records
+    template <class F> void forEach(F&& f) const {
+        for (const auto& r : slots_)
+            if (r) f(r);
+    }
+    std::shared_ptr<EntityRecord> last() const;
+
+private:
+    void compact();
+    std::vector<std::shared_ptr<EntityRecord>> slots_;
+    std::size_t live_ = 0;
+};
+
+// Entities of a selection set in insertion order. Removal is O(log n) and the
+// i-th member is found in O(log n), so a walk that erases as it goes stays fast.
+class SelectionSetState {
+public:
+    std::string name;
+    bool alive = true;
+
+    bool contains(const EntityRecord* r) const { return pos_.count(r) != 0; }
+    void add(const std::shared_ptr<EntityRecord>& r);
+    void remove(const EntityRecord* r);
+    void clear();
+    std::size_t count() const { return live_; }
+    std::shared_ptr<EntityRecord> at(std::size_t index) const;
+    std::vector<std::shared_ptr<EntityRecord>> members() const;
+
+private:
+    void fenwickAdd(std::size_t i, int delta);
+    void rebuild();
+    std::vector<std::shared_ptr<EntityRecord>> items_;
+    std::vector<int> tree_;   // Fenwick tree over live flags
+    std::unordered_map<const EntityRecord*, std::size_t> pos_;
+    std::size_t live_ = 0;
+};
+
+class DocumentState : public std::enable_shared_from_this<DocumentState> {
+public:
+    explicit DocumentState(std::weak_ptr<ApplicationState> app);
+    ~DocumentState();
+    DocumentState(const DocumentState&) = delete;
+    DocumentState& operator=(const DocumentState&) = delete;
+    void close();   // every entity handle of the drawing becomes erased
+
+    std::weak_ptr<ApplicationState> app;
+    bool open = true;
+    std::string name;
+    std::string fullName;
+    bool modified = false;
+
+    std::vector<std::shared_ptr<LayerState>> layers;
+    std::vector<std::shared_ptr<TextStyleState>> textStyles;
+    std::vector<std::shared_ptr<BlockState>> blocks;   // model space first
+    std::vector<std::shared_ptr<SelectionSetState>> selectionSets;
+    std::vector<std::string> applications;             // registered extended-data names
+    std::map<std::string, Value> variables;            // upper-case names
+    std::unordered_map<std::uint64_t, std::weak_ptr<EntityRecord>> byHandle;
+    std::vector<ViewRequest> requests;
+    std::vector<std::string> commandLine;
+    std::uint64_t nextHandle = 0x100;
+    double pickAperture = 0.5;   // drawing units; the drawing window sets it from its zoom
+
+    void checkOpen() const;
+    std::shared_ptr<LayerState> findLayer(const std::string& name) const;
+    std::shared_ptr<TextStyleState> findTextStyle(const std::string& name) const;
+    std::shared_ptr<BlockState> findBlock(const std::string& name) const;
+    BlockState& modelSpace() const { return *blocks.front(); }
+    LayerState& layerOf(const EntityRecord& r) const;   // layer "0" when missing
+
+    void registerApplication(const std::string& name);
+    std::uint64_t newHandle() { return nextHandle++; }
+    void track(const std::shared_ptr<EntityRecord>& r);
+    void erase(EntityRecord& r);              // drops it from its block and every set
+    void changed() { modified = true; }
+    void setVariable(const std::string& name, const Value& v, bool notify);
+
+    // Loads a drawing file as a block definition for InsertBlock; set by the
+    // drawing file module, absent in a bare database.
+    std::function<std::shared_ptr<BlockState>(DocumentState&, const std::string& path)>
+        blockFileLoader;
+
+    std::shared_ptr<DocumentState> self() { return shared_from_this(); }
+};
+
+class ApplicationState : public std::enable_shared_from_this<ApplicationState> {
+public:
+    std::vector<std::shared_ptr<DocumentState>> documents;
+    std::shared_ptr<DocumentState> active;
+    std::vector<ViewRequest> requests;
+    std::shared_ptr<InputProvider> input;
+    std::shared_ptr<ApplicationEvents> events;
+    std::string path;
+    int untitled = 0;
+    // Hook a drawing-file module installs on every new document.
+    std::function<void(DocumentState&)> onNewDocument;
+};
+
+} // namespace cad

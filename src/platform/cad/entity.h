@@ -1,0 +1,355 @@
+// Entities of the drawing database and the handles the program holds them by.
+//
+// A handle is cheap to copy and never dangles: it keeps the entity's record
+// alive, and every call on an entity that has been erased (or whose document
+// was closed) throws ErroreHost. Members keep the names of the host automation
+// model the program was written against (StartPoint, IntersectWith, SetXData...).
+#pragma once
+
+#include "platform/cad/geometry.h"
+#include "platform/cad/host_error.h"
+#include "platform/cad/point.h"
+#include "platform/cad/value.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace cad {
+
+class DocumentState;
+class BlockState;
+
+enum class EntityType {
+    Line,
+    Arc,
+    Circle,
+    Text,
+    DimAligned,
+    DimAngular,
+    DimRadial,
+    DimDiametric,
+    Leader,
+    Hatch,
+    BlockReference,
+    Foreign,  // read from another program's file; kept as it came and written back
+};
+
+// ---- geometry held by each kind of entity --------------------------------
+
+struct LineData {
+    Point start, end;
+};
+struct ArcData {
+    Point center;
+    double radius = 0, startAngle = 0, endAngle = 0;
+};
+struct CircleData {
+    Point center;
+    double radius = 0;
+};
+struct TextData {
+    std::string text;
+    std::string styleName = "Standard";
+    double height = 0;
+    double rotation = 0;
+    double widthFactor = 1.0;
+    double obliqueAngle = 0;
+    int alignment = 0;       // the host's acAlignment values 0..14
+    Point insertionPoint;    // first alignment point (left, baseline)
+    Point alignmentPoint;    // second alignment point; used by every alignment but left
+};
+struct DimensionData {
+    Point extLine1, extLine2;   // aligned: measured points; angular: the two end points
+    Point vertex;               // angular: the angle's vertex
+    Point center, chordPoint;   // radial: centre and chord point; diametric: both chord points
+    Point textPosition;
+    double leaderLength = 0;
+    std::string textOverride;   // "" shows the measurement
+    std::string styleName = "Standard";
+};
+struct LeaderData {
+    std::vector<Point> vertices;
+    int type = 1;               // 0 straight no arrow, 1 straight with arrow, 2/3 spline
+    std::string styleName = "Standard";
+    std::uint64_t annotation = 0;  // handle of the annotation entity, 0 = none
+};
+struct HatchLoop {
+    bool outer = true;
+    std::vector<geom::Curve> edges;          // boundary as it was appended
+    std::vector<std::uint64_t> sources;      // handles of the boundary entities
+};
+struct HatchData {
+    int patternType = 1;        // 0 user defined, 1 predefined, 2 custom
+    std::string patternName;
+    bool associative = false;
+    double patternScale = 1.0;
+    double patternAngle = 0;
+    std::vector<HatchLoop> loops;
+    bool evaluated = false;
+};
+struct BlockReferenceData {
+    std::string name;
+    Point insertionPoint;
+    double xScale = 1, yScale = 1, zScale = 1;
+    double rotation = 0;
+};
+// One tag of a DXF record kept verbatim.
+struct RawTag {
+    int code = 0;
+    std::string value;
+};
+struct ForeignData {
+    std::string dxfName;          // e.g. "LWPOLYLINE"
+    std::vector<RawTag> tags;     // everything after the common properties
+};
+
+using EntityGeometry = std::variant<LineData, ArcData, CircleData, TextData, DimensionData,
+                                    LeaderData, HatchData, BlockReferenceData, ForeignData>;
+
+struct XDataItem {
+    std::int16_t code = 0;
+    Value value;
+    friend bool operator==(const XDataItem&, const XDataItem&) = default;
+};
+struct XDataList {
+    std::string application;       // as first registered
+    std::vector<XDataItem> items;  // without the 1001 item
+};
+
+// The record behind a handle.
+struct EntityRecord {
+    EntityType type = EntityType::Line;
+    std::uint64_t handle = 0;
+    std::string layer = "0";
+    int color = 256;                       // 256 = by layer, 0 = by block, 1..255 index
+    std::string linetype = "ByLayer";
+    double linetypeScale = 1.0;
+    EntityGeometry geometry;
+    std::vector<XDataList> xdata;
+    bool erased = false;
+    BlockState* owner = nullptr;           // block holding it; null once erased
+    DocumentState* document = nullptr;     // valid while not erased
+    std::size_t slot = 0;                  // position in the owner's list
+};
+
+// The flat array the host's IntersectWith returns: three doubles per point.
+using PointArray = std::vector<double>;
+
+// Extended data as GetXData returns it: group codes and values, each
+// application's name (code 1001) followed by its values.
+struct XData {
+    std::vector<std::int16_t> codes;
+    std::vector<Value> values;
+    bool empty() const { return codes.empty(); }
+};
+
+class Entity {
+public:
+    Entity() = default;
+    explicit Entity(std::shared_ptr<EntityRecord> r) : r_(std::move(r)) {}
+
+    bool isNull() const { return !r_; }
+    explicit operator bool() const { return r_ != nullptr; }
+    bool isErased() const { return !r_ || r_->erased; }
+    // Same entity (not same geometry).
+    friend bool operator==(const Entity& a, const Entity& b) { return a.r_ == b.r_; }
+
+    EntityType type() const;
+    std::string Handle() const;           // hex, as in the DXF file
+    std::uint64_t handleValue() const;
+    std::string ObjectName() const;       // "AcDbLine", "AcDbText", ...
+    std::string TypeName() const;         // "IAcadLine", "IAcadText", ...
+    std::string dxfName() const;          // "LINE", "TEXT", "DIMENSION", ...
+
+    std::string Layer() const;
+    void Layer(const std::string& name);  // the layer must exist
+    int color() const;
+    void color(int aci);
+    std::string Linetype() const;
+    void Linetype(const std::string& name);
+
+    void Delete();
+    Entity Copy() const;
+    void ScaleEntity(const Point& base, double factor);
+    // Points where this entity meets the other: mode 0 none extended, 1 this one,
+    // 2 the other, 3 both. Order: see geometry.h.
+    PointArray IntersectWith(const Entity& other, int mode) const;
+
+    void SetXData(const std::vector<std::int16_t>& codes, const std::vector<Value>& values);
+    XData GetXData(const std::string& application) const;
+
+    // For the platform's own readers and writers (DXF, drawing view).
+    const EntityRecord& record() const;
+    EntityRecord& mutableRecord();        // checked: not erased, layer not locked
+    std::shared_ptr<EntityRecord> shared() const { return r_; }
+    DocumentState& document() const;
+
+    template <class T> T as() const;      // typed handle; throws if the type differs
+    template <class T> bool is() const { return !isNull() && T::accepts(r_->type); }
+
+protected:
+    const EntityRecord& live() const;     // throws when erased
+    template <class D> const D& data() const { return std::get<D>(live().geometry); }
+    template <class D> D& mutableData() { return std::get<D>(mutableRecord().geometry); }
+    void touched();                       // tells the document the entity changed
+
+    std::shared_ptr<EntityRecord> r_;
+};
+
+class Line : public Entity {
+public:
+    using Entity::Entity;
+    static bool accepts(EntityType t) { return t == EntityType::Line; }
+    Point StartPoint() const;
+    void StartPoint(const Point&);
+    Point EndPoint() const;
+    void EndPoint(const Point&);
+    double Length() const;
+    double Angle() const;  // [0, 2*pi)
+};
+
+class Arc : public Entity {
+public:
+    using Entity::Entity;
+    static bool accepts(EntityType t) { return t == EntityType::Arc; }
+    Point Center() const;
+    void Center(const Point&);
+    double Radius() const;
+    void Radius(double);
+    double StartAngle() const;
+    void StartAngle(double);
+    double EndAngle() const;
+    void EndAngle(double);
+    double TotalAngle() const;  // counter-clockwise sweep from start to end
+    Point StartPoint() const;
+    Point EndPoint() const;
+    double ArcLength() const;
+};
+
+class Circle : public Entity {
+public:
+    using Entity::Entity;
+    static bool accepts(EntityType t) { return t == EntityType::Circle; }
+    Point Center() const;
+    void Center(const Point&);
+    double Radius() const;
+    void Radius(double);
+    double Diameter() const;
+    void Diameter(double);
+};
+
+class Text : public Entity {
+public:
+    using Entity::Entity;
+    static bool accepts(EntityType t) { return t == EntityType::Text; }
+    std::string TextString() const;
+    void TextString(const std::string&);
+    std::string StyleName() const;
+    void StyleName(const std::string&);  // the style must exist
+    int Alignment() const;
+    void Alignment(int);                  // 0..14
+    double Height() const;
+    void Height(double);
+    double Rotation() const;
+    void Rotation(double);
+    Point InsertionPoint() const;
+    void InsertionPoint(const Point&);
+    Point TextAlignmentPoint() const;
+    void TextAlignmentPoint(const Point&);  // refused while the alignment is left (0)
+};
+
+class Dimension : public Entity {
+public:
+    using Entity::Entity;
+    static bool accepts(EntityType t) {
+        return t == EntityType::DimAligned || t == EntityType::DimAngular ||
+               t == EntityType::DimRadial || t == EntityType::DimDiametric;
+    }
+    // Length in drawing units, or the angle in radians for an angular dimension.
+    double Measurement() const;
+    Point TextPosition() const;
+    void TextPosition(const Point&);
+    std::string TextOverride() const;
+    void TextOverride(const std::string&);
+    std::string StyleName() const;
+};
+class DimAligned : public Dimension {
+public:
+    using Dimension::Dimension;
+    static bool accepts(EntityType t) { return t == EntityType::DimAligned; }
+};
+class DimAngular : public Dimension {
+public:
+    using Dimension::Dimension;
+    static bool accepts(EntityType t) { return t == EntityType::DimAngular; }
+};
+class DimRadial : public Dimension {
+public:
+    using Dimension::Dimension;
+    static bool accepts(EntityType t) { return t == EntityType::DimRadial; }
+};
+class DimDiametric : public Dimension {
+public:
+    using Dimension::Dimension;
+    static bool accepts(EntityType t) { return t == EntityType::DimDiametric; }
+};
+
+class Leader : public Entity {
+public:
+    using Entity::Entity;
+    static bool accepts(EntityType t) { return t == EntityType::Leader; }
+    std::vector<Point> Coordinates() const;
+    int Type() const;
+};
+
+class Hatch : public Entity {
+public:
+    using Entity::Entity;
+    static bool accepts(EntityType t) { return t == EntityType::Hatch; }
+    std::string PatternName() const;
+    int PatternType() const;
+    bool AssociativeHatch() const;
+    double PatternScale() const;
+    void PatternScale(double);
+    double PatternAngle() const;
+    void PatternAngle(double);
+    // Loops are made of lines, arcs and circles that together close.
+    void AppendOuterLoop(const std::vector<Entity>& loop);
+    void AppendInnerLoop(const std::vector<Entity>& loop);
+    int NumberOfLoops() const;
+    void Evaluate();
+};
+
+class BlockReference : public Entity {
+public:
+    using Entity::Entity;
+    static bool accepts(EntityType t) { return t == EntityType::BlockReference; }
+    std::string Name() const;
+    Point InsertionPoint() const;
+    void InsertionPoint(const Point&);
+    double Rotation() const;
+    void Rotation(double);
+    double XScaleFactor() const;
+    double YScaleFactor() const;
+    double ZScaleFactor() const;
+};
+
+template <class T> T Entity::as() const {
+    if (!r_) throw ErroreHost("oggetto nullo", ErroreHost::Kind::Failed);
+    if (!T::accepts(r_->type)) throw ErroreHost("tipo di oggetto non corrispondente");
+    return T(r_);
+}
+
+// Names the host gives each kind of entity.
+const char* objectNameOf(EntityType t);
+const char* typeNameOf(EntityType t);
+const char* dxfNameOf(EntityType t);
+
+// The curve of a line, arc or circle; empty for other entities.
+std::optional<geom::Curve> curveOf(const EntityRecord& r);
+
+} // namespace cad
