@@ -125,7 +125,12 @@ public:
     std::uint64_t newHandle() { return nextHandle++; }
     void track(const std::shared_ptr<EntityRecord>& r);
     void erase(EntityRecord& r);              // drops it from its block and every set
-    void changed() { modified = true; }
+    // Every change bumps the revision, so views and indexes know when to rebuild.
+    void changed() {
+        modified = true;
+        ++revision;
+    }
+    std::uint64_t revision = 0;
     void setVariable(const std::string& name, const Value& v, bool notify);
 
     // Loads a drawing file as a block definition for InsertBlock; set by the
