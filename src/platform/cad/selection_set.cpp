@@ -6,68 +6,122 @@
 #include "platform/cad/extents.h"
 #include "platform/cad/wildcard.h"
 
+#include <array>
 #include <fmt/format.h>
+#include <optional>
+#include <unordered_map>
 
 namespace cad {
 
 namespace {
 
-struct Condition {
-    int code;
-    Value value;
+// A selection filter compiled once per call; results per layer name and per
+// entity type are remembered, since a drawing holds few of either.
+class Filtro {
+public:
+    Filtro(const std::vector<std::int16_t>& codes, const std::vector<Value>& values) {
+        if (codes.size() != values.size())
+            throw ErroreHost("filtro di selezione non valido", ErroreHost::Kind::InvalidInput);
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const int c = codes[i];
+            const bool text = c == 0 || c == 2 || c == 8 || c == 1001;
+            if (text && !values[i].isString())
+                throw ErroreHost("filtro di selezione non valido", ErroreHost::Kind::InvalidInput);
+            if (c == 62 && !values[i].isInteger())
+                throw ErroreHost("filtro di selezione non valido", ErroreHost::Kind::InvalidInput);
+            if (!text && c != 62)
+                throw ErroreHost(fmt::format("codice di filtro {} non supportato", c), ErroreHost::Kind::InvalidInput);
+            if (c == 0) ++typeConditions_;
+            if (text)
+                conds_.push_back({c, WildcardPattern(values[i].asString()), 0});
+            else
+                conds_.push_back({c, std::nullopt, values[i].asInteger()});
+        }
+    }
+
+    bool passes(const EntityRecord& r) const {
+        for (const auto& f : conds_) {
+            switch (f.code) {
+            case 0:
+                if (!(typeConditions_ == 1 ? typePasses(r, *f.pattern) : typeMatches(r, *f.pattern)))
+                    return false;
+                break;
+            case 2: {
+                const std::string* name = nullptr;
+                if (auto b = std::get_if<BlockReferenceData>(&r.geometry)) name = &b->name;
+                else if (auto h = std::get_if<HatchData>(&r.geometry)) name = &h->patternName;
+                if (!name || !f.pattern->matches(*name)) return false;
+                break;
+            }
+            case 8: {
+                auto it = layerCache_.find(r.layer);
+                if (it == layerCache_.end()) it = layerCache_.emplace(r.layer, layerPasses(r.layer)).first;
+                if (!it->second) return false;
+                break;
+            }
+            case 62:
+                if (r.color != f.color) return false;
+                break;
+            case 1001: {
+                bool any = false;
+                for (const auto& x : r.xdata) any = any || f.pattern->matches(x.application);
+                if (!any) return false;
+                break;
+            }
+            }
+        }
+        return true;
+    }
+
+private:
+    struct Condition {
+        int code;
+        std::optional<WildcardPattern> pattern;
+        int color;
+    };
+
+    bool layerPasses(const std::string& layer) const {
+        for (const auto& f : conds_)
+            if (f.code == 8 && !f.pattern->matches(layer)) return false;
+        return true;
+    }
+
+    static bool typeMatches(const EntityRecord& r, const WildcardPattern& p) {
+        return p.matches(r.type == EntityType::Foreign ? std::get<ForeignData>(r.geometry).dxfName
+                                                       : std::string(dxfNameOf(r.type)));
+    }
+
+    bool typePasses(const EntityRecord& r, const WildcardPattern& p) const {
+        if (r.type == EntityType::Foreign) return p.matches(std::get<ForeignData>(r.geometry).dxfName);
+        auto& cached = typeCache_[static_cast<std::size_t>(r.type)];
+        if (cached < 0) cached = p.matches(dxfNameOf(r.type)) ? 1 : 0;
+        return cached == 1;
+    }
+
+    std::vector<Condition> conds_;
+    int typeConditions_ = 0;
+    mutable std::unordered_map<std::string, bool> layerCache_;
+    mutable std::array<int, 16> typeCache_ = [] {
+        std::array<int, 16> a{};
+        a.fill(-1);
+        return a;
+    }();
 };
 
-std::vector<Condition> parseFilter(const std::vector<std::int16_t>& codes, const std::vector<Value>& values) {
-    if (codes.size() != values.size())
-        throw ErroreHost("filtro di selezione non valido", ErroreHost::Kind::InvalidInput);
-    std::vector<Condition> out;
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        const int c = codes[i];
-        const bool text = c == 0 || c == 2 || c == 8 || c == 1001;
-        if (text && !values[i].isString())
-            throw ErroreHost("filtro di selezione non valido", ErroreHost::Kind::InvalidInput);
-        if (c == 62 && !values[i].isInteger())
-            throw ErroreHost("filtro di selezione non valido", ErroreHost::Kind::InvalidInput);
-        if (!text && c != 62)
-            throw ErroreHost(fmt::format("codice di filtro {} non supportato", c), ErroreHost::Kind::InvalidInput);
-        out.push_back({c, values[i]});
+// Layer states by the name an entity carries, looked up once per name.
+class StatoLayer {
+public:
+    explicit StatoLayer(const DocumentState& d) : d_(d) {}
+    const LayerState& of(const EntityRecord& r) {
+        auto it = cache_.find(r.layer);
+        if (it == cache_.end()) it = cache_.emplace(r.layer, &d_.layerOf(r)).first;
+        return *it->second;
     }
-    return out;
-}
 
-bool passes(const EntityRecord& r, const std::vector<Condition>& filter) {
-    for (const auto& f : filter) {
-        switch (f.code) {
-        case 0: {
-            std::string name = r.type == EntityType::Foreign ? std::get<ForeignData>(r.geometry).dxfName
-                                                             : dxfNameOf(r.type);
-            if (!wildcardMatch(name, f.value.asString())) return false;
-            break;
-        }
-        case 2: {
-            std::string name;
-            if (auto b = std::get_if<BlockReferenceData>(&r.geometry)) name = b->name;
-            else if (auto h = std::get_if<HatchData>(&r.geometry)) name = h->patternName;
-            else return false;
-            if (!wildcardMatch(name, f.value.asString())) return false;
-            break;
-        }
-        case 8:
-            if (!wildcardMatch(r.layer, f.value.asString())) return false;
-            break;
-        case 62:
-            if (r.color != f.value.asInteger()) return false;
-            break;
-        case 1001: {
-            bool any = false;
-            for (const auto& x : r.xdata) any = any || wildcardMatch(x.application, f.value.asString());
-            if (!any) return false;
-            break;
-        }
-        }
-    }
-    return true;
-}
+private:
+    const DocumentState& d_;
+    std::unordered_map<std::string, const LayerState*> cache_;
+};
 
 bool crossesBox(const EntityRecord& r, const Box& box) {
     auto ext = extentsOf(r);
@@ -140,21 +194,22 @@ void SelectionSet::Erase() {
 void SelectionSet::Select(int mode, const Point& p1, const Point& p2,
                           const std::vector<std::int16_t>& codes, const std::vector<Value>& values) {
     SelectionSetState& set = s();
-    auto filter = parseFilter(codes, values);
+    Filtro filter(codes, values);
     DocumentState& d = *d_;
+    StatoLayer layers(d);
     BlockState& ms = d.modelSpace();
     switch (mode) {
     case 5:
         ms.forEach([&](const std::shared_ptr<EntityRecord>& r) {
-            if (!d.layerOf(*r).frozen && passes(*r, filter)) set.add(r);
+            if (!layers.of(*r).frozen && filter.passes(*r)) set.add(r);
         });
         return;
     case 0:
     case 1: {
         Box box{{std::min(p1.x, p2.x), std::min(p1.y, p2.y), 0}, {std::max(p1.x, p2.x), std::max(p1.y, p2.y), 0}};
         ms.forEach([&](const std::shared_ptr<EntityRecord>& r) {
-            const LayerState& l = d.layerOf(*r);
-            if (l.frozen || !l.on || !passes(*r, filter)) return;
+            const LayerState& l = layers.of(*r);
+            if (l.frozen || !l.on || !filter.passes(*r)) return;
             bool in = false;
             if (mode == 0) {
                 auto ext = extentsOf(*r);
@@ -167,7 +222,7 @@ void SelectionSet::Select(int mode, const Point& p1, const Point& p2,
         return;
     }
     case 4:
-        if (auto r = ms.last(); r && !d.layerOf(*r).frozen && passes(*r, filter)) set.add(r);
+        if (auto r = ms.last(); r && !layers.of(*r).frozen && filter.passes(*r)) set.add(r);
         return;
     default:
         throw ErroreHost(fmt::format("modo di selezione {} non supportato", mode), ErroreHost::Kind::InvalidInput);
@@ -177,13 +232,14 @@ void SelectionSet::Select(int mode, const Point& p1, const Point& p2,
 void SelectionSet::SelectAtPoint(const Point& p, const std::vector<std::int16_t>& codes,
                                  const std::vector<Value>& values) {
     SelectionSetState& set = s();
-    auto filter = parseFilter(codes, values);
+    Filtro filter(codes, values);
     DocumentState& d = *d_;
+    StatoLayer layers(d);
     std::shared_ptr<EntityRecord> best;
     double bestDist = d.pickAperture;
     d.modelSpace().forEach([&](const std::shared_ptr<EntityRecord>& r) {
-        const LayerState& l = d.layerOf(*r);
-        if (l.frozen || !l.on || !passes(*r, filter)) return;
+        const LayerState& l = layers.of(*r);
+        if (l.frozen || !l.on || !filter.passes(*r)) return;
         double dist;
         if (auto c = curveOf(*r)) {
             dist = geom::distanceToCurve(*c, p);
@@ -204,7 +260,7 @@ void SelectionSet::SelectAtPoint(const Point& p, const std::vector<std::int16_t>
 
 void SelectionSet::SelectOnScreen(const std::vector<std::int16_t>& codes, const std::vector<Value>& values) {
     s();
-    auto filter = parseFilter(codes, values);
+    Filtro filter(codes, values);
     auto app = d_->app.lock();
     if (!app || !app->input) throw ErroreHost("nessun dispositivo di input");
     PromptAnswer a = app->input->ask(PromptRequest{PromptKind::Selection, "Selezionare oggetti: ", std::nullopt});
@@ -214,7 +270,7 @@ void SelectionSet::SelectOnScreen(const std::vector<std::int16_t>& codes, const 
             if (e.isErased() || e.record().document != d_.get()) continue;
             const EntityRecord& r = e.record();
             if (!r.owner || !r.owner->modelSpace) continue;
-            if (passes(r, filter)) s().add(e.shared());
+            if (filter.passes(r)) s().add(e.shared());
         }
         return;
     }

@@ -83,7 +83,7 @@ bool matchOne(const std::string& t, const std::string& p) {
 
 } // namespace
 
-bool wildcardMatch(const std::string& text, const std::string& pattern) {
+WildcardPattern::WildcardPattern(const std::string& pattern) {
     // Split on commas that are not escaped or inside brackets.
     std::vector<std::string> alternatives;
     std::string cur;
@@ -105,14 +105,22 @@ bool wildcardMatch(const std::string& text, const std::string& pattern) {
         }
     }
     alternatives.push_back(cur);
-    for (const auto& alt : alternatives) {
-        if (!alt.empty() && alt[0] == '~') {
-            if (!matchOne(text, alt.substr(1))) return true;
-        } else if (matchOne(text, alt)) {
-            return true;
-        }
+    for (auto& alt : alternatives) {
+        if (!alt.empty() && alt[0] == '~')
+            alternatives_.push_back({true, alt.substr(1)});
+        else
+            alternatives_.push_back({false, std::move(alt)});
     }
+}
+
+bool WildcardPattern::matches(const std::string& text) const {
+    for (const auto& alt : alternatives_)
+        if (matchOne(text, alt.pattern) != alt.negated) return true;
     return false;
+}
+
+bool wildcardMatch(const std::string& text, const std::string& pattern) {
+    return WildcardPattern(pattern).matches(text);
 }
 
 } // namespace cad

@@ -5,8 +5,23 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace cad {
+
+// A pattern split once into its alternatives, to match many names.
+class WildcardPattern {
+public:
+    explicit WildcardPattern(const std::string& pattern);
+    bool matches(const std::string& text) const;
+
+private:
+    struct Alternative {
+        bool negated;
+        std::string pattern;
+    };
+    std::vector<Alternative> alternatives_;
+};
 
 bool wildcardMatch(const std::string& text, const std::string& pattern);
 
