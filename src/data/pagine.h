@@ -1,0 +1,43 @@
+// What the shared routines read and write on pages 1 and 2 of either wizard
+// (design or modification). Both wizards' pages implement these; tests
+// implement them in a few lines. Texts are UTF-8 as the boxes show them.
+#pragma once
+
+#include <string>
+
+namespace anulo {
+
+// Page 1: general data.
+class PaginaGenerale {
+public:
+    virtual ~PaginaGenerale() = default;
+    virtual void setCaption(const std::string& testo) = 0;
+    virtual std::string tbNumRami() const = 0; // the arm count as text, "3".."7"
+    virtual void setTbNumRami(const std::string& testo) = 0;
+    virtual std::string tbLocalita() const = 0; // the box tbLocalità
+    virtual void setTbLocalita(const std::string& testo) = 0;
+    virtual std::string tbComune() const = 0;
+    virtual void setTbComune(const std::string& testo) = 0;
+    virtual std::string tbNomeProg() const = 0;
+    virtual void setTbNomeProg(const std::string& testo) = 0;
+    virtual std::string tbDescrRamo(int ramo) const = 0; // tbDescrRamo1..7
+    virtual void setTbDescrRamo(int ramo, const std::string& testo) = 0;
+};
+
+// Page 2: ring data, as the boxes hold them.
+class PaginaAnello {
+public:
+    virtual ~PaginaAnello() = default;
+    virtual std::string tbDi() const = 0;
+    virtual void setTbDi(const std::string& testo) = 0;
+    virtual std::string tbLargCorsiaAnello() const = 0;
+    virtual void setTbLargCorsiaAnello(const std::string& testo) = 0;
+    virtual std::string tbLargFasciaVal() const = 0;
+    virtual void setTbLargFasciaVal(const std::string& testo) = 0;
+    virtual std::string tbLargBanchina() const = 0;
+    virtual void setTbLargBanchina(const std::string& testo) = 0;
+    virtual std::string tbNumeroCorsie() const = 0;
+    virtual void setTbNumeroCorsie(const std::string& testo) = 0;
+};
+
+} // namespace anulo

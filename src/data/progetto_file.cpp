@@ -1,0 +1,215 @@
+#include "data/progetto_file.h"
+
+#include "data/cls_qix_2013.h"
+#include "data/numeri.h"
+#include "data/progetto_rotonda.h"
+#include "data/stato.h"
+#include "platform/os/message_box.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+namespace anulo {
+
+namespace {
+
+constexpr const char* kTitoloInformazione = " Informazione";
+constexpr int kErrore = os::mb::SystemModal | os::mb::Critical;    // 4112
+constexpr int kAvviso = os::mb::SystemModal | os::mb::Exclamation; // 4144
+
+std::string chiaveRamo(int i) {
+    return "Ramo" + std::to_string(i);
+}
+
+void mostra(const std::string& testo, int flags) {
+    os::messageBox().show(testo, flags, kTitoloInformazione);
+}
+
+std::chrono::year_month_day oggi() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return std::chrono::year_month_day{std::chrono::year(tm.tm_year + 1900),
+                                       std::chrono::month(static_cast<unsigned>(tm.tm_mon + 1)),
+                                       std::chrono::day(static_cast<unsigned>(tm.tm_mday))};
+}
+
+double arrotonda2(float v) {
+    return ArrotondaPari(static_cast<double>(v), 2);
+}
+
+// The arm values a load gives arm i from its record (not the name).
+void caricaValoriRamo(int i, const RecordRamo& r) {
+    auto& d = stato().DatiRamo;
+    d.LargIngresso[i] = arrotonda2(r.LargIngresso);
+    d.LargAccesso[i] = arrotonda2(r.LargAccesso);
+    d.LungSvasatura[i] = arrotonda2(r.LungSvasatura);
+    d.RaggioIngresso[i] = arrotonda2(r.RaggioIngresso);
+    d.AngoloConflitto[i] = arrotonda2(r.AngoloConflitto);
+    d.CorsieIngresso[i] = 1; // never stored: every load starts from one entry lane
+    d.LargUscita[i] = arrotonda2(r.LargUscita);
+    d.LargStradaUscita[i] = arrotonda2(r.LargStradaUscita);
+    d.OffsetIsola[i] = arrotonda2(r.OffsetIsola);
+    d.RaggioSmussoIsola[i] = arrotonda2(r.RaggioSmussoIsola);
+    d.LargIsola[i] = arrotonda2(r.LargIsola);
+    d.RaggioUscita[i] = arrotonda2(r.RaggioUscita);
+    // The project object keeps this within 16 bits, so the rounding always fits.
+    d.CorsieUscita[i] = InteroPari(r.CorsieUscita).value_or(0);
+}
+
+bool caricaProgetto(const std::string& percorso) {
+    const EsitoProgetto esito = DatiRotonda().Carica(percorso, 0);
+    if (!esito) mostra("Impossibile caricare i dati della rotatoria.\n" + esito.messaggio, kErrore);
+    return esito.ok;
+}
+
+void preparaRecord(PagineProgetto& pagine) {
+    if (pagine.PreparaDatiXData) pagine.PreparaDatiXData();
+}
+
+} // namespace
+
+std::string TitoloPaginaGenerale(const std::string& nomeProgetto) {
+    return "ANULO CAD - Disegno assistito rotatorie   FASE 1 di 3  [" + nomeProgetto + ".anu]";
+}
+
+void AggiornaDatiDefault(PagineProgetto& pagine) {
+    if (!stato().StatoComando.bNuovoProgetto) return;
+    if (CaricaDefaultProgetto(pagine)) preparaRecord(pagine);
+}
+
+bool CaricaDefaultProgetto(PagineProgetto& pagine) {
+    auto& s = stato();
+    const std::string testoRami = pagine.generale.tbNumRami();
+    const auto numero = LeggiNumero(testoRami);
+    const auto n = numero ? InteroPari(*numero) : std::nullopt;
+    if (!n || *n < ProgettoRotonda::kMinRami || *n > ProgettoRotonda::kMaxRami) {
+        mostra("Numero rami non valido: \"" + testoRami + "\" (deve essere da 3 a 7).", kErrore);
+        return false;
+    }
+    const std::string percorso =
+        s.Ambiente.PercorsoApp + "Support\\default" + std::to_string(*n) + ".anu";
+    if (!caricaProgetto(percorso)) return false;
+
+    s.DatiGenerali.NumRami = *n;
+    ProgettoRotonda& p = DatiRotonda();
+    pagine.generale.setCaption(TitoloPaginaGenerale(p.NomeProgetto));
+    for (int i = 1; i <= s.DatiGenerali.NumRami; ++i) {
+        const RecordRamo& r = p.Ramo(chiaveRamo(i));
+        s.DatiRamo.NomeRamo[i] = r.NomeRamo;
+        caricaValoriRamo(i, r);
+    }
+    pagine.anello.setTbDi(TestoNumero(p.Ramo("Ramo1").DiametroInscritto));
+    pagine.anello.setTbLargBanchina(p.LargBanchina);
+    pagine.anello.setTbLargCorsiaAnello(p.LargCorsiaAnello);
+    pagine.anello.setTbLargFasciaVal(p.LargFasciaVal);
+    pagine.anello.setTbNumeroCorsie(p.NumeroCorsie);
+    return true;
+}
+
+bool LeggiDatiFile(const std::string& percorso, PagineProgetto& pagine) {
+    auto& s = stato();
+    if (!caricaProgetto(percorso)) return false;
+    ProgettoRotonda& p = DatiRotonda();
+    s.DatiGenerali.NumRami = p.NumeroRami();
+
+    if (s.StatoComando.bNuovoProgetto) {
+        if (!CaricaDefaultProgetto(pagine)) return false;
+    } else {
+        const int n = s.DatiGenerali.NumRami;
+        PaginaGenerale& p1 = pagine.generale;
+        p1.setCaption(TitoloPaginaGenerale(p.NomeProgetto));
+        p1.setTbNumRami(std::to_string(n));
+        p1.setTbLocalita(p.Localita);
+        p1.setTbComune(p.Comune);
+        p1.setTbNomeProg(p.NomeProgetto);
+
+        PaginaAnello& p2 = pagine.anello;
+        p2.setTbNumeroCorsie(p.NumeroCorsie);
+        p2.setTbLargCorsiaAnello(p.LargCorsiaAnello);
+        p2.setTbLargFasciaVal(p.LargFasciaVal);
+        p2.setTbLargBanchina(p.LargBanchina);
+        p2.setTbDi(TestoNumero(p.Ramo("Ramo1").DiametroInscritto));
+
+        for (int i = 1; i <= n; ++i) {
+            const RecordRamo& r = p.Ramo(chiaveRamo(i));
+            s.DatiRamo.NomeRamo[i] = r.NomeRamo;
+            caricaValoriRamo(i, r);
+        }
+        for (int i = 1; i <= n; ++i)
+            p1.setTbDescrRamo(i, p.Ramo(chiaveRamo(i)).NomeRamo);
+    }
+    preparaRecord(pagine);
+    return true;
+}
+
+bool SalvaDatiFile(const std::string& percorso, PagineProgetto& pagine) {
+    auto& s = stato();
+    ProgettoRotonda& p = DatiRotonda();
+    const int n = s.DatiGenerali.NumRami;
+    if (p.NumeroRami() != n) {
+        mostra(ClsQix().msgANULO_CAD(11), kErrore);
+        return false;
+    }
+    PaginaGenerale& p1 = pagine.generale;
+    PaginaAnello& p2 = pagine.anello;
+    const std::string intestazione = "[Progetto " + p1.tbNomeProg() + "]: ";
+
+    // The diameter is the one box stored as a number: a box that holds none
+    // stops the save before anything is changed.
+    const auto diametro = LeggiNumero(p2.tbDi());
+    const float diametroSingolo = diametro ? static_cast<float>(*diametro) : 0.0f;
+    if (!diametro || !std::isfinite(diametroSingolo)) {
+        mostra(intestazione + "Il 'diametro inscritto' non è un numero valido: \"" + p2.tbDi() +
+                   "\"",
+               kErrore);
+        return false;
+    }
+
+    p.DataProgetto = oggi();
+    p.Localita = p1.tbLocalita();
+    p.Comune = p1.tbComune();
+    p.NomeProgetto = p1.tbNomeProg();
+    p.LargCorsiaAnello = p2.tbLargCorsiaAnello();
+    p.LargFasciaVal = p2.tbLargFasciaVal();
+    p.NumeroCorsie = p2.tbNumeroCorsie();
+    p.LargBanchina = p2.tbLargBanchina();
+
+    for (int i = 1; i <= n; ++i)
+        p.Ramo(chiaveRamo(i)).DiametroInscritto = diametroSingolo;
+    for (int i = 1; i <= n; ++i)
+        p.Ramo(chiaveRamo(i)).NomeRamo = p1.tbDescrRamo(i);
+
+    const auto& d = s.DatiRamo;
+    for (int i = 1; i <= n; ++i) {
+        RecordRamo& r = p.Ramo(chiaveRamo(i));
+        r.LargIngresso = static_cast<float>(d.LargIngresso[i]);
+        r.LargAccesso = static_cast<float>(d.LargAccesso[i]);
+        r.LungSvasatura = static_cast<float>(d.LungSvasatura[i]);
+        r.RaggioIngresso = static_cast<float>(d.RaggioIngresso[i]);
+        r.AngoloConflitto = static_cast<float>(d.AngoloConflitto[i]);
+        r.LargUscita = static_cast<float>(d.LargUscita[i]);
+        r.LargStradaUscita = static_cast<float>(d.LargStradaUscita[i]);
+        r.RaggioUscita = static_cast<float>(d.RaggioUscita[i]);
+        r.CorsieUscita = static_cast<float>(d.CorsieUscita[i]);
+        r.OffsetIsola = static_cast<float>(d.OffsetIsola[i]);
+        r.LargIsola = static_cast<float>(d.LargIsola[i]);
+        r.RaggioSmussoIsola = static_cast<float>(d.RaggioSmussoIsola[i]);
+        r.RamoBeta = static_cast<float>(d.RamoBeta[i]);
+        r.AngoloBeta = d.AngoloBetaFile[i];
+        r.AsseX1 = d.AsseX1[i];
+        r.AsseY1 = d.AsseY1[i];
+        r.AsseX2 = d.AsseX2[i];
+        r.AsseY2 = d.AsseY2[i];
+    }
+
+    if (p.Salva(percorso)) {
+        mostra(intestazione + "Dati rotonda salvati in: " + percorso, kAvviso);
+        return true;
+    }
+    mostra(intestazione + "Errore durante il salvataggio dei dati!", kErrore);
+    return false;
+}
+
+} // namespace anulo

@@ -1,0 +1,26 @@
+// Whole-file reads and atomic writes. A write goes to a temporary file beside
+// the target and is renamed over it only when complete, so a failed save never
+// leaves a partial file and never destroys the previous one.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace os {
+
+struct FileResult {
+    bool ok = false;
+    std::string content; // what was read (reads only)
+    std::string error;   // why it failed, for logs and details
+    bool tooLarge = false;
+    explicit operator bool() const { return ok; }
+};
+
+bool fileExists(const std::string& nativePath);
+
+// Refuses files larger than maxBytes without reading them.
+FileResult readFile(const std::string& nativePath, std::size_t maxBytes);
+
+FileResult writeFileAtomically(const std::string& nativePath, const std::string& content);
+
+} // namespace os

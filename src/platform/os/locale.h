@@ -1,0 +1,32 @@
+// The user's locale as far as numbers go: its decimal separator, how it reads a
+// number typed as text and how it writes one. Tests switch it to a named locale
+// ("it_IT", "en_US") so the program can be checked under both separators.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace os {
+
+// The locale's decimal separator ("," or "." for the locales the program knows).
+std::string decimalSeparator();
+
+// The number the locale reads in text (grouping and separator by its rules);
+// empty when it reads none.
+std::optional<double> readLocaleNumber(const std::string& text);
+
+// The value with exactly `decimals` decimals and the locale's separators.
+std::string writeLocaleNumber(double value, int decimals);
+
+// Replaces the system locale by a named one; "" goes back to the system's.
+void setLocaleOverride(const std::string& name);
+
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const std::string& name) { setLocaleOverride(name); }
+    ~ScopedLocale() { setLocaleOverride({}); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+};
+
+} // namespace os

@@ -1,0 +1,22 @@
+// Paths as the program writes them ("Support\default3.anu", the installation
+// folder followed by "Tmp\TEMP_.anu") turned into native paths. Each component
+// that exists on disk is matched without regard to letter case, so "support"
+// and "Support" are one folder; the components from the first one that does
+// not exist on are kept as written (a file about to be created).
+#pragma once
+
+#include <string>
+
+namespace os {
+
+// The installation folder (native, no trailing separator): the one set by the
+// start-up, else ANULO_INSTALL_DIR, else the folder of the running program.
+std::string installationFolder();
+void setInstallationFolder(const std::string& folder);
+
+// Backslashes and slashes both separate components. A relative path lies below
+// `base`; the one-argument form takes the installation folder as base.
+std::string nativePath(const std::string& path, const std::string& base);
+std::string nativePath(const std::string& path);
+
+} // namespace os

@@ -1,0 +1,75 @@
+// The program's Windows-style paths resolved below the installation folder
+// without regard to letter case.
+#include "platform/os/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace os;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path cartellaProva(const std::string& nome) {
+    const char* a = std::getenv("ANULO_ARTIFACTS_DIR");
+    fs::path base =
+        a && *a ? fs::path(a) : fs::read_symlink("/proc/self/exe").parent_path() / "artifacts";
+    auto p = base / "test_os" / nome;
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+void tocca(const fs::path& p) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << "x";
+}
+
+} // namespace
+
+TEST(Percorsi, ComponentiSenzaRiguardoAlleMaiuscole) {
+    const fs::path base = cartellaProva("percorsi");
+    tocca(base / "Support" / "default3.anu");
+    tocca(base / "dwg" / "Segnali" / "1DARE.dxf");
+    fs::create_directories(base / "Tmp");
+    tocca(base / "doppio" / "a.txt");
+    tocca(base / "doppio" / "A.txt");
+    const std::string b = base.string();
+
+    struct Caso {
+        const char* programma;
+        fs::path atteso;
+    };
+    const Caso casi[] = {
+        {"Support\\default3.anu", base / "Support" / "default3.anu"},
+        {"support\\DEFAULT3.ANU", base / "Support" / "default3.anu"},
+        {"SUPPORT/default3.anu", base / "Support" / "default3.anu"},
+        {"DWG\\segnali\\1dare.DXF", base / "dwg" / "Segnali" / "1DARE.dxf"},
+        {"tmp\\TEMP_.anu", base / "Tmp" / "TEMP_.anu"},              // new file: name as written
+        {"Nuova\\Sotto\\x.anu", base / "Nuova" / "Sotto" / "x.anu"}, // nothing exists: as written
+        {"support\\..\\TMP\\.\\a", base / "Tmp" / "a"},
+        {"doppio\\A.txt", base / "doppio" / "A.txt"}, // the exact name wins over another case
+        {"Doppio\\a.TXT", base / "doppio" / "A.txt"}, // else the first in name order
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.programma);
+        EXPECT_EQ(fs::path(nativePath(c.programma, b)), c.atteso);
+        EXPECT_EQ(fs::path(nativePath(c.programma, b + "/")), c.atteso);
+    }
+    // An absolute path with the program's separators and the wrong case.
+    EXPECT_EQ(fs::path(nativePath(b + "\\SUPPORT\\Default3.anu")),
+              base / "Support" / "default3.anu");
+}
+
+TEST(Percorsi, CartellaDiInstallazione) {
+    const fs::path base = cartellaProva("installazione");
+    tocca(base / "Support" / "default4.anu");
+    setInstallationFolder(base.string() + "/");
+    EXPECT_EQ(installationFolder(), base.string());
+    EXPECT_EQ(fs::path(nativePath("SUPPORT\\default4.anu")), base / "Support" / "default4.anu");
+    setInstallationFolder("");
+    EXPECT_NE(installationFolder(), "");
+}
