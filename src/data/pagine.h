@@ -40,4 +40,46 @@ public:
     virtual void setTbNumeroCorsie(const std::string& testo) = 0;
 };
 
+// The numeric and integer text boxes of page 3 that the shared routines touch.
+enum class CampoRami {
+    tbLargUscita,
+    tbLargStradaUscita,
+    tbOffsetIsola,
+    tbRaggioSmussoIsola,
+    tbLargIsola,
+    tbLargIngresso,
+    tbLargAccesso,
+    tbLungSvasatura,
+    tbRaggioIngresso,
+    tbRaggioUscita,
+    tbAngoloConflitto,
+    tbCorsieIngresso,
+    tbCorsieUscita,
+    tbAsseRamo,
+    txtStepAngolo,
+};
+
+// Page 3: the arm on show and its fields.
+class PaginaRami {
+public:
+    virtual ~PaginaRami() = default;
+    virtual std::string testo(CampoRami campo) const = 0;
+    virtual void setTesto(CampoRami campo, const std::string& testo) = 0;
+    virtual int lbRamoNum() const = 0; // the arm on show, 1..7
+};
+
+// The three pages of one wizard, as the routines that serve both wizards reach
+// them. The wizards register their pages when they create them; a page that is
+// not there reads as a fresh page would (empty boxes).
+struct PagineWizard {
+    PaginaGenerale* generale = nullptr;
+    PaginaAnello* anello = nullptr;
+    PaginaRami* rami = nullptr;
+
+    std::string nomeProgetto() const { return generale ? generale->tbNomeProg() : std::string(); }
+};
+
+PagineWizard& pagineProgetto(); // design wizard: ufAnuGen, ufAnuGEN1, ufAnuRami
+PagineWizard& pagineModifica(); // modification wizard: the _MODIFICA pages
+
 } // namespace anulo

@@ -6,6 +6,7 @@
 #include "data/pagine.h"
 #include "data/progetto_file.h"
 #include "data/stato.h"
+#include "platform/cad/application.h"
 #include "platform/os/locale.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -121,6 +123,18 @@ struct PagineFinte {
     PagineFinte(const PagineFinte&) = delete;
 };
 
+class PaginaRamiFinta : public anulo::PaginaRami {
+public:
+    std::map<anulo::CampoRami, std::string> campi;
+    int ramo = 1;
+    std::string testo(anulo::CampoRami c) const override {
+        auto it = campi.find(c);
+        return it == campi.end() ? std::string() : it->second;
+    }
+    void setTesto(anulo::CampoRami c, const std::string& t) override { campi[c] = t; }
+    int lbRamoNum() const override { return ramo; }
+};
+
 // Each data test starts from the process-start state with scripted boxes and
 // the installation folder as PercorsoApp.
 class ProvaDati : public ::testing::Test {
@@ -136,11 +150,29 @@ protected:
     }
     void TearDown() override {
         scatole.reset();
+        anulo::pagineProgetto() = {};
+        anulo::pagineModifica() = {};
         anulo::AzzeraStato();
     }
 
     std::shared_ptr<os::ScriptedMessageBox> messaggi;
     std::unique_ptr<os::ScopedMessageBox> scatole;
+};
+
+// A data test with a drawing open in the built-in host and scripted picks.
+class ProvaDisegno : public ProvaDati {
+protected:
+    void SetUp() override {
+        ProvaDati::SetUp();
+        app.setInputProvider(input);
+        doc = app.Documents().Add();
+        anulo::stato().SessioneCAD.AcadApp = app;
+        anulo::stato().SessioneCAD.AcadDoc = doc;
+    }
+
+    cad::Application app;
+    std::shared_ptr<cad::ScriptedInput> input = std::make_shared<cad::ScriptedInput>();
+    cad::Document doc;
 };
 
 } // namespace prova

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -96,6 +97,16 @@ std::string nativePath(const std::string& path, const std::string& base) {
 
 std::string nativePath(const std::string& path) {
     return nativePath(path, installationFolder());
+}
+
+std::string nativeDrawingPath(const std::string& path) {
+    std::string p = path;
+    if (p.size() > 4) {
+        std::string ext = p.substr(p.size() - 4);
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".dwg" || ext == ".dwt") p.replace(p.size() - 4, 4, ".dxf");
+    }
+    return nativePath(p);
 }
 
 } // namespace os

@@ -19,4 +19,9 @@ void setInstallationFolder(const std::string& folder);
 std::string nativePath(const std::string& path, const std::string& base);
 std::string nativePath(const std::string& path);
 
+// A drawing the program names as ".dwg" or ".dwt" (letter case ignored) is kept
+// in our installation under the same name with ".dxf": the one place where that
+// mapping is made. Other paths are only made native.
+std::string nativeDrawingPath(const std::string& path);
+
 } // namespace os

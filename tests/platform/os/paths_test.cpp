@@ -73,3 +73,24 @@ TEST(Percorsi, CartellaDiInstallazione) {
     setInstallationFolder("");
     EXPECT_NE(installationFolder(), "");
 }
+
+TEST(Percorsi, DisegniDwgEDwtDiventanoDxf) {
+    const fs::path base = cartellaProva("disegni");
+    tocca(base / "Support" / "_000_AnuloCAD_sys.dxf");
+    tocca(base / "Dwt" / "AnuloCAD 2014.dxf");
+    const std::string b = base.string() + "\\";
+    struct Caso {
+        std::string programma;
+        fs::path atteso;
+    };
+    const Caso casi[] = {
+        {b + "support\\_000_AnuloCAD_sys.dwg", base / "Support" / "_000_AnuloCAD_sys.dxf"},
+        {b + "Dwt\\AnuloCAD 2014.Dwt", base / "Dwt" / "AnuloCAD 2014.dxf"},
+        {b + "Support\\default3.anu", base / "Support" / "default3.anu"},  // not a drawing: unchanged
+        {b + "x.dwgz", base / "x.dwgz"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.programma);
+        EXPECT_EQ(fs::path(nativeDrawingPath(c.programma)), c.atteso);
+    }
+}

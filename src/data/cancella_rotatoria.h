@@ -1,0 +1,21 @@
+// Erasing a project's entities by their tag: the program keeps no list of what it
+// drew, so whatever must be drawn again is first found in the drawing by tag and
+// erased. Modes: 1..7 arm N with its axis group; 8 every entity of any project of
+// the program; 9 the project except its backups on "ANULO_CAD_BAK"; 10 all arms
+// but their axis groups (backups kept); 11 the project's entities of no arm;
+// 12 the axis labels of the given arm; any other mode erases nothing.
+#pragma once
+
+#include <string>
+
+namespace anulo {
+
+// The project name comes from page 1 of the design wizard.
+void CancellaRotatoria(int modo, int ramo);
+// The same for the modification wizard's page 1.
+void CancellaRotatoria_MODIFICA(int modo, int ramo);
+
+// The routine both serve, for a given project name.
+void CancellaRotatoriaProgetto(const std::string& nomeProgetto, int modo, int ramo);
+
+} // namespace anulo
