@@ -1,17 +1,27 @@
 // AnuloCAD: one program, two roles told apart by its own file name.
-#include "platform/cad/application.h"
+// Until the start-up window takes over, it opens the built-in CAD host's window
+// on an empty drawing, or on the DXF file named on its command line.
+#include "platform/cad/dxf.h"
+#include "platform/host/host_window.h"
 
-#include <cstdio>
+#include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    // The drawing window and the program's commands are not built yet: open the
-    // built-in host's drawing database and report what it holds.
+    QApplication qt(argc, argv);
     cad::Application app;
-    cad::Document doc = app.Documents().Add();
-    std::printf("AnuloCAD: CAD integrato avviato, disegno \"%s\" (%d layer).\n",
-                doc.Name().c_str(), doc.Layers().Count());
-    std::printf("La finestra del disegno e i comandi del programma non sono ancora disponibili.\n");
-    return 0;
+    cad::dxf::installFileSupport(app);
+    const QStringList args = qt.arguments();
+    if (args.size() > 1) {
+        try {
+            cad::dxf::open(app, args.at(1).toStdString());
+        } catch (const cad::ErroreHost& e) {
+            QMessageBox::warning(nullptr, "AnuloCAD 2014", QString::fromStdString(e.what()));
+        }
+    }
+    if (app.Documents().Count() == 0) app.Documents().Add();
+    host::HostWindow window(app);
+    window.show();
+    app.ActiveDocument().Utility().Prompt("Comando:");
+    return qt.exec();
 }

@@ -3,6 +3,7 @@
 // implement them in a few lines. Texts are UTF-8 as the boxes show them.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace anulo {
@@ -66,6 +67,20 @@ public:
     virtual std::string testo(CampoRami campo) const = 0;
     virtual void setTesto(CampoRami campo, const std::string& testo) = 0;
     virtual int lbRamoNum() const = 0; // the arm on show, 1..7
+
+    // The kerb radius the arm builder settled on, shown with the locale's separator.
+    virtual void setTbRaggioIngresso(double valore);
+    virtual void setTbRaggioUscita(double valore);
+    // "Considera fascia valicabile ": empty until the user touches it, which
+    // counts as not ticked.
+    virtual std::optional<bool> checkBoxFVAL() const = 0;
+    // The frame "Opzioni asse ramo" with the axis spin buttons.
+    virtual void setFrmOpzioniVisible(bool visibile) = 0;
+    // The mark that the arm still needs an axis ("[Selezionare]", or "[Non
+    // modificato]" on the modification page).
+    virtual void setLbSelRamoVisible(bool visibile) = 0;
+    virtual void setCbAntTOTEnabled(bool abilitato) = 0; // " Anteprima Totale"
+    virtual void setCbAvantiEnabled(bool abilitato) = 0; // "Fine"
 };
 
 // The three pages of one wizard, as the routines that serve both wizards reach

@@ -84,6 +84,26 @@ TEST_F(Layer, FileDiSistemaMancanteDueMessaggi) {
     EXPECT_EQ(doc.ModelSpace().Count(), 0);
 }
 
+TEST_F(Layer, FileDiSistemaPortaLayerEStileSenzaRiferimento) {
+    // PercorsoApp is the installation folder; the program names the file .dwg.
+    CaricaFileSistema(kFileSistema, 1);
+    EXPECT_TRUE(messaggi->shown().empty());
+    EXPECT_EQ(doc.ModelSpace().Count(), 0);  // the reference is erased again
+    for (const char* nome : layer::DelFileDiSistema) {
+        SCOPED_TRACE(nome);
+        ASSERT_TRUE(doc.Layers().contains(nome));
+        EXPECT_EQ(doc.Layers().Item(nome).Name(), nome);  // exact upper case
+    }
+    EXPECT_EQ(doc.TextStyles().Item(kStileTesto).Name(), kStileTesto);
+    ASSERT_FALSE(doc.requests().empty());
+    EXPECT_EQ(doc.requests().back().regenMode, 1);
+    // A second load (every new design does one) adds nothing twice.
+    const int layers = doc.Layers().Count();
+    CaricaFileSistema(kFileSistema, 1);
+    EXPECT_EQ(doc.Layers().Count(), layers);
+    EXPECT_EQ(doc.ModelSpace().Count(), 0);
+}
+
 TEST_F(Layer, SpostaEntitaLayerRiusaIlGruppo) {
     doc.Layers().Add("__non_utilizzare__");
     doc.Layers().Add("ANULO_CAD_Segnaletica");

@@ -7,6 +7,8 @@
 #include "data/progetto_file.h"
 #include "data/stato.h"
 #include "platform/cad/application.h"
+#include "platform/cad/document_state.h"
+#include "platform/cad/dxf.h"
 #include "platform/os/locale.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
@@ -19,9 +21,11 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace prova {
 
@@ -127,12 +131,27 @@ class PaginaRamiFinta : public anulo::PaginaRami {
 public:
     std::map<anulo::CampoRami, std::string> campi;
     int ramo = 1;
+    std::optional<bool> fval; // empty, as when the page opens
+    bool frmOpzioniVisibile = true;
+    bool lbSelRamoVisibile = false;
+    bool cbAntTOTAbilitato = true;
+    bool cbAvantiAbilitato = true;
+    std::vector<anulo::CampoRami> scritti; // boxes written, in order
+
     std::string testo(anulo::CampoRami c) const override {
         auto it = campi.find(c);
         return it == campi.end() ? std::string() : it->second;
     }
-    void setTesto(anulo::CampoRami c, const std::string& t) override { campi[c] = t; }
+    void setTesto(anulo::CampoRami c, const std::string& t) override {
+        campi[c] = t;
+        scritti.push_back(c);
+    }
     int lbRamoNum() const override { return ramo; }
+    std::optional<bool> checkBoxFVAL() const override { return fval; }
+    void setFrmOpzioniVisible(bool v) override { frmOpzioniVisibile = v; }
+    void setLbSelRamoVisible(bool v) override { lbSelRamoVisibile = v; }
+    void setCbAntTOTEnabled(bool v) override { cbAntTOTAbilitato = v; }
+    void setCbAvantiEnabled(bool v) override { cbAvantiAbilitato = v; }
 };
 
 // Each data test starts from the process-start state with scripted boxes and
@@ -165,6 +184,9 @@ protected:
     void SetUp() override {
         ProvaDati::SetUp();
         app.setInputProvider(input);
+        // Drawings named by the program resolve as the installed program resolves them.
+        app.state()->resolveDrawingPath = [](const std::string& p) { return os::nativeDrawingPath(p); };
+        cad::dxf::installFileSupport(app);
         doc = app.Documents().Add();
         anulo::stato().SessioneCAD.AcadApp = app;
         anulo::stato().SessioneCAD.AcadDoc = doc;

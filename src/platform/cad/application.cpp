@@ -35,6 +35,7 @@ void Application::ActiveDocument(const Document& d) {
     if (!st || std::find(s.documents.begin(), s.documents.end(), st) == s.documents.end())
         throw ErroreHost("disegno non aperto in questa applicazione", ErroreHost::Kind::NotFound);
     s.active = st;
+    s.notifyWindow();
 }
 
 cad::Documents Application::Documents() const {
@@ -45,11 +46,15 @@ cad::Documents Application::Documents() const {
 void Application::ZoomCenter(const Point& center, double magnification) {
     if (!(magnification > 0))
         throw ErroreHost("ingrandimento non valido", ErroreHost::Kind::InvalidInput);
-    checked(s_).requests.push_back(ViewRequest{ViewRequest::ZoomCenter, center, magnification, 0, {}});
+    auto& s = checked(s_);
+    s.requests.push_back(ViewRequest{ViewRequest::ZoomCenter, center, magnification, 0, {}});
+    s.notifyWindow();
 }
 
 void Application::ZoomExtents() {
-    checked(s_).requests.push_back(ViewRequest{ViewRequest::ZoomExtents, {}, 0, 0, {}});
+    auto& s = checked(s_);
+    s.requests.push_back(ViewRequest{ViewRequest::ZoomExtents, {}, 0, 0, {}});
+    s.notifyWindow();
 }
 
 void Application::ZoomAll() { ZoomExtents(); }
@@ -73,6 +78,7 @@ Document Documents::Add() {
     s.documents.push_back(d);
     s.active = d;
     if (s.onNewDocument) s.onNewDocument(*d);
+    s.notifyWindow();
     return doc;
 }
 
@@ -99,6 +105,7 @@ void Documents::close(const Document& doc) {
     st->close();
     s.documents.erase(it);
     if (s.active == st) s.active = s.documents.empty() ? nullptr : s.documents.back();
+    s.notifyWindow();
 }
 
 } // namespace cad

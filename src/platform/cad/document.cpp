@@ -35,6 +35,10 @@ DocumentState& checked(const std::shared_ptr<DocumentState>& d) {
     return *d;
 }
 
+void tellWindow(const DocumentState& d) {
+    if (auto app = d.app.lock()) app->notifyWindow();
+}
+
 } // namespace
 
 // ---- Layer --------------------------------------------------------------------------
@@ -380,6 +384,7 @@ double Utility::AngleFromXAxis(const Point& from, const Point& to) const {
 void Utility::Prompt(const std::string& message) {
     DocumentState& d = checked(d_);
     d.commandLine.push_back(message);
+    tellWindow(d);
 }
 
 PromptAnswer Utility::ask(PromptKind kind, const std::string& prompt, std::optional<Point> base) {
@@ -573,10 +578,12 @@ void Document::SetVariable(const std::string& name, const Value& value) {
 
 void Document::Regen(int mode) {
     d().requests.push_back(ViewRequest{ViewRequest::Regen, {}, 0, mode, {}});
+    tellWindow(*d_);
 }
 
 void Document::SendCommand(const std::string& command) {
     d().requests.push_back(ViewRequest{ViewRequest::Command, {}, 0, 0, command});
+    tellWindow(*d_);
 }
 
 const std::vector<ViewRequest>& Document::requests() const { return d().requests; }

@@ -186,6 +186,7 @@ void DocumentState::close() {
     }
     for (auto& l : layers) l->alive = false;
     for (auto& t : textStyles) t->alive = false;
+    for (auto& l : linetypes) l->alive = false;
     for (auto& b : blocks) b->alive = false;
 }
 
@@ -208,6 +209,12 @@ std::shared_ptr<TextStyleState> DocumentState::findTextStyle(const std::string& 
 std::shared_ptr<BlockState> DocumentState::findBlock(const std::string& n) const {
     for (const auto& b : blocks)
         if (equalsNoCase(b->name, n)) return b;
+    return nullptr;
+}
+
+std::shared_ptr<LinetypeState> DocumentState::findLinetype(const std::string& n) const {
+    for (const auto& l : linetypes)
+        if (equalsNoCase(l->name, n)) return l;
     return nullptr;
 }
 

@@ -18,6 +18,8 @@ namespace cad {
 std::string upper(const std::string& s);
 bool equalsNoCase(const std::string& a, const std::string& b);
 
+struct DxfKept;  // dxf_kept.h
+
 struct LayerState {
     std::string name;
     int color = 7;
@@ -27,6 +29,10 @@ struct LayerState {
     std::string linetype = "Continuous";
     int lineweight = -3;         // default
     bool alive = true;
+    // As read from a DXF file and written back: the record's handle and the tags
+    // the model does not hold (plot style, material, extended data...).
+    std::uint64_t handle = 0;
+    std::vector<RawTag> dxfTags;
 };
 
 struct TextStyleState {
@@ -36,6 +42,22 @@ struct TextStyleState {
     double height = 0;
     double width = 1.0;
     double obliqueAngle = 0;
+    bool alive = true;
+    int flags = 0;               // DXF 70: vertical, shape file
+    int generation = 0;          // DXF 71: mirrored in X or Y
+    double lastHeight = 0.2;
+    std::uint64_t handle = 0;    // as read from a DXF file
+    std::vector<RawTag> dxfTags; // tags the model does not hold (font family...)
+};
+
+// A line type: dashes (positive), gaps (negative) and dots (0) in drawing units.
+struct LinetypeState {
+    std::string name;
+    std::string description;
+    std::vector<double> pattern;
+    std::vector<RawTag> complexTags;  // elements with shapes or texts, kept as read
+    std::uint64_t handle = 0;
+    std::vector<RawTag> dxfTags;
     bool alive = true;
 };
 
@@ -47,6 +69,12 @@ public:
     Point origin;
     bool modelSpace = false;
     bool alive = true;
+    // DXF: flags (anonymous, external reference...), the handles of the block
+    // record and of its BLOCK/ENDBLK pair as read, and tags the model does not hold.
+    int flags = 0;
+    std::string layer = "0";
+    std::uint64_t recordHandle = 0, beginHandle = 0, endHandle = 0;
+    std::vector<RawTag> recordTags, beginTags;
 
     void append(const std::shared_ptr<EntityRecord>& r);
     void remove(EntityRecord& r);
@@ -106,6 +134,10 @@ public:
     std::vector<std::shared_ptr<TextStyleState>> textStyles;
     std::vector<std::shared_ptr<BlockState>> blocks;   // model space first
     std::vector<std::shared_ptr<SelectionSetState>> selectionSets;
+    std::vector<std::shared_ptr<LinetypeState>> linetypes;
+    // What a DXF file held that the model does not (header variables, classes,
+    // other tables, objects), written back as it came; null for a new drawing.
+    std::shared_ptr<DxfKept> dxfKept;
     std::vector<std::string> applications;             // registered extended-data names
     std::map<std::string, Value> variables;            // upper-case names
     std::unordered_map<std::uint64_t, std::weak_ptr<EntityRecord>> byHandle;
@@ -118,6 +150,7 @@ public:
     std::shared_ptr<LayerState> findLayer(const std::string& name) const;
     std::shared_ptr<TextStyleState> findTextStyle(const std::string& name) const;
     std::shared_ptr<BlockState> findBlock(const std::string& name) const;
+    std::shared_ptr<LinetypeState> findLinetype(const std::string& name) const;
     BlockState& modelSpace() const { return *blocks.front(); }
     LayerState& layerOf(const EntityRecord& r) const;   // layer "0" when missing
 
@@ -152,6 +185,16 @@ public:
     int untitled = 0;
     // Hook a drawing-file module installs on every new document.
     std::function<void(DocumentState&)> onNewDocument;
+    // Turns a drawing path as the program names it (Windows separators, ".dwg")
+    // into the file to open; set by the platform's path layer.
+    std::function<std::string(const std::string&)> resolveDrawingPath;
+    // Set by the drawing window: told when the program queues a request for it
+    // (zoom, regen, command), writes on the command line or changes the active
+    // drawing, so the window can act at once. Unset while no window is open.
+    std::function<void()> onWindowRequest;
+    void notifyWindow() const {
+        if (onWindowRequest) onWindowRequest();
+    }
 };
 
 } // namespace cad

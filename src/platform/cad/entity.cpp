@@ -189,6 +189,7 @@ void Entity::ScaleEntity(const Point& base, double factor) {
                                  &g.textPosition})
                     *p = scaled(*p, base, f);
                 g.leaderLength *= f;
+                g.geometryBlock.clear();
             } else if constexpr (std::is_same_v<G, LeaderData>) {
                 for (auto& p : g.vertices) p = scaled(p, base, f);
             } else if constexpr (std::is_same_v<G, HatchData>) {
@@ -424,10 +425,16 @@ double Dimension::Measurement() const {
 Point Dimension::TextPosition() const { return data<DimensionData>().textPosition; }
 void Dimension::TextPosition(const Point& p) {
     requireFinite(p);
-    mutableData<DimensionData>().textPosition = p;
+    auto& d = mutableData<DimensionData>();
+    d.textPosition = p;
+    d.geometryBlock.clear();
 }
 std::string Dimension::TextOverride() const { return data<DimensionData>().textOverride; }
-void Dimension::TextOverride(const std::string& s) { mutableData<DimensionData>().textOverride = s; }
+void Dimension::TextOverride(const std::string& s) {
+    auto& d = mutableData<DimensionData>();
+    d.textOverride = s;
+    d.geometryBlock.clear();
+}
 std::string Dimension::StyleName() const { return data<DimensionData>().styleName; }
 
 // ---- Leader ---------------------------------------------------------------------------

@@ -70,10 +70,13 @@ struct DimensionData {
     double leaderLength = 0;
     std::string textOverride;   // "" shows the measurement
     std::string styleName = "Standard";
+    // The block that shows it, as read from a DXF file; "" when it is drawn from
+    // the data above. Any change to the dimension clears it.
+    std::string geometryBlock;
 };
 struct LeaderData {
     std::vector<Point> vertices;
-    int type = 1;               // 0 straight no arrow, 1 straight with arrow, 2/3 spline
+    int type = 1;               // 0 straight, 1 spline, 2 straight with arrow, 3 spline with arrow
     std::string styleName = "Standard";
     std::uint64_t annotation = 0;  // handle of the annotation entity, 0 = none
 };
@@ -130,6 +133,9 @@ struct EntityRecord {
     double linetypeScale = 1.0;
     EntityGeometry geometry;
     std::vector<XDataList> xdata;
+    // DXF tags of another program that the model does not hold (application
+    // groups, true colour, attributes of an insertion...), written back as read.
+    std::vector<RawTag> keptTags;
     bool erased = false;
     BlockState* owner = nullptr;           // block holding it; null once erased
     DocumentState* document = nullptr;     // valid while not erased

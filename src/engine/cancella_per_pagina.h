@@ -1,0 +1,12 @@
+// The eraser of the wizard a page belongs to: the modification wizard's arm
+// page erases by the project name of the modification pages, any other page
+// by the design pages'.
+#pragma once
+
+#include "data/pagine.h"
+
+namespace anulo {
+
+void CancellaPerPagina(const PaginaRami& pagina, int modo, int ramo = 0);
+
+} // namespace anulo

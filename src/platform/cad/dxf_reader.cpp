@@ -1,0 +1,1205 @@
+// Reader of ASCII DXF, R12 to R2018. Entities the database knows become its
+// records when every tag has a place in them; anything else is kept with its tags
+// (a LINE with a thickness, an ARC seen from below, an LWPOLYLINE, a dimension of
+// a kind the host has no class for...), so nothing is lost when it is saved again.
+#include "platform/cad/dxf.h"
+#include "platform/cad/dxf_fields.h"
+#include "platform/cad/dxf_hatch_patterns.h"
+#include "platform/cad/dxf_internal.h"
+#include "platform/cad/dxf_kept.h"
+
+#include "platform/cad/curves.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fmt/format.h>
+#include <numbers>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace cad::dxf {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+bool is(const Tag& t, int code, std::string_view value) { return t.code == code && trimmed(t.value) == value; }
+
+struct Versione {
+    const char* id;
+    int year;
+};
+const Versione kVersioni[] = {{"AC1006", 1990}, {"AC1009", 1992}, {"AC1012", 1994}, {"AC1014", 1997},
+                              {"AC1015", 2000}, {"AC1018", 2004}, {"AC1021", 2007}, {"AC1024", 2010},
+                              {"AC1027", 2013}, {"AC1032", 2018}};
+
+// Subclass markers that R12 files lack and R2000 readers expect. The second
+// marker takes the codes listed (all of them when the list is empty).
+struct Sottoclassi {
+    std::string_view type;
+    std::string_view first, second;
+    std::initializer_list<int> secondCodes;
+};
+const Sottoclassi kSottoclassi[] = {
+    {"LINE", "AcDbLine", "", {}},
+    {"POINT", "AcDbPoint", "", {}},
+    {"CIRCLE", "AcDbCircle", "", {}},
+    {"ARC", "AcDbCircle", "AcDbArc", {50, 51}},
+    {"TEXT", "AcDbText", "AcDbText", {73}},
+    {"SOLID", "AcDbTrace", "", {}},
+    {"TRACE", "AcDbTrace", "", {}},
+    {"3DFACE", "AcDbFace", "", {}},
+    {"SHAPE", "AcDbShape", "", {}},
+    {"INSERT", "AcDbBlockReference", "", {}},
+    {"ATTDEF", "AcDbText", "AcDbAttributeDefinition", {3, 2, 70, 73, 74, 280}},
+    {"ATTRIB", "AcDbText", "AcDbAttribute", {2, 70, 73, 74, 280}},
+    {"VIEWPORT", "AcDbViewport", "", {}},
+};
+
+bool inList(std::initializer_list<int> l, int c) {
+    for (int x : l)
+        if (x == c) return true;
+    return false;
+}
+
+// Codes that belong to the entity as a whole, before its own subclass.
+bool commonCode(int c) { return c == 8 || c == 6 || c == 62 || c == 48 || c == 67; }
+
+class Lettore {
+public:
+    Lettore(DocumentState& d, std::string_view text, const std::string& name) : d_(d), in_(text, name) {
+        sniff(text);
+    }
+
+    void run() {
+        Tag t;
+        while (in_.next(t)) {
+            if (is(t, 0, "EOF")) break;
+            if (!is(t, 0, "SECTION"))
+                in_.fail(t.line, fmt::format("atteso l'inizio di una sezione (0 SECTION), trovato \"{}\"",
+                                             shown(t)));
+            Tag n;
+            if (!in_.next(n)) in_.failAtEnd("file troncato dopo l'inizio di una sezione");
+            if (n.code != 2) in_.fail(n.line, "manca il nome della sezione (codice 2)");
+            section_ = std::string(trimmed(n.value));
+            sectionLine_ = t.line;
+            if (section_ == "HEADER")
+                header();
+            else if (section_ == "CLASSES")
+                classes();
+            else if (section_ == "TABLES")
+                tables();
+            else if (section_ == "BLOCKS")
+                blocks();
+            else if (section_ == "ENTITIES")
+                entities(nullptr);
+            else if (section_ == "OBJECTS")
+                objects();
+            else
+                skipSection();
+        }
+        finish();
+    }
+
+private:
+    // ---- the file as a whole ---------------------------------------------------
+
+    void sniff(std::string_view text) {
+        std::string_view s = text;
+        if (s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
+        if (s.substr(0, 18) == "AutoCAD Binary DXF")
+            in_.fail(1, "DXF binario: il CAD integrato legge solo DXF in formato testo (ASCII)");
+        if (s.size() >= 6 && s.substr(0, 4) == "AC10" && std::isdigit(static_cast<unsigned char>(s[4])) &&
+            std::isdigit(static_cast<unsigned char>(s[5])))
+            in_.fail(1, "il file è un disegno DWG: il CAD integrato legge solo file DXF");
+        if (s.find_first_not_of(" \t\r\n") == std::string_view::npos) in_.fail(1, "il file è vuoto");
+        for (std::size_t i = 0; i < std::min<std::size_t>(s.size(), 512); ++i)
+            if (s[i] == '\0') in_.fail(1, "il file non è un DXF in formato testo");
+    }
+
+    std::string shown(const Tag& t) const {
+        std::string s(trimmed(t.value).substr(0, 40));
+        for (char& c : s)
+            if (static_cast<unsigned char>(c) < 0x20) c = '?';
+        return fmt::format("{} {}", t.code, s);
+    }
+
+    // The next tag of the section; the end of the section, another section or the
+    // end of the file where a tag belongs are errors.
+    Tag need() {
+        Tag t;
+        if (!in_.next(t))
+            in_.failAtEnd(fmt::format("file troncato: manca ENDSEC della sezione {} (iniziata alla riga {})",
+                                      section_, sectionLine_));
+        if (t.code == 0 && (is(t, 0, "SECTION") || is(t, 0, "EOF")))
+            in_.fail(t.line, fmt::format("manca ENDSEC della sezione {} (iniziata alla riga {})", section_,
+                                         sectionLine_));
+        return t;
+    }
+
+    // The tags of a record up to the next code 0, which is given back.
+    void record(std::vector<Tag>& out) {
+        out.clear();
+        for (;;) {
+            Tag t = need();
+            if (t.code == 0) {
+                in_.putBack(t);
+                return;
+            }
+            out.push_back(t);
+        }
+    }
+
+    void skipSection() {
+        for (;;) {
+            Tag t = need();
+            if (is(t, 0, "ENDSEC")) return;
+        }
+    }
+
+    // Kept values are text like any other (decoded here, encoded when written), so
+    // that what is read is what is written.
+    RawTag raw(const Tag& t) {
+        switch (kindOfCode(t.code)) {
+        case Kind::Text: return {t.code, in_.text(t.value)};
+        case Kind::Binary: return {t.code, in_.text(trimmed(t.value))};
+        case Kind::Handle: {
+            const std::uint64_t h = t.code == 5 || t.code == 105 ? in_.handle(t) : 0;
+            seen(h);
+            return {t.code, in_.text(trimmed(t.value))};
+        }
+        default: in_.check(t); return {t.code, std::string(trimmed(t.value))};
+        }
+    }
+    void seen(std::uint64_t h) { maxHandle_ = std::max(maxHandle_, h); }
+
+    // ---- HEADER --------------------------------------------------------------------
+
+    void header() {
+        Tag t = need();
+        for (;;) {
+            if (is(t, 0, "ENDSEC")) return;
+            if (t.code != 9)
+                in_.fail(t.line, fmt::format("atteso il nome di una variabile (codice 9), trovato \"{}\"", shown(t)));
+            DxfKeptVariable v;
+            v.name = std::string(trimmed(t.value));
+            std::vector<Tag> values;
+            for (;;) {
+                t = need();
+                if (t.code == 9 || t.code == 0) break;
+                values.push_back(t);
+            }
+            variable(v, values);
+        }
+    }
+
+    void variable(DxfKeptVariable& v, const std::vector<Tag>& values) {
+        if (v.name == "$ACADVER") {
+            if (values.empty()) return;
+            const std::string_view id = trimmed(values.front().value);
+            bool known = false;
+            for (const auto& ver : kVersioni)
+                if (id == ver.id) {
+                    known = true;
+                    year_ = ver.year;
+                }
+            if (!known)
+                in_.fail(values.front().line,
+                         fmt::format("versione DXF sconosciuta \"{}\" (il CAD integrato legge da R12 a R2018)",
+                                     std::string(id.substr(0, 20))));
+            if (year_ >= 2007) in_.setEncoding(Encoding::Utf8);
+            return;
+        }
+        if (v.name == "$DWGCODEPAGE") return;  // ours is written afresh
+        if (v.name == "$HANDSEED") {
+            if (!values.empty()) seen(in_.handle(values.front()) - 1);
+            return;
+        }
+        for (const auto& hv : kHeaderVariables) {
+            if (v.name != hv.dxf) continue;
+            auto it = d_.variables.find(hv.name);
+            if (values.empty() || it == d_.variables.end()) return;
+            const Tag& val = values.front();
+            if (it->second.isInteger())
+                it->second = Value(static_cast<std::int16_t>(std::clamp(in_.integer(val), -32768, 32767)));
+            else if (it->second.isDouble())
+                it->second = Value(in_.real(val));
+            else
+                it->second = Value(in_.text(val.value));
+            return;
+        }
+        for (const Tag& t : values) v.tags.push_back(raw(t));
+        kept_.header.push_back(std::move(v));
+    }
+
+    // ---- CLASSES -------------------------------------------------------------------
+
+    void classes() {
+        for (;;) {
+            Tag t = need();
+            if (is(t, 0, "ENDSEC")) return;
+            if (!is(t, 0, "CLASS")) in_.fail(t.line, fmt::format("atteso CLASS, trovato \"{}\"", shown(t)));
+            record(buf_);
+            std::vector<RawTag> c;
+            for (const Tag& x : buf_) c.push_back(raw(x));
+            kept_.classes.push_back(std::move(c));
+        }
+    }
+
+    // ---- records: handle, application groups, owner ----------------------------------
+
+    struct Testa {
+        std::uint64_t handle = 0;
+        std::uint64_t owner = 0;
+        std::vector<RawTag> groups;
+        std::size_t body = 0;  // first tag after them
+    };
+
+    Testa head(const std::vector<Tag>& tags) {
+        Testa h;
+        std::size_t i = 0;
+        bool ownerRead = false;
+        while (i < tags.size()) {
+            const Tag& t = tags[i];
+            if ((t.code == 5 || t.code == 105) && h.handle == 0) {
+                h.handle = in_.handle(t);
+                seen(h.handle);
+                ++i;
+            } else if (t.code == 102 && trimmed(t.value).starts_with("{")) {
+                std::size_t j = i;
+                for (; j < tags.size(); ++j) {
+                    h.groups.push_back(raw(tags[j]));
+                    if (j > i && is(tags[j], 102, "}")) break;
+                }
+                if (j == tags.size()) in_.fail(t.line, "gruppo di applicazione (102) non chiuso");
+                i = j + 1;
+            } else if (t.code == 330 && !ownerRead) {
+                h.owner = in_.handle(t);
+                ownerRead = true;
+                ++i;
+            } else {
+                break;
+            }
+        }
+        h.body = i;
+        return h;
+    }
+
+    // ---- TABLES ---------------------------------------------------------------------
+
+    void tables() {
+        for (;;) {
+            Tag t = need();
+            if (is(t, 0, "ENDSEC")) return;
+            if (!is(t, 0, "TABLE")) in_.fail(t.line, fmt::format("atteso TABLE, trovato \"{}\"", shown(t)));
+            record(buf_);
+            DxfKeptTable table;
+            for (const Tag& x : buf_) {
+                if (x.code == 2 && table.name.empty()) table.name = in_.text(trimmed(x.value));
+                if (x.code == 5 && table.handle == 0) {
+                    table.handle = in_.handle(x);
+                    seen(table.handle);
+                }
+            }
+            if (table.name.empty()) in_.fail(t.line, "tabella senza nome (codice 2)");
+            // A table given twice is one table: its entries join the first.
+            DxfKeptTable* into = nullptr;
+            for (auto& k : kept_.tables)
+                if (k.name == table.name) into = &k;
+            if (!into) {
+                kept_.tables.push_back(std::move(table));
+                into = &kept_.tables.back();
+            }
+            for (;;) {
+                Tag e = need();
+                if (is(e, 0, "ENDTAB")) break;
+                if (e.code != 0) in_.fail(e.line, "atteso un elemento della tabella");
+                record(buf_);
+                entry(*into, std::string(trimmed(e.value)), e.line);
+            }
+        }
+    }
+
+    std::string nameOf(const std::vector<Tag>& tags, std::size_t from) {
+        for (std::size_t i = from; i < tags.size(); ++i)
+            if (tags[i].code == 2) return in_.text(tags[i].value);
+        return {};
+    }
+
+    void entry(DxfKeptTable& table, const std::string& type, std::size_t line) {
+        Testa h = head(buf_);
+        const std::string name = nameOf(buf_, h.body);
+        const std::string& tn = table.name;
+        if (tn == "LAYER" && type == "LAYER") return layer(h, name, line);
+        if (tn == "STYLE" && type == "STYLE" && !name.empty()) return style(h, name);
+        if (tn == "LTYPE" && type == "LTYPE" && !name.empty()) return linetype(h, name);
+        if (tn == "BLOCK_RECORD" && type == "BLOCK_RECORD" && !name.empty()) return blockRecord(h, name);
+        if (tn == "APPID" && type == "APPID") {
+            if (!name.empty()) {
+                d_.registerApplication(name);
+                kept_.applications.emplace_back(name, h.handle);
+            }
+            return;
+        }
+        DxfKeptRecord r;
+        r.type = type;
+        r.handle = h.handle;
+        r.groups = std::move(h.groups);
+        for (std::size_t i = h.body; i < buf_.size(); ++i) {
+            if (buf_[i].code == 330) continue;  // the owner is the table
+            r.tags.push_back(raw(buf_[i]));
+        }
+        table.entries.push_back(std::move(r));
+    }
+
+    void layer(Testa& h, const std::string& name, std::size_t line) {
+        if (name.empty()) in_.fail(line, "layer senza nome");
+        auto existing = d_.findLayer(name);
+        if (existing && !layersRead_.insert(upper(name)).second) return;  // defined twice: the first counts
+        layersRead_.insert(upper(name));
+        auto l = existing ? existing : std::make_shared<LayerState>();
+        if (!existing) d_.layers.push_back(l);
+        l->name = name;
+        l->handle = h.handle;
+        l->dxfTags = std::move(h.groups);
+        for (std::size_t i = h.body; i < buf_.size(); ++i) {
+            const Tag& t = buf_[i];
+            switch (t.code) {
+            case 100:
+            case 2: break;
+            case 70: {
+                const int f = in_.integer(t);
+                l->frozen = (f & 1) != 0;
+                l->locked = (f & 4) != 0;
+                break;
+            }
+            case 62: {
+                const int c = in_.integer(t);
+                l->on = c >= 0;
+                l->color = std::abs(c) >= 1 && std::abs(c) <= 255 ? std::abs(c) : 7;
+                break;
+            }
+            case 6: l->linetype = in_.text(t.value); break;
+            case 370: l->lineweight = in_.integer(t); break;
+            default: l->dxfTags.push_back(raw(t)); break;
+            }
+        }
+    }
+
+    void style(Testa& h, const std::string& name) {
+        auto existing = d_.findTextStyle(name);
+        if (existing && !stylesRead_.insert(upper(name)).second) return;
+        stylesRead_.insert(upper(name));
+        auto s = existing ? existing : std::make_shared<TextStyleState>();
+        if (!existing) d_.textStyles.push_back(s);
+        s->name = name;
+        s->handle = h.handle;
+        s->dxfTags = std::move(h.groups);
+        for (std::size_t i = h.body; i < buf_.size(); ++i) {
+            const Tag& t = buf_[i];
+            switch (t.code) {
+            case 100:
+            case 2: break;
+            case 70: s->flags = in_.integer(t); break;
+            case 40: s->height = in_.real(t); break;
+            case 41: s->width = in_.real(t); break;
+            case 50: s->obliqueAngle = in_.angle(t); break;
+            case 71: s->generation = in_.integer(t); break;
+            case 42: s->lastHeight = in_.real(t); break;
+            case 3: s->fontFile = in_.text(t.value); break;
+            case 4: s->bigFontFile = in_.text(t.value); break;
+            default: s->dxfTags.push_back(raw(t)); break;
+            }
+        }
+    }
+
+    void linetype(Testa& h, const std::string& name) {
+        if (d_.findLinetype(name)) return;
+        auto l = std::make_shared<LinetypeState>();
+        l->name = name;
+        l->handle = h.handle;
+        l->dxfTags = std::move(h.groups);
+        // From the first dash on, the elements; anything but plain dashes makes
+        // them complex (shapes, texts) and they are kept as they came.
+        bool complex = false;
+        std::vector<RawTag> elements;
+        bool inElements = false;
+        for (std::size_t i = h.body; i < buf_.size(); ++i) {
+            const Tag& t = buf_[i];
+            if (t.code == 49) inElements = true;
+            if (inElements && t.code < 1000) {
+                if (t.code == 49) l->pattern.push_back(in_.real(t));
+                else if (t.code != 74 || in_.integer(t) != 0) complex = true;
+                elements.push_back(raw(t));
+                continue;
+            }
+            switch (t.code) {
+            case 100:
+            case 2:
+            case 70:
+            case 72:
+            case 73:
+            case 40: in_.check(t); break;
+            case 3: l->description = in_.text(t.value); break;
+            default: l->dxfTags.push_back(raw(t)); break;
+            }
+        }
+        if (complex) l->complexTags = std::move(elements);
+        d_.linetypes.push_back(l);
+    }
+
+    std::shared_ptr<BlockState> blockNamed(const std::string& given) {
+        // R12 names the two spaces with a dollar.
+        const std::string name = equalsNoCase(given, "$MODEL_SPACE")   ? "*Model_Space"
+                                 : equalsNoCase(given, "$PAPER_SPACE") ? "*Paper_Space"
+                                                                       : given;
+        // Indexed: a drawing can hold tens of thousands of dimension blocks.
+        if (blockIndex_.empty())
+            for (const auto& b : d_.blocks) blockIndex_.emplace(upper(b->name), b);
+        auto [it, added] = blockIndex_.emplace(upper(name), nullptr);
+        if (!added) return it->second;
+        auto b = std::make_shared<BlockState>();
+        b->name = name;
+        d_.blocks.push_back(b);
+        it->second = b;
+        return b;
+    }
+
+    void blockRecord(Testa& h, const std::string& name) {
+        auto b = blockNamed(name);
+        b->recordHandle = h.handle;
+        b->recordTags = std::move(h.groups);
+        for (std::size_t i = h.body; i < buf_.size(); ++i) {
+            const Tag& t = buf_[i];
+            if (t.code == 100 || t.code == 2) continue;
+            b->recordTags.push_back(raw(t));
+        }
+    }
+
+    // ---- BLOCKS -------------------------------------------------------------------------
+
+    void blocks() {
+        for (;;) {
+            Tag t = need();
+            if (is(t, 0, "ENDSEC")) return;
+            if (!is(t, 0, "BLOCK")) in_.fail(t.line, fmt::format("atteso BLOCK, trovato \"{}\"", shown(t)));
+            record(buf_);
+            Testa h = head(buf_);
+            const std::string name = nameOf(buf_, h.body);
+            if (name.empty()) in_.fail(t.line, "blocco senza nome");
+            auto b = blockNamed(name);
+            b->beginHandle = h.handle;
+            b->beginTags.clear();
+            for (std::size_t i = h.body; i < buf_.size(); ++i) {
+                const Tag& x = buf_[i];
+                switch (x.code) {
+                case 100:
+                case 2:
+                case 3:
+                case 67: break;
+                case 8: b->layer = in_.text(x.value); break;
+                case 70: b->flags = in_.integer(x); break;
+                case 10: b->origin.x = in_.real(x); break;
+                case 20: b->origin.y = in_.real(x); break;
+                case 30: b->origin.z = in_.real(x); break;
+                case 1:
+                    if (!trimmed(x.value).empty()) b->beginTags.push_back(raw(x));
+                    break;
+                default: b->beginTags.push_back(raw(x)); break;
+                }
+            }
+            entities(b.get());
+        }
+    }
+
+    // ---- ENTITIES -------------------------------------------------------------------------
+
+    // Entities up to ENDSEC (section) or ENDBLK (inside a block definition).
+    void entities(BlockState* block) {
+        for (;;) {
+            Tag t = need();
+            if (t.code != 0) in_.fail(t.line, fmt::format("atteso l'inizio di un oggetto, trovato \"{}\"", shown(t)));
+            const std::string type(trimmed(t.value));
+            if (block && type == "ENDBLK") {
+                record(buf_);
+                Testa h = head(buf_);
+                block->endHandle = h.handle;
+                return;
+            }
+            if (type == "ENDSEC") {
+                if (block) in_.fail(t.line, fmt::format("manca ENDBLK del blocco \"{}\"", block->name));
+                return;
+            }
+            if (type.empty()) in_.fail(t.line, "oggetto senza nome");
+            record(buf_);
+            entity(type, block);
+        }
+    }
+
+    // Records that belong to the one before: vertices, attributes, SEQEND.
+    std::vector<std::vector<Tag>> following(const std::string& type) {
+        std::vector<std::vector<Tag>> out;
+        bool attribs = false;
+        if (type == "INSERT")
+            for (const Tag& t : buf_)
+                if (t.code == 66 && in_.integer(t) == 1) attribs = true;
+        if (type != "POLYLINE" && !attribs) return out;
+        const char* child = type == "POLYLINE" ? "VERTEX" : "ATTRIB";
+        for (;;) {
+            Tag t = need();
+            const std::string_view name = trimmed(t.value);
+            if (t.code != 0 || (name != child && name != "SEQEND")) {
+                in_.putBack(t);
+                break;
+            }
+            std::vector<Tag> rec{t};
+            std::vector<Tag> body;
+            record(body);
+            rec.insert(rec.end(), body.begin(), body.end());
+            out.push_back(std::move(rec));
+            if (name == "SEQEND") return out;
+        }
+        out.push_back({Tag{0, "SEQEND", 0}});  // a missing SEQEND is supplied
+        return out;
+    }
+
+    void entity(const std::string& type, BlockState* block) {
+        if (type == "VERTEX" || type == "SEQEND" || type == "ATTRIB") return;  // stray: no owner
+        auto subs = following(type);
+        std::vector<Tag>& tags = buf_;
+        Testa h = head(tags);
+
+        auto r = std::make_shared<EntityRecord>();
+        r->handle = h.handle;
+        r->keptTags = std::move(h.groups);
+        bool paper = false;
+
+        bool markers = false;
+        for (std::size_t i = h.body; i < tags.size(); ++i)
+            if (tags[i].code == 100) markers = true;
+
+        // Common properties, the data of the entity's own subclasses, extended data.
+        std::vector<const Tag*> data;
+        std::size_t xdataStart = tags.size();
+        bool inData = false;
+        for (std::size_t i = h.body; i < tags.size(); ++i) {
+            const Tag& t = tags[i];
+            if (t.code >= 1000) {  // extended data, which must begin with its application
+                xdataStart = i;
+                break;
+            }
+            if (t.code == 100 && trimmed(t.value) != "AcDbEntity") inData = true;
+            const bool common = markers ? !inData : commonCode(t.code);
+            if (!common) {
+                data.push_back(&t);
+                continue;
+            }
+            switch (t.code) {
+            case 100: break;
+            case 8: r->layer = in_.text(t.value); break;
+            case 6: r->linetype = in_.text(t.value); break;
+            case 62: r->color = std::clamp(in_.integer(t), 0, 256); break;
+            case 48: r->linetypeScale = in_.real(t); break;
+            case 67: paper = in_.integer(t) == 1; break;
+            default: r->keptTags.push_back(raw(t)); break;
+            }
+        }
+        if (r->layer.empty()) r->layer = "0";
+        r->xdata = xdata(tags, xdataStart);
+
+        if (!model(*r, type, data, subs)) {
+            ForeignData f;
+            f.dxfName = type;
+            for (const Tag* t : data) f.tags.push_back(raw(*t));
+            if (!markers) upgrade(type, f.tags);
+            for (auto& s : subs) appendFollowing(f.tags, s);
+            r->type = EntityType::Foreign;
+            r->geometry = std::move(f);
+        } else {
+            for (auto& s : subs) appendFollowing(r->keptTags, s);
+        }
+
+        BlockState* target = block;
+        if (!target) {
+            if (paper) {
+                if (!paper_) paper_ = blockNamed("*Paper_Space");
+                target = paper_.get();
+            } else {
+                target = &d_.modelSpace();
+            }
+        }
+        pending_.push_back({target, std::move(r)});
+    }
+
+    // A following record keeps its handle; its owner is the record it follows.
+    void appendFollowing(std::vector<RawTag>& out, const std::vector<Tag>& rec) {
+        const std::string type(trimmed(rec.front().value));
+        out.push_back({0, type});
+        std::vector<Tag> body(rec.begin() + 1, rec.end());
+        Testa h = head(body);
+        if (h.handle) out.push_back({5, fmt::format("{:X}", h.handle)});
+        bool markers = false;
+        for (std::size_t i = h.body; i < body.size(); ++i) markers = markers || body[i].code == 100;
+        if (markers) {
+            for (std::size_t i = h.body; i < body.size(); ++i) out.push_back(raw(body[i]));
+            return;
+        }
+        std::vector<RawTag> data;
+        out.push_back({100, "AcDbEntity"});
+        std::size_t x = body.size();
+        for (std::size_t i = h.body; i < body.size(); ++i) {
+            if (body[i].code == 1001) {
+                x = i;
+                break;
+            }
+            if (commonCode(body[i].code))
+                out.push_back(raw(body[i]));
+            else
+                data.push_back(raw(body[i]));
+        }
+        upgrade(type, data);
+        out.insert(out.end(), data.begin(), data.end());
+        for (std::size_t i = x; i < body.size(); ++i) out.push_back(raw(body[i]));
+    }
+
+    // Subclass markers for the data of an R12 entity, as R2000 readers expect them.
+    void upgrade(const std::string& type, std::vector<RawTag>& data) {
+        std::string_view first, second;
+        std::initializer_list<int> codes;
+        std::string_view third;
+        std::initializer_list<int> thirdCodes;
+        int flags = 0;
+        for (const auto& t : data) {
+            std::int64_t v = 0;
+            if (t.code == 70 && parseInteger(t.value, v)) flags = static_cast<int>(v);
+        }
+        bool found = false;
+        for (const auto& s : kSottoclassi)
+            if (s.type == type) {
+                first = s.first;
+                second = s.second;
+                codes = s.secondCodes;
+                found = true;
+            }
+        static constexpr std::initializer_list<int> kNone = {};
+        static constexpr std::initializer_list<int> kDimPoints = {13, 23, 33, 14, 24, 34, 15, 25, 35,
+                                                                  16, 26, 36, 40, 50, 52};
+        static constexpr std::initializer_list<int> kRotated = {50, 52};
+        if (type == "POLYLINE") {
+            found = true;
+            first = flags & 8 ? "AcDb3dPolyline" : flags & 16 ? "AcDbPolygonMesh" : flags & 64 ? "AcDbPolyFaceMesh"
+                                                                                               : "AcDb2dPolyline";
+        } else if (type == "VERTEX") {
+            found = true;
+            first = "AcDbVertex";
+            second = (flags & 128) && !(flags & 64) ? "AcDbFaceRecord"
+                     : (flags & 128)                ? "AcDbPolyFaceMeshVertex"
+                     : (flags & 64)                 ? "AcDbPolygonMeshVertex"
+                     : (flags & 32)                 ? "AcDb3dPolylineVertex"
+                                                    : "AcDb2dVertex";
+            codes = kNone;
+        } else if (type == "DIMENSION") {
+            found = true;
+            first = "AcDbDimension";
+            codes = kDimPoints;
+            switch (flags & 7) {
+            case 0:
+                second = "AcDbAlignedDimension";
+                third = "AcDbRotatedDimension";
+                thirdCodes = kRotated;
+                break;
+            case 1: second = "AcDbAlignedDimension"; break;
+            case 2: second = "AcDb2LineAngularDimension"; break;
+            case 3: second = "AcDbDiametricDimension"; break;
+            case 4: second = "AcDbRadialDimension"; break;
+            case 5: second = "AcDb3PointAngularDimension"; break;
+            default: second = "AcDbOrdinateDimension"; break;
+            }
+        }
+        if (!found) return;
+        std::vector<RawTag> a, b, c;
+        for (auto& t : data) {
+            if (!third.empty() && inList(thirdCodes, t.code))
+                c.push_back(std::move(t));
+            else if (!second.empty() && (codes.size() == 0 || inList(codes, t.code)))
+                b.push_back(std::move(t));
+            else
+                a.push_back(std::move(t));
+        }
+        data.clear();
+        data.push_back({100, std::string(first)});
+        data.insert(data.end(), a.begin(), a.end());
+        if (!second.empty()) {
+            data.push_back({100, std::string(second)});
+            data.insert(data.end(), b.begin(), b.end());
+        }
+        if (!third.empty()) {
+            data.push_back({100, std::string(third)});
+            data.insert(data.end(), c.begin(), c.end());
+        }
+    }
+
+    std::vector<XDataList> xdata(const std::vector<Tag>& tags, std::size_t from) {
+        std::vector<XDataList> out;
+        for (std::size_t i = from; i < tags.size(); ++i) {
+            const Tag& t = tags[i];
+            if (t.code == 1001) {
+                std::string app = in_.text(t.value);
+                if (trimmed(app).empty()) in_.fail(t.line, "nome di applicazione mancante nei dati estesi");
+                out.push_back({std::move(app), {}});
+                continue;
+            }
+            if (t.code < 1000 || t.code > 1071 || out.empty())
+                in_.fail(t.line, fmt::format("codice di gruppo {} non ammesso nei dati estesi", t.code));
+            XDataItem item;
+            item.code = static_cast<std::int16_t>(t.code);
+            if (t.code >= 1010 && t.code <= 1013) {
+                Point p;
+                p.x = in_.real(t);
+                if (i + 1 < tags.size() && tags[i + 1].code == t.code + 10) p.y = in_.real(tags[++i]);
+                if (i + 1 < tags.size() && tags[i + 1].code == t.code + 20) p.z = in_.real(tags[++i]);
+                item.value = Value(p);
+            } else if (t.code >= 1014 && t.code <= 1059) {
+                item.value = Value(in_.real(t));
+            } else if (t.code == 1070 || (t.code >= 1060 && t.code < 1070)) {
+                item.value = Value(static_cast<std::int16_t>(std::clamp(in_.integer(t), -32768, 32767)));
+            } else if (t.code == 1071) {
+                item.value = Value(static_cast<std::int32_t>(in_.integer64(t)));
+                if (in_.integer64(t) < INT32_MIN || in_.integer64(t) > INT32_MAX)
+                    in_.fail(t.line, "valore fuori intervallo per il codice di gruppo 1071");
+            } else if (t.code == 1004 || t.code == 1005) {
+                item.value = Value(in_.text(trimmed(t.value)));
+            } else {
+                item.value = Value(in_.text(t.value));
+            }
+            out.back().items.push_back(std::move(item));
+        }
+        return out;
+    }
+
+    // ---- entities the database knows ----------------------------------------------------
+
+    template <class D> bool byTable(std::span<const Campo<D>> tab, D& d, const std::vector<const Tag*>& data) {
+        Visti v;
+        for (const Tag* t : data) {
+            if (t->code == 100) continue;
+            if (leggiCampo(tab, d, *t, in_, v) != Esito::Letto) return false;
+        }
+        return true;
+    }
+
+    static bool finite(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+    bool model(EntityRecord& r, const std::string& type, const std::vector<const Tag*>& data,
+               const std::vector<std::vector<Tag>>& subs) {
+        if (!subs.empty() && type != "INSERT") return false;
+        if (type == "LINE") {
+            LineData g;
+            if (!byTable<LineData>(kLine, g, data)) return false;
+            return set(r, EntityType::Line, g);
+        }
+        if (type == "CIRCLE") {
+            CircleData g;
+            if (!byTable<CircleData>(kCircle, g, data) || !(g.radius > 0)) return false;
+            return set(r, EntityType::Circle, g);
+        }
+        if (type == "ARC") {
+            ArcData g;
+            if (!byTable<ArcData>(kArc, g, data) || !(g.radius > 0)) return false;
+            g.startAngle = geom::normalizeAngle(g.startAngle);
+            g.endAngle = geom::normalizeAngle(g.endAngle);
+            return set(r, EntityType::Arc, g);
+        }
+        if (type == "TEXT") {
+            TextData g;
+            if (!byTable<TextData>(kText, g, data) || !(g.height > 0) || g.styleName.empty()) return false;
+            g.rotation = geom::normalizeAngle(g.rotation);
+            return set(r, EntityType::Text, g);
+        }
+        if (type == "INSERT") {
+            BlockReferenceData g;
+            if (!byTable<BlockReferenceData>(kInsert, g, data) || g.name.empty() || g.xScale == 0 ||
+                g.yScale == 0 || g.zScale == 0)
+                return false;
+            g.rotation = geom::normalizeAngle(g.rotation);
+            return set(r, EntityType::BlockReference, g);
+        }
+        if (type == "DIMENSION") return dimension(r, data);
+        if (type == "LEADER") return leader(r, data);
+        if (type == "HATCH") return hatch(r, data);
+        return false;
+    }
+
+    template <class G> bool set(EntityRecord& r, EntityType t, G& g) {
+        r.type = t;
+        r.geometry = std::move(g);
+        return true;
+    }
+
+    bool dimension(EntityRecord& r, const std::vector<const Tag*>& data) {
+        int flags = -1;
+        for (const Tag* t : data)
+            if (t->code == 70) flags = in_.integer(*t);
+        EntityType type;
+        std::span<const Campo<DimensionData>> tab;
+        switch (flags & 7) {
+        case 1: type = EntityType::DimAligned, tab = kDimAligned; break;
+        case 3: type = EntityType::DimDiametric, tab = kDimDiametric; break;
+        case 4: type = EntityType::DimRadial, tab = kDimRadial; break;
+        case 5: type = EntityType::DimAngular, tab = kDimAngular; break;
+        default: return false;
+        }
+        if (flags < 0) return false;
+        DimensionData g;
+        g.styleName = "Standard";
+        if (!byTable(tab, g, data)) return false;
+        for (const Point* p : {&g.extLine1, &g.extLine2, &g.vertex, &g.center, &g.chordPoint, &g.textPosition})
+            if (!finite(*p)) return false;
+        if (type == EntityType::DimAngular && (distance(g.vertex, g.extLine1) == 0 || distance(g.vertex, g.extLine2) == 0))
+            return false;
+        if ((type == EntityType::DimRadial || type == EntityType::DimDiametric) && distance(g.center, g.chordPoint) == 0)
+            return false;
+        if (g.styleName.empty()) g.styleName = "Standard";
+        return set(r, type, g);
+    }
+
+    bool leader(EntityRecord& r, const std::vector<const Tag*>& data) {
+        LeaderData g;
+        g.type = 0;
+        g.styleName = "Standard";
+        Visti vh, vm, vt;
+        bool count = false, creation = false, annotation = false;
+        for (const Tag* t : data) {
+            switch (t->code) {
+            case 100: continue;
+            case 10: g.vertices.push_back({in_.real(*t), 0, 0}); continue;
+            case 20:
+            case 30:
+                if (g.vertices.empty()) return false;
+                (t->code == 20 ? g.vertices.back().y : g.vertices.back().z) = in_.real(*t);
+                continue;
+            case 76:
+                if (count) return false;
+                count = true;
+                in_.integer(*t);
+                continue;
+            case 73:
+                if (creation || in_.integer(*t) < 0 || in_.integer(*t) > 3) return false;
+                creation = true;
+                continue;
+            case 340:
+                if (annotation) return false;
+                annotation = true;
+                g.annotation = in_.handle(*t);
+                continue;
+            default: break;
+            }
+            if (leggiCampo<LeaderData>(kLeaderHead, g, *t, in_, vh) == Esito::Letto) continue;
+            if (leggiCampo<LeaderData>(kLeaderMid, g, *t, in_, vm) == Esito::Letto) continue;
+            if (leggiCampo<LeaderData>(kLeaderTail, g, *t, in_, vt) == Esito::Letto) continue;
+            return false;
+        }
+        if (g.vertices.size() < 2) return false;
+        if (g.styleName.empty()) g.styleName = "Standard";
+        return set(r, EntityType::Leader, g);
+    }
+
+    bool hatch(EntityRecord& r, const std::vector<const Tag*>& data) {
+        HatchData g;
+        g.patternScale = 1;
+        std::size_t i = 0;
+        const std::size_t n = data.size();
+        auto at = [&](int code) { return i < n && data[i]->code == code; };
+        Visti vh, vt;
+        for (; i < n && data[i]->code != 91; ++i) {
+            if (data[i]->code == 100) continue;
+            if (leggiCampo<HatchData>(kHatchHead, g, *data[i], in_, vh) != Esito::Letto) return false;
+        }
+        if (!at(91)) return false;
+        const int loops = in_.integer(*data[i++]);
+        if (loops < 0 || static_cast<std::size_t>(loops) > n) return false;
+        for (int l = 0; l < loops; ++l) {
+            HatchLoop loop;
+            if (!at(92)) return false;
+            const int flags = in_.integer(*data[i++]);
+            if (flags & 2) return false;  // polyline boundary: kept as it came
+            loop.outer = (flags & 1) != 0;
+            if (!at(93)) return false;
+            const int edges = in_.integer(*data[i++]);
+            if (edges < 0 || static_cast<std::size_t>(edges) > n) return false;
+            for (int e = 0; e < edges; ++e) {
+                if (!at(72)) return false;
+                const int kind = in_.integer(*data[i++]);
+                auto value = [&](int code, double& v) {
+                    if (!at(code)) return false;
+                    v = in_.real(*data[i++]);
+                    return true;
+                };
+                if (kind == 1) {
+                    geom::Segment s;
+                    if (!value(10, s.start.x) || !value(20, s.start.y) || !value(11, s.end.x) ||
+                        !value(21, s.end.y))
+                        return false;
+                    loop.edges.push_back(s);
+                } else if (kind == 2) {
+                    geom::CircularArc a;
+                    double start = 0, end = 0, ccw = 1;
+                    if (!value(10, a.center.x) || !value(20, a.center.y) || !value(40, a.radius)) return false;
+                    if (!at(50)) return false;
+                    const Tag* ts = data[i++];
+                    if (!at(51)) return false;
+                    const Tag* te = data[i++];
+                    if (!value(73, ccw) || ccw != 1 || !(a.radius > 0)) return false;
+                    start = in_.real(*ts);
+                    end = in_.real(*te);
+                    if (start == 0 && end == 360) {
+                        a.fullCircle = true;
+                    } else {
+                        a.startAngle = geom::normalizeAngle(in_.angle(*ts));
+                        a.endAngle = geom::normalizeAngle(in_.angle(*te));
+                    }
+                    loop.edges.push_back(a);
+                } else {
+                    return false;
+                }
+            }
+            if (!at(97)) return false;
+            const int sources = in_.integer(*data[i++]);
+            for (int s = 0; s < sources; ++s) {
+                if (!at(330)) return false;
+                loop.sources.push_back(in_.handle(*data[i++]));
+            }
+            g.loops.push_back(std::move(loop));
+        }
+        for (; i < n && data[i]->code != 78 && data[i]->code != 98; ++i) {
+            if (data[i]->code == 47) {
+                in_.real(*data[i]);
+                continue;
+            }
+            if (leggiCampo<HatchData>(kHatchTail, g, *data[i], in_, vt) != Esito::Letto) return false;
+        }
+        // The pattern lines must be those the writer would give, or the hatch is kept as it came.
+        const auto expected = hatchConLinee(g) ? patternLines(g.patternName, g.patternScale, g.patternAngle, metric())
+                                               : std::vector<PatternLine>{};
+        std::size_t lines = 0;
+        if (at(78)) {
+            const int count = in_.integer(*data[i++]);
+            if (count < 0 || static_cast<std::size_t>(count) != expected.size()) return false;
+            for (int k = 0; k < count; ++k) {
+                const PatternLine& pl = expected[static_cast<std::size_t>(k)];
+                auto same = [&](int code, double want) {
+                    if (!at(code)) return false;
+                    const double v = in_.real(*data[i++]);
+                    return std::fabs(v - want) <= 1e-9 * std::max(1.0, std::fabs(want));
+                };
+                if (!same(53, pl.angle * 180 / kPi) || !same(43, pl.base.x) || !same(44, pl.base.y) ||
+                    !same(45, pl.offset.x) || !same(46, pl.offset.y) ||
+                    !same(79, static_cast<double>(pl.dashes.size())))
+                    return false;
+                for (double dash : pl.dashes)
+                    if (!same(49, dash)) return false;
+                ++lines;
+            }
+        }
+        if (lines != expected.size()) return false;
+        for (; i < n; ++i) {
+            if (data[i]->code == 47) {
+                in_.real(*data[i]);
+                continue;
+            }
+            if (data[i]->code == 98 && in_.integer(*data[i]) == 0) continue;
+            return false;
+        }
+        g.evaluated = true;
+        return set(r, EntityType::Hatch, g);
+    }
+
+    bool metric() const {
+        auto it = d_.variables.find("MEASUREMENT");
+        return it == d_.variables.end() || !it->second.isNumber() || it->second.asDouble() != 0;
+    }
+
+    // ---- OBJECTS ---------------------------------------------------------------------------
+
+    void objects() {
+        for (;;) {
+            Tag t = need();
+            if (is(t, 0, "ENDSEC")) return;
+            if (t.code != 0) in_.fail(t.line, fmt::format("atteso l'inizio di un oggetto, trovato \"{}\"", shown(t)));
+            record(buf_);
+            Testa h = head(buf_);
+            DxfKeptRecord o;
+            o.type = std::string(trimmed(t.value));
+            o.handle = h.handle;
+            o.owner = h.owner;
+            o.groups = std::move(h.groups);
+            for (std::size_t i = h.body; i < buf_.size(); ++i) o.tags.push_back(raw(buf_[i]));
+            kept_.objects.push_back(std::move(o));
+        }
+    }
+
+    // ---- the end ---------------------------------------------------------------------------
+
+    void finish() {
+        d_.nextHandle = std::max(d_.nextHandle, maxHandle_ + 1);
+        d_.byHandle.reserve(d_.byHandle.size() + pending_.size());
+        for (auto& [block, r] : pending_) {
+            r->document = &d_;
+            for (const auto& x : r->xdata) d_.registerApplication(x.application);
+            d_.track(r);
+            block->append(r);
+        }
+        // What the entities name must exist, as it does in a host that opened the file.
+        std::unordered_set<std::string> layers, styles;
+        std::unordered_set<std::string_view> seen;  // exact names already checked
+        for (const auto& l : d_.layers) layers.insert(upper(l->name));
+        for (const auto& s : d_.textStyles) styles.insert(upper(s->name));
+        for (const auto& [block, r] : pending_) {
+            if (seen.insert(r->layer).second && layers.insert(upper(r->layer)).second) {
+                auto l = std::make_shared<LayerState>();
+                l->name = r->layer;
+                d_.layers.push_back(l);
+            }
+            if (auto t = std::get_if<TextData>(&r->geometry); t && styles.insert(upper(t->styleName)).second) {
+                auto s = std::make_shared<TextStyleState>();
+                s->name = t->styleName;
+                d_.textStyles.push_back(s);
+            }
+            if (auto i = std::get_if<BlockReferenceData>(&r->geometry)) blockNamed(i->name);
+            if (auto dm = std::get_if<DimensionData>(&r->geometry); dm && !dm->geometryBlock.empty()) {
+                blockNamed("*Model_Space");  // fills the index
+                if (!blockIndex_.count(upper(dm->geometryBlock))) dm->geometryBlock.clear();
+            }
+        }
+        if (!d_.findLayer(d_.variables["CLAYER"].toString())) d_.variables["CLAYER"] = Value(std::string("0"));
+        if (auto s = d_.findTextStyle(d_.variables["TEXTSTYLE"].toString()))
+            d_.variables["TEXTSTYLE"] = Value(s->name);
+        else
+            d_.variables["TEXTSTYLE"] = Value(d_.textStyles.front()->name);
+        d_.dxfKept = std::make_shared<DxfKept>(std::move(kept_));
+    }
+
+    DocumentState& d_;
+    TagReader in_;
+    DxfKept kept_;
+    std::vector<Tag> buf_;
+    std::string section_;
+    std::size_t sectionLine_ = 0;
+    int year_ = 1992;
+    std::uint64_t maxHandle_ = 0;
+    std::shared_ptr<BlockState> paper_;
+    std::unordered_set<std::string> layersRead_, stylesRead_;
+    std::unordered_map<std::string, std::shared_ptr<BlockState>> blockIndex_;
+    std::vector<std::pair<BlockState*, std::shared_ptr<EntityRecord>>> pending_;
+};
+
+} // namespace
+
+void readInto(DocumentState& d, std::string_view text, const std::string& name) {
+    Lettore(d, text, name).run();
+}
+
+std::string readFile(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        throw ErroreHost(fmt::format("impossibile aprire il file \"{}\": {}", path, std::strerror(errno)),
+                         errno == ENOENT ? ErroreHost::Kind::NotFound : ErroreHost::Kind::Failed);
+    std::string text;
+    long size = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
+    std::rewind(f);
+    if (size > 0) {  // a regular file: read it in one piece
+        text.resize(static_cast<std::size_t>(size));
+        text.resize(std::fread(text.data(), 1, text.size(), f));
+    }
+    char chunk[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+    const bool bad = std::ferror(f);
+    std::fclose(f);
+    if (bad) throw ErroreHost(fmt::format("impossibile leggere il file \"{}\"", path), ErroreHost::Kind::Failed);
+    return text;
+}
+
+void adopt(DocumentState& target, DocumentState& loaded) {
+    for (auto& b : target.blocks) {
+        b->forEach([](const std::shared_ptr<EntityRecord>& r) {
+            r->erased = true;
+            r->owner = nullptr;
+            r->document = nullptr;
+        });
+        b->alive = false;
+    }
+    for (auto& l : target.layers) l->alive = false;
+    for (auto& s : target.textStyles) s->alive = false;
+    for (auto& l : target.linetypes) l->alive = false;
+    for (auto& s : target.selectionSets) s->clear();
+
+    target.layers = std::move(loaded.layers);
+    target.textStyles = std::move(loaded.textStyles);
+    target.linetypes = std::move(loaded.linetypes);
+    target.blocks = std::move(loaded.blocks);
+    target.applications = std::move(loaded.applications);
+    target.byHandle = std::move(loaded.byHandle);
+    target.nextHandle = loaded.nextHandle;
+    target.dxfKept = std::move(loaded.dxfKept);
+    const Value name = target.variables["DWGNAME"], prefix = target.variables["DWGPREFIX"];
+    target.variables = std::move(loaded.variables);
+    target.variables["DWGNAME"] = name;
+    target.variables["DWGPREFIX"] = prefix;
+    for (auto& b : target.blocks)
+        b->forEach([&](const std::shared_ptr<EntityRecord>& r) { r->document = &target; });
+    // The loaded state is left empty: closing it must not touch what moved.
+    loaded.blocks.clear();
+    loaded.layers.clear();
+    loaded.textStyles.clear();
+    loaded.linetypes.clear();
+    target.changed();
+}
+
+void readText(Document& doc, std::string_view text, const std::string& name) {
+    auto target = doc.state();
+    if (!target) throw ErroreHost("nessun disegno");
+    target->checkOpen();
+    auto loaded = std::make_shared<DocumentState>(target->app);
+    readInto(*loaded, text, name);
+    adopt(*target, *loaded);
+}
+
+void read(Document& doc, const std::string& path) {
+    const std::string text = readFile(path);
+    readText(doc, text, path);
+    doc.FullName(path);
+    doc.setModified(false);
+}
+
+namespace {
+
+Document openInto(Application& app, const std::string& path, bool keepName) {
+    auto state = app.state();
+    if (!state) throw ErroreHost("applicazione non disponibile");
+    const std::string text = readFile(path);
+    auto loaded = std::make_shared<DocumentState>(state);
+    readInto(*loaded, text, path);
+    Document doc = app.Documents().Add();
+    adopt(*doc.state(), *loaded);
+    if (keepName) doc.FullName(path);
+    doc.setModified(false);
+    return doc;
+}
+
+} // namespace
+
+Document open(Application& app, const std::string& path) { return openInto(app, path, true); }
+Document newFromTemplate(Application& app, const std::string& path) { return openInto(app, path, false); }
+
+} // namespace cad::dxf

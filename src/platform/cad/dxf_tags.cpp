@@ -1,0 +1,624 @@
+#include "platform/cad/dxf_tags.h"
+
+#include "platform/cad/host_error.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fmt/format.h>
+
+namespace cad::dxf {
+
+namespace {
+
+constexpr long double kDegPerRad = 57.295779513082320876798154814105170332L;
+constexpr long double kRadPerDeg = 0.017453292519943295769236907684886127134L;
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// Code page 1252, bytes 0x80..0x9F; 0 where the code page has no character.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+int cp1252Byte(char32_t c) {
+    if (c < 0x80) return static_cast<int>(c);
+    if (c >= 0xA0 && c <= 0xFF) return static_cast<int>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] && kCp1252High[i] == c) return 0x80 + i;
+    return -1;
+}
+
+char32_t fromCp1252(unsigned char b) {
+    if (b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80]) return kCp1252High[b - 0x80];
+    return b;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// One character of UTF-8 at s[i]; an invalid byte stands for itself (Latin-1).
+char32_t nextUtf8(std::string_view s, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const std::size_t n = b >= 0xF0 && b < 0xF5 ? 3 : b >= 0xE0 && b < 0xF0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : 0;
+    if (n > 0 && i + n < s.size()) {
+        char32_t c = b & (0x3F >> n);
+        bool ok = true;
+        for (std::size_t k = 1; k <= n && ok; ++k) {
+            const auto cb = static_cast<unsigned char>(s[i + k]);
+            ok = (cb & 0xC0) == 0x80;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        const char32_t min = n == 1 ? 0x80 : n == 2 ? 0x800 : 0x10000;
+        if (ok && c >= min && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) {
+            i += n + 1;
+            return c;
+        }
+    }
+    ++i;
+    return b;
+}
+
+bool validUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t before = i;
+        char32_t c = nextUtf8(s, i);
+        if (i == before + 1 && c == b) return false;
+    }
+    return true;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Replaces \U+XXXX escapes and ^X control characters.
+std::string unescape(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '\\' && i + 7 <= s.size() && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') {
+            int v = 0;
+            bool ok = true;
+            for (int k = 3; k < 7; ++k) {
+                int h = hexDigit(s[i + k]);
+                if (h < 0) {
+                    ok = false;
+                    break;
+                }
+                v = v * 16 + h;
+            }
+            if (ok && !(v >= 0xD800 && v <= 0xDFFF)) {  // a lone surrogate is no character
+                appendUtf8(out, static_cast<char32_t>(v));
+                i += 6;
+                continue;
+            }
+        }
+        if (c == '^' && i + 1 < s.size()) {
+            const char n = s[i + 1];
+            if (n == ' ') {
+                out += '^';
+                ++i;
+                continue;
+            }
+            if (n >= 0x40 && n <= 0x5F) {
+                out += static_cast<char>(n - 0x40);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+void appendHex4(std::string& out, unsigned v) {
+    static const char* digits = "0123456789ABCDEF";
+    for (int shift = 12; shift >= 0; shift -= 4) out += digits[(v >> shift) & 0xF];
+}
+
+} // namespace
+
+// ---- kinds of group codes ----------------------------------------------------------
+
+Kind kindOfCode(int c) {
+    if (c < 10) return Kind::Text;
+    if (c < 60) return Kind::Real;
+    if (c < 80) return Kind::Int16;
+    if (c >= 90 && c <= 99) return Kind::Int32;
+    if (c == 105) return Kind::Handle;
+    if (c >= 110 && c <= 149) return Kind::Real;
+    if (c >= 160 && c <= 169) return Kind::Int64;
+    if (c >= 170 && c <= 179) return Kind::Int16;
+    if (c >= 210 && c <= 239) return Kind::Real;
+    if (c >= 270 && c <= 289) return Kind::Int16;
+    if (c >= 290 && c <= 299) return Kind::Bool;
+    if (c >= 310 && c <= 319) return Kind::Binary;
+    if (c >= 320 && c <= 369) return Kind::Handle;
+    if (c >= 370 && c <= 389) return Kind::Int16;
+    if (c >= 390 && c <= 399) return Kind::Handle;
+    if (c >= 400 && c <= 409) return Kind::Int16;
+    if (c >= 420 && c <= 429) return Kind::Int32;
+    if (c >= 440 && c <= 459) return Kind::Int32;
+    if (c >= 460 && c <= 469) return Kind::Real;
+    if (c == 480 || c == 481) return Kind::Handle;
+    if (c == 1004) return Kind::Binary;
+    if (c == 1005) return Kind::Handle;
+    if (c >= 1010 && c <= 1059) return Kind::Real;
+    if (c >= 1060 && c <= 1070) return Kind::Int16;
+    if (c == 1071) return Kind::Int32;
+    return Kind::Text;
+}
+
+// ---- numbers -------------------------------------------------------------------------
+
+void appendReal(std::string& out, double v) {
+    char buf[32];
+    if (std::fabs(v) < 1e15 && v == std::trunc(v) && !(v == 0 && std::signbit(v))) {  // whole numbers, often
+        out.append(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v)).ptr - buf));
+        out += ".0";
+        return;
+    }
+    auto r = std::to_chars(buf, buf + sizeof buf, v);  // shortest text that reads back the same
+    out.append(buf, static_cast<std::size_t>(r.ptr - buf));
+    // "12" would read back as well, but other programs expect a real to look like one.
+    if (std::find_if(buf, r.ptr, [](char c) { return c == '.' || c == 'e' || c == 'n'; }) == r.ptr) out += ".0";
+}
+
+bool parseReal(std::string_view s, double& v) {
+    s = trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+
+namespace {
+
+double degreesToRadians(long double deg) { return static_cast<double>(deg * kRadPerDeg); }
+
+// Long form of a number of degrees: nineteen significant digits, read back in
+// extended precision, for the angles whose double in degrees would not bring the
+// same radians back.
+void appendLongDegrees(std::string& out, long double d) {
+    if (d == 0) {
+        out += "0.0";
+        return;
+    }
+    if (d < 0) {
+        out += '-';
+        d = -d;
+    }
+    int e10 = static_cast<int>(std::floor(std::log10(static_cast<double>(d))));
+    long double scaled = d * std::pow(10.0L, 18 - e10);
+    if (scaled >= 1e19L) {
+        ++e10;
+        scaled = d * std::pow(10.0L, 18 - e10);
+    } else if (scaled < 1e18L) {
+        --e10;
+        scaled = d * std::pow(10.0L, 18 - e10);
+    }
+    const auto m = static_cast<unsigned long long>(std::roundl(scaled));  // below 1e19 < 2^64
+    std::string digits = std::to_string(m);
+    int exp = e10;
+    if (digits.size() > 19) {  // rounding carried into a twentieth digit
+        digits.pop_back();
+        ++exp;
+    }
+    // All nineteen digits stay, trailing zeros too: the count is what tells the reader.
+    out += digits.substr(0, 1) + "." + digits.substr(1);
+    out += 'e';
+    out += std::to_string(exp);
+}
+
+bool parseLongDecimal(std::string_view s, long double& v) {
+    bool neg = false;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+    unsigned long long m = 0;
+    int digits = 0, exp = 0;
+    bool any = false, point = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            any = true;
+            if (digits < 19) {
+                if (m != 0 || c != '0') ++digits;
+                m = m * 10 + static_cast<unsigned>(c - '0');
+                if (point) --exp;
+            } else if (!point) {
+                ++exp;
+            }
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        int e = 0;
+        auto r = std::from_chars(s.data() + i + 1 + (i + 1 < s.size() && s[i + 1] == '+'),
+                                 s.data() + s.size(), e);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+        exp += e;
+    } else if (i != s.size()) {
+        return false;
+    }
+    if (exp > 4000 || exp < -4000) return false;
+    long double x = static_cast<long double>(m);
+    x = exp >= 0 ? x * std::pow(10.0L, exp) : x / std::pow(10.0L, -exp);
+    v = neg ? -x : x;
+    return std::isfinite(static_cast<double>(v));
+}
+
+} // namespace
+
+void appendAngle(std::string& out, double radians) {
+    const long double exact = static_cast<long double>(radians) * kDegPerRad;
+    const double d = static_cast<double>(exact);
+    double up = d, down = d;
+    for (int step = 0; step < 3; ++step) {
+        for (double c : {up, down})
+            if (degreesToRadians(c) == radians) {
+                appendReal(out, c);
+                return;
+            }
+        up = std::nextafter(up, INFINITY);
+        down = std::nextafter(down, -INFINITY);
+    }
+    appendLongDegrees(out, exact);
+}
+
+bool parseAngle(std::string_view s, double& radians) {
+    s = trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    int significant = 0;
+    bool leading = true;
+    for (char c : s) {
+        if (c == 'e' || c == 'E') break;
+        if (c < '0' || c > '9') continue;
+        if (leading && c == '0') continue;
+        leading = false;
+        ++significant;
+    }
+    if (significant <= 17) {
+        double d;
+        if (!parseReal(s, d)) return false;
+        radians = degreesToRadians(d);
+        return std::isfinite(radians);
+    }
+    long double d;
+    if (!parseLongDecimal(s, d)) return false;
+    radians = degreesToRadians(d);
+    return std::isfinite(radians);
+}
+
+bool parseInteger(std::string_view s, std::int64_t& v) {
+    s = trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return true;
+    // Some programs write integers as reals ("1.0").
+    double d;
+    if (!parseReal(s, d) || d != std::trunc(d) || std::fabs(d) > 9.2e18) return false;
+    v = static_cast<std::int64_t>(d);
+    return true;
+}
+
+bool parseHandle(std::string_view s, std::uint64_t& h) {
+    s = trim(s);
+    if (s.empty() || s.size() > 16) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), h, 16);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// ---- text ------------------------------------------------------------------------------
+
+void appendEncoded(std::string& out, std::string_view s) {
+    bool plain = true;
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b >= 0x80 || c == '^' || c == '\\') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        out.append(s);
+        return;
+    }
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            ++i;
+            if (b < 0x20) {
+                out += '^';
+                out += static_cast<char>(b + 0x40);
+            } else if (b == '^' && i < s.size() &&
+                       (s[i] == ' ' || (s[i] >= 0x40 && s[i] <= 0x5F))) {
+                out += "^ ";  // a caret that would read as a control character
+            } else {
+                out += static_cast<char>(b);
+            }
+            continue;
+        }
+        const char32_t c = nextUtf8(s, i);
+        const int byte = cp1252Byte(c);
+        if (byte >= 0 && !(c >= 0x80 && c < 0xA0)) {
+            out += static_cast<char>(byte);
+        } else if (c <= 0xFFFF) {
+            out += "\\U+";
+            appendHex4(out, static_cast<unsigned>(c));
+        } else {
+            out += '?';  // no escape reaches beyond the 16-bit plane
+        }
+    }
+}
+
+std::string decodeText(std::string_view raw, Encoding e) {
+    bool high = false, special = false;
+    for (char c : raw) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80) high = true;
+        if (c == '\\' || c == '^') special = true;
+    }
+    if (!high && !special) return std::string(raw);
+    std::string utf8;
+    // A file of an older version may still hold UTF-8 (some programs write it);
+    // text that is valid UTF-8 is taken as such, anything else as the code page.
+    // In UTF-8 text a stray byte stands for its code page character, as the
+    // writer takes it, so the text reads the same after a save.
+    if (!high || validUtf8(raw)) {
+        utf8.assign(raw);
+    } else if (e == Encoding::Utf8) {
+        utf8.reserve(raw.size() + 8);
+        for (std::size_t i = 0; i < raw.size();) {
+            const std::size_t before = i;
+            const char32_t c = nextUtf8(raw, i);
+            appendUtf8(utf8, i == before + 1 && c >= 0x80 ? fromCp1252(static_cast<unsigned char>(c)) : c);
+        }
+    } else {
+        utf8.reserve(raw.size() + 8);
+        for (char c : raw) appendUtf8(utf8, fromCp1252(static_cast<unsigned char>(c)));
+    }
+    return special ? unescape(utf8) : utf8;
+}
+
+// ---- reading -----------------------------------------------------------------------------
+
+TagReader::TagReader(std::string_view text, std::string fileName)
+    : text_(text), fileName_(std::move(fileName)) {}
+
+void TagReader::fail(std::size_t line, const std::string& message) const {
+    throw ErroreHost(fmt::format("File \"{}\", riga {}: {}", fileName_, line, message),
+                     ErroreHost::Kind::InvalidInput);
+}
+
+void TagReader::failAtEnd(const std::string& message) const {
+    throw ErroreHost(fmt::format("File \"{}\", riga {}: {}", fileName_, line_ ? line_ : 1, message),
+                     ErroreHost::Kind::InvalidInput);
+}
+
+bool TagReader::next(Tag& t) {
+    if (hasBack_) {
+        hasBack_ = false;
+        t = back_;
+        return true;
+    }
+    for (;;) {
+        if (pos_ >= text_.size()) return false;
+        auto readLine = [&]() {
+            const char* start = text_.data() + pos_;
+            const void* nl = std::memchr(start, '\n', text_.size() - pos_);
+            std::size_t len = nl ? static_cast<const char*>(nl) - start : text_.size() - pos_;
+            pos_ += len + (nl ? 1 : 0);
+            ++line_;
+            std::string_view l(start, len);
+            if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+            return l;
+        };
+        std::string_view codeText = trim(readLine());
+        const std::size_t codeLine = line_;
+        if (codeText.empty() && pos_ >= text_.size()) return false;  // blank last line
+        int code = 0;
+        bool digits = !codeText.empty() && codeText.size() <= 4;
+        for (std::size_t k = 0; digits && k < codeText.size(); ++k) {
+            const char c = codeText[k];
+            digits = c >= '0' && c <= '9';
+            code = code * 10 + (c - '0');
+        }
+        if (!digits) {
+            auto r = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
+            if (r.ec == std::errc() && r.ptr == codeText.data() + codeText.size()) digits = true;
+        }
+        if (!digits) {
+            std::string shown(codeText.substr(0, 40));
+            for (char& c : shown)
+                if (static_cast<unsigned char>(c) < 0x20) c = '?';
+            fail(codeLine, fmt::format("atteso un codice di gruppo, trovato \"{}\"", shown));
+        }
+        if (code < 0 || code > 1071)
+            fail(codeLine, fmt::format("codice di gruppo {} non valido", code));
+        if (pos_ >= text_.size())
+            fail(codeLine, fmt::format("file troncato: manca il valore del codice di gruppo {}", code));
+        std::string_view value = readLine();
+        if (code == 999) continue;  // comment
+        t = Tag{code, value, codeLine};
+        return true;
+    }
+}
+
+void TagReader::putBack(const Tag& t) {
+    back_ = t;
+    hasBack_ = true;
+}
+
+double TagReader::real(const Tag& t) const {
+    double v;
+    if (!parseReal(t.value, v))
+        fail(t.line, fmt::format("atteso un numero per il codice di gruppo {}, trovato \"{}\"", t.code,
+                                 trim(t.value).substr(0, 40)));
+    return v;
+}
+
+std::int64_t TagReader::integer64(const Tag& t) const {
+    std::int64_t v;
+    if (!parseInteger(t.value, v))
+        fail(t.line, fmt::format("atteso un numero intero per il codice di gruppo {}, trovato \"{}\"",
+                                 t.code, trim(t.value).substr(0, 40)));
+    return v;
+}
+
+int TagReader::integer(const Tag& t) const {
+    const std::int64_t v = integer64(t);
+    const Kind k = kindOfCode(t.code);
+    const bool fits = k == Kind::Int16 || k == Kind::Bool ? (v >= -32768 && v <= 65535)
+                                                          : (v >= INT32_MIN && v <= UINT32_MAX);
+    if (!fits) fail(t.line, fmt::format("valore {} fuori intervallo per il codice di gruppo {}", v, t.code));
+    return static_cast<int>(v);
+}
+
+std::uint64_t TagReader::handle(const Tag& t) const {
+    std::uint64_t h;
+    if (!parseHandle(t.value, h))
+        fail(t.line, fmt::format("handle non valido per il codice di gruppo {}: \"{}\"", t.code,
+                                 trim(t.value).substr(0, 40)));
+    return h;
+}
+
+double TagReader::angle(const Tag& t) const {
+    double v;
+    if (!parseAngle(t.value, v))
+        fail(t.line, fmt::format("atteso un angolo per il codice di gruppo {}, trovato \"{}\"", t.code,
+                                 trim(t.value).substr(0, 40)));
+    return v;
+}
+
+void TagReader::check(const Tag& t) const {
+    switch (kindOfCode(t.code)) {
+    case Kind::Real: real(t); break;
+    case Kind::Int16:
+    case Kind::Int32:
+    case Kind::Bool: integer(t); break;
+    case Kind::Int64: integer64(t); break;
+    default: break;
+    }
+}
+
+std::string TagReader::text(std::string_view raw) const { return decodeText(raw, encoding_); }
+
+// ---- writing -----------------------------------------------------------------------------
+
+namespace {
+
+// Group code lines, right-aligned in three columns as AutoCAD writes them.
+struct CodeLines {
+    char text[1072][8];
+    unsigned char size[1072];
+    CodeLines() {
+        for (int c = 0; c < 1072; ++c) {
+            char* p = text[c];
+            if (c < 10) *p++ = ' ';
+            if (c < 100) *p++ = ' ';
+            p = std::to_chars(p, text[c] + 6, c).ptr;
+            *p++ = '\r';
+            *p++ = '\n';
+            size[c] = static_cast<unsigned char>(p - text[c]);
+        }
+    }
+};
+const CodeLines kCodeLines;
+
+} // namespace
+
+void TagWriter::code(int c) {
+    if (c >= 0 && c < 1072) {
+        out_.append(kCodeLines.text[c], kCodeLines.size[c]);
+        return;
+    }
+    out_ += std::to_string(c);
+    out_ += "\r\n";
+}
+
+void TagWriter::text(int c, std::string_view utf8) {
+    code(c);
+    appendEncoded(out_, utf8);
+    out_ += "\r\n";
+}
+
+void TagWriter::raw(int c, std::string_view value) {
+    code(c);
+    out_.append(value);
+    out_ += "\r\n";
+}
+
+void TagWriter::real(int c, double v) {
+    code(c);
+    appendReal(out_, v);
+    out_ += "\r\n";
+}
+
+void TagWriter::integer(int c, long long v) {
+    code(c);
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
+    out_ += "\r\n";
+}
+
+void TagWriter::handle(int c, std::uint64_t h) {
+    code(c);
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, h, 16);
+    for (char* p = buf; p != r.ptr; ++p)
+        if (*p >= 'a' && *p <= 'f') *p = static_cast<char>(*p - 'a' + 'A');
+    out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
+    out_ += "\r\n";
+}
+
+void TagWriter::angle(int c, double radians) {
+    code(c);
+    appendAngle(out_, radians);
+    out_ += "\r\n";
+}
+
+void TagWriter::point(int c, const Point& p) {
+    real(c, p.x);
+    real(c + 10, p.y);
+    real(c + 20, p.z);
+}
+
+} // namespace cad::dxf

@@ -1,0 +1,98 @@
+// The group code / value pairs of an ASCII DXF file: reading them from a file held
+// in memory (with line numbers for the error messages), writing them, the kind of
+// value each group code carries, numbers that read back to the same double, and
+// the text encodings (code page ANSI_1252 with \U+XXXX escapes, UTF-8 from R2007).
+#pragma once
+
+#include "platform/cad/entity.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cad::dxf {
+
+struct Tag {
+    int code = 0;
+    std::string_view value;   // raw, without the line end
+    std::size_t line = 0;     // line of the group code, from 1
+};
+
+enum class Kind { Text, Real, Int16, Int32, Int64, Bool, Handle, Binary };
+Kind kindOfCode(int code);
+
+// Text of the file as it came: the code page of older versions, UTF-8 from R2007.
+enum class Encoding { Ansi1252, Utf8 };
+
+// Reads pairs one after the other; a pair can be given back to be read again.
+class TagReader {
+public:
+    TagReader(std::string_view text, std::string fileName);
+
+    // False at the end of the text. A group code without its value, or a group
+    // code that is not an integer, is an error naming the line.
+    bool next(Tag& t);
+    void putBack(const Tag& t);
+    std::size_t line() const { return line_; }
+
+    [[noreturn]] void fail(std::size_t line, const std::string& message) const;
+    [[noreturn]] void failAtEnd(const std::string& message) const;
+
+    double real(const Tag& t) const;
+    int integer(const Tag& t) const;          // any integer kind, range-checked by code
+    std::int64_t integer64(const Tag& t) const;
+    std::uint64_t handle(const Tag& t) const; // hexadecimal; 0 = none
+    double angle(const Tag& t) const;         // degrees in the file, radians back
+    // Checks that a value fits the kind of its group code.
+    void check(const Tag& t) const;
+
+    std::string text(std::string_view raw) const;  // decoded to UTF-8
+    void setEncoding(Encoding e) { encoding_ = e; }
+    Encoding encoding() const { return encoding_; }
+    const std::string& fileName() const { return fileName_; }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 0;
+    std::string fileName_;
+    Encoding encoding_ = Encoding::Ansi1252;
+    bool hasBack_ = false;
+    Tag back_;
+};
+
+// The DXF text of one drawing, built in memory.
+class TagWriter {
+public:
+    explicit TagWriter(std::size_t reserve = 0) { out_.reserve(reserve); }
+    void code(int c);
+    void text(int c, std::string_view utf8);   // encoded for ANSI_1252
+    void raw(int c, std::string_view value);   // already DXF text
+    void real(int c, double v);
+    void integer(int c, long long v);
+    void handle(int c, std::uint64_t h);
+    void angle(int c, double radians);         // written in degrees, reads back exact
+    void point(int c, const Point& p);         // c, c+10, c+20
+    void tag(const RawTag& t) { text(t.code, t.value); }
+    std::string& str() { return out_; }
+
+private:
+    std::string out_;
+};
+
+// Shortest text that reads back as the same double ("0.5", "12.0", "1e-07").
+void appendReal(std::string& out, double v);
+// Degrees for an angle in radians such that parseAngle gives the same radians.
+void appendAngle(std::string& out, double radians);
+bool parseReal(std::string_view s, double& v);
+bool parseAngle(std::string_view s, double& radians);
+bool parseInteger(std::string_view s, std::int64_t& v);
+bool parseHandle(std::string_view s, std::uint64_t& h);
+
+// UTF-8 to the file's ANSI_1252 text, characters outside the code page as \U+XXXX
+// and control characters as ^X; and back.
+void appendEncoded(std::string& out, std::string_view utf8);
+std::string decodeText(std::string_view raw, Encoding e);
+
+} // namespace cad::dxf

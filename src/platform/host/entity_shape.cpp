@@ -1,0 +1,792 @@
+#include "platform/host/entity_shape.h"
+
+#include "platform/cad/dxf_linetypes.h"
+#include "platform/host/text_layout.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <numbers>
+
+namespace host {
+
+namespace {
+
+using cad::Point;
+using geom::CircularArc;
+using geom::Curve;
+using geom::Segment;
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+Point add(const Point& a, double ux, double uy, double k) {
+    return {a.x + ux * k, a.y + uy * k, 0};
+}
+
+Triangle arrowAt(const Point& tip, double dx, double dy, double size) {
+    const double len = std::hypot(dx, dy);
+    if (len == 0 || size <= 0) return {tip, tip, tip};
+    const double ux = dx / len, uy = dy / len;
+    const Point base = add(tip, ux, uy, -size);
+    const double w = size / 6;
+    return {tip, Point{base.x - uy * w, base.y + ux * w, 0},
+            Point{base.x + uy * w, base.y - ux * w, 0}};
+}
+
+std::optional<double> variable(const cad::DocumentState& d, const char* name) {
+    auto it = d.variables.find(name);
+    if (it == d.variables.end()) return std::nullopt;
+    return it->second.toNumber();
+}
+
+void boxInclude(std::optional<cad::Box>& b, const Point& p) {
+    if (!b)
+        b = cad::Box{p, p};
+    else
+        b->include(p);
+}
+
+} // namespace
+
+// ---- lookups ------------------------------------------------------------------------
+
+DrawingLookup::DrawingLookup(const cad::DocumentState& d, ShapeCache* shapes)
+    : doc_(d), shapes_(shapes ? shapes : &own_) {
+    shapes_->validate(d);
+    if (auto lt = variable(d, "LTSCALE"); lt && *lt > 0) ltscale_ = *lt;
+    if (auto m = variable(d, "MEASUREMENT")) metric_ = *m != 0;
+}
+
+const cad::dxf::DimStyle& DrawingLookup::dimensionStyle(const std::string& name) {
+    auto it = dimStyles_.find(name);
+    if (it != dimStyles_.end()) return it->second;
+    return dimStyles_.emplace(name, cad::dxf::dimStyleOf(doc_, name)).first->second;
+}
+
+const std::vector<double>& DrawingLookup::linetypePattern(const std::string& name) {
+    auto it = linetypes_.find(name);
+    if (it != linetypes_.end()) return it->second;
+    // The drawing's own definition first, then the standard library's.
+    std::vector<double> pattern;
+    if (auto lt = doc_.findLinetype(name))
+        pattern = lt->pattern;
+    else if (auto std = cad::dxf::standardLinetype(name))
+        pattern.assign(std->pattern.begin(), std->pattern.end());
+    return linetypes_.emplace(name, std::move(pattern)).first->second;
+}
+
+const cad::LayerState& DrawingLookup::layer(const std::string& name) {
+    auto it = layers_.find(name);
+    if (it != layers_.end()) return *it->second;
+    auto l = doc_.findLayer(name);
+    const cad::LayerState* p = l ? l.get() : doc_.layers.front().get();
+    layers_.emplace(name, p);
+    return *p;
+}
+
+const cad::TextStyleState* DrawingLookup::textStyle(const std::string& name) {
+    auto it = styles_.find(name);
+    if (it != styles_.end()) return it->second;
+    auto s = doc_.findTextStyle(name);
+    const cad::TextStyleState* p =
+        s ? s.get() : (doc_.textStyles.empty() ? nullptr : doc_.textStyles.front().get());
+    styles_.emplace(name, p);
+    return p;
+}
+
+const cad::BlockState* DrawingLookup::block(const std::string& name) {
+    auto it = blocks_.find(name);
+    if (it != blocks_.end()) return it->second;
+    auto b = doc_.findBlock(name);
+    const cad::BlockState* p = b && b->alive ? b.get() : nullptr;
+    blocks_.emplace(name, p);
+    return p;
+}
+
+std::optional<cad::Box> DrawingLookup::blockExtents(const cad::BlockState& b, int depth) {
+    auto it = blockBoxes_.find(&b);
+    if (it != blockBoxes_.end()) return it->second;
+    if (depth > kMaxBlockDepth) return std::nullopt;
+    blockBoxes_[&b] = std::nullopt; // a definition that contains itself adds nothing
+    std::optional<cad::Box> box;
+    b.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
+        std::optional<cad::Box> e;
+        if (auto ref = std::get_if<cad::BlockReferenceData>(&r->geometry)) {
+            if (const cad::BlockState* def = block(ref->name))
+                if (auto inner = blockExtents(*def, depth + 1)) {
+                    const QTransform t = blockTransform(*ref, *def);
+                    for (const Point& c :
+                         {inner->min, inner->max, Point{inner->min.x, inner->max.y, 0},
+                          Point{inner->max.x, inner->min.y, 0}})
+                        boxInclude(e, mapPoint(t, c));
+                }
+        } else {
+            e = displayExtents(*this, *r);
+        }
+        if (e) {
+            boxInclude(box, e->min);
+            boxInclude(box, e->max);
+        }
+    });
+    blockBoxes_[&b] = box;
+    return box;
+}
+
+// ---- dimensions and leaders ----------------------------------------------------------
+
+DimensionDrawing dimensionDrawing(DrawingLookup& look, const cad::EntityRecord& r) {
+    DimensionDrawing out;
+    const auto* d = std::get_if<cad::DimensionData>(&r.geometry);
+    if (!d) return out;
+    if (!d->geometryBlock.empty())
+        if ((out.block = look.block(d->geometryBlock))) return out;
+    out.records = cad::dxf::dimensionGraphics(r.type, *d, look.dimensionStyle(d->styleName));
+    return out;
+}
+
+// ---- shapes kept between passes ------------------------------------------------------
+
+void ShapeCache::validate(const cad::DocumentState& d) {
+    if (doc_ == &d && revision_ == d.revision) return;
+    clear();
+    doc_ = &d;
+    revision_ = d.revision;
+}
+
+void ShapeCache::clear() {
+    dimensions_.clear();
+    texts_.clear();
+    doc_ = nullptr;
+}
+
+const PreparedAnnotation& ShapeCache::dimension(DrawingLookup& look, const cad::EntityRecord& r) {
+    auto it = dimensions_.find(&r);
+    if (it != dimensions_.end()) return it->second;
+    PreparedAnnotation a;
+    DimensionDrawing drawing = dimensionDrawing(look, r);
+    a.block = drawing.block;
+    for (const auto& e : drawing.records) {
+        if (auto c = cad::curveOf(e)) {
+            a.curves.push_back(*c);
+        } else if (auto t = std::get_if<cad::TextData>(&e.geometry)) {
+            a.texts.push_back(layoutText(*t, look.textStyle(t->styleName)));
+        } else if (auto f = std::get_if<cad::ForeignData>(&e.geometry)) {
+            ForeignShape s = foreignShape(*f);
+            a.curves.insert(a.curves.end(), s.curves.begin(), s.curves.end());
+            for (auto& fill : s.fills)
+                a.fills.push_back(std::move(fill));
+        }
+    }
+    return dimensions_.emplace(&r, std::move(a)).first->second;
+}
+
+const TextLayout& ShapeCache::text(DrawingLookup& look, const cad::EntityRecord& r) {
+    auto it = texts_.find(&r);
+    if (it != texts_.end()) return it->second;
+    const auto& t = std::get<cad::TextData>(r.geometry);
+    return texts_.emplace(&r, layoutText(t, look.textStyle(t.styleName))).first->second;
+}
+
+LeaderShape leaderShape(const cad::LeaderData& l, double arrowSize) {
+    LeaderShape out;
+    if (l.vertices.size() < 2) return out;
+    std::vector<Point> pts = l.vertices;
+    if ((l.type == 1 || l.type == 3) && pts.size() > 2) {
+        // A spline leader: a Catmull-Rom curve through the vertices.
+        std::vector<Point> smooth;
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            const Point p0 = pts[i ? i - 1 : 0], p1 = pts[i], p2 = pts[i + 1];
+            const Point p3 = pts[std::min(i + 2, pts.size() - 1)];
+            for (int k = 0; k < 12; ++k) {
+                const double t = k / 12.0, t2 = t * t, t3 = t2 * t;
+                auto f = [&](double a, double b, double c, double d) {
+                    return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 +
+                                  (-a + 3 * b - 3 * c + d) * t3);
+                };
+                smooth.push_back({f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y), 0});
+            }
+        }
+        smooth.push_back(pts.back());
+        pts = std::move(smooth);
+    }
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+        out.curves.push_back(Segment{pts[i], pts[i + 1]});
+    if (l.type == 2 || l.type == 3)
+        out.arrow = arrowAt(l.vertices[0], l.vertices[0].x - l.vertices[1].x,
+                            l.vertices[0].y - l.vertices[1].y, arrowSize);
+    return out;
+}
+
+double leaderArrowSize(DrawingLookup& look, const cad::LeaderData& l) {
+    const auto& st = look.dimensionStyle(l.styleName);
+    return st.arrowSize * (st.scale > 0 ? st.scale : 1.0);
+}
+
+// ---- records of other programs --------------------------------------------------------
+
+geom::Curve bulgeSegment(const Point& a, const Point& b, double bulge) {
+    const double chord = cad::distance(a, b);
+    if (std::abs(bulge) < 1e-12 || chord == 0) return Segment{a, b};
+    const double theta = 4 * std::atan(bulge); // signed included angle
+    const double radius = chord / (2 * std::sin(std::abs(theta) / 2));
+    // The centre lies on the chord's bisector, left of the chord for a
+    // counter-clockwise arc under half a turn.
+    const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    const double ux = (b.x - a.x) / chord, uy = (b.y - a.y) / chord;
+    const double h = radius * std::cos(std::abs(theta) / 2) * (theta > 0 ? 1 : -1);
+    const Point c{mx - uy * h, my + ux * h, 0};
+    const double sa = std::atan2(a.y - c.y, a.x - c.x), sb = std::atan2(b.y - c.y, b.x - c.x);
+    // Counter-clockwise from a to b for a positive bulge, from b to a otherwise.
+    if (theta > 0)
+        return CircularArc{c, radius, geom::normalizeAngle(sa), geom::normalizeAngle(sb), false};
+    return CircularArc{c, radius, geom::normalizeAngle(sb), geom::normalizeAngle(sa), false};
+}
+
+namespace {
+
+class Tags {
+public:
+    explicit Tags(const cad::ForeignData& f) : f_(f) {}
+    std::optional<double> number(int code) const {
+        for (const auto& t : f_.tags)
+            if (t.code == code) return toDouble(t.value);
+        return std::nullopt;
+    }
+    std::string text(int code) const {
+        for (const auto& t : f_.tags)
+            if (t.code == code) return t.value;
+        return {};
+    }
+    std::optional<Point> point(int codeX) const {
+        auto x = number(codeX), y = number(codeX + 10);
+        if (!x || !y) return std::nullopt;
+        return Point{*x, *y, 0};
+    }
+    static std::optional<double> toDouble(const std::string& s) {
+        char* end = nullptr;
+        const double v = std::strtod(s.c_str(), &end);
+        if (end == s.c_str() || !std::isfinite(v)) return std::nullopt;
+        return v;
+    }
+    const cad::ForeignData& f_;
+};
+
+struct Vertex {
+    Point p;
+    double bulge = 0;
+};
+
+std::vector<Vertex> polylineVertices(const std::vector<cad::RawTag>& tags) {
+    std::vector<Vertex> v;
+    for (const auto& t : tags) {
+        auto n = Tags::toDouble(t.value);
+        if (!n) continue;
+        if (t.code == 10)
+            v.push_back({{*n, 0, 0}, 0});
+        else if (t.code == 20 && !v.empty())
+            v.back().p.y = *n;
+        else if (t.code == 42 && !v.empty())
+            v.back().bulge = *n;
+    }
+    return v;
+}
+
+// Multi-line text formatting codes reduced to plain lines.
+std::string plainMText(std::string s) {
+    QString q = QString::fromStdString(s);
+    q.replace("\\P", "\n");
+    q.replace("\\~", " ");
+    static const QRegularExpression codes(R"(\\[ACcFfHhQTWpL][^;\\{}]*;|\\[LlOoKk])");
+    q.replace(codes, "");
+    static const QRegularExpression stacked(R"(\\S([^;]*)[\^/#]([^;]*);)");
+    q.replace(stacked, "\\1/\\2");
+    q.remove('{');
+    q.remove('}');
+    q.replace("\\\\", "\\");
+    return q.toStdString();
+}
+
+} // namespace
+
+std::vector<cad::ForeignData> nestedRecords(const std::vector<cad::RawTag>& tags,
+                                            const std::string& type) {
+    std::vector<cad::ForeignData> out;
+    bool inside = false;
+    for (const auto& t : tags) {
+        if (t.code == 0) {
+            inside = t.value == type;
+            if (inside) out.push_back(cad::ForeignData{type, {}});
+            continue;
+        }
+        if (inside) out.back().tags.push_back(t);
+    }
+    return out;
+}
+
+namespace {
+
+// A cubic B-spline through (roughly) its control points, clamped at the ends.
+std::vector<Point> splinePoints(const std::vector<Point>& ctrl) {
+    if (ctrl.size() < 3) return ctrl;
+    std::vector<Point> c;
+    c.push_back(ctrl.front());
+    c.push_back(ctrl.front());
+    c.insert(c.end(), ctrl.begin(), ctrl.end());
+    c.push_back(ctrl.back());
+    c.push_back(ctrl.back());
+    std::vector<Point> out;
+    for (std::size_t i = 0; i + 3 < c.size(); ++i)
+        for (int k = 0; k < 8; ++k) {
+            const double t = k / 8.0, it = 1 - t;
+            const double b0 = it * it * it / 6, b1 = (3 * t * t * t - 6 * t * t + 4) / 6;
+            const double b2 = (-3 * t * t * t + 3 * t * t + 3 * t + 1) / 6, b3 = t * t * t / 6;
+            out.push_back({b0 * c[i].x + b1 * c[i + 1].x + b2 * c[i + 2].x + b3 * c[i + 3].x,
+                           b0 * c[i].y + b1 * c[i + 1].y + b2 * c[i + 2].y + b3 * c[i + 3].y, 0});
+        }
+    out.push_back(ctrl.back());
+    return out;
+}
+
+int textAlignment(int h, int v) {
+    h = std::clamp(h, 0, 5);
+    if (v <= 0 || v > 3 || h > 2) return h;
+    return (v == 3 ? 6 : v == 2 ? 9 : 12) + h;
+}
+
+} // namespace
+
+ForeignShape foreignShape(const cad::ForeignData& f) {
+    ForeignShape s;
+    const Tags t(f);
+    const std::string& n = f.dxfName;
+    if (n == "LWPOLYLINE" || n == "POLYLINE") {
+        std::vector<Vertex> v;
+        int flags = 0;
+        if (n == "LWPOLYLINE") {
+            v = polylineVertices(f.tags);
+            flags = static_cast<int>(t.number(70).value_or(0));
+        } else {
+            // The header's own point is a dummy: the vertices follow as records.
+            for (const auto& tag : f.tags) {
+                if (tag.code == 0) break;
+                if (tag.code == 70) flags = static_cast<int>(Tags::toDouble(tag.value).value_or(0));
+            }
+            if (flags & (16 | 64)) return s; // meshes are not drawn
+            for (const auto& vertex : nestedRecords(f.tags, "VERTEX")) {
+                const Tags vt(vertex);
+                if (static_cast<int>(vt.number(70).value_or(0)) & 16) continue; // spline frame
+                if (auto p = vt.point(10)) v.push_back({*p, vt.number(42).value_or(0.0)});
+            }
+        }
+        const bool closed = flags & 1;
+        for (std::size_t i = 0; i + 1 < v.size(); ++i)
+            s.curves.push_back(bulgeSegment(v[i].p, v[i + 1].p, v[i].bulge));
+        if (closed && v.size() > 2)
+            s.curves.push_back(bulgeSegment(v.back().p, v.front().p, v.back().bulge));
+    } else if (n == "POINT") {
+        if (auto p = t.point(10)) s.points.push_back(*p);
+    } else if (n == "SOLID" || n == "TRACE") {
+        auto a = t.point(10), b = t.point(11), c = t.point(12), d = t.point(13);
+        if (a && b && c)
+            s.fills.push_back({*a, *b, d ? *d : *c, *c}); // the third and fourth corners cross
+    } else if (n == "3DFACE") {
+        auto a = t.point(10), b = t.point(11), c = t.point(12), d = t.point(13);
+        if (a && b && c) {
+            std::vector<Point> p{*a, *b, *c};
+            if (d && !(*d == *c)) p.push_back(*d);
+            for (std::size_t i = 0; i < p.size(); ++i)
+                s.curves.push_back(Segment{p[i], p[(i + 1) % p.size()]});
+        }
+    } else if (n == "ELLIPSE") {
+        auto c = t.point(10), m = t.point(11);
+        const double ratio = t.number(40).value_or(1.0);
+        double a0 = t.number(41).value_or(0.0), a1 = t.number(42).value_or(kTwoPi);
+        if (c && m) {
+            if (a1 <= a0) a1 += kTwoPi;
+            const double mx = m->x, my = m->y;
+            const int steps = std::max(8, static_cast<int>(96 * (a1 - a0) / kTwoPi));
+            std::vector<Point> pts;
+            for (int i = 0; i <= steps; ++i) {
+                const double a = a0 + (a1 - a0) * i / steps;
+                const double ca = std::cos(a), sa = std::sin(a) * ratio;
+                pts.push_back({c->x + mx * ca - my * sa, c->y + my * ca + mx * sa, 0});
+            }
+            s.polylines.push_back(std::move(pts));
+        }
+    } else if (n == "SPLINE") {
+        std::vector<Point> fit, ctrl;
+        for (const auto& tag : f.tags) {
+            auto v = Tags::toDouble(tag.value);
+            if (!v) continue;
+            if (tag.code == 10)
+                ctrl.push_back({*v, 0, 0});
+            else if (tag.code == 20 && !ctrl.empty())
+                ctrl.back().y = *v;
+            else if (tag.code == 11)
+                fit.push_back({*v, 0, 0});
+            else if (tag.code == 21 && !fit.empty())
+                fit.back().y = *v;
+        }
+        if (fit.size() >= 2)
+            s.polylines.push_back(fit);
+        else if (ctrl.size() >= 2)
+            s.polylines.push_back(splinePoints(ctrl));
+    } else if (n == "MTEXT") {
+        auto at = t.point(10);
+        std::string raw;
+        for (const auto& tag : f.tags)
+            if (tag.code == 3) raw += tag.value;
+        raw += t.text(1);
+        if (at && !raw.empty()) {
+            cad::TextData d;
+            d.text = plainMText(raw);
+            d.height = t.number(40).value_or(2.5);
+            d.styleName = t.text(7).empty() ? "Standard" : t.text(7);
+            if (auto dir = t.point(11))
+                d.rotation = std::atan2(dir->y, dir->x);
+            else
+                d.rotation = t.number(50).value_or(0.0) * kPi / 180;
+            const int attach = std::clamp(static_cast<int>(t.number(71).value_or(1)), 1, 9);
+            d.alignment = 6 + (attach - 1); // top, middle and bottom rows in the host's order
+            d.insertionPoint = *at;
+            d.alignmentPoint = *at;
+            s.text = d;
+        }
+    } else if (n == "ATTRIB") {
+        auto at = t.point(10);
+        const bool invisible = static_cast<int>(t.number(70).value_or(0)) & 1;
+        if (at && !invisible) {
+            cad::TextData d;
+            d.text = t.text(1);
+            d.height = t.number(40).value_or(2.5);
+            d.styleName = t.text(7).empty() ? "Standard" : t.text(7);
+            d.rotation = t.number(50).value_or(0.0) * kPi / 180;
+            d.widthFactor = t.number(41).value_or(1.0);
+            d.obliqueAngle = t.number(51).value_or(0.0) * kPi / 180;
+            d.alignment = textAlignment(static_cast<int>(t.number(72).value_or(0)),
+                                        static_cast<int>(t.number(74).value_or(0)));
+            d.insertionPoint = *at;
+            d.alignmentPoint = t.point(11).value_or(*at);
+            if (!d.text.empty()) s.text = d;
+        }
+    }
+    return s;
+}
+
+std::vector<cad::TextData> insertAttributes(const cad::EntityRecord& r) {
+    std::vector<cad::TextData> out;
+    if (r.keptTags.empty()) return out;
+    for (const auto& a : nestedRecords(r.keptTags, "ATTRIB"))
+        if (auto t = foreignShape(a).text) out.push_back(std::move(*t));
+    return out;
+}
+
+// ---- transforms and loops ---------------------------------------------------------------
+
+QTransform blockTransform(const cad::BlockReferenceData& r, const cad::BlockState& def) {
+    const double c = std::cos(r.rotation), s = std::sin(r.rotation);
+    return QTransform::fromTranslate(-def.origin.x, -def.origin.y) *
+           QTransform(r.xScale, 0, 0, r.yScale, 0, 0) * QTransform(c, s, -s, c, 0, 0) *
+           QTransform::fromTranslate(r.insertionPoint.x, r.insertionPoint.y);
+}
+
+Point mapPoint(const QTransform& t, const Point& p) {
+    const QPointF q = t.map(QPointF(p.x, p.y));
+    return {q.x(), q.y(), 0};
+}
+
+void mapCurve(const Curve& c, const QTransform& t, std::vector<Curve>& out) {
+    if (t.isIdentity()) {
+        out.push_back(c);
+        return;
+    }
+    if (auto s = std::get_if<Segment>(&c)) {
+        out.push_back(Segment{mapPoint(t, s->start), mapPoint(t, s->end)});
+        return;
+    }
+    const auto& a = std::get<CircularArc>(c);
+    const double sx = std::hypot(t.m11(), t.m12()), sy = std::hypot(t.m21(), t.m22());
+    const double det = t.m11() * t.m22() - t.m12() * t.m21();
+    const bool conformal = std::abs(sx - sy) <= 1e-9 * std::max(sx, sy) &&
+                           std::abs(t.m11() * t.m21() + t.m12() * t.m22()) <= 1e-9 * sx * sy;
+    if (conformal && det != 0) {
+        const Point c2 = mapPoint(t, a.center);
+        if (a.fullCircle) {
+            out.push_back(CircularArc{c2, a.radius * sx, 0, 0, true});
+            return;
+        }
+        const Point ps = mapPoint(t, geom::curveStart(c)), pe = mapPoint(t, geom::curveEnd(c));
+        const double as = std::atan2(ps.y - c2.y, ps.x - c2.x),
+                     ae = std::atan2(pe.y - c2.y, pe.x - c2.x);
+        // A mirror turns the arc's direction round.
+        if (det > 0)
+            out.push_back(CircularArc{c2, a.radius * sx, geom::normalizeAngle(as),
+                                      geom::normalizeAngle(ae), false});
+        else
+            out.push_back(CircularArc{c2, a.radius * sx, geom::normalizeAngle(ae),
+                                      geom::normalizeAngle(as), false});
+        return;
+    }
+    const double sweep = geom::sweep(a);
+    const int steps = std::max(8, static_cast<int>(64 * sweep / kTwoPi));
+    const double start = a.fullCircle ? 0.0 : a.startAngle;
+    Point prev = mapPoint(
+        t, {a.center.x + a.radius * std::cos(start), a.center.y + a.radius * std::sin(start), 0});
+    for (int i = 1; i <= steps; ++i) {
+        const double ang = start + sweep * i / steps;
+        const Point p = mapPoint(
+            t, {a.center.x + a.radius * std::cos(ang), a.center.y + a.radius * std::sin(ang), 0});
+        out.push_back(Segment{prev, p});
+        prev = p;
+    }
+}
+
+std::vector<std::vector<Curve>> hatchLoops(const cad::HatchData& h) {
+    std::vector<std::vector<Curve>> loops;
+    for (const auto& loop : h.loops) {
+        if (loop.edges.empty()) continue;
+        // Edges come in the order they were appended, each in its own direction:
+        // chain them, turning an edge round when its end meets the chain's end.
+        std::vector<Curve> pending = loop.edges;
+        std::vector<Curve> chain;
+        chain.push_back(pending.front());
+        pending.erase(pending.begin());
+        Point end = geom::curveEnd(chain.back());
+        while (!pending.empty()) {
+            std::size_t best = 0;
+            bool reversed = false;
+            double bestDist = std::numeric_limits<double>::infinity();
+            for (std::size_t i = 0; i < pending.size(); ++i) {
+                const double ds = cad::distance(end, geom::curveStart(pending[i]));
+                const double de = cad::distance(end, geom::curveEnd(pending[i]));
+                if (ds < bestDist) bestDist = ds, best = i, reversed = false;
+                if (de < bestDist) bestDist = de, best = i, reversed = true;
+            }
+            Curve next = pending[best];
+            pending.erase(pending.begin() + static_cast<long>(best));
+            end = reversed ? geom::curveStart(next) : geom::curveEnd(next);
+            // Arcs only run counter-clockwise: flatten() walks one backwards
+            // when the chain reaches it at its end.
+            if (auto seg = std::get_if<Segment>(&next); seg && reversed)
+                std::swap(seg->start, seg->end);
+            chain.push_back(next);
+        }
+        loops.push_back(std::move(chain));
+    }
+    return loops;
+}
+
+std::vector<Point> flatten(const std::vector<Curve>& chain, double tolerance) {
+    std::vector<Point> pts;
+    tolerance = std::max(tolerance, 1e-12);
+    for (const Curve& c : chain) {
+        if (auto s = std::get_if<Segment>(&c)) {
+            if (pts.empty() || cad::distance(pts.back(), s->start) > tolerance)
+                pts.push_back(s->start);
+            pts.push_back(s->end);
+            continue;
+        }
+        const auto& a = std::get<CircularArc>(c);
+        const double sweep = geom::sweep(a);
+        const double step =
+            a.radius > tolerance ? 2 * std::acos(std::max(-1.0, 1 - tolerance / a.radius)) : sweep;
+        const int n =
+            std::clamp(static_cast<int>(std::ceil(sweep / std::max(step, 1e-6))), 2, 4096);
+        const double start = a.fullCircle ? 0.0 : a.startAngle;
+        std::vector<Point> arc;
+        for (int i = 0; i <= n; ++i) {
+            const double ang = start + sweep * i / n;
+            arc.push_back(
+                {a.center.x + a.radius * std::cos(ang), a.center.y + a.radius * std::sin(ang), 0});
+        }
+        // The chain may reach this arc at its end: walk it the other way.
+        if (!pts.empty() &&
+            cad::distance(pts.back(), arc.back()) < cad::distance(pts.back(), arc.front()))
+            std::reverse(arc.begin(), arc.end());
+        if (!pts.empty() && cad::distance(pts.back(), arc.front()) <= tolerance)
+            arc.erase(arc.begin());
+        pts.insert(pts.end(), arc.begin(), arc.end());
+    }
+    return pts;
+}
+
+bool pointInPolygon(const std::vector<Point>& poly, const Point& p) {
+    bool inside = false;
+    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const Point& a = poly[i];
+        const Point& b = poly[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// ---- outlines and extents ---------------------------------------------------------------
+
+namespace {
+
+void appendLayout(const TextLayout& l, const QTransform& t, Outline& out) {
+    if (l.empty()) return;
+    auto corners = textCorners(l);
+    std::vector<Point> area;
+    for (const Point& c : corners)
+        area.push_back(mapPoint(t, c));
+    for (std::size_t i = 0; i < 4; ++i)
+        out.curves.push_back(Segment{area[i], area[(i + 1) % 4]});
+    out.areas.push_back(std::move(area));
+}
+
+void appendText(DrawingLookup& look, const cad::TextData& td, const QTransform& t, Outline& out) {
+    appendLayout(layoutText(td, look.textStyle(td.styleName)), t, out);
+}
+
+} // namespace
+
+void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTransform& t,
+                   Outline& out, int depth) {
+    if (auto c = cad::curveOf(r)) {
+        mapCurve(*c, t, out.curves);
+        return;
+    }
+    if (std::holds_alternative<cad::TextData>(r.geometry)) {
+        appendLayout(look.shapes().text(look, r), t, out);
+    } else if (std::holds_alternative<cad::DimensionData>(r.geometry)) {
+        if (depth >= kMaxBlockDepth) return;
+        const PreparedAnnotation& a = look.shapes().dimension(look, r);
+        if (a.block)
+            a.block->forEach([&](const std::shared_ptr<cad::EntityRecord>& e) {
+                appendOutline(look, *e, t, out, depth + 1);
+            });
+        for (const auto& c : a.curves)
+            mapCurve(c, t, out.curves);
+        for (const auto& f : a.fills) {
+            std::vector<Point> area;
+            for (const Point& q : f)
+                area.push_back(mapPoint(t, q));
+            out.areas.push_back(std::move(area));
+        }
+        for (const auto& l : a.texts)
+            appendLayout(l, t, out);
+    } else if (auto l = std::get_if<cad::LeaderData>(&r.geometry)) {
+        const LeaderShape shape = leaderShape(*l, leaderArrowSize(look, *l));
+        for (const auto& c : shape.curves)
+            mapCurve(c, t, out.curves);
+        if (shape.arrow)
+            out.areas.push_back({mapPoint(t, (*shape.arrow)[0]), mapPoint(t, (*shape.arrow)[1]),
+                                 mapPoint(t, (*shape.arrow)[2])});
+    } else if (auto h = std::get_if<cad::HatchData>(&r.geometry)) {
+        for (const auto& loop : hatchLoops(*h)) {
+            std::vector<Curve> mapped;
+            for (const auto& c : loop)
+                mapCurve(c, t, mapped);
+            out.curves.insert(out.curves.end(), mapped.begin(), mapped.end());
+            std::optional<cad::Box> b;
+            for (const auto& c : mapped) {
+                const cad::Box cb = cad::curveBox(c);
+                boxInclude(b, cb.min);
+                boxInclude(b, cb.max);
+            }
+            const double size = b ? std::max(b->max.x - b->min.x, b->max.y - b->min.y) : 1.0;
+            out.areas.push_back(flatten(mapped, size * 1e-3));
+        }
+    } else if (auto ref = std::get_if<cad::BlockReferenceData>(&r.geometry)) {
+        const cad::BlockState* def = look.block(ref->name);
+        if (!def || depth >= kMaxBlockDepth) return;
+        const QTransform inner = blockTransform(*ref, *def) * t;
+        def->forEach([&](const std::shared_ptr<cad::EntityRecord>& e) {
+            const cad::LayerState& l = look.layer(e->layer);
+            if (l.frozen || (!l.on && e->layer != "0")) return;
+            appendOutline(look, *e, inner, out, depth + 1);
+        });
+        // Attributes lie in the reference's own coordinates, not the block's.
+        for (const auto& a : insertAttributes(r))
+            appendText(look, a, t, out);
+    } else if (auto f = std::get_if<cad::ForeignData>(&r.geometry)) {
+        const ForeignShape s = foreignShape(*f);
+        for (const auto& c : s.curves)
+            mapCurve(c, t, out.curves);
+        for (const auto& pl : s.polylines)
+            for (std::size_t i = 0; i + 1 < pl.size(); ++i)
+                out.curves.push_back(Segment{mapPoint(t, pl[i]), mapPoint(t, pl[i + 1])});
+        for (const auto& fill : s.fills) {
+            std::vector<Point> area;
+            for (const Point& p : fill)
+                area.push_back(mapPoint(t, p));
+            for (std::size_t i = 0; i < area.size(); ++i)
+                out.curves.push_back(Segment{area[i], area[(i + 1) % area.size()]});
+            out.areas.push_back(std::move(area));
+        }
+        for (const Point& p : s.points) {
+            const Point q = mapPoint(t, p);
+            out.curves.push_back(Segment{q, q});
+        }
+        if (s.text) appendText(look, *s.text, t, out);
+    }
+}
+
+std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRecord& r) {
+    switch (r.type) {
+    case cad::EntityType::Line:
+    case cad::EntityType::Arc:
+    case cad::EntityType::Circle:
+    case cad::EntityType::Hatch:
+        return cad::extentsOf(r);
+    case cad::EntityType::DimAligned:
+    case cad::EntityType::DimAngular:
+    case cad::EntityType::DimRadial:
+    case cad::EntityType::DimDiametric: {
+        // From the data, not the drawn elements: laying out every dimension of a large
+        // drawing would hold up the index. The margin covers arrows and text.
+        const auto& d = std::get<cad::DimensionData>(r.geometry);
+        if (!d.geometryBlock.empty()) break;
+        auto b = cad::extentsOf(r);
+        if (!b) return b;
+        if (r.type == cad::EntityType::DimAngular) {
+            const double radius = cad::distance(d.vertex, d.textPosition);
+            if (radius > 0) {
+                const cad::Box arc = cad::curveBox(CircularArc{d.vertex, radius, 0, 0, true});
+                b->include(arc.min);
+                b->include(arc.max);
+            }
+        }
+        const auto& st = look.dimensionStyle(d.styleName);
+        const double k = st.scale > 0 ? st.scale : 1.0;
+        const double m =
+            (4 * st.textHeight + st.textGap + st.arrowSize + st.extBeyond + st.extOffset) * k;
+        return cad::Box{{b->min.x - m, b->min.y - m, 0}, {b->max.x + m, b->max.y + m, 0}};
+    }
+    case cad::EntityType::BlockReference: {
+        const auto& ref = std::get<cad::BlockReferenceData>(r.geometry);
+        const cad::BlockState* def = look.block(ref.name);
+        if (!def) return std::nullopt;
+        auto inner = look.blockExtents(*def);
+        if (!inner) return std::nullopt;
+        const QTransform t = blockTransform(ref, *def);
+        std::optional<cad::Box> b;
+        for (const Point& c : {inner->min, inner->max, Point{inner->min.x, inner->max.y, 0},
+                               Point{inner->max.x, inner->min.y, 0}})
+            boxInclude(b, mapPoint(t, c));
+        return b;
+    }
+    default:
+        break;
+    }
+    Outline o;
+    appendOutline(look, r, QTransform(), o);
+    std::optional<cad::Box> b;
+    for (const auto& c : o.curves) {
+        const cad::Box cb = cad::curveBox(c);
+        boxInclude(b, cb.min);
+        boxInclude(b, cb.max);
+    }
+    for (const auto& a : o.areas)
+        for (const Point& p : a)
+            boxInclude(b, p);
+    return b;
+}
+
+} // namespace host

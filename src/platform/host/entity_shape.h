@@ -1,0 +1,159 @@
+// What an entity looks like, independent of painting: the lines, arcs, arrows
+// and texts of dimensions and leaders, the drawable part of records read from
+// other programs' files, block transforms and hatch loops, and the outline
+// (lines, arcs and closed areas) that picking, snapping and selection windows
+// test against. The renderer and the pick code share these, so what is seen is
+// what is picked.
+#pragma once
+
+#include "platform/cad/curves.h"
+#include "platform/cad/document_state.h"
+#include "platform/cad/dxf_dimension.h"
+#include "platform/cad/extents.h"
+#include "platform/host/text_layout.h"
+
+#include <QTransform>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace host {
+
+namespace geom = cad::geom;
+
+class DrawingLookup;
+
+// A dimension made ready for painting: its elements as curves, filled arrowheads
+// and laid-out texts, or the block a DXF file drew it with.
+struct PreparedAnnotation {
+    const cad::BlockState* block = nullptr;
+    std::vector<geom::Curve> curves;
+    std::vector<std::vector<cad::Point>> fills;
+    std::vector<TextLayout> texts;
+};
+
+// Shapes that take time to work out (texts, dimensions), kept per entity while
+// the drawing's revision stays the same.
+class ShapeCache {
+public:
+    void validate(const cad::DocumentState& d); // forgets all when the drawing changed
+    void clear();
+    const PreparedAnnotation& dimension(DrawingLookup& look, const cad::EntityRecord& r);
+    const TextLayout& text(DrawingLookup& look, const cad::EntityRecord& r); // a Text record
+
+private:
+    const cad::DocumentState* doc_ = nullptr;
+    std::uint64_t revision_ = 0;
+    std::unordered_map<const cad::EntityRecord*, PreparedAnnotation> dimensions_;
+    std::unordered_map<const cad::EntityRecord*, TextLayout> texts_;
+};
+
+// Lookups made for every entity of a pass, cached: layers, text styles and block
+// definitions by name (the host ignores letter case), block extents, and the
+// shapes of the cache it is given (its own when none).
+class DrawingLookup {
+public:
+    explicit DrawingLookup(const cad::DocumentState& d, ShapeCache* shapes = nullptr);
+    ShapeCache& shapes() { return *shapes_; }
+
+    const cad::DocumentState& document() const { return doc_; }
+    const cad::LayerState& layer(const std::string& name); // layer "0" when missing
+    const cad::TextStyleState* textStyle(const std::string& name);
+    const cad::BlockState* block(const std::string& name);
+    const cad::dxf::DimStyle& dimensionStyle(const std::string& name);
+    // Dashes (+), gaps (-) and dots (0) in drawing units; empty for continuous.
+    const std::vector<double>& linetypePattern(const std::string& name);
+    double linetypeScale() const { return ltscale_; }
+    bool metric() const { return metric_; }
+    // Extents of a definition's contents in its own coordinates.
+    std::optional<cad::Box> blockExtents(const cad::BlockState& b, int depth = 0);
+
+private:
+    const cad::DocumentState& doc_;
+    std::unordered_map<std::string, const cad::LayerState*> layers_;
+    std::unordered_map<std::string, const cad::TextStyleState*> styles_;
+    std::unordered_map<std::string, const cad::BlockState*> blocks_;
+    std::unordered_map<const cad::BlockState*, std::optional<cad::Box>> blockBoxes_;
+    std::unordered_map<std::string, cad::dxf::DimStyle> dimStyles_;
+    std::unordered_map<std::string, std::vector<double>> linetypes_;
+    double ltscale_ = 1.0;
+    bool metric_ = true;
+    ShapeCache own_;
+    ShapeCache* shapes_;
+};
+
+constexpr int kMaxBlockDepth = 16; // nesting beyond this is a cycle in a damaged file
+
+using Triangle = std::array<cad::Point, 3>;
+
+// The elements a dimension is drawn with: the block a DXF file gave it, or the
+// lines, arcs, texts and arrowheads its data and style make. They lie on
+// layer "0" with colour and line type by block: they take the dimension's.
+struct DimensionDrawing {
+    const cad::BlockState* block = nullptr;
+    std::vector<cad::EntityRecord> records;
+};
+DimensionDrawing dimensionDrawing(DrawingLookup& look, const cad::EntityRecord& r);
+
+struct LeaderShape {
+    std::vector<geom::Curve> curves;
+    std::optional<Triangle> arrow; // filled
+};
+// Leader types: 0 straight, 1 spline, 2 straight with arrow, 3 spline with arrow.
+LeaderShape leaderShape(const cad::LeaderData& l, double arrowSize);
+double leaderArrowSize(DrawingLookup& look, const cad::LeaderData& l);
+
+// The drawable part of a record the database keeps as it came from another
+// program (polylines, points, solids, ellipses, splines, multi-line texts).
+struct ForeignShape {
+    std::vector<geom::Curve> curves;
+    std::vector<std::vector<cad::Point>> polylines; // flattened curves (ellipses, splines)
+    std::vector<std::vector<cad::Point>> fills;     // filled polygons
+    std::vector<cad::Point> points;
+    std::optional<cad::TextData> text;
+    bool empty() const {
+        return curves.empty() && polylines.empty() && fills.empty() && points.empty() && !text;
+    }
+};
+ForeignShape foreignShape(const cad::ForeignData& f);
+// Records a file nests after an entity (a polyline's vertices, an insertion's
+// attributes), kept among its tags after a 0 tag naming them.
+std::vector<cad::ForeignData> nestedRecords(const std::vector<cad::RawTag>& tags,
+                                            const std::string& type);
+// The visible attribute texts a block reference read from a file carries.
+std::vector<cad::TextData> insertAttributes(const cad::EntityRecord& r);
+
+// The arc a polyline segment with a bulge (tangent of a quarter of its angle) runs on.
+geom::Curve bulgeSegment(const cad::Point& a, const cad::Point& b, double bulge);
+
+// From a block definition's coordinates to those of the reference's owner.
+QTransform blockTransform(const cad::BlockReferenceData& r, const cad::BlockState& def);
+
+// A curve under an affine map: lines and arcs stay so under rotation, uniform
+// scale and mirroring; otherwise arcs become chains of short lines.
+void mapCurve(const geom::Curve& c, const QTransform& t, std::vector<geom::Curve>& out);
+cad::Point mapPoint(const QTransform& t, const cad::Point& p);
+
+// The boundary loops of a hatch, each chained end to end.
+std::vector<std::vector<geom::Curve>> hatchLoops(const cad::HatchData& h);
+// Points along a chain of curves; arcs are split so that no chord strays more
+// than tolerance from the arc.
+std::vector<cad::Point> flatten(const std::vector<geom::Curve>& chain, double tolerance);
+
+struct Outline {
+    std::vector<geom::Curve> curves;
+    std::vector<std::vector<cad::Point>> areas; // their inside counts as the entity
+};
+// Appends the outline of r, mapped by toDrawing (identity in model space).
+void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTransform& toDrawing,
+                   Outline& out, int depth = 0);
+
+// The box an entity covers when drawn; empty for records with nothing to draw.
+std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRecord& r);
+
+bool pointInPolygon(const std::vector<cad::Point>& poly, const cad::Point& p);
+
+} // namespace host

@@ -1,0 +1,617 @@
+#include "platform/host/renderer.h"
+
+#include "platform/cad/dxf_hatch_patterns.h"
+#include "platform/host/aci.h"
+#include "platform/host/entity_shape.h"
+#include "platform/host/text_layout.h"
+
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+namespace host {
+
+namespace {
+
+using cad::Point;
+using geom::CircularArc;
+using geom::Curve;
+using geom::Segment;
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kChordTolerance = 0.25; // pixels an arc's chords may stray
+constexpr double kEllipseLimit = 2000;   // above this radius (pixels) circles are drawn as chords
+constexpr std::size_t kPatternBudget = 150000; // pattern strokes per hatch before shading
+
+// What a nested entity inherits from the block reference it is drawn through.
+struct Inherited {
+    const cad::LayerState* layer = nullptr; // for entities on layer "0"
+    int colour = 7;                         // for ByBlock
+    std::string linetype = "Continuous";    // for ByBlock
+    bool layerZeroVisible = true;
+    double scale = 1.0; // of the block transforms so far
+};
+
+struct PenKey {
+    QRgb colour = 0;
+    const std::vector<double>* pattern = nullptr;
+    double patternPixels = 0; // pixels per pattern unit
+    bool operator==(const PenKey&) const = default;
+};
+
+// Liang-Barsky: the part of a segment inside the rectangle.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+        } else {
+            const double t = q[i] / p[i];
+            if (p[i] < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+        }
+    }
+    if (t0 > t1) return false;
+    const QPointF a0 = a;
+    a = a0 + QPointF(dx * t0, dy * t0);
+    b = a0 + QPointF(dx * t1, dy * t1);
+    return true;
+}
+
+class Pass {
+public:
+    Pass(QPainter& p, const cad::DocumentState& d, const Viewport& vp, const RenderOptions& o,
+         ShapeCache& shapes)
+        : p_(p), look_(d, &shapes), vp_(vp), view_(vp.transform()), scale_(vp.scale()), opt_(o) {
+        const QSizeF s = vp.size();
+        clip_ = QRectF(-4, -4, s.width() + 8, s.height() + 8);
+        p_.setBrush(Qt::NoBrush);
+    }
+    ~Pass() {
+        flush();
+        flushDots();
+    }
+
+    // An entity too small to show its shape: one pixel of its colour.
+    bool dot(const cad::EntityRecord& r, const QPointF& at) {
+        const cad::LayerState& layer = look_.layer(r.layer);
+        // A reference on a layer switched off may still show part of its block.
+        if (layer.frozen || (!layer.on && r.type != cad::EntityType::BlockReference)) return false;
+        const int aci = r.color == 256 ? layer.color : r.color == 0 ? 7 : r.color;
+        dots_[aciColor(aci).rgb()].push_back(at);
+        return true;
+    }
+
+    void setOverride(const QColor& c) { override_ = c; }
+
+    // Draws r unless its layer hides it; returns whether it was drawn.
+    bool entity(const cad::EntityRecord& r, const QTransform* local, const Inherited& in,
+                int depth) {
+        const bool onZero = in.layer && r.layer == "0";
+        const cad::LayerState& layer = onZero && in.layer ? *in.layer : look_.layer(r.layer);
+        // A block reference on a layer switched off still shows what its block
+        // holds on other layers; frozen, it shows nothing.
+        const bool isReference = r.type == cad::EntityType::BlockReference;
+        if (onZero ? !in.layerZeroVisible : (layer.frozen || (!layer.on && !isReference)))
+            return false;
+        int aci = r.color == 256 ? layer.color : r.color == 0 ? in.colour : r.color;
+        const std::string& lt = cad::equalsNoCase(r.linetype, "ByLayer")   ? layer.linetype
+                                : cad::equalsNoCase(r.linetype, "ByBlock") ? in.linetype
+                                                                           : r.linetype;
+        const double ltScale =
+            look_.linetypeScale() * (r.linetypeScale > 0 ? r.linetypeScale : 1.0) * in.scale;
+        setStyle(aci, lt, ltScale);
+
+        switch (r.type) {
+        case cad::EntityType::Line:
+        case cad::EntityType::Arc:
+        case cad::EntityType::Circle:
+            curve(*cad::curveOf(r), local);
+            break;
+        case cad::EntityType::Text:
+            text(look_.shapes().text(look_, r), local);
+            break;
+        case cad::EntityType::DimAligned:
+        case cad::EntityType::DimAngular:
+        case cad::EntityType::DimRadial:
+        case cad::EntityType::DimDiametric: {
+            if (depth >= kMaxBlockDepth) break;
+            const PreparedAnnotation& a = look_.shapes().dimension(look_, r);
+            if (a.block) {
+                // Drawn by its block, whose entities take the dimension's layer, colour and line type.
+                Inherited inner;
+                inner.layer = &layer;
+                inner.colour = aci;
+                inner.linetype = lt;
+                inner.scale = in.scale;
+                a.block->forEach([&](const std::shared_ptr<cad::EntityRecord>& e) {
+                    entity(*e, local, inner, depth + 1);
+                });
+                break;
+            }
+            for (const auto& c : a.curves)
+                curve(c, local);
+            for (const auto& f : a.fills)
+                fill(f, local);
+            for (const auto& t : a.texts)
+                text(t, local);
+            break;
+        }
+        case cad::EntityType::Leader: {
+            const auto& l = std::get<cad::LeaderData>(r.geometry);
+            const LeaderShape shape = leaderShape(l, leaderArrowSize(look_, l));
+            for (const auto& c : shape.curves)
+                curve(c, local);
+            if (shape.arrow) fill({(*shape.arrow)[0], (*shape.arrow)[1], (*shape.arrow)[2]}, local);
+            break;
+        }
+        case cad::EntityType::Hatch:
+            hatch(std::get<cad::HatchData>(r.geometry), local);
+            break;
+        case cad::EntityType::BlockReference: {
+            const auto& ref = std::get<cad::BlockReferenceData>(r.geometry);
+            const cad::BlockState* def = look_.block(ref.name);
+            if (!def || depth >= kMaxBlockDepth) break;
+            QTransform t = blockTransform(ref, *def);
+            if (local) t = t * *local;
+            Inherited inner;
+            inner.layer = &layer;
+            inner.colour = aci;
+            inner.linetype = lt;
+            // A reference on a layer switched off hides only what lies on layer "0".
+            inner.layerZeroVisible = onZero ? in.layerZeroVisible : layer.on;
+            inner.scale = in.scale * std::sqrt(std::abs(ref.xScale * ref.yScale));
+            def->forEach([&](const std::shared_ptr<cad::EntityRecord>& e) {
+                entity(*e, &t, inner, depth + 1);
+            });
+            // Attributes lie in the reference's own coordinates, in its colour.
+            const auto attributes = insertAttributes(r);
+            if (!attributes.empty()) {
+                setStyle(aci, lt, ltScale);
+                for (const auto& a : attributes)
+                    text(layoutText(a, look_.textStyle(a.styleName)), local);
+            }
+            break;
+        }
+        case cad::EntityType::Foreign:
+            foreign(std::get<cad::ForeignData>(r.geometry), local);
+            break;
+        }
+        return true;
+    }
+
+    void flush() {
+        if (!lines_.isEmpty()) {
+            p_.drawLines(lines_);
+            lines_.clear();
+        }
+    }
+
+    void flushDots() {
+        if (dots_.empty()) return;
+        p_.save();
+        p_.setRenderHint(QPainter::Antialiasing, false);
+        for (const auto& [rgb, pts] : dots_) {
+            p_.setPen(QPen(QColor::fromRgb(rgb), 0));
+            p_.drawPoints(pts);
+        }
+        p_.restore();
+        dots_.clear();
+    }
+
+private:
+    // ---- pens --------------------------------------------------------------------
+    void setStyle(int aci, const std::string& linetype, double ltScale) {
+        PenKey key;
+        key.colour = override_.isValid() ? override_.rgb() : aciColor(aci).rgb();
+        const std::vector<double>& pattern =
+            override_.isValid() ? highlightPattern() : look_.linetypePattern(linetype);
+        if (!pattern.empty()) {
+            key.pattern = &pattern;
+            key.patternPixels = override_.isValid() ? 1.0 : ltScale * scale_;
+        }
+        if (penSet_ && key == pen_) return;
+        flush();
+        pen_ = key;
+        penSet_ = true;
+        QPen pen(QColor::fromRgb(key.colour), 0);
+        pen.setCapStyle(Qt::FlatCap);
+        if (key.pattern) {
+            // The pattern in pixels; a pattern too fine to see draws continuous.
+            QVector<qreal> dashes;
+            bool visible = true;
+            double period = 0;
+            for (double v : *key.pattern) {
+                double px = std::abs(v) * key.patternPixels;
+                if (v == 0) px = 1;
+                const bool dash = v >= 0;
+                if ((dashes.size() % 2 == 0) != dash) {
+                    if (dashes.isEmpty())
+                        dashes.push_back(0.0); // starts with a gap
+                    else {
+                        dashes.back() += px;
+                        continue;
+                    }
+                }
+                dashes.push_back(px);
+                period += px;
+            }
+            if (dashes.size() % 2) dashes.push_back(0.0);
+            for (int i = 1; i < dashes.size(); i += 2)
+                if (dashes[i] < 1.5) visible = false;
+            if (visible && period < 1e5) pen.setDashPattern(dashes);
+        }
+        p_.setPen(pen);
+        brush_ = QColor::fromRgb(key.colour);
+    }
+
+    static const std::vector<double>& highlightPattern() {
+        static const std::vector<double> p{5, -3};
+        return p;
+    }
+
+    // ---- primitives in drawing units --------------------------------------------------
+    QPointF screen(const Point& p, const QTransform* local) const {
+        QPointF q(p.x, p.y);
+        if (local) q = local->map(q);
+        return view_.map(q);
+    }
+
+    void line(QPointF a, QPointF b) {
+        if ((a.x() < clip_.left() && b.x() < clip_.left()) ||
+            (a.x() > clip_.right() && b.x() > clip_.right()) ||
+            (a.y() < clip_.top() && b.y() < clip_.top()) ||
+            (a.y() > clip_.bottom() && b.y() > clip_.bottom()))
+            return;
+        // Far-away ends would overflow the rasteriser's fixed-point coordinates.
+        if (std::max({std::abs(a.x()), std::abs(a.y()), std::abs(b.x()), std::abs(b.y())}) > 1e5 &&
+            !clipSegment(a, b, clip_))
+            return;
+        if (pen_.pattern) {
+            // Dashed lines go one by one so that each starts its pattern at its start.
+            p_.drawLine(a, b);
+            return;
+        }
+        lines_.push_back(QLineF(a, b));
+    }
+
+    void curve(const Curve& c, const QTransform* local) {
+        if (local) {
+            std::vector<Curve> mapped;
+            mapCurve(c, *local, mapped);
+            for (const auto& m : mapped)
+                curve(m, nullptr);
+            return;
+        }
+        if (auto s = std::get_if<Segment>(&c)) {
+            line(screen(s->start, nullptr), screen(s->end, nullptr));
+            return;
+        }
+        arc(std::get<CircularArc>(c));
+    }
+
+    void arc(const CircularArc& a) {
+        const QPointF c = view_.map(QPointF(a.center.x, a.center.y));
+        const double r = a.radius * scale_;
+        if (!(r > 0) || !std::isfinite(r)) return;
+        if (!QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r).intersects(clip_)) return;
+        if (r < 0.5) {
+            line(c, c + QPointF(0.5, 0));
+            return;
+        }
+        const double sweep = geom::sweep(a);
+        const double start = a.fullCircle ? 0.0 : a.startAngle;
+        if (a.fullCircle && r <= kEllipseLimit && !pen_.pattern) {
+            flush();
+            p_.drawEllipse(c, r, r);
+            return;
+        }
+        if (r <= kEllipseLimit) {
+            chords(c, r, start, start + sweep);
+            return;
+        }
+        // A large arc: only the part that can be in view is drawn.
+        if (clip_.contains(c)) {
+            double far = 0;
+            for (const QPointF& k :
+                 {clip_.topLeft(), clip_.topRight(), clip_.bottomLeft(), clip_.bottomRight()})
+                far = std::max(far, std::hypot(k.x() - c.x(), k.y() - c.y()));
+            if (r <= far) chords(c, r, start, start + sweep);
+            return;
+        }
+        // Drawing angles of the view's corners seen from the centre (screen Y
+        // points down, so they are negated); they span less than half a turn.
+        const QPointF corners[4] = {clip_.topLeft(), clip_.topRight(), clip_.bottomLeft(),
+                                    clip_.bottomRight()};
+        const double ref = -std::atan2(corners[0].y() - c.y(), corners[0].x() - c.x());
+        double lo = 0, hi = 0;
+        for (const QPointF& k : corners) {
+            double d = -std::atan2(k.y() - c.y(), k.x() - c.x()) - ref;
+            while (d > std::numbers::pi)
+                d -= kTwoPi;
+            while (d < -std::numbers::pi)
+                d += kTwoPi;
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+        // The visible range, brought next to the arc's start, against the arc.
+        double w0 = ref + lo, w1 = ref + hi;
+        while (w0 > start)
+            w0 -= kTwoPi, w1 -= kTwoPi;
+        for (int k = 0; k < 3; ++k, w0 += kTwoPi, w1 += kTwoPi) {
+            const double s0 = std::max(w0, start), s1 = std::min(w1, start + sweep);
+            if (s0 < s1) chords(c, r, s0, s1);
+        }
+    }
+
+    void chords(QPointF c, double r, double a0, double a1) {
+        const double step = 2 * std::acos(std::max(-1.0, 1 - kChordTolerance / r));
+        const int n =
+            std::clamp(static_cast<int>(std::ceil((a1 - a0) / std::max(step, 1e-9))), 1, 20000);
+        QPolygonF poly;
+        poly.reserve(n + 1);
+        for (int i = 0; i <= n; ++i) {
+            const double ang = a0 + (a1 - a0) * i / n;
+            poly.push_back(QPointF(c.x() + r * std::cos(ang), c.y() - r * std::sin(ang)));
+        }
+        flush();
+        p_.drawPolyline(poly);
+    }
+
+    void polyline(const std::vector<Point>& pts, const QTransform* local) {
+        if (pts.size() < 2) return;
+        QPolygonF poly;
+        poly.reserve(static_cast<int>(pts.size()));
+        for (const Point& p : pts)
+            poly.push_back(screen(p, local));
+        if (!poly.boundingRect().intersects(clip_)) return;
+        flush();
+        p_.drawPolyline(poly);
+    }
+
+    void fill(const std::vector<Point>& pts, const QTransform* local) {
+        if (pts.size() < 3) return;
+        QPolygonF poly;
+        for (const Point& p : pts)
+            poly.push_back(screen(p, local));
+        if (!poly.boundingRect().intersects(clip_)) return;
+        flush();
+        p_.setBrush(brush_);
+        p_.drawPolygon(poly);
+        p_.setBrush(Qt::NoBrush);
+    }
+
+    void text(const TextLayout& l, const QTransform* local) {
+        if (l.empty()) return;
+        QTransform full = l.toDrawing;
+        if (local) full = full * *local;
+        full = full * view_;
+        const QRectF shown = full.mapRect(l.box);
+        if (!shown.intersects(clip_)) return;
+        const double cap = -l.box.top() - 0.0;
+        const QPointF base = full.map(QPointF(0, 0));
+        const double heightPx = QLineF(base, full.map(QPointF(0, -cap))).length();
+        if (heightPx < opt_.greekPixels) {
+            // Unreadable at this zoom: a stroke where the characters are.
+            for (int i = 0; i < l.lines.size(); ++i) {
+                const double y = i * l.lineSpacing - cap / 2;
+                line(full.map(QPointF(l.box.left(), y)), full.map(QPointF(l.box.right(), y)));
+            }
+            return;
+        }
+        if (heightPx > 20000) return; // one character fills many screens
+        flush();
+        p_.save();
+        p_.setTransform(full, true);
+        p_.setFont(*l.font);
+        for (int i = 0; i < l.lines.size(); ++i)
+            p_.drawText(QPointF(0, i * l.lineSpacing), l.lines[i]);
+        p_.restore();
+    }
+
+    void hatch(const cad::HatchData& h, const QTransform* local) {
+        const auto loops = hatchLoops(h);
+        if (loops.empty()) return;
+        double localScale = 1.0;
+        if (local) localScale = std::sqrt(std::abs(local->determinant()));
+        const double tol = kChordTolerance / (scale_ * std::max(localScale, 1e-12));
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        std::optional<cad::Box> box; // of the loops, in the hatch's own units
+        for (const auto& loop : loops) {
+            const auto pts = flatten(loop, tol);
+            if (pts.size() < 3) continue;
+            QPolygonF poly;
+            for (const Point& p : pts) {
+                poly.push_back(screen(p, local));
+                if (!box)
+                    box = cad::Box{p, p};
+                else
+                    box->include(p);
+            }
+            path.addPolygon(poly);
+            path.closeSubpath();
+        }
+        if (!box || !path.boundingRect().intersects(clip_)) return;
+        flush();
+        std::vector<cad::dxf::PatternLine> families;
+        if (cad::upper(h.patternName) == "SOLID") {
+            p_.fillPath(path, brush_);
+            return;
+        }
+        const double scale = h.patternScale > 0 ? h.patternScale : 1.0;
+        families = cad::dxf::patternLines(h.patternName, scale, h.patternAngle, look_.metric());
+        // A pattern this window does not know is shown with plain diagonal lines.
+        if (families.empty() || h.patternType == 0)
+            families = cad::dxf::patternLines("ANSI31", scale, h.patternAngle, look_.metric());
+        if (!local) {
+            // Only the part in view needs pattern strokes.
+            const cad::Box v = vp_.visibleBox();
+            box->min.x = std::max(box->min.x, v.min.x);
+            box->min.y = std::max(box->min.y, v.min.y);
+            box->max.x = std::min(box->max.x, v.max.x);
+            box->max.y = std::min(box->max.y, v.max.y);
+            if (box->min.x > box->max.x || box->min.y > box->max.y) return;
+        }
+        const double pixelsPerUnit = scale_ * localScale;
+        QVector<QLineF> strokes;
+        bool dense = false;
+        for (const cad::dxf::PatternLine& pl : families) {
+            const double ux = std::cos(pl.angle), uy = std::sin(pl.angle), vx = -uy, vy = ux;
+            // Offsets of the next line across and along the family.
+            const double across = pl.offset.x * vx + pl.offset.y * vy;
+            const double along = pl.offset.x * ux + pl.offset.y * uy;
+            const double step = std::abs(across);
+            if (step * pixelsPerUnit < 2.0) {
+                dense = true;
+                break;
+            }
+            double vmin = 1e300, vmax = -1e300, umin = 1e300, umax = -1e300;
+            for (const Point& k : {box->min, box->max, Point{box->min.x, box->max.y, 0},
+                                   Point{box->max.x, box->min.y, 0}}) {
+                vmin = std::min(vmin, k.x * vx + k.y * vy);
+                vmax = std::max(vmax, k.x * vx + k.y * vy);
+                umin = std::min(umin, k.x * ux + k.y * uy);
+                umax = std::max(umax, k.x * ux + k.y * uy);
+            }
+            const double ov = pl.base.x * vx + pl.base.y * vy, ou = pl.base.x * ux + pl.base.y * uy;
+            // Line n lies at ov + n*across; n runs over the lines that meet the box.
+            const double a = (vmin - ov) / across, b = (vmax - ov) / across;
+            const double nFirst = std::ceil(std::min(a, b)), nLast = std::floor(std::max(a, b));
+            double period = 0;
+            for (double d : pl.dashes)
+                period += std::abs(d);
+            for (double n = nFirst; n <= nLast; ++n) {
+                const double v = ov + n * across;
+                auto at = [&](double u) { return Point{u * ux + v * vx, u * uy + v * vy, 0}; };
+                if (pl.dashes.empty() || period <= 0) {
+                    strokes.push_back(QLineF(screen(at(umin), local), screen(at(umax), local)));
+                } else {
+                    const double ub = ou + n * along;
+                    double u = ub + std::floor((umin - ub) / period) * period;
+                    while (u < umax) {
+                        for (double d : pl.dashes) {
+                            if (d >= 0) {
+                                const double e = d == 0 ? u + 1.0 / pixelsPerUnit : u + d;
+                                strokes.push_back(
+                                    QLineF(screen(at(u), local), screen(at(e), local)));
+                            }
+                            u += std::abs(d);
+                        }
+                        if (static_cast<std::size_t>(strokes.size()) > kPatternBudget) break;
+                    }
+                }
+                if (static_cast<std::size_t>(strokes.size()) > kPatternBudget) {
+                    dense = true;
+                    break;
+                }
+            }
+            if (dense) break;
+        }
+        if (dense) {
+            // Lines closer than the eye can part: a shade of the hatch's colour.
+            QColor shade = brush_;
+            shade.setAlpha(110);
+            p_.fillPath(path, shade);
+            return;
+        }
+        p_.save();
+        p_.setClipPath(path, Qt::IntersectClip);
+        QPen pen = p_.pen();
+        pen.setStyle(Qt::SolidLine);
+        p_.setPen(pen);
+        p_.drawLines(strokes);
+        p_.restore();
+    }
+
+    void foreign(const cad::ForeignData& f, const QTransform* local) {
+        const ForeignShape s = foreignShape(f);
+        for (const auto& c : s.curves)
+            curve(c, local);
+        for (const auto& pl : s.polylines)
+            polyline(pl, local);
+        for (const auto& fl : s.fills)
+            fill(fl, local);
+        for (const Point& p : s.points) {
+            const QPointF q = screen(p, local);
+            line(q - QPointF(1, 0), q + QPointF(1, 0));
+            line(q - QPointF(0, 1), q + QPointF(0, 1));
+        }
+        if (s.text) text(layoutText(*s.text, look_.textStyle(s.text->styleName)), local);
+    }
+
+    QPainter& p_;
+    DrawingLookup look_;
+    const Viewport& vp_;
+    QTransform view_;
+    double scale_;
+    const RenderOptions& opt_;
+    QRectF clip_;
+    PenKey pen_;
+    bool penSet_ = false;
+    QColor brush_;
+    QColor override_;
+    QVector<QLineF> lines_;
+    std::unordered_map<QRgb, QPolygonF> dots_;
+};
+
+} // namespace
+
+RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const SpatialIndex& index,
+                             const Viewport& vp, const RenderOptions& o) const {
+    RenderStats stats;
+    p.fillRect(QRectF(QPointF(0, 0), vp.size()), o.background);
+    std::vector<std::uint32_t> ids;
+    index.query(vp.visibleBox(), ids);
+    stats.inView = ids.size();
+    p.save();
+    const bool smooth = ids.size() < o.antialiasBelow;
+    p.setRenderHint(QPainter::Antialiasing, smooth);
+    // Smoothed one-pixel lines on pixel centres stay crisp when level or upright.
+    if (smooth) p.translate(0.5, 0.5);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    {
+        Pass pass(p, d, vp, o, shapes_);
+        const Inherited none;
+        const double s = vp.scale();
+        for (auto id : ids) {
+            const auto& item = index.items()[id];
+            const double w = (item.box.max.x - item.box.min.x) * s,
+                         h = (item.box.max.y - item.box.min.y) * s;
+            if (w < o.dotPixels && h < o.dotPixels) {
+                const QPointF c = vp.toScreen({(item.box.min.x + item.box.max.x) / 2,
+                                               (item.box.min.y + item.box.max.y) / 2, 0});
+                if (pass.dot(*item.record, c)) ++stats.drawn;
+                continue;
+            }
+            if (pass.entity(*item.record, nullptr, none, 0)) ++stats.drawn;
+        }
+    }
+    p.restore();
+    return stats;
+}
+
+void Renderer::highlight(QPainter& p, const cad::DocumentState& d, const cad::EntityRecord& r,
+                         const Viewport& vp, const QColor& colour) const {
+    const RenderOptions o;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    {
+        Pass pass(p, d, vp, o, shapes_);
+        pass.setOverride(colour);
+        pass.entity(r, nullptr, Inherited{}, 0);
+    }
+    p.restore();
+}
+
+} // namespace host

@@ -1,0 +1,194 @@
+#include "platform/host/text_layout.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+namespace host {
+
+namespace {
+
+constexpr int kReferencePixels = 100;
+
+struct FontEntry {
+    QFont font;
+    double capHeight = 0;
+    double descent = 0;
+};
+
+const FontEntry& fontEntry(const std::string& fontFile) {
+    // Node-based: layouts keep pointers to the fonts.
+    static std::unordered_map<std::string, FontEntry> cache;
+    auto it = cache.find(fontFile);
+    if (it != cache.end()) return it->second;
+    const QString key = QString::fromStdString(fontFile).toLower();
+    QString family = "DejaVu Sans";
+    // "arial.ttf" -> Arial, when the system has it; shape fonts (.shx) have no
+    // system counterpart and keep the default face.
+    QString base = key.section('/', -1).section('\\', -1);
+    if (base.endsWith(".ttf") || base.endsWith(".otf")) {
+        base.chop(4);
+        const QStringList families = QFontDatabase::families();
+        for (const QString& f : families)
+            if (f.compare(base, Qt::CaseInsensitive) == 0) {
+                family = f;
+                break;
+            }
+    }
+    FontEntry e;
+    e.font = QFont(family);
+    e.font.setPixelSize(kReferencePixels);
+    e.font.setHintingPreference(QFont::PreferNoHinting);
+    e.font.setKerning(false);
+    QFontMetricsF m(e.font);
+    e.capHeight = m.capHeight() > 0 ? m.capHeight() : 0.72 * kReferencePixels;
+    e.descent = m.descent();
+    return cache.emplace(fontFile, e).first->second;
+}
+
+// Horizontal and vertical parts of the host's alignment values.
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Baseline, Bottom, Middle, Top };
+
+void splitAlignment(int a, HAlign& h, VAlign& v) {
+    h = HAlign::Left;
+    v = VAlign::Baseline;
+    switch (a) {
+    case 1:
+        h = HAlign::Center;
+        break;
+    case 2:
+        h = HAlign::Right;
+        break;
+    case 4:
+        h = HAlign::Center, v = VAlign::Middle;
+        break;
+    default:
+        break;
+    }
+    if (a >= 6 && a <= 14) {
+        h = static_cast<HAlign>((a - 6) % 3);
+        v = a <= 8 ? VAlign::Top : a <= 11 ? VAlign::Middle : VAlign::Bottom;
+    }
+}
+
+} // namespace
+
+const QFont& fontForStyle(const std::string& fontFile) {
+    return fontEntry(fontFile).font;
+}
+
+QString displayText(const std::string& raw) {
+    QString in = QString::fromStdString(raw);
+    if (!in.contains("%%")) return in;
+    QString out;
+    out.reserve(in.size());
+    for (int i = 0; i < in.size(); ++i) {
+        if (in[i] == '%' && i + 2 < in.size() && in[i + 1] == '%') {
+            const QChar c = in[i + 2].toLower();
+            if (c == 'c')
+                out += QChar(0x00D8), i += 2;
+            else if (c == 'd')
+                out += QChar(0x00B0), i += 2;
+            else if (c == 'p')
+                out += QChar(0x00B1), i += 2;
+            else if (c == '%')
+                out += '%', i += 2;
+            else if (c == 'u' || c == 'o' || c == 'k')
+                i += 2;
+            else if (c.isDigit()) {
+                int j = i + 2, code = 0;
+                while (j < in.size() && j < i + 5 && in[j].isDigit())
+                    code = code * 10 + in[j++].digitValue();
+                out += QChar(code);
+                i = j - 1;
+            } else
+                out += in[i];
+        } else {
+            out += in[i];
+        }
+    }
+    return out;
+}
+
+TextLayout layoutText(const cad::TextData& t, const cad::TextStyleState* style) {
+    TextLayout l;
+    const FontEntry& fe = fontEntry(style ? style->fontFile : std::string("txt"));
+    l.font = &fe.font;
+    l.lines = displayText(t.text).split('\n');
+    QFontMetricsF m(fe.font);
+    double width = 0;
+    for (const QString& line : l.lines)
+        width = std::max(width, m.horizontalAdvance(line));
+    const double cap = fe.capHeight;
+    l.lineSpacing = cap * 5.0 / 3.0;
+    const double lastBaseline = (l.lines.size() - 1) * l.lineSpacing;
+    l.box = QRectF(0, -cap, width, cap + lastBaseline + fe.descent);
+
+    double height = t.height > 0 ? t.height : (style && style->height > 0 ? style->height : 1.0);
+    double widthFactor = t.widthFactor * (style && style->width > 0 ? style->width : 1.0);
+    if (!(widthFactor > 0)) widthFactor = 1.0;
+    double rotation = t.rotation;
+    const double oblique =
+        t.obliqueAngle != 0 ? t.obliqueAngle : (style ? style->obliqueAngle : 0.0);
+    cad::Point anchor = t.alignment ? t.alignmentPoint : t.insertionPoint;
+    double k = height / cap;
+
+    HAlign h;
+    VAlign v;
+    splitAlignment(t.alignment, h, v);
+    if ((t.alignment == 3 || t.alignment == 5) && width > 0) {
+        // Aligned and fit: the text runs from the insertion to the alignment point.
+        const double len = cad::distance(t.insertionPoint, t.alignmentPoint);
+        if (len > 0) {
+            rotation = std::atan2(t.alignmentPoint.y - t.insertionPoint.y,
+                                  t.alignmentPoint.x - t.insertionPoint.x);
+            if (t.alignment == 3)
+                k = len / (width * widthFactor);
+            else
+                widthFactor = len / (width * k);
+        }
+        anchor = t.insertionPoint;
+        h = HAlign::Left;
+        v = VAlign::Baseline;
+    }
+    const double ox = h == HAlign::Left ? 0.0 : h == HAlign::Center ? -width / 2 : -width;
+    double oy = 0;
+    switch (v) {
+    case VAlign::Baseline:
+        oy = 0;
+        break;
+    case VAlign::Bottom:
+        oy = -(lastBaseline + fe.descent);
+        break;
+    case VAlign::Middle:
+        oy = -(lastBaseline - cap) / 2;
+        break;
+    case VAlign::Top:
+        oy = cap;
+        break;
+    }
+    const double tanOb = std::tan(oblique);
+    const QTransform shape(k * widthFactor, 0, -k * tanOb, -k, 0, 0);
+    const double c = std::cos(rotation), s = std::sin(rotation);
+    const QTransform rot(c, s, -s, c, 0, 0);
+    l.toDrawing = QTransform::fromTranslate(ox, oy) * shape * rot *
+                  QTransform::fromTranslate(anchor.x, anchor.y);
+    return l;
+}
+
+std::array<cad::Point, 4> textCorners(const TextLayout& l) {
+    std::array<cad::Point, 4> out;
+    const QPointF c[4] = {l.box.bottomLeft(), l.box.bottomRight(), l.box.topRight(),
+                          l.box.topLeft()};
+    for (int i = 0; i < 4; ++i) {
+        const QPointF p = l.toDrawing.map(c[i]);
+        out[i] = {p.x(), p.y(), 0};
+    }
+    return out;
+}
+
+} // namespace host

@@ -1,0 +1,128 @@
+// The redraw of all arms: every arm with its own tag, the ring-edge arcs after
+// them, the record on the outer circle equal to the arm arrays, and an arm
+// that cannot be drawn.
+#include "engine/ridisegno.h"
+#include "prova_motore.h"
+
+#include "data/cancella_rotatoria.h"
+
+using namespace anulo;
+
+namespace {
+
+class Ridisegno : public prova::ProvaMotore {
+protected:
+    void SetUp() override {
+        ProvaMotore::SetUp();
+        auto& a = stato().DatiAnello;
+        a.RaggioEsterno = 35;
+        a.LargCorsiaAnello = 7;
+        a.LargFasciaVal = 1;
+        a.LargBanchina = 1;
+        auto& r = stato().DatiRamo;
+        for (int i = 1; i <= 3; ++i) {
+            r.LargIngresso[i] = 4.5;
+            r.LungSvasatura[i] = 25;
+            r.RaggioIngresso[i] = 12;
+            r.RaggioUscita[i] = 12;
+            r.OffsetIsola[i] = 0.8;
+            r.LargIsola[i] = 5;
+        }
+        stato().DatiGenerali.NumRami = 3;
+        disegnaAnello();
+        for (int i = 1; i <= 3; ++i)
+            asseRadiale(i, 90 + 120 * (i - 1));
+        // The pages store their fields before they redraw.
+        PreparaDatiXData();
+    }
+    std::vector<cad::Entity> archiAnello(const char* nomeLayer) const {
+        return su(conTag("Ramo3"), cad::EntityType::Arc, nomeLayer);
+    }
+};
+
+} // namespace
+
+TEST_F(Ridisegno, TuttiIRamiPoiGliArchiEIlRecordUgualeAgliArray) {
+    auto& r = stato().DatiRamo;
+    r.RaggioIngresso[2] = 60; // the search settles on a smaller radius
+    stato().StatoComando.bParametriErrati = true;
+    stato().StatoComando.bCancellaTesti = true;
+    stato().StatoComando.bModalitaModifica = true;
+    ASSERT_TRUE(RidisegnaTuttiIRami(p3, RidisegnoRami::Fine));
+    EXPECT_FALSE(stato().StatoComando.bParametriErrati);
+    EXPECT_FALSE(stato().StatoComando.bCancellaTesti);
+    EXPECT_FALSE(stato().StatoComando.bModalitaModifica);
+    EXPECT_LT(r.RaggioIngresso[2], 60);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto mio = conTag("Ramo" + std::to_string(i));
+        EXPECT_EQ(su(mio, cad::EntityType::Arc, layer::AngoloBeta).size(), 2u);
+        EXPECT_EQ(su(mio, cad::EntityType::DimAngular, layer::AngoloConflitto).size(), 1u);
+    }
+    // Three gaps, the arcs carry the last arm's tag and run from entry to exit.
+    const auto archi = archiAnello(layer::Disegno);
+    ASSERT_GE(archi.size(), 3u);
+    const auto& e = stato().EntitaRamo;
+    const cad::Arc ultimo = archi.back().as<cad::Arc>(); // gap 3 to 1
+    EXPECT_NEAR(ultimo.StartAngle(), e.AngoloIngressoAnello[3], 1e-12);
+    EXPECT_NEAR(ultimo.EndAngle(), e.AngoloUscitaAnello[1], 1e-12);
+    EXPECT_NEAR(ultimo.Radius(), 35, 1e-12);
+    EXPECT_GE(archiAnello(layer::Banchina).size(), 3u);
+
+    // The record on the circle is the one in memory and holds what the arms settled on.
+    const auto x = stato().EntitaAnello.CerchioEsterno.GetXData("AnuloCAD - Rotonda");
+    ASSERT_EQ(x.values, *stato().XDataRotatoria.ValoriXDataRotatoria);
+    ASSERT_EQ(x.values.size(), 70u);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t b = 19 + 17 * (i - 1);
+        const double attesi[] = {r.LargIngresso[i],      r.LargAccesso[i],
+                                 r.LungSvasatura[i],     r.AngoloConflitto[i],
+                                 r.RaggioIngresso[i],    55, // page 2's diameter
+                                 r.LargUscita[i],        r.LargStradaUscita[i],
+                                 r.RaggioUscita[i],      r.OffsetIsola[i],
+                                 r.RaggioSmussoIsola[i], r.LargIsola[i],
+                                 double(r.CorsieUscita[i]), r.AsseX1[i],
+                                 r.AsseY1[i],            r.AsseX2[i],
+                                 r.AsseY2[i]};
+        for (std::size_t k = 0; k < 17; ++k)
+            EXPECT_EQ(x.values[b + k].toNumber(), attesi[k]) << k;
+        EXPECT_GT(r.AngoloConflitto[i], 0.1);
+    }
+}
+
+TEST_F(Ridisegno, RamoCheNonSiDisegna) {
+    struct Caso {
+        RidisegnoRami tipo;
+        bool archi;
+        bool cancellaTesti; // after the call, from true
+    };
+    const Caso casi[] = {{RidisegnoRami::AnteprimaTotale, true, false},
+                         {RidisegnoRami::Controllo, false, true},
+                         {RidisegnoRami::Fine, false, false}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(static_cast<int>(c.tipo));
+        // A good drawing first, so the arcs would have angles to go by.
+        ASSERT_TRUE(RidisegnaTuttiIRami(p3, RidisegnoRami::Fine));
+        stato().DatiRamo.LargIngresso[2] = 45;
+        stato().StatoComando.bCancellaTesti = true;
+        messaggi->clear();
+        EXPECT_FALSE(RidisegnaTuttiIRami(p3, c.tipo));
+        stato().DatiRamo.LargIngresso[2] = 4.5;
+        EXPECT_TRUE(stato().StatoComando.bParametriErrati);
+        EXPECT_EQ(stato().StatoComando.bCancellaTesti, c.cancellaTesti);
+        const auto a = avvisi();
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(a.back().text, "Parametri errati!");
+        EXPECT_EQ(a.back().flags, 4144);
+        EXPECT_EQ(a.back().title, " Informazione");
+        // The arms are gone, their axes and the ring stay.
+        EXPECT_TRUE(conTag("Ramo1").empty());
+        EXPECT_TRUE(conTag("Ramo2").empty());
+        EXPECT_EQ(conTag("Ramo2AsseRamo").size(), 4u);
+        EXPECT_FALSE(conTag("R").empty());
+        EXPECT_EQ(conTag("Ramo3").empty(), !c.archi);
+        for (auto& e : conTag("Ramo3"))
+            EXPECT_TRUE(e.Layer() == layer::Disegno || e.Layer() == layer::Banchina);
+    }
+}

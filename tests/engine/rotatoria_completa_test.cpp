@@ -1,0 +1,200 @@
+// Whole roundabouts end to end: from each default project (3 to 7 arms), the
+// ring, axes picked at even angles, every arm and the ring-edge arcs, saved as
+// DXF and read by ezdxf, an independent library; then erased and read back.
+#include "engine/asse_ramo.h"
+#include "engine/ridisegno.h"
+#include "prova_motore.h"
+
+#include "data/cancella_rotatoria.h"
+#include "data/numeri.h"
+#include "data/progetto_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+using namespace anulo;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string python() {
+    const char* v = std::getenv("ANULO_PYTHON");
+    return v && *v ? v : "/usr/bin/python3";
+}
+
+fs::path artefatti() {
+    const char* a = std::getenv("ANULO_ARTIFACTS_DIR");
+    fs::path p = a && *a ? fs::path(a) : prova::cartellaBuild() / "artifacts";
+    fs::create_directories(p);
+    return p;
+}
+
+// The checker's records, fields split at tabs; `esito` is the exit status.
+std::vector<std::vector<std::string>> esegui(const std::string& comando, int& esito) {
+    std::vector<std::vector<std::string>> righe;
+    FILE* p = popen(comando.c_str(), "r");
+    if (!p) {
+        esito = -1;
+        return righe;
+    }
+    std::string testo;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, p))
+        testo.append(buf, n);
+    esito = pclose(p);
+    std::istringstream in(testo);
+    for (std::string riga; std::getline(in, riga);) {
+        std::vector<std::string> campi;
+        std::istringstream c(riga);
+        for (std::string campo; std::getline(c, campo, '\t');)
+            campi.push_back(campo);
+        if (!riga.empty() && riga.back() == '\t') campi.push_back("");
+        righe.push_back(campi);
+    }
+    return righe;
+}
+
+const cad::Point kCentro{100, 50, 0};
+
+class RotatoriaCompleta : public prova::ProvaMotore {
+protected:
+    // Pages 1 and 2 of a new design with the default project of n arms, the
+    // ring, the axes picked from 70 m out towards the centre, then "Fine".
+    void disegnaRotatoria(int n) {
+        auto& s = stato();
+        p1.numRami = std::to_string(n);
+        s.StatoComando.bNuovoProgetto = true;
+        PagineProgetto pagine{p1, p2, [] { PreparaDatiXData(); }};
+        ASSERT_TRUE(CaricaDefaultProgetto(pagine));
+        s.DatiGenerali.NumRami = static_cast<std::int16_t>(n);
+        auto& a = s.DatiAnello;
+        a.CentroRotatoria = kCentro;
+        a.RaggioEsterno = *LeggiNumero(p2.di) / 2;
+        a.LargCorsiaAnello = *LeggiNumero(p2.corsia);
+        a.LargFasciaVal = *LeggiNumero(p2.fascia);
+        a.LargBanchina = *LeggiNumero(p2.banchina);
+        a.NumeroCorsie = static_cast<std::int16_t>(*LeggiNumero(p2.corsie));
+        disegnaAnello();
+        for (int i = 1; i <= n; ++i) {
+            const double g = (90 + 360.0 / n * (i - 1)) * prova::kPi / 180;
+            input->point({kCentro.x + 70 * std::cos(g), kCentro.y + 70 * std::sin(g), 0})
+                .point(kCentro);
+            ImpostaTagRamo(i);
+            ASSERT_TRUE(DefinisciAsseRamo(i));
+        }
+        PreparaDatiXData();
+        ASSERT_TRUE(RidisegnaTuttiIRami(p3, RidisegnoRami::Fine));
+    }
+};
+
+// Value i of the record as the checker printed it, against the one in memory.
+void confronta(const std::string& codice, const std::string& testo, std::int16_t codiceAtteso,
+               const cad::Value& atteso, std::size_t i) {
+    EXPECT_EQ(codice, std::to_string(codiceAtteso)) << i;
+    if (codiceAtteso == 1040) {
+        EXPECT_EQ(LeggiNumero(testo), atteso.toNumber()) << i << " " << testo;
+    } else {
+        EXPECT_EQ(testo, atteso.toString()) << i;
+    }
+}
+
+} // namespace
+
+TEST_F(RotatoriaCompleta, DaTreASetteRami) {
+    for (int n = 3; n <= 7; ++n) {
+        SCOPED_TRACE(testing::Message() << n << " rami");
+        for (auto& e : entita())
+            e.Delete();
+        messaggi->clear();
+        disegnaRotatoria(n);
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(avvisi().empty()) << avvisi().front().text;
+        const auto& s = stato();
+        const auto& record = *s.XDataRotatoria.ValoriXDataRotatoria;
+        ASSERT_EQ(record.size(), static_cast<std::size_t>(19 + 17 * n));
+
+        const fs::path file = artefatti() / ("rotatoria-" + std::to_string(n) + ".dxf");
+        cad::dxf::write(doc, file.string());
+        const fs::path script = fs::path(__FILE__).parent_path() / "verifica_rotatoria.py";
+        int esito = 0;
+        const auto righe = esegui(python() + " '" + script.string() + "' '" + file.string() +
+                                      "' 'AnuloCAD - Rotonda' 2>&1",
+                                  esito);
+        ASSERT_EQ(esito, 0) << (righe.empty() ? std::string() : righe[0].at(0));
+
+        std::size_t entitaLette = 0, valore = 0;
+        std::map<std::string, int> perTipo;
+        for (const auto& r : righe) {
+            ASSERT_FALSE(r.empty());
+            if (r[0] == "AUDIT") {
+                EXPECT_EQ(r.at(1), "0") << "errori dell'audit";
+                EXPECT_EQ(r.at(2), "0") << "correzioni dell'audit";
+            } else if (r[0] == "ERROR") {
+                ADD_FAILURE() << r.at(1);
+            } else if (r[0] == "ENT") {
+                ++entitaLette;
+                const std::string& nomeLayer = r.at(2);
+                const std::string tag = r.size() > 3 ? r[3] : "";
+                EXPECT_EQ(nomeLayer.rfind("ANULO_CAD_", 0), 0u) << r[1];
+                EXPECT_FALSE(tag.empty()) << r[1] << " " << nomeLayer;
+                ++perTipo[tag.rfind("Ramo", 0) == 0 && tag.find("AsseRamo") == std::string::npos
+                              ? "ramo " + r[1] + " " + nomeLayer
+                              : tag];
+            } else if (r[0] == "REC") {
+                ASSERT_LT(valore, record.size());
+                confronta(r.at(1), r.size() > 2 ? r[2] : "", s.XDataRotatoria.TipiXDataRotatoria[valore],
+                          record[valore], valore);
+                ++valore;
+            }
+        }
+        EXPECT_EQ(entitaLette, static_cast<std::size_t>(doc.ModelSpace().Count()));
+        EXPECT_EQ(valore, record.size());
+        // What every roundabout has: the record, per arm its conflict
+        // dimension and beta arcs, and a ring-edge and shoulder arc per gap.
+        EXPECT_TRUE(RecordValido(record));
+        EXPECT_EQ(perTipo["ramo DIMENSION ANULO_CAD_ANGOLOCONFLITTO"], n);
+        EXPECT_EQ(perTipo["ramo ARC ANULO_CAD_ANGOLOBETA"], 2 * n);
+        EXPECT_EQ(perTipo["ramo LINE ANULO_CAD_ANGOLOBETA"], 2 * n);
+        EXPECT_EQ(perTipo["R"] > 0, true);
+        EXPECT_EQ(su(conTag("Ramo" + std::to_string(n)), cad::EntityType::Arc,
+                     layer::Banchina)
+                      .size() >= static_cast<std::size_t>(n),
+                  true);
+        // The record holds the arrays: each arm's settled values and its axis.
+        const auto letto = LeggiRecordRotatoria(record);
+        ASSERT_TRUE(letto);
+        const auto& d = s.DatiRamo;
+        for (int i = 1; i <= n; ++i) {
+            const auto& v = letto->rami[i].valori;
+            EXPECT_EQ(v[3], d.AngoloConflitto[i]) << i;
+            EXPECT_EQ(v[4], d.RaggioIngresso[i]) << i;
+            EXPECT_EQ(v[8], d.RaggioUscita[i]) << i;
+            EXPECT_EQ(v[13], d.AsseX1[i]) << i;
+            EXPECT_EQ(v[16], d.AsseY2[i]) << i;
+            EXPECT_GT(d.AngoloConflitto[i], 0.1) << i;
+        }
+
+        // Loading the file again gives the same record on its outer circle.
+        cad::Document copia = app.Documents().Add();
+        cad::dxf::read(copia, file.string());
+        std::vector<cad::XData> records;
+        for (auto& e : copia.ModelSpace().entities())
+            if (e.type() == cad::EntityType::Circle && RecordValido(e.GetXData("").values))
+                records.push_back(e.GetXData(""));
+        ASSERT_EQ(records.size(), 1u);
+        ASSERT_EQ(records[0].values.size(), record.size());
+        for (std::size_t i = 0; i < record.size(); ++i)
+            confronta(std::to_string(records[0].codes[i]), records[0].values[i].toString(),
+                      s.XDataRotatoria.TipiXDataRotatoria[i], record[i], i);
+        app.ActiveDocument(doc);
+
+        // Erasing the project (texts included, as the previews set it) leaves
+        // only backups, of which there are none here.
+        stato().StatoComando.bCancellaTesti = true;
+        CancellaRotatoria(9, 0);
+        for (auto& e : entita())
+            EXPECT_EQ(e.Layer(), layer::Bak) << e.TypeName();
+    }
+}

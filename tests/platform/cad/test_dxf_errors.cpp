@@ -1,0 +1,129 @@
+// Bad files give a clear error naming the line and change nothing; a failed save
+// leaves the previous file as it was.
+#include "test_dxf_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace cad;
+using namespace dxftest;
+
+namespace {
+
+const char* kTesta = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n";  // lines 1-10
+
+std::string entita(const std::string& corpo) {
+    return std::string(kTesta) + "0\nSECTION\n2\nENTITIES\n" + corpo;  // entities start at line 15
+}
+
+} // namespace
+
+TEST(DxfErrori, FileMalformatiDannoErroreConLaRigaENonCambianoIlDisegno) {
+    struct Caso {
+        const char* nome;
+        std::string testo;
+        const char* messaggio;
+        int riga;
+    };
+    const std::string binario("AutoCAD Binary DXF\r\n\x1a\0\0\0\0\x01", 26);
+    const std::string dwg("AC1015\0\0\0\0\0\x06\x01\x00\x0f", 16);
+    const Caso casi[] = {
+        {"vuoto", "", "il file è vuoto", 1},
+        {"solo righe vuote", "\n\r\n  \n", "il file è vuoto", 1},
+        {"DXF binario", binario, "DXF binario", 1},
+        {"disegno DWG", dwg, "DWG", 1},
+        {"non un DXF", "Relazione tecnica\nrotatoria\n", "atteso un codice di gruppo, trovato \"Relazione tecnica\"", 1},
+        {"codice fuori dai limiti", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n-5\nx\n", "codice di gruppo -5 non valido", 7},
+        {"valore mancante", entita("0\nLINE\n8\n0\n10\n"), "manca il valore del codice di gruppo 10", 19},
+        {"sezione troncata", entita("0\nLINE\n8\n0\n10\n1.5\n"), "manca ENDSEC della sezione ENTITIES", 20},
+        {"ENDSEC mancante", entita("0\nLINE\n8\n0\n0\nSECTION\n2\nOBJECTS\n0\nENDSEC\n"),
+         "manca ENDSEC della sezione ENTITIES (iniziata alla riga 11)", 19},
+        {"numero non numero", entita("0\nLINE\n8\n0\n10\ndieci\n0\nENDSEC\n0\nEOF\n"),
+         "atteso un numero per il codice di gruppo 10, trovato \"dieci\"", 19},
+        {"intero non intero", entita("0\nCIRCLE\n62\nrosso\n0\nENDSEC\n"), "atteso un numero intero", 17},
+        {"numero infinito", entita("0\nCIRCLE\n40\ninf\n0\nENDSEC\n"), "atteso un numero", 17},
+        {"dati estesi", entita("0\nLINE\n1001\nAPP\n1040\n6,5x\n0\nENDSEC\n"), "atteso un numero per il codice di gruppo 1040", 19},
+        {"dati estesi senza applicazione", entita("0\nLINE\n1000\nx\n0\nENDSEC\n"),
+         "codice di gruppo 1000 non ammesso nei dati estesi", 17},
+        {"handle", entita("0\nLINE\n5\nZZ\n0\nENDSEC\n"), "handle non valido", 17},
+        {"versione sconosciuta", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1099\n0\nENDSEC\n0\nEOF\n",
+         "versione DXF sconosciuta \"AC1099\"", 7},
+        {"sezione senza nome", "0\nSECTION\n0\nEOF\n", "manca il nome della sezione", 3},
+        {"testo fuori sezione", "0\nLINE\n8\n0\n", "atteso l'inizio di una sezione", 1},
+        {"blocco senza fine", std::string(kTesta) + "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nLINE\n0\nENDSEC\n",
+         "manca ENDBLK del blocco \"B\"", 21},
+        {"gruppo non chiuso", entita("0\nLINE\n5\n1F\n102\n{ACAD_REACTORS\n330\n1\n0\nENDSEC\n"),
+         "gruppo di applicazione (102) non chiuso", 19},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Disegno d;
+        d.doc.Layers().Add("PIANTA");
+        Line l = d.ms.AddLine({0, 0, 0}, {1, 1, 0});
+        const auto prima = describe(d.doc);
+        try {
+            dxf::readText(d.doc, c.testo, "rilievo.dxf");
+            ADD_FAILURE() << "nessun errore";
+        } catch (const ErroreHost& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find("File \"rilievo.dxf\""), std::string::npos) << m;
+            EXPECT_NE(m.find(fmt::format("riga {}: ", c.riga)), std::string::npos) << m;
+            EXPECT_NE(m.find(c.messaggio), std::string::npos) << m;
+        }
+        EXPECT_EQ(describe(d.doc), prima);
+        EXPECT_FALSE(l.isErased());
+    }
+}
+
+TEST(DxfErrori, FileMancanteNonToccaIlDisegno) {
+    Disegno d;
+    d.ms.AddCircle({0, 0, 0}, 3);
+    const std::string nome = (artifacts() / "non_esiste.dxf").string();
+    try {
+        dxf::read(d.doc, nome);
+        ADD_FAILURE();
+    } catch (const ErroreHost& e) {
+        EXPECT_EQ(e.kind(), ErroreHost::Kind::NotFound);
+        EXPECT_NE(std::string(e.what()).find(nome), std::string::npos);
+    }
+    EXPECT_EQ(d.doc.ModelSpace().Count(), 1);
+    const int documenti = d.app.Documents().Count();
+    EXPECT_THROW(dxf::open(d.app, nome), ErroreHost);
+    EXPECT_EQ(d.app.Documents().Count(), documenti);
+    EXPECT_EQ(d.app.ActiveDocument(), d.doc);
+}
+
+TEST(DxfErrori, SalvataggioFallitoLasciaIlFileDiPrima) {
+    Disegno d;
+    d.ms.AddLine({0, 0, 0}, {1, 0, 0});
+    const fs::path cartella = artifacts() / "salvataggi";
+    fs::remove_all(cartella);
+    fs::create_directories(cartella);
+    auto avanzi = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(cartella)) n += e.path().filename().string().find(".dxf.") != std::string::npos;
+        return n;
+    };
+
+    // Over an existing file: replaced whole.
+    const fs::path file = cartella / "progetto.dxf";
+    spit(file, "VECCHIO");
+    dxf::write(d.doc, file.string());
+    EXPECT_TRUE(slurp(file).starts_with("999\r\nAnuloCAD\r\n  0\r\nSECTION"));
+    EXPECT_EQ(avanzi(), 0);
+
+    // The target cannot be replaced (a folder holding a file): error, nothing left behind.
+    const fs::path occupato = cartella / "occupato.dxf";
+    spit(occupato / "dentro.txt", "resta");
+    try {
+        dxf::write(d.doc, occupato.string());
+        ADD_FAILURE();
+    } catch (const ErroreHost& e) {
+        EXPECT_NE(std::string(e.what()).find("impossibile salvare il file"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(slurp(occupato / "dentro.txt"), "resta");
+    EXPECT_EQ(avanzi(), 0);
+
+    // A folder that does not exist: error, no file made.
+    EXPECT_THROW(dxf::write(d.doc, (cartella / "manca" / "x.dxf").string()), ErroreHost);
+    EXPECT_FALSE(fs::exists(cartella / "manca"));
+}

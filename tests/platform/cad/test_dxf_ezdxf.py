@@ -1,0 +1,184 @@
+"""What ezdxf, an independent DXF library, sees in a file: the tests of the DXF
+files run it with Debian's python3 and compare its answers with the drawing.
+
+  audit FILE      the audit's errors and fixes, layers, styles and every entity
+  compare A B     every entity of A found again, unchanged, in B
+Output is one record per line, fields separated by tabs.
+"""
+import json
+import math
+import sys
+
+import ezdxf
+from ezdxf.lldxf.encoding import decode_dxf_unicode
+
+IGNORED = {"handle", "owner"}
+
+
+def plain(v):
+    if isinstance(v, float):
+        return round(v, 9)
+    if isinstance(v, (tuple, list)) or hasattr(v, "__iter__") and not isinstance(v, str):
+        try:
+            return [plain(x) for x in v]
+        except TypeError:
+            return str(v)
+    if isinstance(v, (int, str)) or v is None:
+        return v
+    return str(v)
+
+
+def xdata(e):
+    out = {}
+    if e.xdata is None:
+        return out
+    for app, tags in e.xdata.data.items():
+        out[app] = [[t.code, plain(t.value)] for t in tags if t.code != 1001]
+    return out
+
+
+def text_of(e):
+    t = e.dxftype()
+    if t == "MTEXT":
+        return e.text
+    if t in ("TEXT", "ATTRIB", "ATTDEF"):
+        return decode_dxf_unicode(e.dxf.text)
+    return None
+
+
+def details(e):
+    """What an entity holds beyond its DXF attributes."""
+    t = e.dxftype()
+    d = {}
+    if t == "LWPOLYLINE":
+        d["points"] = plain(list(e.get_points()))
+    elif t == "POLYLINE":
+        d["vertices"] = plain([v.dxf.location for v in e.vertices])
+    elif t == "SPLINE":
+        d["control"] = plain(list(e.control_points))
+        d["fit"] = plain(list(e.fit_points))
+        d["knots"] = plain(list(e.knots))
+    elif t == "MTEXT":
+        d["text"] = e.text
+    elif t == "INSERT":
+        d["attribs"] = [(a.dxf.tag, a.dxf.text) for a in e.attribs]
+    elif t == "HATCH":
+        d["paths"] = len(e.paths)
+        d["pattern"] = plain([[l.angle, l.base_point, l.offset, l.dash_length_items] for l in e.pattern.lines]) \
+            if e.pattern else []
+    elif t == "LEADER":
+        d["vertices"] = plain(list(e.vertices))
+    if e.has_extension_dict:
+        xdict = e.get_extension_dict()
+        d["xdict"] = {k: plain([(t.code, t.value) for t in v.tags]) if v.dxftype() == "XRECORD" else v.dxftype()
+                      for k, v in xdict.items()}
+    return d
+
+
+def describe(e):
+    attribs = {k: plain(v) for k, v in e.dxf.all_existing_dxf_attribs().items() if k not in IGNORED}
+    return {"type": e.dxftype(), "attribs": attribs, "xdata": xdata(e), "details": details(e), "entity": e}
+
+
+def attrib(d, k):
+    """An attribute as the file gives it, or its DXF default when the file leaves it out."""
+    if k in d["attribs"]:
+        return d["attribs"][k]
+    try:
+        return plain(d["entity"].dxf.dxf_default_value(k))
+    except Exception:
+        return None
+
+
+def spaces(doc):
+    yield "*Model_Space", doc.modelspace()
+    for b in doc.blocks:
+        if b.name.lower() in ("*model_space", "*paper_space"):
+            continue
+        yield b.name, b
+
+
+def audit(path):
+    doc = ezdxf.readfile(path)
+    a = doc.audit()
+    print("audit\t%d\t%d" % (len(a.errors), len(a.fixes)))
+    for e in a.errors:
+        print("msg\terror\t%s" % e.message)
+    for f in a.fixes:
+        print("msg\tfix\t%s" % f.message)
+    print("version\t%s\t%s" % (doc.dxfversion, doc.header.get("$DWGCODEPAGE", "")))
+    print("measurement\t%s\t%s" % (doc.header.get("$MEASUREMENT", ""), doc.header.get("$INSUNITS", "")))
+    for l in doc.layers:
+        print("layer\t%s\t%d\t%d\t%d\t%d\t%s" % (l.dxf.name, l.color, l.is_on(), l.is_frozen(), l.is_locked(),
+                                                l.dxf.linetype))
+    for s in doc.styles:
+        print("style\t%s\t%s" % (s.dxf.name, s.dxf.font))
+    for lt in doc.linetypes:
+        print("linetype\t%s" % lt.dxf.name)
+    for name, space in spaces(doc):
+        for e in space:
+            print("entity\t%s\t%s\t%s\t%s" % (name, e.dxftype(), e.dxf.layer, json.dumps(xdata(e), ensure_ascii=False)))
+            if e.dxftype() == "HATCH":
+                lines = e.pattern.lines if e.pattern else []
+                step = math.hypot(*lines[0].offset) if lines else 0.0
+                print("hatch\t%s\t%s\t%d\t%.9f\t%d" % (name, e.dxf.pattern_name, len(lines), step, len(e.paths)))
+            t = text_of(e)
+            if t is not None:
+                print("text\t%s\t%s\t%s" % (name, e.dxftype(), t.replace("\n", "\\n")))
+
+
+def compare(a_path, b_path):
+    a, b = ezdxf.readfile(a_path), ezdxf.readfile(b_path)
+    blocks_b = {name: space for name, space in spaces(b)}
+    compared, diffs = 0, 0
+    for name, space in spaces(a):
+        other = blocks_b.get(name)
+        ea = list(space)
+        if other is None:
+            print("diff\t%s\tblock missing" % name)
+            diffs += 1
+            continue
+        eb = list(other)
+        if len(ea) != len(eb):
+            print("diff\t%s\t%d entities, then %d" % (name, len(ea), len(eb)))
+            diffs += 1
+        for x, y in zip(ea, eb):
+            dx, dy = describe(x), describe(y)
+            compared += 1
+            for key in ("type", "xdata", "details"):
+                if dx[key] != dy[key]:
+                    print("diff\t%s\t%s %s: %r != %r" % (name, dx["type"], key, dx[key], dy[key]))
+                    diffs += 1
+            for k in sorted(set(dx["attribs"]) | set(dy["attribs"])):
+                va, vb = attrib(dx, k), attrib(dy, k)
+                if va != vb:
+                    print("diff\t%s\t%s.%s: %r != %r" % (name, dx["type"], k, va, vb))
+                    diffs += 1
+    groups_a = {name: [e.dxf.handle for e in g] for name, g in a.groups}
+    groups_b = {name: [e.dxf.handle for e in g] for name, g in b.groups}
+    if groups_a != groups_b:
+        print("diff\tgroups\t%r != %r" % (groups_a, groups_b))
+        diffs += 1
+    for table in ("layers", "styles", "linetypes"):
+        ta = {e.dxf.name: describe(e)["attribs"] for e in getattr(a, table)}
+        tb = {e.dxf.name: describe(e)["attribs"] for e in getattr(b, table)}
+        for name, attribs in ta.items():
+            if name not in tb:
+                print("diff\t%s\t%s missing" % (table, name))
+                diffs += 1
+                continue
+            for k, v in attribs.items():
+                if k in ("plotstyle_handle", "material_handle") or v == tb[name].get(k):
+                    continue
+                print("diff\t%s\t%s.%s: %r != %r" % (table, name, k, v, tb[name].get(k)))
+                diffs += 1
+    print("compared\t%d\t%d" % (compared, diffs))
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "audit":
+        audit(sys.argv[2])
+    elif sys.argv[1] == "compare":
+        compare(sys.argv[2], sys.argv[3])
+    else:
+        sys.exit("modo sconosciuto")

@@ -1,0 +1,377 @@
+// The queries behind the prompts and the painting, on the drawing alone: the
+// spatial index against a plain scan, object snaps, picks, selection boxes,
+// typed input, colours and text placement.
+#include "disegno_prova.h"
+
+#include "platform/host/aci.h"
+#include "platform/host/entity_shape.h"
+#include "platform/host/picking.h"
+#include "platform/host/spatial_index.h"
+#include "platform/host/text_layout.h"
+#include "platform/host/typed_input.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+using cad::Point;
+namespace geom = cad::geom;
+
+TEST(IndiceSpaziale, StesseEntitaDiUnaScansioneCompleta) {
+    cad::Application app;
+    cad::Document doc = app.Documents().Add();
+    cad::Block ms = doc.ModelSpace();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> pos(-500, 500), size(0.1, 40);
+    for (int i = 0; i < 3000; ++i) {
+        const Point p{pos(rng), pos(rng), 0};
+        switch (i % 4) {
+        case 0:
+            ms.AddLine(p, {p.x + size(rng), p.y - size(rng), 0});
+            break;
+        case 1:
+            ms.AddCircle(p, size(rng));
+            break;
+        case 2:
+            ms.AddArc(p, size(rng), size(rng) / 10, size(rng) / 7);
+            break;
+        case 3:
+            ms.AddText("Ramo", p, size(rng) / 10);
+            break;
+        }
+    }
+    // Some erased: they must be gone from the index after a rebuild.
+    auto tutte = ms.entities();
+    for (std::size_t i = 0; i < tutte.size(); i += 5)
+        tutte[i].Delete();
+
+    host::SpatialIndex index;
+    index.build(*doc.state());
+    ASSERT_TRUE(index.upToDate(*doc.state()));
+    EXPECT_EQ(index.items().size(), static_cast<std::size_t>(ms.Count()));
+    std::vector<std::uint32_t> trovati;
+    for (int q = 0; q < 200; ++q) {
+        Point a{pos(rng), pos(rng), 0};
+        const double w = q % 10 == 0 ? 2000 : size(rng) * 3, h = size(rng) * 3;
+        const cad::Box box{a, {a.x + w, a.y + h, 0}};
+        index.query(box, trovati);
+        std::vector<std::uint32_t> attesi;
+        for (std::uint32_t i = 0; i < index.items().size(); ++i)
+            if (index.items()[i].box.overlaps(box)) attesi.push_back(i);
+        ASSERT_EQ(trovati, attesi) << "richiesta " << q; // same entities, in drawing order
+    }
+    ms.AddLine({0, 0, 0}, {1, 1, 0});
+    EXPECT_FALSE(index.upToDate(*doc.state()));
+}
+
+TEST(SnapAdOggetto, ModiEPriorita) {
+    cad::Application app;
+    cad::Document doc = app.Documents().Add();
+    cad::Block ms = doc.ModelSpace();
+    ms.AddLine({0, 0, 0}, {10, 5, 0});
+    ms.AddLine({0, 4, 0}, {10, 4, 0});
+    ms.AddCircle({30, 0, 0}, 3);
+    ms.AddArc({50, 0, 0}, 4, 0, std::numbers::pi / 2);
+    host::SpatialIndex index;
+    index.build(*doc.state());
+    using host::SnapMode;
+    struct Caso {
+        const char* cosa;
+        Point cursore;
+        unsigned modi;
+        std::optional<Point> atteso;
+        SnapMode modo;
+    };
+    const Caso casi[] = {
+        {"estremo", {9.7, 5.2, 0}, host::SnapAll, Point{10, 5, 0}, host::SnapEndpoint},
+        {"estremo iniziale", {0.2, 4.1, 0}, host::SnapAll, Point{0, 4, 0}, host::SnapEndpoint},
+        {"punto medio", {5.1, 2.45, 0}, host::SnapAll, Point{5, 2.5, 0}, host::SnapMidpoint},
+        {"intersezione", {8.1, 4.1, 0}, host::SnapAll, Point{8, 4, 0}, host::SnapIntersection},
+        {"centro di un cerchio sotto il cursore",
+         {33.1, 0.2, 0},
+         host::SnapAll,
+         Point{30, 0, 0},
+         host::SnapCenter},
+        {"estremo di un arco", {50.2, 4.1, 0}, host::SnapAll, Point{50, 4, 0}, host::SnapEndpoint},
+        {"punto medio di un arco",
+         {52.9, 2.7, 0},
+         host::SnapAll,
+         Point{50 + 4 * std::cos(std::numbers::pi / 4), 4 * std::sin(std::numbers::pi / 4), 0},
+         host::SnapMidpoint},
+        {"vicino, solo", {2, 1.3, 0}, host::SnapNearest, Point{2.12, 1.06, 0}, host::SnapNearest},
+        {"estremo spento: nessuno snap",
+         {9.7, 5.2, 0},
+         host::SnapMidpoint | host::SnapCenter,
+         std::nullopt,
+         host::SnapEndpoint},
+        {"troppo lontano", {20, 20, 0}, host::SnapAll, std::nullopt, host::SnapEndpoint},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        const auto hit = host::findSnap(*doc.state(), index, c.cursore, 0.6, c.modi);
+        ASSERT_EQ(hit.has_value(), c.atteso.has_value());
+        if (!hit) continue;
+        EXPECT_NEAR(hit->point.x, c.atteso->x, 1e-9);
+        EXPECT_NEAR(hit->point.y, c.atteso->y, 1e-9);
+        EXPECT_EQ(hit->mode, c.modo);
+    }
+}
+
+TEST(Selezione, PuntoFinestraEIntersezione) {
+    DisegnoProva d;
+    host::SpatialIndex index;
+    index.build(*d.doc.state());
+    const auto& s = *d.doc.state();
+    struct Caso {
+        const char* cosa;
+        Point p;
+        cad::Entity atteso;
+    };
+    const Caso punti[] = {
+        {"linea", {35, 10.3, 0}, d.linea},
+        {"dentro il testo", {20, 42, 0}, d.testo},
+        {"contorno del retino sopra l'interno",
+         {25, 60.2, 0},
+         cad::Entity()}, // a boundary line, not the hatch
+        {"dentro il retino", {25, 75, 0}, d.retino},
+        {"cerchio del blocco annidato", {120, 90.2, 0}, d.blocco},
+        {"polilinea di un altro programma", {170, 60.2, 0}, d.polilinea},
+        {"linea di un layer spento", {170, 100, 0}, cad::Entity()},
+        {"linea di un layer congelato", {170, 110, 0}, cad::Entity()},
+    };
+    for (const Caso& c : punti) {
+        SCOPED_TRACE(c.cosa);
+        auto r = host::pickAt(s, index, c.p, 0.5);
+        if (std::string(c.cosa).rfind("contorno", 0) == 0) {
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->type, cad::EntityType::Line);
+            continue;
+        }
+        EXPECT_EQ(r, c.atteso.isNull() ? nullptr : c.atteso.shared());
+    }
+
+    // Around the circle and the arc: the window takes what lies wholly inside,
+    // the crossing also what it cuts.
+    const cad::Box box{{85, 5, 0}, {145, 35, 0}};
+    auto finestra = host::selectInBox(s, index, box, false);
+    auto incrocio = host::selectInBox(s, index, box, true);
+    auto contiene = [](const auto& v, const cad::Entity& e) {
+        return std::find(v.begin(), v.end(), e.shared()) != v.end();
+    };
+    EXPECT_TRUE(contiene(finestra, d.cerchio));
+    EXPECT_FALSE(contiene(finestra, d.arco));
+    EXPECT_EQ(finestra.size(), 1u);
+    EXPECT_TRUE(contiene(incrocio, d.cerchio));
+    EXPECT_TRUE(contiene(incrocio, d.arco));
+    EXPECT_EQ(incrocio.size(), 2u);
+    // A crossing box inside a circle's hole touches nothing.
+    EXPECT_TRUE(host::selectInBox(s, index, {{98, 18, 0}, {102, 22, 0}}, true).empty());
+}
+
+TEST(InputDigitato, Tabella) {
+    using K = host::TypedInput::Kind;
+    const Point rif{10, 20, 0};
+    struct Caso {
+        const char* testo;
+        bool conRiferimento;
+        K tipo;
+        double x, y; // the point, or the number in x
+    };
+    const Caso casi[] = {
+        {"", true, K::Empty, 0, 0},
+        {"  3.5 , -2 ", false, K::Point, 3.5, -2},
+        {"1,2,3", false, K::Point, 1, 2},
+        {"@1,-1", true, K::Point, 11, 19},
+        {"@1,-1", false, K::Point, 1, -1},
+        {"@", true, K::Point, 10, 20},
+        {"@2<90", true, K::Point, 10, 22},
+        {"2<180", true, K::Point, -2, 0},
+        {"12.75", false, K::Number, 12.75, 0},
+        {"+4", false, K::Number, 4, 0},
+        {"<30", false, K::Angle, 30, 0},
+        {"1e2", false, K::Number, 100, 0},
+        {"12,5", false, K::Point, 12, 5}, // a comma separates coordinates
+        {"abc", false, K::Invalid, 0, 0},
+        {"1,", false, K::Invalid, 0, 0},
+        {"1,2,3,4", false, K::Invalid, 0, 0},
+        {"@5", true, K::Invalid, 0, 0},
+        {"3<", false, K::Invalid, 0, 0},
+        {"nan", false, K::Invalid, 0, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
+        const auto t =
+            host::parseTyped(c.testo, c.conRiferimento ? std::optional<Point>(rif) : std::nullopt);
+        ASSERT_EQ(t.kind, c.tipo);
+        if (t.kind == K::Point) {
+            EXPECT_NEAR(t.point.x, c.x, 1e-12);
+            EXPECT_NEAR(t.point.y, c.y, 1e-12);
+            EXPECT_EQ(t.point.z, 0.0);
+        } else if (t.kind != K::Empty && t.kind != K::Invalid) {
+            EXPECT_EQ(t.number, c.x);
+        }
+    }
+}
+
+TEST(ColoriACI, ComeLiMostranoIProgrammiCAD) {
+    struct Caso {
+        int indice;
+        QColor atteso;
+    };
+    const Caso casi[] = {
+        {1, {255, 0, 0}},       {2, {255, 255, 0}},    {3, {0, 255, 0}},     {4, {0, 255, 255}},
+        {5, {0, 0, 255}},       {6, {255, 0, 255}},    {7, {255, 255, 255}}, {8, {128, 128, 128}},
+        {10, {255, 0, 0}},      {11, {255, 127, 127}}, {14, {153, 0, 0}},    {20, {255, 63, 0}},
+        {21, {255, 159, 127}},  {30, {255, 127, 0}},   {40, {255, 191, 0}},  {50, {255, 255, 0}},
+        {60, {191, 255, 0}},    {130, {0, 255, 255}},  {170, {0, 0, 255}},   {250, {51, 51, 51}},
+        {255, {255, 255, 255}}, {-1, {255, 0, 0}},     {0, {255, 255, 255}}, {300, {255, 255, 255}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.indice);
+        EXPECT_EQ(host::aciColor(c.indice), c.atteso);
+    }
+}
+
+TEST(PosizioneDelTesto, AllineamentiDellHost) {
+    // Where the alignment point falls on the text's box, for the host's alignments.
+    cad::TextStyleState stile;
+    struct Caso {
+        int allineamento;
+        double fx, fy; // fraction of the box: 0 left / baseline-bottom, 1 right / top
+    };
+    const Caso casi[] = {
+        {0, 0, 0}, {1, 0.5, 0}, {2, 1, 0},      {4, 0.5, 0.5}, {6, 0, 1},     {7, 0.5, 1},
+        {8, 1, 1}, {9, 0, 0.5}, {10, 0.5, 0.5}, {11, 1, 0.5},  {13, 0.5, -1}, {14, 1, -1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.allineamento);
+        cad::TextData t;
+        t.text = "Ramo 1";
+        t.height = 2;
+        t.alignment = c.allineamento;
+        t.insertionPoint = {-50, -50, 0};
+        t.alignmentPoint = {100, 200, 0};
+        const auto l = host::layoutText(t, &stile);
+        const auto k = host::textCorners(l); // bottom left, bottom right, top right, top left
+        const double left = k[0].x, right = k[1].x, top = k[2].y;
+        const double cap =
+            l.toDrawing.map(QPointF(0, l.box.top())).y() - l.toDrawing.map(QPointF(0, 0)).y();
+        EXPECT_NEAR(cap, 2.0, 1e-9); // the height is that of the capitals
+        EXPECT_NEAR(left + (right - left) * c.fx, c.allineamento ? 100 : -50, 1e-9);
+        const double base = l.toDrawing.map(QPointF(0, 0)).y();
+        const double atteso = c.allineamento ? 200 : -50;
+        if (c.fy == 0) {
+            EXPECT_NEAR(base, atteso, 1e-9);
+        } else if (c.fy == 1) {
+            EXPECT_NEAR(top, atteso, 1e-9);
+        } else if (c.fy == 0.5) {
+            EXPECT_NEAR(base + cap / 2, atteso, 1e-9);
+        } else {
+            EXPECT_NEAR(k[0].y, atteso, 1e-9); // bottom: the descenders' line, below the baseline
+            EXPECT_LT(k[0].y, base);
+        }
+    }
+    // Rotated a quarter turn, the text runs up from its insertion point.
+    cad::TextData su;
+    su.text = "ABC";
+    su.height = 1;
+    su.rotation = std::numbers::pi / 2;
+    su.insertionPoint = {5, 5, 0};
+    const auto l = host::layoutText(su, &stile);
+    const QPointF inizio = l.toDrawing.map(QPointF(0, 0)),
+                  fine = l.toDrawing.map(QPointF(l.box.right(), 0));
+    const QPointF cima = l.toDrawing.map(QPointF(0, l.box.top()));
+    EXPECT_NEAR(inizio.x(), 5, 1e-9);
+    EXPECT_NEAR(inizio.y(), 5, 1e-9);
+    EXPECT_NEAR(fine.x(), 5, 1e-9);
+    EXPECT_GT(fine.y(), 6);
+    EXPECT_NEAR(cima.x(), 4, 1e-9); // the capitals' top lies to the left
+}
+
+TEST(PosizioneDelTesto, SimboliDeiTestiCAD) {
+    EXPECT_EQ(host::displayText("%%c50 %%d %%p0,5 100%%%"), QString::fromUtf8("Ø50 ° ±0,5 100%"));
+    EXPECT_EQ(host::displayText("%%uSottolineato%%u"), "Sottolineato");
+    EXPECT_EQ(host::displayText("riga 1\nriga 2"), "riga 1\nriga 2");
+}
+
+TEST(RecordDiAltriProgrammi, CioCheLaFinestraNeDisegna) {
+    using cad::ForeignData;
+    using cad::RawTag;
+    auto forma = [](const char* nome, std::vector<RawTag> tags) {
+        return host::foreignShape(ForeignData{nome, std::move(tags)});
+    };
+
+    // A closed light polyline: three sides, the first a half circle.
+    auto lw = forma("LWPOLYLINE", {{90, "3"},
+                                   {70, "1"},
+                                   {10, "0"},
+                                   {20, "0"},
+                                   {42, "1"},
+                                   {10, "10"},
+                                   {20, "0"},
+                                   {10, "10"},
+                                   {20, "10"}});
+    ASSERT_EQ(lw.curves.size(), 3u);
+    const auto& semi = std::get<geom::CircularArc>(lw.curves[0]);
+    EXPECT_NEAR(semi.center.x, 5, 1e-9);
+    EXPECT_NEAR(semi.radius, 5, 1e-9);
+    EXPECT_NEAR(geom::sweep(semi), std::numbers::pi, 1e-9);
+    EXPECT_NEAR(geom::distanceToCurve(semi, {5, -5, 0}), 0,
+                1e-9); // bulging to the right of its way
+
+    // An old-style polyline: the header's point is no vertex; the vertices follow.
+    auto pl = forma("POLYLINE", {{66, "1"},
+                                 {10, "0"},
+                                 {20, "0"},
+                                 {70, "0"},
+                                 {0, "VERTEX"},
+                                 {10, "1"},
+                                 {20, "1"},
+                                 {0, "VERTEX"},
+                                 {10, "4"},
+                                 {20, "5"},
+                                 {0, "SEQEND"}});
+    ASSERT_EQ(pl.curves.size(), 1u);
+    EXPECT_EQ(geom::curveStart(pl.curves[0]), (Point{1, 1, 0}));
+    EXPECT_EQ(geom::curveEnd(pl.curves[0]), (Point{4, 5, 0}));
+    EXPECT_TRUE(
+        forma(
+            "POLYLINE",
+            {{70, "16"}, {0, "VERTEX"}, {10, "1"}, {20, "1"}, {0, "VERTEX"}, {10, "2"}, {20, "2"}})
+            .empty());
+
+    // A solid's corners come in the order 1, 2, 4, 3 round its outline.
+    auto so = forma(
+        "SOLID",
+        {{10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {12, "0"}, {22, "1"}, {13, "1"}, {23, "1"}});
+    ASSERT_EQ(so.fills.size(), 1u);
+    EXPECT_EQ(so.fills[0][2], (Point{1, 1, 0}));
+
+    auto el = forma(
+        "ELLIPSE",
+        {{10, "0"}, {20, "0"}, {11, "4"}, {21, "0"}, {40, "0.5"}, {41, "0"}, {42, "6.283185307"}});
+    ASSERT_EQ(el.polylines.size(), 1u);
+    for (const Point& p : el.polylines[0])
+        EXPECT_NEAR(p.x * p.x / 16 + p.y * p.y / 4, 1.0, 1e-9);
+
+    auto mt = forma(
+        "MTEXT",
+        {{10, "2"}, {20, "3"}, {40, "0.5"}, {71, "5"}, {1, "{\\fArial|b1;Rotatoria}\\PRamo 1"}});
+    ASSERT_TRUE(mt.text);
+    EXPECT_EQ(mt.text->text, "Rotatoria\nRamo 1");
+    EXPECT_EQ(mt.text->alignment, 10); // middle centre
+    EXPECT_EQ(mt.text->alignmentPoint, (Point{2, 3, 0}));
+
+    // Attributes of an insertion read from a file: the visible ones are texts.
+    cad::EntityRecord insert;
+    insert.keptTags = {{0, "ATTRIB"}, {10, "1"},       {20, "2"},     {40, "0.3"}, {1, "A12"},
+                       {2, "CODICE"}, {70, "0"},       {0, "ATTRIB"}, {10, "1"},   {20, "2"},
+                       {40, "0.3"},   {1, "nascosto"}, {2, "NOTA"},   {70, "1"},   {0, "SEQEND"}};
+    const auto attributi = host::insertAttributes(insert);
+    ASSERT_EQ(attributi.size(), 1u);
+    EXPECT_EQ(attributi[0].text, "A12");
+    EXPECT_EQ(attributi[0].insertionPoint, (Point{1, 2, 0}));
+}

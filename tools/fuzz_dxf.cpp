@@ -1,0 +1,28 @@
+// libFuzzer target of the DXF reader. Whatever the bytes, reading gives a drawing
+// or ErroreHost, never a crash or a hang; a drawing that was read is written, and
+// what is written reads back and writes again to the same text.
+#include "platform/cad/dxf.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    cad::Application app;
+    cad::Document doc = app.Documents().Add();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    try {
+        cad::dxf::readText(doc, text, "fuzz.dxf");
+    } catch (const cad::ErroreHost&) {
+        return 0;
+    }
+    const std::string first = cad::dxf::writeText(doc);
+    cad::Document again = app.Documents().Add();
+    try {
+        cad::dxf::readText(again, first, "scritto.dxf");
+    } catch (const cad::ErroreHost&) {
+        std::abort();  // our own output must always read back
+    }
+    if (cad::dxf::writeText(again) != first) std::abort();
+    return 0;
+}
