@@ -62,9 +62,9 @@ void CostruzioneRamo::CalcoloAngoloConflitto() {
 
     // 1. The path along the middle of the entry; it takes the kerb arc's slot.
     const cad::Point Ci = arcoCordoloIngresso.Center();
-    cad::Arc percorso = Nuova(ms.AddArc(Ci, d.RaggioIngresso[N] + d.LargIngresso[N] / 2,
-                                        arcoCordoloIngresso.StartAngle(),
-                                        arcoCordoloIngresso.EndAngle()));
+    cad::Arc percorso =
+        Nuova(ms.AddArc(Ci, d.RaggioIngresso[N] + d.LargIngresso[N] / 2,
+                        arcoCordoloIngresso.StartAngle(), arcoCordoloIngresso.EndAngle()));
     arcoCordoloIngresso = percorso;
     MarcaInLayer(percorso, layer::AngoloConflitto);
     disegno().Regen(0);
@@ -124,8 +124,7 @@ void CostruzioneRamo::CalcoloAngoloConflitto() {
     // dimension shows the value that is stored.
     const MisuraConflitto m = AngoloConflittoDaTangenti(tangente.Angle(), anello.Angle());
     const double scarto = std::min(Gtr(2), m.radianti / 2);
-    const cad::Point T =
-        u.PolarPoint(*X, anello.Angle() + (m.antiorario ? scarto : -scarto), 6.0);
+    const cad::Point T = u.PolarPoint(*X, anello.Angle() + (m.antiorario ? scarto : -scarto), 6.0);
     cad::DimAngular quota = Nuova(ms.AddDimAngular(*X, anello.EndPoint(), tangente.EndPoint(), T));
     MarcaInLayer(quota, layer::AngoloConflitto);
     d.AngoloConflitto[N] = m.gradi;

@@ -6,8 +6,8 @@
 namespace anulo::motore {
 
 struct MisuraConflitto {
-    double gradi = 0;     // rounded to one decimal, 0 to 180
-    double radianti = 0;  // the same sector, not rounded
+    double gradi = 0;       // rounded to one decimal, 0 to 180
+    double radianti = 0;    // the same sector, not rounded
     bool antiorario = true; // the sector runs counter-clockwise from the ring tangent
 };
 

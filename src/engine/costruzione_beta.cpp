@@ -43,9 +43,8 @@ void CostruzioneRamo::MetaBeta(bool ingresso) {
     cad::Line& linea = ingresso ? e.LineaBetaIngresso[N] : e.LineaBetaUscita[N];
     if (!TangenteComune(C.x, C.y, arco.Radius(), O.x, O.y, interno,
                         ingresso ? "Ingresso" : "Uscita")) {
-        os::messageBox().show(testi::PrefissoRamo(N) +
-                                  (ingresso ? testi::BetaSenzaTangenteEntrata
-                                            : testi::BetaSenzaTangenteUscita),
+        os::messageBox().show(testi::PrefissoRamo(N) + (ingresso ? testi::BetaSenzaTangenteEntrata
+                                                                 : testi::BetaSenzaTangenteUscita),
                               os::mb::OkOnly | os::mb::Information | os::mb::SystemModal,
                               testi::TitoloInformazione);
         // No line of an earlier run (perhaps erased since) may stand in for it.
@@ -58,9 +57,9 @@ void CostruzioneRamo::MetaBeta(bool ingresso) {
     linea = nuova;
     MarcaInLayer(nuova, layer::AngoloBeta);
     // Carried on across the ring; the apron is always deducted here.
-    nuova.EndPoint(utilita().PolarPoint(
-        nuova.EndPoint(), nuova.Angle(),
-        anello.RaggioEsterno - anello.LargCorsiaAnello - anello.LargFasciaVal));
+    nuova.EndPoint(utilita().PolarPoint(nuova.EndPoint(), nuova.Angle(),
+                                        anello.RaggioEsterno - anello.LargCorsiaAnello -
+                                            anello.LargFasciaVal));
 }
 
 } // namespace anulo::motore

@@ -27,14 +27,16 @@ double Passo(const std::string& segno, double passo) {
 // point), the arm drawn again, and the outcome shown on the page.
 void Chiudi(PaginaRami& pagina, int ramo, const cad::Point& A, const cad::Point& B) {
     auto& s = stato();
+    // The arm on show, whose axis the outcome concerns; checked before anything
+    // is erased.
+    const int k = pagina.lbRamoNum();
+    if (k < 1 || k > 7) throw std::out_of_range("lbRamoNum fuori da 1..7");
     CancellaPerPagina(pagina, 10);
     CancellaPerPagina(pagina, ramo);
     RicostruisciAsseRamo(ramo, A.x, A.y, B.x, B.y);
     ImpostaTagRamo(ramo);
     DisegnaRamo(ramo, pagina);
 
-    const int k = pagina.lbRamoNum();
-    if (k < 1 || k > 7) throw std::out_of_range("lbRamoNum fuori da 1..7");
     if (s.StatoComando.bParametriErrati) {
         os::messageBox().show(testi::ParametriErratiAsse,
                               os::mb::OkOnly | os::mb::Exclamation | os::mb::SystemModal,
@@ -47,8 +49,7 @@ void Chiudi(PaginaRami& pagina, int ramo, const cad::Point& A, const cad::Point&
         disegno().Regen(0);
         return;
     }
-    const double gradi =
-        ArrotondaPari(RadiantiGradi(s.EntitaRamo.LineaAsseRamo[k].Angle()), 0);
+    const double gradi = ArrotondaPari(RadiantiGradi(s.EntitaRamo.LineaAsseRamo[k].Angle()), 0);
     pagina.setTesto(CampoRami::tbAsseRamo, TestoNumero(gradi));
 }
 
@@ -62,7 +63,7 @@ void VariaAngoloRamo(PaginaRami& pagina, int ramo, const std::string& segno, dou
     ControllaRamo(ramo);
     auto& s = stato();
     const cad::Line asse = s.EntitaRamo.LineaAsseRamo[ramo];
-    if (asse.isNull()) return;
+    if (asse.isErased()) return; // no axis, or one erased since
     s.StatoComando.bParametriErrati = false;
     const cad::Point B = asse.StartPoint();
     const double a = asse.Angle() + Passo(segno, passo);
@@ -74,7 +75,7 @@ void RuotaRamo(PaginaRami& pagina, int ramo, const std::string& segno, double pa
     ControllaRamo(ramo);
     auto& s = stato();
     const cad::Line asse = s.EntitaRamo.LineaAsseRamo[ramo];
-    if (asse.isNull()) return;
+    if (asse.isErased()) return; // no axis, or one erased since
     s.StatoComando.bParametriErrati = false;
     const cad::Line radiale = s.EntitaRamo.LineaRadialeRamo[ramo];
     const double sghembo = asse.Angle() - radiale.Angle();

@@ -11,7 +11,8 @@
 namespace anulo {
 
 // sign "+" adds the step (counter-clockwise), any other text subtracts it;
-// step in degrees. An arm without axis: nothing happens. Afterwards, when the
+// step in degrees. An arm without axis (or whose axis was erased): nothing
+// happens and bParametriErrati keeps its value. Afterwards, when the
 // arm was drawn, the page shows the axis direction in whole degrees; when it
 // could not be drawn (bParametriErrati) the user is told, the page marks the
 // arm as needing an axis and forbids the redraws of all arms, and the arm goes

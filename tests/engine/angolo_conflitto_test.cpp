@@ -13,7 +13,7 @@ using namespace anulo;
 
 namespace {
 
-constexpr int kAvviso = 4144;      // OK, exclamation, system modal
+constexpr int kAvviso = 4144;       // OK, exclamation, system modal
 constexpr int kInformazione = 4160; // OK, information, system modal
 
 class Conflitto : public prova::ProvaMotore {
@@ -58,19 +58,19 @@ TEST(AngoloConflittoDaTangenti, ValoreEVersoDelSettore) {
     };
     const Caso casi[] = {
         {12.34, 0, 12.3, true},
-        {12.25, 0, 12.2, true},    // an exact half goes to the even neighbour
+        {12.25, 0, 12.2, true}, // an exact half goes to the even neighbour
         {100, 10, 90.0, true},
-        {10, 350, 20.0, true},     // d = -340: 20 degrees counter-clockwise
+        {10, 350, 20.0, true}, // d = -340: 20 degrees counter-clockwise
         // Clockwise of the ring tangent: the same small angle, not one near 360.
-        {0, 30.04, 30.0, false},   // d = -30.04
-        {0, 0.02, 0.0, false},     // d = -0.02
-        {350, 10, 20.0, false},    // d = +340
+        {0, 30.04, 30.0, false}, // d = -30.04
+        {0, 0.02, 0.0, false},   // d = -0.02
+        {350, 10, 20.0, false},  // d = +340
         {200, 0, 160.0, false},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(testing::Message() << c.conflitto << " - " << c.anello);
-        const auto m = motore::AngoloConflittoDaTangenti(ClsQix().Gtr(c.conflitto),
-                                                         ClsQix().Gtr(c.anello));
+        const auto m =
+            motore::AngoloConflittoDaTangenti(ClsQix().Gtr(c.conflitto), ClsQix().Gtr(c.anello));
         EXPECT_DOUBLE_EQ(m.gradi, c.atteso);
         EXPECT_EQ(m.antiorario, c.antiorario);
         EXPECT_GE(m.gradi, 0.0);
@@ -150,8 +150,7 @@ TEST_F(Conflitto, PuntoTrovatoAlTerzoAllungamento) {
 
     CancellaRotatoria(10, 0);
     messaggi->clear();
-    stato().EntitaAnello.CerchioMezzeriaAnello =
-        doc.ModelSpace().AddCircle(centro, 1);
+    stato().EntitaAnello.CerchioMezzeriaAnello = doc.ModelSpace().AddCircle(centro, 1);
     disegnaRamo(1);
     ASSERT_FALSE(stato().StatoComando.bParametriErrati);
     const auto t = testiConflitto();
@@ -207,8 +206,8 @@ TEST_F(Conflitto, LineeBetaEFasciaValicabile) {
         std::optional<bool> fval;
         double fascia; // deducted from the inner beta circle
     };
-    const Caso casi[] = {{"spuntata", false, 1}, {"spuntata vuota", std::nullopt, 1},
-                         {"spuntata sì", true, 0}};
+    const Caso casi[] = {
+        {"spuntata", false, 1}, {"spuntata vuota", std::nullopt, 1}, {"spuntata sì", true, 0}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         rotatoriaNormale();
@@ -277,4 +276,27 @@ TEST_F(Conflitto, TangentiBetaImpossibiliSvuotanoLeLinee) {
     EXPECT_FALSE(e.ArcoBetaUscita[1].isErased());
     EXPECT_TRUE(sul(cad::EntityType::Line, layer::AngoloBeta).empty());
     EXPECT_GT(stato().EntitaAnello.CerchioEsterno.GetXData("").values.size(), 2u);
+}
+
+TEST_F(Conflitto, TangenteInVersoOrarioStessoAngoloDellaQuota) {
+    // An axis skewed 31 degrees clockwise of the radial direction: the entry
+    // path's tangent ends up 3 degrees clockwise of the ring tangent. That is
+    // a conflict angle of 3, not 357, and the dimension shows 3 as well.
+    rotatoriaNormale();
+    stato().DatiRamo.RaggioIngresso[1] = 60;
+    disegnaAnello();
+    const double g = -31 * prova::kPi / 180;
+    asse(1, {35 + 60 * std::cos(g), 60 * std::sin(g), 0},
+         {35 - 10 * std::cos(g), -10 * std::sin(g), 0});
+    disegnaRamo(1);
+    ASSERT_FALSE(stato().StatoComando.bParametriErrati);
+    const auto linee = sul(cad::EntityType::Line, layer::AngoloConflitto);
+    const auto quote = sul(cad::EntityType::DimAngular, layer::AngoloConflitto);
+    ASSERT_EQ(linee.size(), 2u);
+    ASSERT_EQ(quote.size(), 1u);
+    const double d = rtg(linee[0].as<cad::Line>().Angle() - linee[1].as<cad::Line>().Angle());
+    ASSERT_LT(d, 0);
+    EXPECT_EQ(ArrotondaPari(d + 360, 1), 357.0); // what the bare difference would store
+    EXPECT_EQ(stato().DatiRamo.AngoloConflitto[1], 3.0);
+    EXPECT_EQ(ArrotondaPari(rtg(quote[0].as<cad::Dimension>().Measurement()), 1), 3.0);
 }

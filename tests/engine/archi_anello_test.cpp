@@ -21,8 +21,8 @@ struct Arco {
 TEST_F(ArchiAnello, UnArcoEUnaBanchinaPerVarco) {
     struct Caso {
         const char* nome;
-        std::vector<double> assi;   // axis direction of arms 1..n, degrees
-        std::vector<Arco> attesi;   // ring-edge arcs kept, in drawing order
+        std::vector<double> assi; // axis direction of arms 1..n, degrees
+        std::vector<Arco> attesi; // ring-edge arcs kept, in drawing order
     };
     // Each arm's entry kerb starts 10 degrees past its axis, its exit kerb ends
     // 10 degrees short of it.

@@ -76,14 +76,22 @@ TEST_F(Ridisegno, TuttiIRamiPoiGliArchiEIlRecordUgualeAgliArray) {
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
         const std::size_t b = 19 + 17 * (i - 1);
-        const double attesi[] = {r.LargIngresso[i],      r.LargAccesso[i],
-                                 r.LungSvasatura[i],     r.AngoloConflitto[i],
-                                 r.RaggioIngresso[i],    55, // page 2's diameter
-                                 r.LargUscita[i],        r.LargStradaUscita[i],
-                                 r.RaggioUscita[i],      r.OffsetIsola[i],
-                                 r.RaggioSmussoIsola[i], r.LargIsola[i],
-                                 double(r.CorsieUscita[i]), r.AsseX1[i],
-                                 r.AsseY1[i],            r.AsseX2[i],
+        const double attesi[] = {r.LargIngresso[i],
+                                 r.LargAccesso[i],
+                                 r.LungSvasatura[i],
+                                 r.AngoloConflitto[i],
+                                 r.RaggioIngresso[i],
+                                 55, // page 2's diameter
+                                 r.LargUscita[i],
+                                 r.LargStradaUscita[i],
+                                 r.RaggioUscita[i],
+                                 r.OffsetIsola[i],
+                                 r.RaggioSmussoIsola[i],
+                                 r.LargIsola[i],
+                                 double(r.CorsieUscita[i]),
+                                 r.AsseX1[i],
+                                 r.AsseY1[i],
+                                 r.AsseX2[i],
                                  r.AsseY2[i]};
         for (std::size_t k = 0; k < 17; ++k)
             EXPECT_EQ(x.values[b + k].toNumber(), attesi[k]) << k;

@@ -144,8 +144,8 @@ TEST_F(RotatoriaCompleta, DaTreASetteRami) {
                               : tag];
             } else if (r[0] == "REC") {
                 ASSERT_LT(valore, record.size());
-                confronta(r.at(1), r.size() > 2 ? r[2] : "", s.XDataRotatoria.TipiXDataRotatoria[valore],
-                          record[valore], valore);
+                confronta(r.at(1), r.size() > 2 ? r[2] : "",
+                          s.XDataRotatoria.TipiXDataRotatoria[valore], record[valore], valore);
                 ++valore;
             }
         }
@@ -158,23 +158,39 @@ TEST_F(RotatoriaCompleta, DaTreASetteRami) {
         EXPECT_EQ(perTipo["ramo ARC ANULO_CAD_ANGOLOBETA"], 2 * n);
         EXPECT_EQ(perTipo["ramo LINE ANULO_CAD_ANGOLOBETA"], 2 * n);
         EXPECT_EQ(perTipo["R"] > 0, true);
-        EXPECT_EQ(su(conTag("Ramo" + std::to_string(n)), cad::EntityType::Arc,
-                     layer::Banchina)
-                      .size() >= static_cast<std::size_t>(n),
-                  true);
+        EXPECT_EQ(
+            su(conTag("Ramo" + std::to_string(n)), cad::EntityType::Arc, layer::Banchina).size() >=
+                static_cast<std::size_t>(n),
+            true);
         // The record holds the arrays: each arm's settled values and its axis.
         const auto letto = LeggiRecordRotatoria(record);
         ASSERT_TRUE(letto);
         const auto& d = s.DatiRamo;
         for (int i = 1; i <= n; ++i) {
-            const auto& v = letto->rami[i].valori;
-            EXPECT_EQ(v[3], d.AngoloConflitto[i]) << i;
-            EXPECT_EQ(v[4], d.RaggioIngresso[i]) << i;
-            EXPECT_EQ(v[8], d.RaggioUscita[i]) << i;
-            EXPECT_EQ(v[13], d.AsseX1[i]) << i;
-            EXPECT_EQ(v[16], d.AsseY2[i]) << i;
-            EXPECT_GT(d.AngoloConflitto[i], 0.1) << i;
+            SCOPED_TRACE(testing::Message() << "ramo " << i);
+            const double attesi[] = {d.LargIngresso[i],
+                                     d.LargAccesso[i],
+                                     d.LungSvasatura[i],
+                                     d.AngoloConflitto[i],
+                                     d.RaggioIngresso[i],
+                                     letto->diametro,
+                                     d.LargUscita[i],
+                                     d.LargStradaUscita[i],
+                                     d.RaggioUscita[i],
+                                     d.OffsetIsola[i],
+                                     d.RaggioSmussoIsola[i],
+                                     d.LargIsola[i],
+                                     double(d.CorsieUscita[i]),
+                                     d.AsseX1[i],
+                                     d.AsseY1[i],
+                                     d.AsseX2[i],
+                                     d.AsseY2[i]};
+            for (std::size_t k = 0; k < 17; ++k)
+                EXPECT_EQ(letto->rami[i].valori[k], attesi[k]) << k;
+            EXPECT_GT(d.AngoloConflitto[i], 0.1);
+            EXPECT_LE(d.AngoloConflitto[i], 77);
         }
+        EXPECT_EQ(letto->diametro, 2 * s.DatiAnello.RaggioEsterno);
 
         // Loading the file again gives the same record on its outer circle.
         cad::Document copia = app.Documents().Add();
@@ -191,10 +207,14 @@ TEST_F(RotatoriaCompleta, DaTreASetteRami) {
         app.ActiveDocument(doc);
 
         // Erasing the project (texts included, as the previews set it) leaves
-        // only backups, of which there are none here.
+        // only its backups: here a copy of the outer circle, record and all, on
+        // the backup layer, as the modification command keeps one.
+        cad::Entity copiaCerchio = stato().EntitaAnello.CerchioEsterno.Copy();
+        copiaCerchio.Layer(layer::Bak);
         stato().StatoComando.bCancellaTesti = true;
         CancellaRotatoria(9, 0);
-        for (auto& e : entita())
-            EXPECT_EQ(e.Layer(), layer::Bak) << e.TypeName();
+        const auto resto = entita();
+        ASSERT_EQ(resto.size(), 1u);
+        EXPECT_EQ(resto[0], copiaCerchio);
     }
 }

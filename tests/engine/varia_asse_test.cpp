@@ -45,7 +45,12 @@ TEST_F(VariaAsse, InclinaERuota) {
         {"inclina +5", false, "+", {59.848, 3.486, 0}, {20, 0, 0}, "5"},
         {"inclina -5", false, "-", {59.848, -3.486, 0}, {20, 0, 0}, "355"},
         {"ruota +5", true, "+", {59.772, 5.229, 0}, {19.924, 1.743, 0}, "5"},
-        {"ruota con un segno qualsiasi", true, "x", {59.772, -5.229, 0}, {19.924, -1.743, 0}, "355"},
+        {"ruota con un segno qualsiasi",
+         true,
+         "x",
+         {59.772, -5.229, 0},
+         {19.924, -1.743, 0},
+         "355"},
     };
     const auto prima = ramo1();
     for (const auto& c : casi) {
@@ -76,14 +81,22 @@ TEST_F(VariaAsse, InclinaERuota) {
 }
 
 TEST_F(VariaAsse, RamoSenzaAsseNienteSuccede) {
-    stato().EntitaRamo.LineaAsseRamo[1] = {};
-    stato().StatoComando.bParametriErrati = true;
-    const auto n = entita().size();
-    VariaAngoloRamo(p3, 1, "+", 5);
-    RuotaRamo(p3, 1, "+", 5);
-    EXPECT_TRUE(stato().StatoComando.bParametriErrati);
-    EXPECT_EQ(entita().size(), n);
-    EXPECT_TRUE(p3.testo(CampoRami::tbAsseRamo).empty());
+    for (bool cancellato : {true, false}) {
+        SCOPED_TRACE(cancellato ? "asse cancellato" : "nessun asse");
+        cad::Line& asse = stato().EntitaRamo.LineaAsseRamo[1];
+        if (cancellato)
+            asse.Delete();
+        else
+            asse = {};
+        stato().StatoComando.bParametriErrati = true;
+        const auto n = entita().size();
+        VariaAngoloRamo(p3, 1, "+", 5);
+        RuotaRamo(p3, 1, "+", 5);
+        EXPECT_TRUE(stato().StatoComando.bParametriErrati);
+        EXPECT_EQ(entita().size(), n);
+        EXPECT_TRUE(p3.testo(CampoRami::tbAsseRamo).empty());
+        EXPECT_TRUE(messaggi->shown().empty());
+    }
 }
 
 TEST_F(VariaAsse, RamoCheNonSiDisegnaPerdeLAsse) {
