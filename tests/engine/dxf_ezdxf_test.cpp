@@ -3,6 +3,7 @@
 // layer of the program, and the roundabout record travels with the outer circle.
 #include "platform/cad/dxf.h"
 #include "prova_motore.h"
+#include "support/esegui_comando.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,43 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string python() {
-    const char* v = std::getenv("ANULO_PYTHON");
-    return v && *v ? v : "/usr/bin/python3";
-}
-
-fs::path artefatti() {
-    const char* a = std::getenv("ANULO_ARTIFACTS_DIR");
-    fs::path p = (a && *a ? fs::path(a) : prova::cartellaBuild() / "artifacts") / "engine";
-    fs::create_directories(p);
-    return p;
-}
-
-// The checker's records, fields split at tabs.
-std::vector<std::vector<std::string>> esegui(const std::string& comando, int& stato) {
-    std::vector<std::vector<std::string>> righe;
-    FILE* p = popen(comando.c_str(), "r");
-    if (!p) {
-        stato = -1;
-        return righe;
-    }
-    std::string testo;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p))
-        testo.append(buf, n);
-    stato = pclose(p);
-    std::istringstream in(testo);
-    for (std::string riga; std::getline(in, riga);) {
-        std::vector<std::string> campi;
-        std::istringstream c(riga);
-        for (std::string campo; std::getline(c, campo, '\t');)
-            campi.push_back(campo);
-        if (!riga.empty() && riga.back() == '\t') campi.push_back("");
-        righe.push_back(campi);
-    }
-    return righe;
-}
-
 class DxfMotore : public prova::ProvaMotore {};
 
 } // namespace
@@ -63,13 +27,13 @@ TEST_F(DxfMotore, AnelloERamoLettiDaEzdxf) {
     disegnaRamo(1);
     ASSERT_FALSE(stato().StatoComando.bParametriErrati);
 
-    const fs::path file = artefatti() / "anello_e_ramo.dxf";
+    const fs::path file = prova::cartellaArtefatti("engine") / "anello_e_ramo.dxf";
     cad::dxf::write(doc, file.string());
     const fs::path script = fs::path(__FILE__).parent_path() / "verifica_dxf.py";
     int esito = 0;
-    const auto righe = esegui(python() + " '" + script.string() + "' '" + file.string() +
-                                  "' 'AnuloCAD - Rotonda' 2>&1",
-                              esito);
+    const auto righe = prova::eseguiRecord(prova::python() + " '" + script.string() + "' '" +
+                                               file.string() + "' 'AnuloCAD - Rotonda' 2>&1",
+                                           esito);
     ASSERT_EQ(esito, 0) << (righe.empty() ? std::string() : righe[0].at(0));
 
     std::map<std::string, int> perTag; // "tag type"
@@ -101,7 +65,7 @@ TEST_F(DxfMotore, AnelloERamoLettiDaEzdxf) {
     const std::map<std::string, int> attesi{
         {"R CIRCLE", 6},           {"R DIMENSION", 3},        {"R HATCH", 2},
         {"Ramo1AsseRamo LINE", 2}, {"Ramo1AsseRamo TEXT", 2}, {"Ramo1 DIMENSION", 10},
-        {"Ramo1 LINE", 12},         {"Ramo1 ARC", 22},         {"Ramo1 HATCH", 2},
+        {"Ramo1 LINE", 12},        {"Ramo1 ARC", 22},         {"Ramo1 HATCH", 2},
         {"Ramo1 INSERT", 7},
     };
     EXPECT_EQ(perTag, attesi);
@@ -126,13 +90,13 @@ TEST_F(DxfMotore, QuattroRamiLettiDaEzdxf) {
         ASSERT_FALSE(stato().StatoComando.bParametriErrati) << i;
     }
 
-    const fs::path file = artefatti() / "quattro_rami.dxf";
+    const fs::path file = prova::cartellaArtefatti("engine") / "quattro_rami.dxf";
     cad::dxf::write(doc, file.string());
     const fs::path script = fs::path(__FILE__).parent_path() / "verifica_dxf.py";
     int esito = 0;
-    const auto righe = esegui(python() + " '" + script.string() + "' '" + file.string() +
-                                  "' 'AnuloCAD - Rotonda' 2>&1",
-                              esito);
+    const auto righe = prova::eseguiRecord(prova::python() + " '" + script.string() + "' '" +
+                                               file.string() + "' 'AnuloCAD - Rotonda' 2>&1",
+                                           esito);
     ASSERT_EQ(esito, 0) << (righe.empty() ? std::string() : righe[0].at(0));
 
     std::map<std::string, int> perTag; // "tag type layer"

@@ -4,6 +4,7 @@
 #include "engine/asse_ramo.h"
 #include "engine/ridisegno.h"
 #include "prova_motore.h"
+#include "support/esegui_comando.h"
 
 #include "data/cancella_rotatoria.h"
 #include "data/numeri.h"
@@ -18,43 +19,6 @@ using namespace anulo;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string python() {
-    const char* v = std::getenv("ANULO_PYTHON");
-    return v && *v ? v : "/usr/bin/python3";
-}
-
-fs::path artefatti() {
-    const char* a = std::getenv("ANULO_ARTIFACTS_DIR");
-    fs::path p = a && *a ? fs::path(a) : prova::cartellaBuild() / "artifacts";
-    fs::create_directories(p);
-    return p;
-}
-
-// The checker's records, fields split at tabs; `esito` is the exit status.
-std::vector<std::vector<std::string>> esegui(const std::string& comando, int& esito) {
-    std::vector<std::vector<std::string>> righe;
-    FILE* p = popen(comando.c_str(), "r");
-    if (!p) {
-        esito = -1;
-        return righe;
-    }
-    std::string testo;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p))
-        testo.append(buf, n);
-    esito = pclose(p);
-    std::istringstream in(testo);
-    for (std::string riga; std::getline(in, riga);) {
-        std::vector<std::string> campi;
-        std::istringstream c(riga);
-        for (std::string campo; std::getline(c, campo, '\t');)
-            campi.push_back(campo);
-        if (!riga.empty() && riga.back() == '\t') campi.push_back("");
-        righe.push_back(campi);
-    }
-    return righe;
-}
 
 const cad::Point kCentro{100, 50, 0};
 
@@ -115,13 +79,14 @@ TEST_F(RotatoriaCompleta, DaTreASetteRami) {
         const auto& record = *s.XDataRotatoria.ValoriXDataRotatoria;
         ASSERT_EQ(record.size(), static_cast<std::size_t>(19 + 17 * n));
 
-        const fs::path file = artefatti() / ("rotatoria-" + std::to_string(n) + ".dxf");
+        const fs::path file =
+            prova::cartellaArtefatti() / ("rotatoria-" + std::to_string(n) + ".dxf");
         cad::dxf::write(doc, file.string());
         const fs::path script = fs::path(__FILE__).parent_path() / "verifica_rotatoria.py";
         int esito = 0;
-        const auto righe = esegui(python() + " '" + script.string() + "' '" + file.string() +
-                                      "' 'AnuloCAD - Rotonda' 2>&1",
-                                  esito);
+        const auto righe = prova::eseguiRecord(prova::python() + " '" + script.string() + "' '" +
+                                                   file.string() + "' 'AnuloCAD - Rotonda' 2>&1",
+                                               esito);
         ASSERT_EQ(esito, 0) << (righe.empty() ? std::string() : righe[0].at(0));
 
         std::size_t entitaLette = 0, valore = 0;
