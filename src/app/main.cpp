@@ -1,27 +1,35 @@
 // AnuloCAD: one program, two roles told apart by its own file name.
-// Until the start-up window takes over, it opens the built-in CAD host's window
-// on an empty drawing, or on the DXF file named on its command line.
-#include "platform/cad/dxf.h"
-#include "platform/host/host_window.h"
+// Until the start-up window takes over, it starts the built-in CAD host as a
+// host start would: with the installation's template, the program's own
+// profile and the host commands of the Support folder. Switches on the command
+// line (/t, /p) are taken as they come; other words are drawings to open.
+#include "platform/host/host_start.h"
+#include "platform/os/paths.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
-    cad::Application app;
-    cad::dxf::installFileSupport(app);
-    const QStringList args = qt.arguments();
-    if (args.size() > 1) {
-        try {
-            cad::dxf::open(app, args.at(1).toStdString());
-        } catch (const cad::ErroreHost& e) {
-            QMessageBox::warning(nullptr, "AnuloCAD 2014", QString::fromStdString(e.what()));
-        }
+    std::vector<std::string> words;
+    for (const QString& a : qt.arguments())
+        words.push_back(a.toStdString());
+    bool hasTemplate = false;
+    for (const auto& w : words)
+        hasTemplate =
+            hasTemplate || QString::fromStdString(w).compare("/t", Qt::CaseInsensitive) == 0;
+    if (!hasTemplate) {
+        const std::vector<std::string> start = {"/nologo", "/t",
+                                                os::installationFolder() + "/Dwt/AnuloCAD 2014.dwt",
+                                                "/p", "AnuloCAD2014"};
+        words.insert(words.begin() + 1, start.begin(), start.end());
     }
-    if (app.Documents().Count() == 0) app.Documents().Add();
-    host::HostWindow window(app);
-    window.show();
-    app.ActiveDocument().Utility().Prompt("Comando:");
-    return qt.exec();
+    try {
+        auto host = host::startHost(host::parseHostArguments(words));
+        return qt.exec();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, "AnuloCAD 2014",
+                              QString("Impossibile avviare il CAD integrato.\n\n") + e.what());
+        return 1;
+    }
 }

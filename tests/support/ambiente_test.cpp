@@ -11,6 +11,10 @@ struct AmbienteTest {
         setenv("ANULO_ARTIFACTS_DIR", ANULO_TEST_ARTIFACTS_DIR, 0);
         setenv("ANULO_FIXTURES_DIR", ANULO_TEST_FIXTURES_DIR, 0);
         setenv("ANULO_PYTHON", "/usr/bin/python3", 0);
+        // Settings, the emulated registry and the process announcements of a test
+        // run stay in the build, never in the user's own folders.
+        setenv("ANULOCAD_CONFIG_DIR", ANULO_TEST_ARTIFACTS_DIR "/config", 0);
+        setenv("ANULO_RUNTIME_DIR", ANULO_TEST_ARTIFACTS_DIR "/runtime", 0);
     }
 };
 

@@ -5,8 +5,10 @@
 
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -28,8 +30,33 @@ const char* kZoomOptions = "Specificare un'opzione [Estensioni]: ";
 HostWindow::HostWindow(cad::Application app, QWidget* parent)
     : QMainWindow(parent), app_(std::move(app)) {
     setObjectName("CADIntegrato");
-    view_ = new DrawingView(app_, this);
-    setCentralWidget(view_);
+    // The open drawings as tabs above the one view that shows the active drawing.
+    auto* centre = new QWidget(this);
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    tabs_ = new QTabBar(centre);
+    tabs_->setObjectName("schedeDisegni");
+    tabs_->setDocumentMode(true);
+    tabs_->setExpanding(false);
+    tabs_->setTabsClosable(true);
+    view_ = new DrawingView(app_, centre);
+    column->addWidget(tabs_);
+    column->addWidget(view_, 1);
+    setCentralWidget(centre);
+    QObject::connect(tabs_, &QTabBar::currentChanged, this, [this](int i) {
+        guarded("schede", [&] {
+            const auto docs = app_.Documents().all();
+            if (i >= 0 && i < static_cast<int>(docs.size())) app_.ActiveDocument(docs[i]);
+            synchronize();
+        });
+    });
+    QObject::connect(tabs_, &QTabBar::tabCloseRequested, this, [this](int i) {
+        guarded("chiudi", [&] {
+            const auto docs = app_.Documents().all();
+            if (i >= 0 && i < static_cast<int>(docs.size())) closeDrawing(docs[i]);
+        });
+    });
 
     pane_ = new CommandLinePane(this);
     auto* dock = new QDockWidget("Riga di comando", this);
@@ -73,6 +100,35 @@ HostWindow::HostWindow(cad::Application app, QWidget* parent)
     }
     view_->onSnapSettingsChanged = [this] { updateSnapButtons(); };
     updateSnapButtons();
+
+    QMenu* file = menuBar()->addMenu("&File");
+    file->addAction("&Nuovo", QKeySequence::New, this,
+                    [this] { guarded("nuovo", [&] { newDrawing(); }); });
+    file->addAction("&Apri...", QKeySequence::Open, this, [this] {
+        guarded("apri", [&] {
+            const std::string path = askPath(false, {});
+            if (!path.empty()) openDrawing(path);
+        });
+    });
+    file->addAction("&Salva", QKeySequence::Save, this,
+                    [this] { guarded("salva", [&] { saveDrawing(app_.ActiveDocument()); }); });
+    file->addAction("Salva &con nome...", QKeySequence::SaveAs, this, [this] {
+        guarded("salva con nome", [&] { saveDrawingAs(app_.ActiveDocument()); });
+    });
+    file->addAction("C&hiudi", QKeySequence::Close, this,
+                    [this] { guarded("chiudi", [&] { closeDrawing(app_.ActiveDocument()); }); });
+    file->addSeparator();
+    file->addAction("&Esci", QKeySequence::Quit, this,
+                    [this] { guarded("esci", [&] { quit(); }); });
+    askPath = [this](bool forSaving, const std::string& suggested) {
+        const QString filter = "Disegni DXF (*.dxf)";
+        const QString s =
+            forSaving ? QFileDialog::getSaveFileName(this, "Salva disegno con nome",
+                                                     QString::fromStdString(suggested), filter)
+                      : QFileDialog::getOpenFileName(this, "Apri disegno",
+                                                     QString::fromStdString(suggested), filter);
+        return s.toStdString();
+    };
 
     QMenu* vista = menuBar()->addMenu("&Visualizza");
     vista->addAction("Zoom &estensioni", this,
@@ -204,13 +260,31 @@ void HostWindow::synchronize() {
         }
     }
     updateTitle();
+    updateTabs();
+}
+
+void HostWindow::runMacro(const std::string& macro) {
+    // "^C" in a macro is Ctrl+C, as character 3 is: both cancel what runs.
+    std::string text;
+    for (std::size_t i = 0; i < macro.size(); ++i) {
+        if (macro[i] == '^' && i + 1 < macro.size() &&
+            (macro[i + 1] == 'C' || macro[i + 1] == 'c')) {
+            text += '\x03';
+            ++i;
+        } else if (macro[i] == ';') {
+            text += '\n';
+        } else {
+            text += macro[i];
+        }
+    }
+    sendCommand(text);
 }
 
 void HostWindow::sendCommand(const std::string& text) {
     std::string pending;
     bool escaped = false;
     for (char c : text) {
-        if (c == 27) {
+        if (c == 27 || c == 3) {
             // Escape cancels a running prompt, as a key press would.
             pending.clear();
             if (input_->active()) {
@@ -265,6 +339,12 @@ void HostWindow::runCommand(const QString& text) {
     } else if (cmd == "ZOOM" || cmd == "Z") {
         pendingCommand_ = "ZOOM";
         pane_->setPrompt(kZoomOptions);
+    } else if (const auto hc = commands_.find(cmd)) {
+        try {
+            HostCommands::run(*hc, app_);
+        } catch (const cad::ErroreHost& e) {
+            pane_->write(std::string("Comando non eseguito: ") + e.what() + ".\n");
+        }
     } else {
         pane_->write("Comando sconosciuto \"" + typed + "\".\n");
     }
@@ -326,8 +406,13 @@ std::vector<QWidget*> HostWindow::ownedWindows() const {
 }
 
 void HostWindow::closeEvent(QCloseEvent* e) {
-    guarded("chiusura", [&] { input_->cancel(); });
-    e->accept();
+    // Closed by the window system: the same questions as Esci.
+    bool go = false;
+    guarded("chiusura", [&] { go = prepareQuit(); });
+    if (go)
+        e->accept();
+    else
+        e->ignore();
 }
 
 } // namespace host

@@ -1,0 +1,107 @@
+#include "platform/os/processes.h"
+
+#include "platform/os/files.h"
+
+#include <QString>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace os {
+
+namespace {
+
+const char* kSuffix = ".processo";
+
+bool alive(int pid) {
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+} // namespace
+
+std::string runtimeFolder() {
+    if (const char* e = std::getenv("ANULO_RUNTIME_DIR"); e && *e) return e;
+    if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x)
+        return (fs::path(x) / "anulocad").string();
+    return (fs::temp_directory_path() / ("anulocad-" + std::to_string(::getuid()))).string();
+}
+
+std::string processKey(const std::string& exeName) {
+    std::string n = exeName;
+    if (const auto cut = n.find_last_of("/\\"); cut != std::string::npos) n.erase(0, cut + 1);
+    if (const auto dot = n.rfind('.'); dot != std::string::npos && dot > 0) n.erase(dot);
+    return QString::fromStdString(n).toLower().toStdString();
+}
+
+PseudoProcess::PseudoProcess(const std::string& name) {
+    const fs::path dir = runtimeFolder();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    ::chmod(dir.c_str(), 0700);
+    const std::string pid = std::to_string(::getpid());
+    file_ = (dir / (pid + "-" + processKey(name) + kSuffix)).string();
+    // A failure only leaves the pseudo-process unseen; the program runs on.
+    writeFileAtomically(file_, pid + "\n" + name + "\n");
+}
+
+PseudoProcess::~PseudoProcess() {
+    std::error_code ec;
+    fs::remove(file_, ec);
+}
+
+std::vector<ProcessInfo> runningProcesses() {
+    std::vector<ProcessInfo> out;
+    std::error_code ec;
+    const uid_t me = ::getuid();
+    for (const auto& e : fs::directory_iterator("/proc", ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos) continue;
+        struct stat st {};
+        if (::stat(e.path().c_str(), &st) != 0 || st.st_uid != me) continue;
+        std::error_code le;
+        const fs::path exe = fs::read_symlink(e.path() / "exe", le);
+        std::string name = le ? std::string() : exe.filename().string();
+        if (name.empty()) {
+            std::ifstream comm(e.path() / "comm");
+            std::getline(comm, name);
+        }
+        out.push_back({std::stoi(n), name, false});
+    }
+    for (const auto& e : fs::directory_iterator(runtimeFolder(), ec)) {
+        if (e.path().extension() != kSuffix) continue;
+        const FileResult r = readFile(e.path().string(), 4096);
+        if (!r) continue;
+        const auto nl = r.content.find('\n');
+        int pid = 0;
+        try {
+            pid = std::stoi(r.content.substr(0, nl));
+        } catch (const std::exception&) {
+        }
+        if (!alive(pid)) {
+            std::error_code re;
+            fs::remove(e.path(), re);
+            continue;
+        }
+        std::string name = nl == std::string::npos ? std::string() : r.content.substr(nl + 1);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+            name.pop_back();
+        out.push_back({pid, name, true});
+    }
+    return out;
+}
+
+bool isProcessRunning(const std::string& exeName) {
+    const std::string key = processKey(exeName);
+    for (const auto& p : runningProcesses())
+        if (processKey(p.name) == key) return true;
+    return false;
+}
+
+} // namespace os

@@ -1,0 +1,44 @@
+// Processes as the program asks about them: "is a host running?", answered from
+// the real processes of /proc and from the pseudo-processes that a program
+// running inside another one (the built-in host) announces through a file in
+// the per-user runtime folder. Names are compared without extension and
+// without regard to letter case ("acad.exe" and "ACAD" are one name).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace os {
+
+struct ProcessInfo {
+    int pid = 0;
+    std::string name; // as announced, or the executable's file name
+    bool pseudo = false;
+};
+
+// ANULO_RUNTIME_DIR, else $XDG_RUNTIME_DIR/anulocad, else a folder of this user
+// under the temporary folder.
+std::string runtimeFolder();
+
+// "C:\Programmi\Acad.Exe" -> "acad": the name the comparisons use.
+std::string processKey(const std::string& exeName);
+
+// Announces a pseudo-process of this process for as long as the object lives.
+class PseudoProcess {
+public:
+    explicit PseudoProcess(const std::string& name);
+    ~PseudoProcess();
+    PseudoProcess(const PseudoProcess&) = delete;
+    PseudoProcess& operator=(const PseudoProcess&) = delete;
+    const std::string& file() const { return file_; }
+
+private:
+    std::string file_;
+};
+
+// The processes of this user: real ones and live pseudo-processes. Files left
+// by pseudo-processes whose process has ended are removed on the way.
+std::vector<ProcessInfo> runningProcesses();
+bool isProcessRunning(const std::string& exeName);
+
+} // namespace os

@@ -1,0 +1,70 @@
+// Process queries: the pseudo-process of a host running inside this process is
+// seen by name for as long as it lives, stale announcements are dropped, and
+// real processes are seen too.
+#include "platform/os/files.h"
+#include "platform/os/processes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Processi : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* a = std::getenv("ANULO_ARTIFACTS_DIR");
+        dir = fs::path(a && *a ? a : "/tmp") / "processi" /
+              testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        setenv("ANULO_RUNTIME_DIR", dir.c_str(), 1);
+    }
+    void TearDown() override { unsetenv("ANULO_RUNTIME_DIR"); }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST(NomeProcesso, SenzaCartellaEstensioneNeMaiuscole) {
+    const std::pair<const char*, const char*> casi[] = {
+        {"C:\\Programmi\\Autodesk\\AutoCAD 2014\\acad.exe", "acad"},
+        {"/opt/AnuloCAD/Exe/Qv_2014", "qv_2014"},
+        {"Bricscad.Exe", "bricscad"},
+        {"AnuloCAD 2014", "anulocad 2014"},
+    };
+    for (const auto& [nome, atteso] : casi)
+        EXPECT_EQ(os::processKey(nome), atteso) << nome;
+}
+
+TEST_F(Processi, LoPseudoProcessoSiVedeFinCheVive) {
+    {
+        os::PseudoProcess p("/opt/AnuloCAD/Exe/acad.exe");
+        EXPECT_EQ(fs::path(p.file()).parent_path(), dir);
+        EXPECT_TRUE(os::isProcessRunning("ACAD.EXE"));
+        EXPECT_TRUE(os::isProcessRunning("C:\\Programmi\\acad.exe"));
+        bool trovato = false;
+        for (const auto& pr : os::runningProcesses())
+            trovato = trovato || (pr.pseudo && pr.pid == ::getpid());
+        EXPECT_TRUE(trovato);
+    }
+    EXPECT_FALSE(os::isProcessRunning("acad.exe"));
+}
+
+TEST_F(Processi, UnAnnuncioDiUnProcessoFinitoVieneTolto) {
+    fs::create_directories(dir);
+    // A pid no process can have.
+    const fs::path vecchio = dir / "2147483646-acad.processo";
+    ASSERT_TRUE(os::writeFileAtomically(vecchio.string(), "2147483646\nacad.exe\n"));
+    EXPECT_FALSE(os::isProcessRunning("acad"));
+    EXPECT_FALSE(fs::exists(vecchio));
+}
+
+TEST_F(Processi, SiVedonoAncheIProcessiVeri) {
+    const fs::path me = fs::read_symlink("/proc/self/exe");
+    EXPECT_TRUE(os::isProcessRunning(me.filename().string()));
+    EXPECT_FALSE(os::isProcessRunning("nessun_processo_ha_questo_nome"));
+}

@@ -1,0 +1,167 @@
+// The emulated registry: names without regard to case, the two roots, text and
+// number values, keys created and deleted with what lies below, a file that
+// persists and a damaged one that changes nothing.
+#include "platform/os/files.h"
+#include "platform/os/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using os::Hive;
+
+namespace {
+
+class Registro : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* a = std::getenv("ANULO_ARTIFACTS_DIR");
+        dir = fs::path(a && *a ? a : "/tmp") / "registro" /
+              testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        setenv("ANULOCAD_CONFIG_DIR", dir.c_str(), 1);
+    }
+    void TearDown() override { unsetenv("ANULOCAD_CONFIG_DIR"); }
+
+    fs::path dir;
+};
+
+const char* kAcad = "Software\\Autodesk\\AutoCAD\\R19.1\\ACAD-D001:410";
+
+} // namespace
+
+TEST_F(Registro, IlFileStaNellaCartellaDiConfigurazione) {
+    EXPECT_EQ(fs::path(os::Registry::defaultFile()).parent_path(), dir);
+    os::registry().writeText(Hive::CurrentUser, "Software\\Prova", "x", "1");
+    EXPECT_TRUE(fs::exists(os::Registry::defaultFile()));
+}
+
+TEST_F(Registro, NomiSenzaMaiuscoleMinuscoleERadiciSeparate) {
+    os::Registry reg(os::Registry::defaultFile());
+    reg.writeText(Hive::CurrentUser, kAcad, "ProductName", "AutoCAD 2014 - Italiano");
+    reg.writeNumber(Hive::CurrentUser, kAcad, "Lingua", 0x410);
+    reg.writeText(Hive::CurrentUser, std::string(kAcad) + "\\Profiles", "", "<<Senza nome>>");
+
+    EXPECT_EQ(reg.readText(Hive::CurrentUser, "software\\AUTODESK\\autocad\\r19.1\\acad-d001:410",
+                           "PRODUCTNAME"),
+              "AutoCAD 2014 - Italiano");
+    const auto n = reg.read(Hive::CurrentUser, kAcad, "lingua");
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->kind, os::RegistryValue::Kind::Number);
+    EXPECT_EQ(n->number, 0x410u);
+    EXPECT_EQ(n->asText(), "1040");
+    EXPECT_EQ(reg.readText(Hive::CurrentUser, std::string(kAcad) + "\\PROFILES\\", ""),
+              "<<Senza nome>>");
+    // The other root holds nothing of it.
+    EXPECT_FALSE(reg.read(Hive::LocalMachine, kAcad, "ProductName"));
+    EXPECT_FALSE(reg.keyExists(Hive::LocalMachine, kAcad));
+    // Writing a name again in another case replaces the value, not adds one.
+    reg.writeText(Hive::CurrentUser, kAcad, "PRODUCTNAME", "altro");
+    EXPECT_EQ(reg.valueNames(Hive::CurrentUser, kAcad).size(), 2u);
+    EXPECT_EQ(reg.readText(Hive::CurrentUser, kAcad, "productname"), "altro");
+    // A number written over a text becomes a number.
+    reg.writeNumber(Hive::CurrentUser, kAcad, "ProductName", 7);
+    EXPECT_EQ(reg.read(Hive::CurrentUser, kAcad, "ProductName")->kind,
+              os::RegistryValue::Kind::Number);
+}
+
+TEST_F(Registro, ITestiTornanoComeScrittiDaUnAltraIstanza) {
+    const std::string testi[] = {
+        "C:\\Programmi\\AnuloCAD\\Support;;D:\\x\\", // backslashes, ';' and a trailing one
+        "dice \"ciao\"",                             // quotes
+        "più righe\ncon à è ì",                      // line feed and accented letters
+        "",                                          // empty
+        "[HKEY_CURRENT_USER\\finto]",                // looks like a key line
+    };
+    {
+        os::Registry reg(os::Registry::defaultFile());
+        int i = 0;
+        for (const auto& t : testi)
+            reg.writeText(Hive::LocalMachine, "Software\\Testi", "v" + std::to_string(i++), t);
+        reg.writeNumber(Hive::LocalMachine, "Software\\Testi", "max", 0xFFFFFFFFu);
+    }
+    os::Registry altro(os::Registry::defaultFile());
+    int i = 0;
+    for (const auto& t : testi) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(altro.readText(Hive::LocalMachine, "software\\testi", "v" + std::to_string(i++)),
+                  t);
+    }
+    EXPECT_EQ(altro.read(Hive::LocalMachine, "Software\\Testi", "max")->number, 0xFFFFFFFFu);
+}
+
+TEST_F(Registro, CancellaUnaChiaveConQuelleSottoEBastaQuelle) {
+    os::Registry reg(os::Registry::defaultFile());
+    reg.writeText(Hive::CurrentUser, "Software\\A\\Profiles\\AnuloCAD2014\\General", "Support",
+                  "x");
+    reg.writeText(Hive::CurrentUser, "Software\\A\\Profiles", "", "AnuloCAD2014");
+    reg.writeText(Hive::CurrentUser, "Software\\AB", "tiene", "1"); // shares the prefix only
+    reg.writeText(Hive::LocalMachine, "Software\\A", "tiene", "1"); // other root
+
+    EXPECT_EQ(reg.subKeys(Hive::CurrentUser, "software"), (std::vector<std::string>{"A", "AB"}));
+    EXPECT_TRUE(reg.deleteKey(Hive::CurrentUser, "SOFTWARE\\a"));
+    EXPECT_FALSE(reg.keyExists(Hive::CurrentUser, "Software\\A"));
+    EXPECT_FALSE(reg.keyExists(Hive::CurrentUser, "Software\\A\\Profiles\\AnuloCAD2014\\General"));
+    EXPECT_EQ(reg.readText(Hive::CurrentUser, "Software\\AB", "tiene"), "1");
+    EXPECT_EQ(reg.readText(Hive::LocalMachine, "Software\\A", "tiene"), "1");
+    EXPECT_TRUE(reg.keyExists(Hive::CurrentUser, "Software"));
+    EXPECT_FALSE(reg.deleteKey(Hive::CurrentUser, "Software\\A"));
+
+    EXPECT_TRUE(reg.deleteValue(Hive::CurrentUser, "Software\\AB", "TIENE"));
+    EXPECT_FALSE(reg.read(Hive::CurrentUser, "Software\\AB", "tiene"));
+    EXPECT_TRUE(reg.keyExists(Hive::CurrentUser, "Software\\AB"));
+}
+
+TEST_F(Registro, SenzaFileNonCeNullaEUnaChiaveVuotaERifiutata) {
+    os::Registry reg((dir / "manca.reg").string());
+    EXPECT_FALSE(reg.read(Hive::CurrentUser, "Software\\X", "y"));
+    EXPECT_EQ(reg.readText(Hive::CurrentUser, "Software\\X", "y", "predefinito"), "predefinito");
+    EXPECT_TRUE(reg.subKeys(Hive::CurrentUser, "Software").empty());
+    EXPECT_THROW(reg.writeText(Hive::CurrentUser, "\\", "y", "z"), os::ErroreRegistro);
+    EXPECT_FALSE(fs::exists(dir / "manca.reg"));
+}
+
+TEST_F(Registro, UnFileDanneggiatoDaErroreENonVieneToccato) {
+    struct Caso {
+        const char* nome;
+        const char* testo;
+    };
+    const Caso casi[] = {
+        {"valore senza chiave", "\"x\"=\"1\"\n"},
+        {"radice sconosciuta", "[HKEY_ALTRO\\Software]\n"},
+        {"virgolette non chiuse", "[HKEY_CURRENT_USER\\Software]\n\"x\"=\"aperto\n"},
+        {"numero non esadecimale", "[HKEY_CURRENT_USER\\Software]\n\"x\"=dword:zz\n"},
+        {"riga senza uguale", "[HKEY_CURRENT_USER\\Software]\n\"x\"\n"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const std::string file = (dir / "danneggiato.reg").string();
+        ASSERT_TRUE(os::writeFileAtomically(file, c.testo));
+        os::Registry reg(file);
+        EXPECT_THROW(reg.read(Hive::CurrentUser, "Software", "x"), os::ErroreRegistro);
+        EXPECT_THROW(reg.writeText(Hive::CurrentUser, "Software", "y", "1"), os::ErroreRegistro);
+        EXPECT_EQ(os::readFile(file, 1000).content, c.testo);
+    }
+}
+
+TEST_F(Registro, EsportaUnaChiaveConQuelleSotto) {
+    os::Registry reg(os::Registry::defaultFile());
+    reg.writeText(Hive::CurrentUser, "Software\\Qix\\AnuloCAD", "Percorso", "C:\\Anulo\\");
+    reg.writeNumber(Hive::CurrentUser, "Software\\Qix\\AnuloCAD\\Opzioni", "Livello", 10);
+    reg.writeText(Hive::CurrentUser, "Software\\Qix\\Altro", "x", "1");
+    const std::string file = (dir / "esportato.reg").string();
+    reg.exportKey(Hive::CurrentUser, "software\\qix\\anulocad", file);
+    EXPECT_EQ(os::readFile(file, 10000).content,
+              "Windows Registry Editor Version 5.00\n"
+              "\n[HKEY_CURRENT_USER\\Software\\Qix\\AnuloCAD]\n"
+              "\"Percorso\"=\"C:\\\\Anulo\\\\\"\n"
+              "\n[HKEY_CURRENT_USER\\Software\\Qix\\AnuloCAD\\Opzioni]\n"
+              "\"Livello\"=dword:0000000a\n");
+    // The export reads back as a registry of its own.
+    EXPECT_EQ(os::Registry(file).readText(Hive::CurrentUser, "Software\\Qix\\AnuloCAD", "percorso"),
+              "C:\\Anulo\\");
+    EXPECT_THROW(reg.exportKey(Hive::CurrentUser, "Software\\Manca", file), os::ErroreRegistro);
+}
