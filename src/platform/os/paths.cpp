@@ -21,20 +21,6 @@ std::string& explicitFolder() {
     return folder;
 }
 
-std::vector<std::string> components(const std::string& path) {
-    std::vector<std::string> out;
-    std::string part;
-    for (char c : path) {
-        if (c == '\\' || c == '/') {
-            if (!part.empty()) out.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    if (!part.empty()) out.push_back(part);
-    return out;
-}
 
 // The entry of `dir` named `name` up to letter case: the exact name when it
 // exists, else the first match in name order (so the choice never varies).
@@ -77,7 +63,7 @@ std::string nativePath(const std::string& path, const std::string& base) {
         b.pop_back();
     fs::path result = absolute ? fs::path("/") : fs::path(b);
     bool resolving = true;
-    for (const auto& part : components(path)) {
+    for (const auto& part : pathComponents(path)) {
         if (part == ".") continue;
         if (part == "..") {
             result = result.parent_path();
@@ -107,6 +93,21 @@ std::string nativeDrawingPath(const std::string& path) {
         if (ext == ".dwg" || ext == ".dwt") p.replace(p.size() - 4, 4, ".dxf");
     }
     return nativePath(p);
+}
+
+std::vector<std::string> pathComponents(const std::string& path) {
+    std::vector<std::string> out;
+    std::string part;
+    for (char c : path) {
+        if (c == '\\' || c == '/') {
+            if (!part.empty()) out.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty()) out.push_back(part);
+    return out;
 }
 
 } // namespace os

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace os {
 
@@ -18,6 +19,10 @@ void setInstallationFolder(const std::string& folder);
 // `base`; the one-argument form takes the installation folder as base.
 std::string nativePath(const std::string& path, const std::string& base);
 std::string nativePath(const std::string& path);
+
+// The components of a path or registry key, split at backslashes and slashes,
+// without empty ones ("\\Software\\X\\" gives "Software", "X").
+std::vector<std::string> pathComponents(const std::string& path);
 
 // A drawing the program names as ".dwg" or ".dwt" (letter case ignored) is kept
 // in our installation under the same name with ".dxf": the one place where that

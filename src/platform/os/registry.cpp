@@ -1,5 +1,7 @@
 #include "platform/os/registry.h"
 
+#include "platform/os/paths.h"
+
 #include "platform/os/files.h"
 
 #include <QDir>
@@ -31,25 +33,10 @@ std::string rootName(Hive h) {
     return h == Hive::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
 }
 
-// "\Software\\X\" -> "Software\X": the components, without empty ones.
-std::vector<std::string> components(const std::string& key) {
-    std::vector<std::string> out;
-    std::string part;
-    for (char c : key) {
-        if (c == '\\' || c == '/') {
-            if (!part.empty()) out.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    if (!part.empty()) out.push_back(part);
-    return out;
-}
 
 std::string fullPath(Hive h, const std::string& key) {
     std::string p = rootName(h);
-    for (const auto& c : components(key))
+    for (const auto& c : pathComponents(key))
         p += "\\" + c;
     return p;
 }
@@ -139,7 +126,7 @@ Tree load(const std::string& file) {
         if (line.front() == '[') {
             if (line.back() != ']') throw bad();
             const std::string path = line.substr(1, line.size() - 2);
-            const auto parts = components(path);
+            const auto parts = pathComponents(path);
             if (parts.empty() || (!sameName(parts[0], "HKEY_CURRENT_USER") &&
                                   !sameName(parts[0], "HKEY_LOCAL_MACHINE")))
                 throw bad();
@@ -259,7 +246,7 @@ std::string Registry::readText(Hive hive, const std::string& key, const std::str
 
 bool Registry::keyExists(Hive hive, const std::string& key) const {
     Tree t = load(file_);
-    return components(key).empty() || t.find(fullPath(hive, key)) != nullptr;
+    return pathComponents(key).empty() || t.find(fullPath(hive, key)) != nullptr;
 }
 
 std::vector<std::string> Registry::subKeys(Hive hive, const std::string& key) const {
@@ -285,7 +272,7 @@ namespace {
 
 void put(const std::string& file, Hive hive, const std::string& key, const std::string& name,
          const RegistryValue& v) {
-    if (components(key).empty()) throw ErroreRegistro("Chiave del registro non valida.");
+    if (pathComponents(key).empty()) throw ErroreRegistro("Chiave del registro non valida.");
     Tree t = load(file);
     Key& k = t.make(fullPath(hive, key));
     auto it = std::find_if(k.values.begin(), k.values.end(),
@@ -315,7 +302,7 @@ void Registry::writeNumber(Hive hive, const std::string& key, const std::string&
 }
 
 bool Registry::deleteKey(Hive hive, const std::string& key) {
-    if (components(key).empty()) return false;
+    if (pathComponents(key).empty()) return false;
     Tree t = load(file_);
     const std::string path = fullPath(hive, key);
     const auto before = t.keys.size();
