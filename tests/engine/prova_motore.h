@@ -41,11 +41,11 @@ class ProvaMotore : public ProvaDisegno {
 protected:
     void SetUp() override {
         ProvaDisegno::SetUp();
-        cad::dxf::installFileSupport(app); // library drawings, as the program's start installs it
         anulo::AzzeraRichiesteFinestraHost();
-        for (const char* l : anulo::layer::DelFileDiSistema)
-            doc.Layers().Add(l);
-        doc.TextStyles().Add(anulo::kStileTesto);
+        // The program's layers and text style come with the system drawing, as at
+        // the start of every new design.
+        anulo::CaricaFileSistema(anulo::kFileSistema, 1);
+        doc.clearRequests();
         doc.ActiveLayer(doc.Layers().Item(anulo::layer::Costruzioni)); // as a new design leaves it
         p1.nomeProg = "Rotonda";
         p1.numRami = "3";
