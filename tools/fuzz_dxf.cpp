@@ -1,7 +1,9 @@
 // libFuzzer target of the DXF reader. Whatever the bytes, reading gives a drawing
 // or ErroreHost, never a crash or a hang; a drawing that was read is written, and
-// what is written reads back and writes again to the same text.
+// what is written reads back and writes again to the same text. The drawing is
+// also inserted into another as a block, which must write and read back too.
 #include "platform/cad/dxf.h"
+#include "platform/cad/dxf_internal.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,5 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();  // our own output must always read back
     }
     if (cad::dxf::writeText(again) != first) std::abort();
+
+    cad::Document host = app.Documents().Add();
+    host.ModelSpace().AddLine({0, 0, 0}, {1, 1, 0});
+    cad::dxf::mergeAsBlock(*host.state(), *doc.state(), "inserito");
+    host.ModelSpace().InsertBlock({0, 0, 0}, "inserito", 1, 1, 1, 0);
+    cad::Document merged = app.Documents().Add();
+    try {
+        cad::dxf::readText(merged, cad::dxf::writeText(host), "unito.dxf");
+    } catch (const cad::ErroreHost&) {
+        std::abort();
+    }
     return 0;
 }

@@ -92,9 +92,11 @@ int main(int argc, char** argv) {
     const std::filesystem::path assets(argv[1]);
     try {
         Application app;
-        for (const char* dir : {"Support", "dwg/support", "Dwt"}) std::filesystem::create_directories(assets / dir);
+        for (const char* dir : {"Support", "dwg/support", "Dwt"})
+            std::filesystem::create_directories(assets / dir);
         disegnoDiSistema(app, assets / "Support" / "_000_AnuloCAD_sys.dxf");
-        triangoloPrecedenza(app, assets / "dwg" / "support" / "6DARE PRECEDENZA - Fig.II 432C Art.144.dxf");
+        triangoloPrecedenza(app, assets / "dwg" / "support" /
+                                     "6DARE PRECEDENZA - Fig.II 432C Art.144.dxf");
         modello(app, assets / "Dwt" / "AnuloCAD 2014.dxf");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "genera_disegni: %s\n", e.what());

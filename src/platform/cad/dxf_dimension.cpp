@@ -18,15 +18,25 @@ constexpr double kPi = std::numbers::pi;
 struct V {
     double x, y;
 };
-V sub(const Point& a, const Point& b) { return {a.x - b.x, a.y - b.y}; }
-Point add(const Point& p, V v, double k = 1) { return {p.x + v.x * k, p.y + v.y * k, p.z}; }
-double len(V v) { return std::hypot(v.x, v.y); }
+V sub(const Point& a, const Point& b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Point add(const Point& p, V v, double k = 1) {
+    return {p.x + v.x * k, p.y + v.y * k, p.z};
+}
+double len(V v) {
+    return std::hypot(v.x, v.y);
+}
 V unit(V v, V fallback = {1, 0}) {
     const double l = len(v);
     return l > 0 ? V{v.x / l, v.y / l} : fallback;
 }
-V dir(double a) { return {std::cos(a), std::sin(a)}; }
-double dot(V a, V b) { return a.x * b.x + a.y * b.y; }
+V dir(double a) {
+    return {std::cos(a), std::sin(a)};
+}
+double dot(V a, V b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 // Texts read from left to right or from below.
 double readable(double a) {
@@ -98,12 +108,15 @@ std::string number(double v, int decimals, char separator) {
 
 double measurementOf(EntityType type, const DimensionData& d) {
     switch (type) {
-    case EntityType::DimAligned: return distance(d.extLine1, d.extLine2);
+    case EntityType::DimAligned:
+        return distance(d.extLine1, d.extLine2);
     case EntityType::DimAngular:
         return geom::angularMeasurement(d.vertex, d.extLine1, d.extLine2, d.textPosition);
     case EntityType::DimRadial:
-    case EntityType::DimDiametric: return distance(d.center, d.chordPoint);
-    default: return 0;
+    case EntityType::DimDiametric:
+        return distance(d.center, d.chordPoint);
+    default:
+        return 0;
     }
 }
 
@@ -111,10 +124,18 @@ std::string dimensionText(EntityType type, const DimensionData& d, const DimStyl
     const double m = measurementOf(type, d);
     std::string value;
     switch (type) {
-    case EntityType::DimAngular: value = number(m * 180 / kPi, s.angleDecimals, s.separator) + "°"; break;
-    case EntityType::DimRadial: value = "R" + number(m, s.decimals, s.separator); break;
-    case EntityType::DimDiametric: value = "Ø" + number(m, s.decimals, s.separator); break;
-    default: value = number(m, s.decimals, s.separator); break;
+    case EntityType::DimAngular:
+        value = number(m * 180 / kPi, s.angleDecimals, s.separator) + "°";
+        break;
+    case EntityType::DimRadial:
+        value = "R" + number(m, s.decimals, s.separator);
+        break;
+    case EntityType::DimDiametric:
+        value = "Ø" + number(m, s.decimals, s.separator);
+        break;
+    default:
+        value = number(m, s.decimals, s.separator);
+        break;
     }
     if (d.textOverride.empty()) return value;
     std::string t = d.textOverride;
@@ -122,7 +143,8 @@ std::string dimensionText(EntityType type, const DimensionData& d, const DimStyl
     return t;
 }
 
-std::vector<EntityRecord> dimensionGraphics(EntityType type, const DimensionData& d, const DimStyle& s) {
+std::vector<EntityRecord> dimensionGraphics(EntityType type, const DimensionData& d,
+                                            const DimStyle& s) {
     std::vector<EntityRecord> out;
     out.reserve(8);
     const double k = s.scale > 0 ? s.scale : 1.0;
@@ -193,7 +215,8 @@ std::vector<EntityRecord> dimensionGraphics(EntityType type, const DimensionData
         text(out, label, {t.x + (right ? gap : -gap), t.y, t.z}, 0, right ? 9 : 11, s);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return out;
 }
@@ -213,16 +236,33 @@ DimStyle dimStyleOf(const DocumentState& d, const std::string& name) {
             double v = 0;
             std::int64_t i = 0;
             switch (tag.code) {
-            case 40: if (parseReal(tag.value, v) && v > 0) s.scale = v; break;
-            case 41: if (parseReal(tag.value, v) && v >= 0) s.arrowSize = v; break;
-            case 42: if (parseReal(tag.value, v)) s.extOffset = v; break;
-            case 44: if (parseReal(tag.value, v)) s.extBeyond = v; break;
-            case 140: if (parseReal(tag.value, v) && v > 0) s.textHeight = v; break;
-            case 147: if (parseReal(tag.value, v)) s.textGap = std::fabs(v); break;
-            case 271: if (parseInteger(tag.value, i)) s.decimals = static_cast<int>(i); break;
-            case 179: if (parseInteger(tag.value, i)) s.angleDecimals = static_cast<int>(i); break;
+            case 40:
+                if (parseReal(tag.value, v) && v > 0) s.scale = v;
+                break;
+            case 41:
+                if (parseReal(tag.value, v) && v >= 0) s.arrowSize = v;
+                break;
+            case 42:
+                if (parseReal(tag.value, v)) s.extOffset = v;
+                break;
+            case 44:
+                if (parseReal(tag.value, v)) s.extBeyond = v;
+                break;
+            case 140:
+                if (parseReal(tag.value, v) && v > 0) s.textHeight = v;
+                break;
+            case 147:
+                if (parseReal(tag.value, v)) s.textGap = std::fabs(v);
+                break;
+            case 271:
+                if (parseInteger(tag.value, i)) s.decimals = static_cast<int>(i);
+                break;
+            case 179:
+                if (parseInteger(tag.value, i)) s.angleDecimals = static_cast<int>(i);
+                break;
             case 278:
-                if (parseInteger(tag.value, i) && i > 32 && i < 127) s.separator = static_cast<char>(i);
+                if (parseInteger(tag.value, i) && i > 32 && i < 127)
+                    s.separator = static_cast<char>(i);
                 break;
             case 340: {
                 std::uint64_t h = 0;
@@ -231,7 +271,8 @@ DimStyle dimStyleOf(const DocumentState& d, const std::string& name) {
                         if (st->handle == h) s.textStyle = st->name;
                 break;
             }
-            default: break;
+            default:
+                break;
             }
         }
         break;
@@ -248,8 +289,14 @@ Point puntoLineaQuota(const DimensionData& d) {
     const V n{-u.y, u.x};
     return add(d.extLine2, n, dot(sub(d.textPosition, d.extLine1), n));
 }
-double misuraAllineata(const DimensionData& d) { return measurementOf(EntityType::DimAligned, d); }
-double misuraAngolare(const DimensionData& d) { return measurementOf(EntityType::DimAngular, d); }
-double misuraRaggio(const DimensionData& d) { return measurementOf(EntityType::DimRadial, d); }
+double misuraAllineata(const DimensionData& d) {
+    return measurementOf(EntityType::DimAligned, d);
+}
+double misuraAngolare(const DimensionData& d) {
+    return measurementOf(EntityType::DimAngular, d);
+}
+double misuraRaggio(const DimensionData& d) {
+    return measurementOf(EntityType::DimRadial, d);
+}
 
 } // namespace cad::dxf

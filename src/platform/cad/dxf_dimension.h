@@ -17,15 +17,15 @@ namespace cad::dxf {
 // Sizes in drawing units (metres): readable at the scales of road drawings.
 struct DimStyle {
     std::string name = "Standard";
-    double scale = 1.0;          // DIMSCALE, multiplies every size below
-    double textHeight = 0.5;     // DIMTXT
-    double arrowSize = 0.35;     // DIMASZ
-    double extOffset = 0.2;      // DIMEXO: gap between the measured point and its extension line
-    double extBeyond = 0.25;     // DIMEXE: extension line beyond the dimension line
-    double textGap = 0.1;        // DIMGAP
-    int decimals = 2;            // DIMDEC
-    int angleDecimals = 2;       // DIMADEC
-    char separator = ',';        // DIMDSEP
+    double scale = 1.0;      // DIMSCALE, multiplies every size below
+    double textHeight = 0.5; // DIMTXT
+    double arrowSize = 0.35; // DIMASZ
+    double extOffset = 0.2;  // DIMEXO: gap between the measured point and its extension line
+    double extBeyond = 0.25; // DIMEXE: extension line beyond the dimension line
+    double textGap = 0.1;    // DIMGAP
+    int decimals = 2;        // DIMDEC
+    int angleDecimals = 2;   // DIMADEC
+    char separator = ',';    // DIMDSEP
     std::string textStyle = "Standard";
 };
 
@@ -39,6 +39,7 @@ std::string dimensionText(EntityType type, const DimensionData& d, const DimStyl
 
 // Lines, arcs and texts as entity records (colour and line type by block), the
 // arrowheads as SOLID records kept as DXF tags. Coordinates are the drawing's.
-std::vector<EntityRecord> dimensionGraphics(EntityType type, const DimensionData& d, const DimStyle& s);
+std::vector<EntityRecord> dimensionGraphics(EntityType type, const DimensionData& d,
+                                            const DimStyle& s);
 
 } // namespace cad::dxf

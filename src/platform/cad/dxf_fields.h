@@ -14,17 +14,17 @@
 namespace cad::dxf {
 
 enum class Tipo : std::uint8_t {
-    Marcatore,       // 100 subclass marker: written, skipped on read
+    Marcatore, // 100 subclass marker: written, skipped on read
     Reale,
-    Angolo,          // radians in the model, degrees in the file
+    Angolo, // radians in the model, degrees in the file
     Intero,
     Testo,
-    Punto,           // codice, codice + 10, codice + 20
-    Codificato,      // an integer the model holds in another form
-    RealeCalcolato,  // written for other programs, worked out again on read
+    Punto,          // codice, codice + 10, codice + 20
+    Codificato,     // an integer the model holds in another form
+    RealeCalcolato, // written for other programs, worked out again on read
     PuntoCalcolato,
-    Predefinito,     // a DXF field the model has no place for: read only at its default
-    Ignorato,        // accepted with any value, never written by the table
+    Predefinito, // a DXF field the model has no place for: read only at its default
+    Ignorato,    // accepted with any value, never written by the table
 };
 
 template <class D> struct Campo {
@@ -36,12 +36,12 @@ template <class D> struct Campo {
     int D::*intero = nullptr;
     const char* marcatore = nullptr;
     int (*codifica)(const D&) = nullptr;
-    bool (*decodifica)(D&, int) = nullptr;  // false: the model cannot hold the value
+    bool (*decodifica)(D&, int) = nullptr; // false: the model cannot hold the value
     double (*calcolaReale)(const D&) = nullptr;
     Point (*calcolaPunto)(const D&) = nullptr;
     double predefinito = 0;
-    bool scriviPredefinito = false;  // other programs expect it even at its default
-    bool (*quando)(const D&) = nullptr;  // written only when it holds
+    bool scriviPredefinito = false;     // other programs expect it even at its default
+    bool (*quando)(const D&) = nullptr; // written only when it holds
 };
 
 template <class D> constexpr Campo<D> marcatore(const char* m) {
@@ -148,14 +148,20 @@ inline bool allineamento(TextData& t, int h, int v) {
         }
     return false;
 }
-inline int orizz(const TextData& t) { return kAllineaOrizz[t.alignment < 0 || t.alignment > 14 ? 0 : t.alignment]; }
-inline bool allineato(const TextData& t) { return t.alignment != 0; }  // left text has no second point
-inline int vert(const TextData& t) { return kAllineaVert[t.alignment < 0 || t.alignment > 14 ? 0 : t.alignment]; }
+inline int orizz(const TextData& t) {
+    return kAllineaOrizz[t.alignment < 0 || t.alignment > 14 ? 0 : t.alignment];
+}
+inline bool allineato(const TextData& t) {
+    return t.alignment != 0;
+} // left text has no second point
+inline int vert(const TextData& t) {
+    return kAllineaVert[t.alignment < 0 || t.alignment > 14 ? 0 : t.alignment];
+}
 
 // ---- tables -------------------------------------------------------------------------
 
 // Fields every planar entity has in DXF and the model leaves at their default.
-#define ANULO_DXF_PIANO(D)                                                                     \
+#define ANULO_DXF_PIANO(D)                                                                         \
     predefinito<D>(39, 0), predefinito<D>(210, 0), predefinito<D>(220, 0), predefinito<D>(230, 1)
 
 inline constexpr Campo<LineData> kLine[] = {
@@ -173,12 +179,9 @@ inline constexpr Campo<CircleData> kCircle[] = {
 };
 
 inline constexpr Campo<ArcData> kArc[] = {
-    marcatore<ArcData>("AcDbCircle"),
-    punto(10, &ArcData::center),
-    reale(40, &ArcData::radius),
-    ANULO_DXF_PIANO(ArcData),
-    marcatore<ArcData>("AcDbArc"),
-    angolo(50, &ArcData::startAngle),
+    marcatore<ArcData>("AcDbCircle"), punto(10, &ArcData::center),
+    reale(40, &ArcData::radius),      ANULO_DXF_PIANO(ArcData),
+    marcatore<ArcData>("AcDbArc"),    angolo(50, &ArcData::startAngle),
     angolo(51, &ArcData::endAngle),
 };
 
@@ -205,7 +208,7 @@ inline constexpr Campo<TextData> kText[] = {
 
 inline constexpr Campo<BlockReferenceData> kInsert[] = {
     marcatore<BlockReferenceData>("AcDbBlockReference"),
-    ignorato<BlockReferenceData>(66),  // attributes follow: the writer knows from the kept tags
+    ignorato<BlockReferenceData>(66), // attributes follow: the writer knows from the kept tags
     testo(2, &BlockReferenceData::name),
     punto(10, &BlockReferenceData::insertionPoint),
     reale(41, &BlockReferenceData::xScale),
@@ -224,27 +227,32 @@ inline constexpr Campo<BlockReferenceData> kInsert[] = {
 // Dimensions: what the four kinds share, then each kind's own points. The block
 // name (2) is the one the writer chose; on read it names the block that shows the
 // dimension in the file.
-Point puntoLineaQuota(const DimensionData& d);  // aligned: on the dimension line, by the second point
+Point puntoLineaQuota(
+    const DimensionData& d); // aligned: on the dimension line, by the second point
 double misuraAllineata(const DimensionData& d);
 double misuraAngolare(const DimensionData& d);
 double misuraRaggio(const DimensionData& d);
 
-inline bool conTesto(const DimensionData& d) { return !d.textOverride.empty(); }
-inline bool tipoQuota(int v, int tipo) { return (v & 7) == tipo && (v & ~(7 | 32 | 128)) == 0; }
+inline bool conTesto(const DimensionData& d) {
+    return !d.textOverride.empty();
+}
+inline bool tipoQuota(int v, int tipo) {
+    return (v & 7) == tipo && (v & ~(7 | 32 | 128)) == 0;
+}
 
-#define ANULO_DXF_QUOTA_TESTA()                                                                 \
-    marcatore<DimensionData>("AcDbDimension"), predefinito<DimensionData>(280, 0),              \
+#define ANULO_DXF_QUOTA_TESTA()                                                                    \
+    marcatore<DimensionData>("AcDbDimension"), predefinito<DimensionData>(280, 0),                 \
         testo(2, &DimensionData::geometryBlock)
-#define ANULO_DXF_QUOTA_CODA(TIPO, MISURA)                                                       \
-    punto(11, &DimensionData::textPosition),                                                     \
-        codificato<DimensionData>(                                                               \
-            70, [](const DimensionData&) { return TIPO | 32 | 128; },                            \
-            [](DimensionData&, int v) { return tipoQuota(v, TIPO); }),                           \
-        predefinito<DimensionData>(71, 5, true), predefinito<DimensionData>(72, 1),              \
-        predefinito<DimensionData>(41, 1), realeCalcolato<DimensionData>(42, MISURA),            \
-        testo(1, &DimensionData::textOverride, conTesto), predefinito<DimensionData>(53, 0),     \
-        predefinito<DimensionData>(51, 0), predefinito<DimensionData>(210, 0),                   \
-        predefinito<DimensionData>(220, 0), predefinito<DimensionData>(230, 1),                  \
+#define ANULO_DXF_QUOTA_CODA(TIPO, MISURA)                                                         \
+    punto(11, &DimensionData::textPosition),                                                       \
+        codificato<DimensionData>(                                                                 \
+            70, [](const DimensionData&) { return TIPO | 32 | 128; },                              \
+            [](DimensionData&, int v) { return tipoQuota(v, TIPO); }),                             \
+        predefinito<DimensionData>(71, 5, true), predefinito<DimensionData>(72, 1),                \
+        predefinito<DimensionData>(41, 1), realeCalcolato<DimensionData>(42, MISURA),              \
+        testo(1, &DimensionData::textOverride, conTesto), predefinito<DimensionData>(53, 0),       \
+        predefinito<DimensionData>(51, 0), predefinito<DimensionData>(210, 0),                     \
+        predefinito<DimensionData>(220, 0), predefinito<DimensionData>(230, 1),                    \
         testo(3, &DimensionData::styleName)
 
 inline constexpr Campo<DimensionData> kDimAligned[] = {
@@ -314,18 +322,12 @@ inline constexpr Campo<LeaderData> kLeaderMid[] = {
     predefinito<LeaderData>(41, 0),
 };
 inline constexpr Campo<LeaderData> kLeaderTail[] = {
-    predefinito<LeaderData>(77, 256),
-    predefinito<LeaderData>(210, 0),
-    predefinito<LeaderData>(220, 0),
-    predefinito<LeaderData>(230, 1),
-    predefinito<LeaderData>(211, 1),
-    predefinito<LeaderData>(221, 0),
-    predefinito<LeaderData>(231, 0),
-    predefinito<LeaderData>(212, 0),
-    predefinito<LeaderData>(222, 0),
-    predefinito<LeaderData>(232, 0),
-    predefinito<LeaderData>(213, 0),
-    predefinito<LeaderData>(223, 0),
+    predefinito<LeaderData>(77, 256), predefinito<LeaderData>(210, 0),
+    predefinito<LeaderData>(220, 0),  predefinito<LeaderData>(230, 1),
+    predefinito<LeaderData>(211, 1),  predefinito<LeaderData>(221, 0),
+    predefinito<LeaderData>(231, 0),  predefinito<LeaderData>(212, 0),
+    predefinito<LeaderData>(222, 0),  predefinito<LeaderData>(232, 0),
+    predefinito<LeaderData>(213, 0),  predefinito<LeaderData>(223, 0),
     predefinito<LeaderData>(233, 0),
 };
 
@@ -351,7 +353,9 @@ inline constexpr Campo<HatchData> kHatchHead[] = {
         }),
 };
 
-inline bool hatchConLinee(const HatchData& h) { return h.patternName != "SOLID"; }
+inline bool hatchConLinee(const HatchData& h) {
+    return h.patternName != "SOLID";
+}
 
 inline constexpr Campo<HatchData> kHatchTail[] = {
     predefinito<HatchData>(75, 0, true),
@@ -374,7 +378,8 @@ using Visti = std::bitset<128>;
 
 // Applies one tag to the data. A field met twice is something the model cannot hold.
 template <class D>
-Esito leggiCampo(std::span<const Campo<D>> tab, D& d, const Tag& t, const TagReader& in, Visti& visti) {
+Esito leggiCampo(std::span<const Campo<D>> tab, D& d, const Tag& t, const TagReader& in,
+                 Visti& visti) {
     for (std::size_t i = 0; i < tab.size(); ++i) {
         const Campo<D>& c = tab[i];
         int asse = 0;
@@ -388,10 +393,18 @@ Esito leggiCampo(std::span<const Campo<D>> tab, D& d, const Tag& t, const TagRea
         if (visti.test(bit)) return Esito::NonRappresentabile;
         visti.set(bit);
         switch (c.tipo) {
-        case Tipo::Reale: d.*c.reale = in.real(t); break;
-        case Tipo::Angolo: d.*c.reale = in.angle(t); break;
-        case Tipo::Intero: d.*c.intero = in.integer(t); break;
-        case Tipo::Testo: d.*c.testo = in.text(t.value); break;
+        case Tipo::Reale:
+            d.*c.reale = in.real(t);
+            break;
+        case Tipo::Angolo:
+            d.*c.reale = in.angle(t);
+            break;
+        case Tipo::Intero:
+            d.*c.intero = in.integer(t);
+            break;
+        case Tipo::Testo:
+            d.*c.testo = in.text(t.value);
+            break;
         case Tipo::Punto: {
             Point& p = d.*c.punto;
             (asse == 0 ? p.x : asse == 1 ? p.y : p.z) = in.real(t);
@@ -404,9 +417,14 @@ Esito leggiCampo(std::span<const Campo<D>> tab, D& d, const Tag& t, const TagRea
             if (in.real(t) != c.predefinito) return Esito::NonRappresentabile;
             break;
         case Tipo::RealeCalcolato:
-        case Tipo::PuntoCalcolato: in.check(t); break;
-        case Tipo::Ignorato: in.check(t); break;
-        case Tipo::Marcatore: break;
+        case Tipo::PuntoCalcolato:
+            in.check(t);
+            break;
+        case Tipo::Ignorato:
+            in.check(t);
+            break;
+        case Tipo::Marcatore:
+            break;
         }
         return Esito::Letto;
     }
@@ -417,15 +435,33 @@ template <class D> void scriviCampi(TagWriter& w, std::span<const Campo<D>> tab,
     for (const Campo<D>& c : tab) {
         if (c.quando && !c.quando(d)) continue;
         switch (c.tipo) {
-        case Tipo::Marcatore: w.raw(100, c.marcatore); break;
-        case Tipo::Reale: w.real(c.codice, d.*c.reale); break;
-        case Tipo::Angolo: w.angle(c.codice, d.*c.reale); break;
-        case Tipo::Intero: w.integer(c.codice, d.*c.intero); break;
-        case Tipo::Testo: w.text(c.codice, d.*c.testo); break;
-        case Tipo::Punto: w.point(c.codice, d.*c.punto); break;
-        case Tipo::Codificato: w.integer(c.codice, c.codifica(d)); break;
-        case Tipo::RealeCalcolato: w.real(c.codice, c.calcolaReale(d)); break;
-        case Tipo::PuntoCalcolato: w.point(c.codice, c.calcolaPunto(d)); break;
+        case Tipo::Marcatore:
+            w.raw(100, c.marcatore);
+            break;
+        case Tipo::Reale:
+            w.real(c.codice, d.*c.reale);
+            break;
+        case Tipo::Angolo:
+            w.angle(c.codice, d.*c.reale);
+            break;
+        case Tipo::Intero:
+            w.integer(c.codice, d.*c.intero);
+            break;
+        case Tipo::Testo:
+            w.text(c.codice, d.*c.testo);
+            break;
+        case Tipo::Punto:
+            w.point(c.codice, d.*c.punto);
+            break;
+        case Tipo::Codificato:
+            w.integer(c.codice, c.codifica(d));
+            break;
+        case Tipo::RealeCalcolato:
+            w.real(c.codice, c.calcolaReale(d));
+            break;
+        case Tipo::PuntoCalcolato:
+            w.point(c.codice, c.calcolaPunto(d));
+            break;
         case Tipo::Predefinito:
             if (c.scriviPredefinito) {
                 if (kindOfCode(c.codice) == Kind::Real)
@@ -434,7 +470,8 @@ template <class D> void scriviCampi(TagWriter& w, std::span<const Campo<D>> tab,
                     w.integer(c.codice, static_cast<long long>(c.predefinito));
             }
             break;
-        case Tipo::Ignorato: break;
+        case Tipo::Ignorato:
+            break;
         }
     }
 }

@@ -15,11 +15,13 @@ namespace cad::dxf {
 namespace {
 
 std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-// "dwg\support\6DARE PRECEDENZA - Fig.II 432C Art.144.dwg" -> "6DARE PRECEDENZA - Fig.II 432C Art.144"
+// "dwg\support\6DARE PRECEDENZA - Fig.II 432C Art.144.dwg" -> "6DARE PRECEDENZA - Fig.II 432C
+// Art.144"
 std::string baseName(const std::string& path) {
     const auto slash = path.find_last_of("/\\");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -28,7 +30,9 @@ std::string baseName(const std::string& path) {
     return name;
 }
 
-bool isHandleCode(int c) { return kindOfCode(c) == Kind::Handle && c != 5 && c != 105; }
+bool isHandleCode(int c) {
+    return kindOfCode(c) == Kind::Handle && c != 5 && c != 105;
+}
 
 // Tags that came with the file, without application groups and references to
 // records of the file: in the drawing those handles name other things.
@@ -87,7 +91,8 @@ public:
                 c->complexTags = withoutReferences(l->complexTags);
                 d_.linetypes.push_back(c);
             }
-        for (const auto& a : f_.applications) d_.registerApplication(a);
+        for (const auto& a : f_.applications)
+            d_.registerApplication(a);
 
         // Nested blocks: named ones already in the drawing are used as they are;
         // anonymous ones (*D, *U...) get names of their own.
@@ -95,7 +100,9 @@ public:
         int anonymous = 0;
         for (const auto& b : f_.blocks) {
             if (b->modelSpace || lower(b->name).starts_with("*paper_space")) continue;
-            if (b->name.front() != '*') {
+            // A nested block named like the file itself cannot keep its name.
+            const bool clash = equalsNoCase(b->name, name);
+            if (b->name.front() != '*' && !clash) {
                 if (auto existing = d_.findBlock(b->name)) {
                     rename_[upper(b->name)] = existing->name;
                     continue;
@@ -105,8 +112,14 @@ public:
             c->name = b->name;
             if (b->name.front() == '*') {
                 const std::string prefix = b->name.substr(0, 2);
-                do c->name = fmt::format("{}{}", prefix, ++anonymous);
+                do
+                    c->name = fmt::format("{}{}", prefix, ++anonymous);
                 while (d_.findBlock(c->name));
+            } else if (clash) {
+                int k = 0;
+                do
+                    c->name = fmt::format("{}${}", b->name, k++);
+                while (d_.findBlock(c->name) || equalsNoCase(c->name, name));
             }
             c->origin = b->origin;
             c->flags = b->flags;
@@ -164,14 +177,16 @@ private:
             std::vector<RawTag> tags;
             for (auto& t : f->tags) {
                 if (isHandleCode(t.code)) continue;
-                if (t.code == 2 && (f->dxfName == "INSERT" || f->dxfName == "DIMENSION")) t.value = renamed(t.value);
+                if (t.code == 2 && (f->dxfName == "INSERT" || f->dxfName == "DIMENSION"))
+                    t.value = renamed(t.value);
                 tags.push_back(std::move(t));
             }
             f->tags = std::move(tags);
             withoutFollowingHandles(f->tags);
         }
         r->document = &d_;
-        for (const auto& x : r->xdata) d_.registerApplication(x.application);
+        for (const auto& x : r->xdata)
+            d_.registerApplication(x.application);
         d_.track(r);
         to.append(r);
         handles_[from.handle] = r->handle;
@@ -187,17 +202,24 @@ private:
 
 std::shared_ptr<BlockState> loadDrawingAsBlock(DocumentState& d, const std::string& name) {
     const std::string block = baseName(name);
-    if (block.empty()) throw ErroreHost(fmt::format("nome di disegno non valido: \"{}\"", name), ErroreHost::Kind::InvalidInput);
+    if (block.empty())
+        throw ErroreHost(fmt::format("nome di disegno non valido: \"{}\"", name),
+                         ErroreHost::Kind::InvalidInput);
     if (auto b = d.findBlock(block)) return b;
     auto app = d.app.lock();
-    const std::string path = app && app->resolveDrawingPath ? app->resolveDrawingPath(name) : defaultDrawingPath(name);
+    const std::string path =
+        app && app->resolveDrawingPath ? app->resolveDrawingPath(name) : defaultDrawingPath(name);
     const std::string text = readFile(path);
     auto file = std::make_shared<DocumentState>(d.app);
     readInto(*file, text, path);
-    return Unione(d, *file).run(block);
+    return mergeAsBlock(d, *file, block);
 }
 
 } // namespace
+
+std::shared_ptr<BlockState> mergeAsBlock(DocumentState& d, DocumentState& file, const std::string& name) {
+    return Unione(d, file).run(name);
+}
 
 std::string defaultDrawingPath(const std::string& name) {
     std::string p = name;
@@ -220,7 +242,8 @@ void installFileSupport(Application& app) {
         if (previous) previous(d);
         d.blockFileLoader = loadDrawingAsBlock;
     };
-    for (auto& d : s->documents) d->blockFileLoader = loadDrawingAsBlock;
+    for (auto& d : s->documents)
+        d->blockFileLoader = loadDrawingAsBlock;
 }
 
 } // namespace cad::dxf

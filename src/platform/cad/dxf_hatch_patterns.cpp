@@ -22,8 +22,7 @@ struct Pattern {
 
 const Pattern kPatterns[] = {
     {"ANSI31", {{45, 0, 0, 0, 0.125, {}}}},
-    {"AR-HBONE",
-     {{45, 0, 0, 4, 4, {12, -4}}, {135, 2.828427125, 2.828427125, 4, -4, {12, -4}}}},
+    {"AR-HBONE", {{45, 0, 0, 4, 4, {12, -4}}, {135, 2.828427125, 2.828427125, 4, -4, {12, -4}}}},
     {"CROSS",
      {{0, 0, 0, 0.25, 0.25, {0.125, -0.375}}, {90, 0.0625, -0.0625, 0.25, 0.25, {0.125, -0.375}}}},
 };
@@ -41,9 +40,12 @@ const Pattern* find(std::string_view name) {
 
 } // namespace
 
-bool isKnownPattern(std::string_view name) { return find(name) != nullptr; }
+bool isKnownPattern(std::string_view name) {
+    return find(name) != nullptr;
+}
 
-std::vector<PatternLine> patternLines(std::string_view name, double scale, double angle, bool metric) {
+std::vector<PatternLine> patternLines(std::string_view name, double scale, double angle,
+                                      bool metric) {
     std::vector<PatternLine> out;
     const Pattern* p = find(name);
     if (!p) return out;
@@ -55,7 +57,8 @@ std::vector<PatternLine> patternLines(std::string_view name, double scale, doubl
         l.base = {(d.x * ca - d.y * sa) * k, (d.x * sa + d.y * ca) * k, 0};
         const double c = std::cos(l.angle), s = std::sin(l.angle);
         l.offset = {(d.dx * c - d.dy * s) * k, (d.dx * s + d.dy * c) * k, 0};
-        for (double dash : d.dashes) l.dashes.push_back(dash * k);
+        for (double dash : d.dashes)
+            l.dashes.push_back(dash * k);
         out.push_back(std::move(l));
     }
     return out;

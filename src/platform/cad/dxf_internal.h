@@ -12,17 +12,20 @@ namespace cad::dxf {
 // Header variables the document holds, with the group code of each.
 struct HeaderVariable {
     const char* dxf;
-    const char* name;  // in DocumentState::variables
+    const char* name; // in DocumentState::variables
     int code;
 };
 inline constexpr HeaderVariable kHeaderVariables[] = {
-    {"$TEXTSTYLE", "TEXTSTYLE", 7},  {"$CLAYER", "CLAYER", 8},     {"$DIMSTYLE", "DIMSTYLE", 2},
-    {"$LUNITS", "LUNITS", 70},       {"$LUPREC", "LUPREC", 70},     {"$AUNITS", "AUNITS", 70},
-    {"$AUPREC", "AUPREC", 70},       {"$ANGBASE", "ANGBASE", 50},   {"$ANGDIR", "ANGDIR", 70},
-    {"$INSUNITS", "INSUNITS", 70},   {"$MEASUREMENT", "MEASUREMENT", 70},
-    {"$USERI1", "USERI1", 70},       {"$USERI2", "USERI2", 70},     {"$USERI3", "USERI3", 70},
-    {"$USERI4", "USERI4", 70},       {"$USERI5", "USERI5", 70},     {"$USERR1", "USERR1", 40},
-    {"$USERR2", "USERR2", 40},       {"$USERR3", "USERR3", 40},     {"$USERR4", "USERR4", 40},
+    {"$TEXTSTYLE", "TEXTSTYLE", 7},      {"$CLAYER", "CLAYER", 8},
+    {"$DIMSTYLE", "DIMSTYLE", 2},        {"$LUNITS", "LUNITS", 70},
+    {"$LUPREC", "LUPREC", 70},           {"$AUNITS", "AUNITS", 70},
+    {"$AUPREC", "AUPREC", 70},           {"$ANGBASE", "ANGBASE", 50},
+    {"$ANGDIR", "ANGDIR", 70},           {"$INSUNITS", "INSUNITS", 70},
+    {"$MEASUREMENT", "MEASUREMENT", 70}, {"$USERI1", "USERI1", 70},
+    {"$USERI2", "USERI2", 70},           {"$USERI3", "USERI3", 70},
+    {"$USERI4", "USERI4", 70},           {"$USERI5", "USERI5", 70},
+    {"$USERR1", "USERR1", 40},           {"$USERR2", "USERR2", 40},
+    {"$USERR3", "USERR3", 40},           {"$USERR4", "USERR4", 40},
     {"$USERR5", "USERR5", 40},
 };
 
@@ -36,5 +39,9 @@ std::string readFile(const std::string& path);
 
 // Moves what `loaded` holds into `target`, whose previous entities become erased.
 void adopt(DocumentState& target, DocumentState& loaded);
+
+// A drawing read from a file, made a block definition of `d` named `name` with
+// the file's layers, text styles, line types and nested blocks.
+std::shared_ptr<BlockState> mergeAsBlock(DocumentState& d, DocumentState& file, const std::string& name);
 
 } // namespace cad::dxf

@@ -15,30 +15,30 @@ namespace cad {
 
 // A table entry or an object.
 struct DxfKeptRecord {
-    std::string type;               // "VPORT", "DICTIONARY", "LAYOUT"...
-    std::uint64_t handle = 0;       // 0: a new one is given when written
-    std::uint64_t owner = 0;        // objects only; a table entry belongs to its table
-    std::vector<RawTag> groups;     // 102 application groups (reactors, extension dictionary)
-    std::vector<RawTag> tags;       // the rest, subclass markers included
+    std::string type;           // "VPORT", "DICTIONARY", "LAYOUT"...
+    std::uint64_t handle = 0;   // 0: a new one is given when written
+    std::uint64_t owner = 0;    // objects only; a table entry belongs to its table
+    std::vector<RawTag> groups; // 102 application groups (reactors, extension dictionary)
+    std::vector<RawTag> tags;   // the rest, subclass markers included
 };
 
 struct DxfKeptTable {
-    std::string name;               // "VPORT", "LAYER"...
+    std::string name; // "VPORT", "LAYER"...
     std::uint64_t handle = 0;
-    std::vector<DxfKeptRecord> entries;  // only for the tables the model does not hold
+    std::vector<DxfKeptRecord> entries; // only for the tables the model does not hold
 };
 
 struct DxfKeptVariable {
-    std::string name;               // "$LTSCALE"
+    std::string name; // "$LTSCALE"
     std::vector<RawTag> tags;
 };
 
 struct DxfKept {
     std::vector<DxfKeptVariable> header;
-    std::vector<std::vector<RawTag>> classes;  // each CLASS record
-    std::vector<DxfKeptTable> tables;          // in file order
-    std::vector<DxfKeptRecord> objects;        // in file order, the root dictionary first
-    std::vector<std::pair<std::string, std::uint64_t>> applications;  // APPID handles
+    std::vector<std::vector<RawTag>> classes; // each CLASS record
+    std::vector<DxfKeptTable> tables;         // in file order
+    std::vector<DxfKeptRecord> objects;       // in file order, the root dictionary first
+    std::vector<std::pair<std::string, std::uint64_t>> applications; // APPID handles
 
     const DxfKeptTable* table(const std::string& name) const {
         for (const auto& t : tables)

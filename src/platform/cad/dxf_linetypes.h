@@ -10,7 +10,7 @@ namespace cad::dxf {
 struct StandardLinetype {
     std::string_view name;
     std::string_view description;
-    std::initializer_list<double> pattern;  // dash (+), gap (-), dot (0), drawing units
+    std::initializer_list<double> pattern; // dash (+), gap (-), dot (0), drawing units
 };
 
 // Null for a name that is not among them; letter case ignored.

@@ -28,20 +28,24 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
-bool is(const Tag& t, int code, std::string_view value) { return t.code == code && trimmed(t.value) == value; }
+bool is(const Tag& t, int code, std::string_view value) {
+    return t.code == code && trimmed(t.value) == value;
+}
 
 struct Versione {
     const char* id;
     int year;
 };
-const Versione kVersioni[] = {{"AC1006", 1990}, {"AC1009", 1992}, {"AC1012", 1994}, {"AC1014", 1997},
-                              {"AC1015", 2000}, {"AC1018", 2004}, {"AC1021", 2007}, {"AC1024", 2010},
-                              {"AC1027", 2013}, {"AC1032", 2018}};
+const Versione kVersioni[] = {
+    {"AC1006", 1990}, {"AC1009", 1992}, {"AC1012", 1994}, {"AC1014", 1997}, {"AC1015", 2000},
+    {"AC1018", 2004}, {"AC1021", 2007}, {"AC1024", 2010}, {"AC1027", 2013}, {"AC1032", 2018}};
 
 // Subclass markers that R12 files lack and R2000 readers expect. The second
 // marker takes the codes listed (all of them when the list is empty).
@@ -73,11 +77,14 @@ bool inList(std::initializer_list<int> l, int c) {
 }
 
 // Codes that belong to the entity as a whole, before its own subclass.
-bool commonCode(int c) { return c == 8 || c == 6 || c == 62 || c == 48 || c == 67; }
+bool commonCode(int c) {
+    return c == 8 || c == 6 || c == 62 || c == 48 || c == 67;
+}
 
 class Lettore {
 public:
-    Lettore(DocumentState& d, std::string_view text, const std::string& name) : d_(d), in_(text, name) {
+    Lettore(DocumentState& d, std::string_view text, const std::string& name)
+        : d_(d), in_(text, name) {
         sniff(text);
     }
 
@@ -86,8 +93,9 @@ public:
         while (in_.next(t)) {
             if (is(t, 0, "EOF")) break;
             if (!is(t, 0, "SECTION"))
-                in_.fail(t.line, fmt::format("atteso l'inizio di una sezione (0 SECTION), trovato \"{}\"",
-                                             shown(t)));
+                in_.fail(t.line,
+                         fmt::format("atteso l'inizio di una sezione (0 SECTION), trovato \"{}\"",
+                                     shown(t)));
             Tag n;
             if (!in_.next(n)) in_.failAtEnd("file troncato dopo l'inizio di una sezione");
             if (n.code != 2) in_.fail(n.line, "manca il nome della sezione (codice 2)");
@@ -119,10 +127,12 @@ private:
         if (s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
         if (s.substr(0, 18) == "AutoCAD Binary DXF")
             in_.fail(1, "DXF binario: il CAD integrato legge solo DXF in formato testo (ASCII)");
-        if (s.size() >= 6 && s.substr(0, 4) == "AC10" && std::isdigit(static_cast<unsigned char>(s[4])) &&
+        if (s.size() >= 6 && s.substr(0, 4) == "AC10" &&
+            std::isdigit(static_cast<unsigned char>(s[4])) &&
             std::isdigit(static_cast<unsigned char>(s[5])))
             in_.fail(1, "il file è un disegno DWG: il CAD integrato legge solo file DXF");
-        if (s.find_first_not_of(" \t\r\n") == std::string_view::npos) in_.fail(1, "il file è vuoto");
+        if (s.find_first_not_of(" \t\r\n") == std::string_view::npos)
+            in_.fail(1, "il file è vuoto");
         for (std::size_t i = 0; i < std::min<std::size_t>(s.size(), 512); ++i)
             if (s[i] == '\0') in_.fail(1, "il file non è un DXF in formato testo");
     }
@@ -139,11 +149,12 @@ private:
     Tag need() {
         Tag t;
         if (!in_.next(t))
-            in_.failAtEnd(fmt::format("file troncato: manca ENDSEC della sezione {} (iniziata alla riga {})",
-                                      section_, sectionLine_));
+            in_.failAtEnd(
+                fmt::format("file troncato: manca ENDSEC della sezione {} (iniziata alla riga {})",
+                            section_, sectionLine_));
         if (t.code == 0 && (is(t, 0, "SECTION") || is(t, 0, "EOF")))
-            in_.fail(t.line, fmt::format("manca ENDSEC della sezione {} (iniziata alla riga {})", section_,
-                                         sectionLine_));
+            in_.fail(t.line, fmt::format("manca ENDSEC della sezione {} (iniziata alla riga {})",
+                                         section_, sectionLine_));
         return t;
     }
 
@@ -171,14 +182,18 @@ private:
     // that what is read is what is written.
     RawTag raw(const Tag& t) {
         switch (kindOfCode(t.code)) {
-        case Kind::Text: return {t.code, in_.text(t.value)};
-        case Kind::Binary: return {t.code, in_.text(trimmed(t.value))};
+        case Kind::Text:
+            return {t.code, in_.text(t.value)};
+        case Kind::Binary:
+            return {t.code, in_.text(trimmed(t.value))};
         case Kind::Handle: {
             const std::uint64_t h = t.code == 5 || t.code == 105 ? in_.handle(t) : 0;
             seen(h);
             return {t.code, in_.text(trimmed(t.value))};
         }
-        default: in_.check(t); return {t.code, std::string(trimmed(t.value))};
+        default:
+            in_.check(t);
+            return {t.code, std::string(trimmed(t.value))};
         }
     }
     void seen(std::uint64_t h) { maxHandle_ = std::max(maxHandle_, h); }
@@ -190,7 +205,9 @@ private:
         for (;;) {
             if (is(t, 0, "ENDSEC")) return;
             if (t.code != 9)
-                in_.fail(t.line, fmt::format("atteso il nome di una variabile (codice 9), trovato \"{}\"", shown(t)));
+                in_.fail(t.line,
+                         fmt::format("atteso il nome di una variabile (codice 9), trovato \"{}\"",
+                                     shown(t)));
             DxfKeptVariable v;
             v.name = std::string(trimmed(t.value));
             std::vector<Tag> values;
@@ -214,13 +231,15 @@ private:
                     year_ = ver.year;
                 }
             if (!known)
-                in_.fail(values.front().line,
-                         fmt::format("versione DXF sconosciuta \"{}\" (il CAD integrato legge da R12 a R2018)",
-                                     std::string(id.substr(0, 20))));
+                in_.fail(
+                    values.front().line,
+                    fmt::format(
+                        "versione DXF sconosciuta \"{}\" (il CAD integrato legge da R12 a R2018)",
+                        std::string(id.substr(0, 20))));
             if (year_ >= 2007) in_.setEncoding(Encoding::Utf8);
             return;
         }
-        if (v.name == "$DWGCODEPAGE") return;  // ours is written afresh
+        if (v.name == "$DWGCODEPAGE") return; // ours is written afresh
         if (v.name == "$HANDSEED") {
             if (!values.empty()) seen(in_.handle(values.front()) - 1);
             return;
@@ -231,14 +250,16 @@ private:
             if (values.empty() || it == d_.variables.end()) return;
             const Tag& val = values.front();
             if (it->second.isInteger())
-                it->second = Value(static_cast<std::int16_t>(std::clamp(in_.integer(val), -32768, 32767)));
+                it->second =
+                    Value(static_cast<std::int16_t>(std::clamp(in_.integer(val), -32768, 32767)));
             else if (it->second.isDouble())
                 it->second = Value(in_.real(val));
             else
                 it->second = Value(in_.text(val.value));
             return;
         }
-        for (const Tag& t : values) v.tags.push_back(raw(t));
+        for (const Tag& t : values)
+            v.tags.push_back(raw(t));
         kept_.header.push_back(std::move(v));
     }
 
@@ -248,10 +269,12 @@ private:
         for (;;) {
             Tag t = need();
             if (is(t, 0, "ENDSEC")) return;
-            if (!is(t, 0, "CLASS")) in_.fail(t.line, fmt::format("atteso CLASS, trovato \"{}\"", shown(t)));
+            if (!is(t, 0, "CLASS"))
+                in_.fail(t.line, fmt::format("atteso CLASS, trovato \"{}\"", shown(t)));
             record(buf_);
             std::vector<RawTag> c;
-            for (const Tag& x : buf_) c.push_back(raw(x));
+            for (const Tag& x : buf_)
+                c.push_back(raw(x));
             kept_.classes.push_back(std::move(c));
         }
     }
@@ -262,7 +285,7 @@ private:
         std::uint64_t handle = 0;
         std::uint64_t owner = 0;
         std::vector<RawTag> groups;
-        std::size_t body = 0;  // first tag after them
+        std::size_t body = 0; // first tag after them
     };
 
     Testa head(const std::vector<Tag>& tags) {
@@ -301,7 +324,8 @@ private:
         for (;;) {
             Tag t = need();
             if (is(t, 0, "ENDSEC")) return;
-            if (!is(t, 0, "TABLE")) in_.fail(t.line, fmt::format("atteso TABLE, trovato \"{}\"", shown(t)));
+            if (!is(t, 0, "TABLE"))
+                in_.fail(t.line, fmt::format("atteso TABLE, trovato \"{}\"", shown(t)));
             record(buf_);
             DxfKeptTable table;
             for (const Tag& x : buf_) {
@@ -343,7 +367,8 @@ private:
         if (tn == "LAYER" && type == "LAYER") return layer(h, name, line);
         if (tn == "STYLE" && type == "STYLE" && !name.empty()) return style(h, name);
         if (tn == "LTYPE" && type == "LTYPE" && !name.empty()) return linetype(h, name);
-        if (tn == "BLOCK_RECORD" && type == "BLOCK_RECORD" && !name.empty()) return blockRecord(h, name);
+        if (tn == "BLOCK_RECORD" && type == "BLOCK_RECORD" && !name.empty())
+            return blockRecord(h, name);
         if (tn == "APPID" && type == "APPID") {
             if (!name.empty()) {
                 d_.registerApplication(name);
@@ -356,7 +381,7 @@ private:
         r.handle = h.handle;
         r.groups = std::move(h.groups);
         for (std::size_t i = h.body; i < buf_.size(); ++i) {
-            if (buf_[i].code == 330) continue;  // the owner is the table
+            if (buf_[i].code == 330) continue; // the owner is the table
             r.tags.push_back(raw(buf_[i]));
         }
         table.entries.push_back(std::move(r));
@@ -365,7 +390,8 @@ private:
     void layer(Testa& h, const std::string& name, std::size_t line) {
         if (name.empty()) in_.fail(line, "layer senza nome");
         auto existing = d_.findLayer(name);
-        if (existing && !layersRead_.insert(upper(name)).second) return;  // defined twice: the first counts
+        if (existing && !layersRead_.insert(upper(name)).second)
+            return; // defined twice: the first counts
         layersRead_.insert(upper(name));
         auto l = existing ? existing : std::make_shared<LayerState>();
         if (!existing) d_.layers.push_back(l);
@@ -376,7 +402,8 @@ private:
             const Tag& t = buf_[i];
             switch (t.code) {
             case 100:
-            case 2: break;
+            case 2:
+                break;
             case 70: {
                 const int f = in_.integer(t);
                 l->frozen = (f & 1) != 0;
@@ -389,9 +416,15 @@ private:
                 l->color = std::abs(c) >= 1 && std::abs(c) <= 255 ? std::abs(c) : 7;
                 break;
             }
-            case 6: l->linetype = in_.text(t.value); break;
-            case 370: l->lineweight = in_.integer(t); break;
-            default: l->dxfTags.push_back(raw(t)); break;
+            case 6:
+                l->linetype = in_.text(t.value);
+                break;
+            case 370:
+                l->lineweight = in_.integer(t);
+                break;
+            default:
+                l->dxfTags.push_back(raw(t));
+                break;
             }
         }
     }
@@ -409,16 +442,35 @@ private:
             const Tag& t = buf_[i];
             switch (t.code) {
             case 100:
-            case 2: break;
-            case 70: s->flags = in_.integer(t); break;
-            case 40: s->height = in_.real(t); break;
-            case 41: s->width = in_.real(t); break;
-            case 50: s->obliqueAngle = in_.angle(t); break;
-            case 71: s->generation = in_.integer(t); break;
-            case 42: s->lastHeight = in_.real(t); break;
-            case 3: s->fontFile = in_.text(t.value); break;
-            case 4: s->bigFontFile = in_.text(t.value); break;
-            default: s->dxfTags.push_back(raw(t)); break;
+            case 2:
+                break;
+            case 70:
+                s->flags = in_.integer(t);
+                break;
+            case 40:
+                s->height = in_.real(t);
+                break;
+            case 41:
+                s->width = in_.real(t);
+                break;
+            case 50:
+                s->obliqueAngle = in_.angle(t);
+                break;
+            case 71:
+                s->generation = in_.integer(t);
+                break;
+            case 42:
+                s->lastHeight = in_.real(t);
+                break;
+            case 3:
+                s->fontFile = in_.text(t.value);
+                break;
+            case 4:
+                s->bigFontFile = in_.text(t.value);
+                break;
+            default:
+                s->dxfTags.push_back(raw(t));
+                break;
             }
         }
     }
@@ -438,8 +490,10 @@ private:
             const Tag& t = buf_[i];
             if (t.code == 49) inElements = true;
             if (inElements && t.code < 1000) {
-                if (t.code == 49) l->pattern.push_back(in_.real(t));
-                else if (t.code != 74 || in_.integer(t) != 0) complex = true;
+                if (t.code == 49)
+                    l->pattern.push_back(in_.real(t));
+                else if (t.code != 74 || in_.integer(t) != 0)
+                    complex = true;
                 elements.push_back(raw(t));
                 continue;
             }
@@ -449,9 +503,15 @@ private:
             case 70:
             case 72:
             case 73:
-            case 40: in_.check(t); break;
-            case 3: l->description = in_.text(t.value); break;
-            default: l->dxfTags.push_back(raw(t)); break;
+            case 40:
+                in_.check(t);
+                break;
+            case 3:
+                l->description = in_.text(t.value);
+                break;
+            default:
+                l->dxfTags.push_back(raw(t));
+                break;
             }
         }
         if (complex) l->complexTags = std::move(elements);
@@ -465,7 +525,8 @@ private:
                                                                        : given;
         // Indexed: a drawing can hold tens of thousands of dimension blocks.
         if (blockIndex_.empty())
-            for (const auto& b : d_.blocks) blockIndex_.emplace(upper(b->name), b);
+            for (const auto& b : d_.blocks)
+                blockIndex_.emplace(upper(b->name), b);
         auto [it, added] = blockIndex_.emplace(upper(name), nullptr);
         if (!added) return it->second;
         auto b = std::make_shared<BlockState>();
@@ -492,7 +553,8 @@ private:
         for (;;) {
             Tag t = need();
             if (is(t, 0, "ENDSEC")) return;
-            if (!is(t, 0, "BLOCK")) in_.fail(t.line, fmt::format("atteso BLOCK, trovato \"{}\"", shown(t)));
+            if (!is(t, 0, "BLOCK"))
+                in_.fail(t.line, fmt::format("atteso BLOCK, trovato \"{}\"", shown(t)));
             record(buf_);
             Testa h = head(buf_);
             const std::string name = nameOf(buf_, h.body);
@@ -506,16 +568,29 @@ private:
                 case 100:
                 case 2:
                 case 3:
-                case 67: break;
-                case 8: b->layer = in_.text(x.value); break;
-                case 70: b->flags = in_.integer(x); break;
-                case 10: b->origin.x = in_.real(x); break;
-                case 20: b->origin.y = in_.real(x); break;
-                case 30: b->origin.z = in_.real(x); break;
+                case 67:
+                    break;
+                case 8:
+                    b->layer = in_.text(x.value);
+                    break;
+                case 70:
+                    b->flags = in_.integer(x);
+                    break;
+                case 10:
+                    b->origin.x = in_.real(x);
+                    break;
+                case 20:
+                    b->origin.y = in_.real(x);
+                    break;
+                case 30:
+                    b->origin.z = in_.real(x);
+                    break;
                 case 1:
                     if (!trimmed(x.value).empty()) b->beginTags.push_back(raw(x));
                     break;
-                default: b->beginTags.push_back(raw(x)); break;
+                default:
+                    b->beginTags.push_back(raw(x));
+                    break;
                 }
             }
             entities(b.get());
@@ -528,7 +603,9 @@ private:
     void entities(BlockState* block) {
         for (;;) {
             Tag t = need();
-            if (t.code != 0) in_.fail(t.line, fmt::format("atteso l'inizio di un oggetto, trovato \"{}\"", shown(t)));
+            if (t.code != 0)
+                in_.fail(t.line,
+                         fmt::format("atteso l'inizio di un oggetto, trovato \"{}\"", shown(t)));
             const std::string type(trimmed(t.value));
             if (block && type == "ENDBLK") {
                 record(buf_);
@@ -537,7 +614,8 @@ private:
                 return;
             }
             if (type == "ENDSEC") {
-                if (block) in_.fail(t.line, fmt::format("manca ENDBLK del blocco \"{}\"", block->name));
+                if (block)
+                    in_.fail(t.line, fmt::format("manca ENDBLK del blocco \"{}\"", block->name));
                 return;
             }
             if (type.empty()) in_.fail(t.line, "oggetto senza nome");
@@ -569,12 +647,14 @@ private:
             out.push_back(std::move(rec));
             if (name == "SEQEND") return out;
         }
-        out.push_back({Tag{0, "SEQEND", 0}});  // a missing SEQEND is supplied
+        out.push_back({Tag{0, "SEQEND", 0}}); // a missing SEQEND is supplied
         return out;
     }
 
     void entity(const std::string& type, BlockState* block) {
-        if (type == "VERTEX" || type == "SEQEND" || type == "ATTRIB") return;  // stray: no owner
+        // Stray records: vertices and attributes without their owner, or the end of a
+        // block outside any block (kept, it would end the block it is written in).
+        if (type == "VERTEX" || type == "SEQEND" || type == "ATTRIB" || type == "ENDBLK") return;
         auto subs = following(type);
         std::vector<Tag>& tags = buf_;
         Testa h = head(tags);
@@ -584,9 +664,11 @@ private:
         r->keptTags = std::move(h.groups);
         bool paper = false;
 
+        // Without a subclass marker of the entity's own (R12, or a careless writer),
+        // the common codes are picked out wherever they stand.
         bool markers = false;
         for (std::size_t i = h.body; i < tags.size(); ++i)
-            if (tags[i].code == 100) markers = true;
+            if (tags[i].code == 100 && trimmed(tags[i].value) != "AcDbEntity") markers = true;
 
         // Common properties, the data of the entity's own subclasses, extended data.
         std::vector<const Tag*> data;
@@ -594,24 +676,40 @@ private:
         bool inData = false;
         for (std::size_t i = h.body; i < tags.size(); ++i) {
             const Tag& t = tags[i];
-            if (t.code >= 1000) {  // extended data, which must begin with its application
+            if (t.code >= 1000) { // extended data, which must begin with its application
                 xdataStart = i;
                 break;
             }
-            if (t.code == 100 && trimmed(t.value) != "AcDbEntity") inData = true;
+            if (t.code == 100) {
+                if (trimmed(t.value) == "AcDbEntity") continue;  // written afresh
+                inData = true;
+            }
             const bool common = markers ? !inData : commonCode(t.code);
             if (!common) {
                 data.push_back(&t);
                 continue;
             }
             switch (t.code) {
-            case 100: break;
-            case 8: r->layer = in_.text(t.value); break;
-            case 6: r->linetype = in_.text(t.value); break;
-            case 62: r->color = std::clamp(in_.integer(t), 0, 256); break;
-            case 48: r->linetypeScale = in_.real(t); break;
-            case 67: paper = in_.integer(t) == 1; break;
-            default: r->keptTags.push_back(raw(t)); break;
+            case 100:
+                break;
+            case 8:
+                r->layer = in_.text(t.value);
+                break;
+            case 6:
+                r->linetype = in_.text(t.value);
+                break;
+            case 62:
+                r->color = std::clamp(in_.integer(t), 0, 256);
+                break;
+            case 48:
+                r->linetypeScale = in_.real(t);
+                break;
+            case 67:
+                paper = in_.integer(t) == 1;
+                break;
+            default:
+                r->keptTags.push_back(raw(t));
+                break;
             }
         }
         if (r->layer.empty()) r->layer = "0";
@@ -620,13 +718,16 @@ private:
         if (!model(*r, type, data, subs)) {
             ForeignData f;
             f.dxfName = type;
-            for (const Tag* t : data) f.tags.push_back(raw(*t));
+            for (const Tag* t : data)
+                f.tags.push_back(raw(*t));
             if (!markers) upgrade(type, f.tags);
-            for (auto& s : subs) appendFollowing(f.tags, s);
+            for (auto& s : subs)
+                appendFollowing(f.tags, s);
             r->type = EntityType::Foreign;
             r->geometry = std::move(f);
         } else {
-            for (auto& s : subs) appendFollowing(r->keptTags, s);
+            for (auto& s : subs)
+                appendFollowing(r->keptTags, s);
         }
 
         BlockState* target = block;
@@ -649,9 +750,11 @@ private:
         Testa h = head(body);
         if (h.handle) out.push_back({5, fmt::format("{:X}", h.handle)});
         bool markers = false;
-        for (std::size_t i = h.body; i < body.size(); ++i) markers = markers || body[i].code == 100;
+        for (std::size_t i = h.body; i < body.size(); ++i)
+            markers = markers || (body[i].code == 100 && trimmed(body[i].value) != "AcDbEntity");
         if (markers) {
-            for (std::size_t i = h.body; i < body.size(); ++i) out.push_back(raw(body[i]));
+            for (std::size_t i = h.body; i < body.size(); ++i)
+                out.push_back(raw(body[i]));
             return;
         }
         std::vector<RawTag> data;
@@ -662,6 +765,7 @@ private:
                 x = i;
                 break;
             }
+            if (body[i].code == 100) continue;  // AcDbEntity, written above
             if (commonCode(body[i].code))
                 out.push_back(raw(body[i]));
             else
@@ -669,7 +773,8 @@ private:
         }
         upgrade(type, data);
         out.insert(out.end(), data.begin(), data.end());
-        for (std::size_t i = x; i < body.size(); ++i) out.push_back(raw(body[i]));
+        for (std::size_t i = x; i < body.size(); ++i)
+            out.push_back(raw(body[i]));
     }
 
     // Subclass markers for the data of an R12 entity, as R2000 readers expect them.
@@ -692,13 +797,15 @@ private:
                 found = true;
             }
         static constexpr std::initializer_list<int> kNone = {};
-        static constexpr std::initializer_list<int> kDimPoints = {13, 23, 33, 14, 24, 34, 15, 25, 35,
-                                                                  16, 26, 36, 40, 50, 52};
+        static constexpr std::initializer_list<int> kDimPoints = {13, 23, 33, 14, 24, 34, 15, 25,
+                                                                  35, 16, 26, 36, 40, 50, 52};
         static constexpr std::initializer_list<int> kRotated = {50, 52};
         if (type == "POLYLINE") {
             found = true;
-            first = flags & 8 ? "AcDb3dPolyline" : flags & 16 ? "AcDbPolygonMesh" : flags & 64 ? "AcDbPolyFaceMesh"
-                                                                                               : "AcDb2dPolyline";
+            first = flags & 8    ? "AcDb3dPolyline"
+                    : flags & 16 ? "AcDbPolygonMesh"
+                    : flags & 64 ? "AcDbPolyFaceMesh"
+                                 : "AcDb2dPolyline";
         } else if (type == "VERTEX") {
             found = true;
             first = "AcDbVertex";
@@ -718,12 +825,24 @@ private:
                 third = "AcDbRotatedDimension";
                 thirdCodes = kRotated;
                 break;
-            case 1: second = "AcDbAlignedDimension"; break;
-            case 2: second = "AcDb2LineAngularDimension"; break;
-            case 3: second = "AcDbDiametricDimension"; break;
-            case 4: second = "AcDbRadialDimension"; break;
-            case 5: second = "AcDb3PointAngularDimension"; break;
-            default: second = "AcDbOrdinateDimension"; break;
+            case 1:
+                second = "AcDbAlignedDimension";
+                break;
+            case 2:
+                second = "AcDb2LineAngularDimension";
+                break;
+            case 3:
+                second = "AcDbDiametricDimension";
+                break;
+            case 4:
+                second = "AcDbRadialDimension";
+                break;
+            case 5:
+                second = "AcDb3PointAngularDimension";
+                break;
+            default:
+                second = "AcDbOrdinateDimension";
+                break;
             }
         }
         if (!found) return;
@@ -755,24 +874,29 @@ private:
             const Tag& t = tags[i];
             if (t.code == 1001) {
                 std::string app = in_.text(t.value);
-                if (trimmed(app).empty()) in_.fail(t.line, "nome di applicazione mancante nei dati estesi");
+                if (trimmed(app).empty())
+                    in_.fail(t.line, "nome di applicazione mancante nei dati estesi");
                 out.push_back({std::move(app), {}});
                 continue;
             }
             if (t.code < 1000 || t.code > 1071 || out.empty())
-                in_.fail(t.line, fmt::format("codice di gruppo {} non ammesso nei dati estesi", t.code));
+                in_.fail(t.line,
+                         fmt::format("codice di gruppo {} non ammesso nei dati estesi", t.code));
             XDataItem item;
             item.code = static_cast<std::int16_t>(t.code);
             if (t.code >= 1010 && t.code <= 1013) {
                 Point p;
                 p.x = in_.real(t);
-                if (i + 1 < tags.size() && tags[i + 1].code == t.code + 10) p.y = in_.real(tags[++i]);
-                if (i + 1 < tags.size() && tags[i + 1].code == t.code + 20) p.z = in_.real(tags[++i]);
+                if (i + 1 < tags.size() && tags[i + 1].code == t.code + 10)
+                    p.y = in_.real(tags[++i]);
+                if (i + 1 < tags.size() && tags[i + 1].code == t.code + 20)
+                    p.z = in_.real(tags[++i]);
                 item.value = Value(p);
             } else if (t.code >= 1014 && t.code <= 1059) {
                 item.value = Value(in_.real(t));
             } else if (t.code == 1070 || (t.code >= 1060 && t.code < 1070)) {
-                item.value = Value(static_cast<std::int16_t>(std::clamp(in_.integer(t), -32768, 32767)));
+                item.value =
+                    Value(static_cast<std::int16_t>(std::clamp(in_.integer(t), -32768, 32767)));
             } else if (t.code == 1071) {
                 item.value = Value(static_cast<std::int32_t>(in_.integer64(t)));
                 if (in_.integer64(t) < INT32_MIN || in_.integer64(t) > INT32_MAX)
@@ -789,7 +913,8 @@ private:
 
     // ---- entities the database knows ----------------------------------------------------
 
-    template <class D> bool byTable(std::span<const Campo<D>> tab, D& d, const std::vector<const Tag*>& data) {
+    template <class D>
+    bool byTable(std::span<const Campo<D>> tab, D& d, const std::vector<const Tag*>& data) {
         Visti v;
         for (const Tag* t : data) {
             if (t->code == 100) continue;
@@ -798,7 +923,9 @@ private:
         return true;
     }
 
-    static bool finite(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+    static bool finite(const Point& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    }
 
     bool model(EntityRecord& r, const std::string& type, const std::vector<const Tag*>& data,
                const std::vector<std::vector<Tag>>& subs) {
@@ -822,7 +949,8 @@ private:
         }
         if (type == "TEXT") {
             TextData g;
-            if (!byTable<TextData>(kText, g, data) || !(g.height > 0) || g.styleName.empty()) return false;
+            if (!byTable<TextData>(kText, g, data) || !(g.height > 0) || g.styleName.empty())
+                return false;
             g.rotation = geom::normalizeAngle(g.rotation);
             return set(r, EntityType::Text, g);
         }
@@ -853,21 +981,33 @@ private:
         EntityType type;
         std::span<const Campo<DimensionData>> tab;
         switch (flags & 7) {
-        case 1: type = EntityType::DimAligned, tab = kDimAligned; break;
-        case 3: type = EntityType::DimDiametric, tab = kDimDiametric; break;
-        case 4: type = EntityType::DimRadial, tab = kDimRadial; break;
-        case 5: type = EntityType::DimAngular, tab = kDimAngular; break;
-        default: return false;
+        case 1:
+            type = EntityType::DimAligned, tab = kDimAligned;
+            break;
+        case 3:
+            type = EntityType::DimDiametric, tab = kDimDiametric;
+            break;
+        case 4:
+            type = EntityType::DimRadial, tab = kDimRadial;
+            break;
+        case 5:
+            type = EntityType::DimAngular, tab = kDimAngular;
+            break;
+        default:
+            return false;
         }
         if (flags < 0) return false;
         DimensionData g;
         g.styleName = "Standard";
         if (!byTable(tab, g, data)) return false;
-        for (const Point* p : {&g.extLine1, &g.extLine2, &g.vertex, &g.center, &g.chordPoint, &g.textPosition})
+        for (const Point* p :
+             {&g.extLine1, &g.extLine2, &g.vertex, &g.center, &g.chordPoint, &g.textPosition})
             if (!finite(*p)) return false;
-        if (type == EntityType::DimAngular && (distance(g.vertex, g.extLine1) == 0 || distance(g.vertex, g.extLine2) == 0))
+        if (type == EntityType::DimAngular &&
+            (distance(g.vertex, g.extLine1) == 0 || distance(g.vertex, g.extLine2) == 0))
             return false;
-        if ((type == EntityType::DimRadial || type == EntityType::DimDiametric) && distance(g.center, g.chordPoint) == 0)
+        if ((type == EntityType::DimRadial || type == EntityType::DimDiametric) &&
+            distance(g.center, g.chordPoint) == 0)
             return false;
         if (g.styleName.empty()) g.styleName = "Standard";
         return set(r, type, g);
@@ -881,8 +1021,11 @@ private:
         bool count = false, creation = false, annotation = false;
         for (const Tag* t : data) {
             switch (t->code) {
-            case 100: continue;
-            case 10: g.vertices.push_back({in_.real(*t), 0, 0}); continue;
+            case 100:
+                continue;
+            case 10:
+                g.vertices.push_back({in_.real(*t), 0, 0});
+                continue;
             case 20:
             case 30:
                 if (g.vertices.empty()) return false;
@@ -902,7 +1045,8 @@ private:
                 annotation = true;
                 g.annotation = in_.handle(*t);
                 continue;
-            default: break;
+            default:
+                break;
             }
             if (leggiCampo<LeaderData>(kLeaderHead, g, *t, in_, vh) == Esito::Letto) continue;
             if (leggiCampo<LeaderData>(kLeaderMid, g, *t, in_, vm) == Esito::Letto) continue;
@@ -923,7 +1067,8 @@ private:
         Visti vh, vt;
         for (; i < n && data[i]->code != 91; ++i) {
             if (data[i]->code == 100) continue;
-            if (leggiCampo<HatchData>(kHatchHead, g, *data[i], in_, vh) != Esito::Letto) return false;
+            if (leggiCampo<HatchData>(kHatchHead, g, *data[i], in_, vh) != Esito::Letto)
+                return false;
         }
         if (!at(91)) return false;
         const int loops = in_.integer(*data[i++]);
@@ -932,7 +1077,7 @@ private:
             HatchLoop loop;
             if (!at(92)) return false;
             const int flags = in_.integer(*data[i++]);
-            if (flags & 2) return false;  // polyline boundary: kept as it came
+            if (flags & 2) return false; // polyline boundary: kept as it came
             loop.outer = (flags & 1) != 0;
             if (!at(93)) return false;
             const int edges = in_.integer(*data[i++]);
@@ -954,7 +1099,8 @@ private:
                 } else if (kind == 2) {
                     geom::CircularArc a;
                     double start = 0, end = 0, ccw = 1;
-                    if (!value(10, a.center.x) || !value(20, a.center.y) || !value(40, a.radius)) return false;
+                    if (!value(10, a.center.x) || !value(20, a.center.y) || !value(40, a.radius))
+                        return false;
                     if (!at(50)) return false;
                     const Tag* ts = data[i++];
                     if (!at(51)) return false;
@@ -986,11 +1132,13 @@ private:
                 in_.real(*data[i]);
                 continue;
             }
-            if (leggiCampo<HatchData>(kHatchTail, g, *data[i], in_, vt) != Esito::Letto) return false;
+            if (leggiCampo<HatchData>(kHatchTail, g, *data[i], in_, vt) != Esito::Letto)
+                return false;
         }
         // The pattern lines must be those the writer would give, or the hatch is kept as it came.
-        const auto expected = hatchConLinee(g) ? patternLines(g.patternName, g.patternScale, g.patternAngle, metric())
-                                               : std::vector<PatternLine>{};
+        const auto expected =
+            hatchConLinee(g) ? patternLines(g.patternName, g.patternScale, g.patternAngle, metric())
+                             : std::vector<PatternLine>{};
         std::size_t lines = 0;
         if (at(78)) {
             const int count = in_.integer(*data[i++]);
@@ -1002,8 +1150,8 @@ private:
                     const double v = in_.real(*data[i++]);
                     return std::fabs(v - want) <= 1e-9 * std::max(1.0, std::fabs(want));
                 };
-                if (!same(53, pl.angle * 180 / kPi) || !same(43, pl.base.x) || !same(44, pl.base.y) ||
-                    !same(45, pl.offset.x) || !same(46, pl.offset.y) ||
+                if (!same(53, pl.angle * 180 / kPi) || !same(43, pl.base.x) ||
+                    !same(44, pl.base.y) || !same(45, pl.offset.x) || !same(46, pl.offset.y) ||
                     !same(79, static_cast<double>(pl.dashes.size())))
                     return false;
                 for (double dash : pl.dashes)
@@ -1012,6 +1160,9 @@ private:
             }
         }
         if (lines != expected.size()) return false;
+        if (g.patternType < 0 || g.patternType > 2 || g.patternName.empty() ||
+            (hatchConLinee(g) && !(g.patternScale > 0)))
+            return false;
         for (; i < n; ++i) {
             if (data[i]->code == 47) {
                 in_.real(*data[i]);
@@ -1035,7 +1186,9 @@ private:
         for (;;) {
             Tag t = need();
             if (is(t, 0, "ENDSEC")) return;
-            if (t.code != 0) in_.fail(t.line, fmt::format("atteso l'inizio di un oggetto, trovato \"{}\"", shown(t)));
+            if (t.code != 0)
+                in_.fail(t.line,
+                         fmt::format("atteso l'inizio di un oggetto, trovato \"{}\"", shown(t)));
             record(buf_);
             Testa h = head(buf_);
             DxfKeptRecord o;
@@ -1043,7 +1196,8 @@ private:
             o.handle = h.handle;
             o.owner = h.owner;
             o.groups = std::move(h.groups);
-            for (std::size_t i = h.body; i < buf_.size(); ++i) o.tags.push_back(raw(buf_[i]));
+            for (std::size_t i = h.body; i < buf_.size(); ++i)
+                o.tags.push_back(raw(buf_[i]));
             kept_.objects.push_back(std::move(o));
         }
     }
@@ -1055,33 +1209,39 @@ private:
         d_.byHandle.reserve(d_.byHandle.size() + pending_.size());
         for (auto& [block, r] : pending_) {
             r->document = &d_;
-            for (const auto& x : r->xdata) d_.registerApplication(x.application);
+            for (const auto& x : r->xdata)
+                d_.registerApplication(x.application);
             d_.track(r);
             block->append(r);
         }
         // What the entities name must exist, as it does in a host that opened the file.
         std::unordered_set<std::string> layers, styles;
-        std::unordered_set<std::string_view> seen;  // exact names already checked
-        for (const auto& l : d_.layers) layers.insert(upper(l->name));
-        for (const auto& s : d_.textStyles) styles.insert(upper(s->name));
+        std::unordered_set<std::string_view> seen; // exact names already checked
+        for (const auto& l : d_.layers)
+            layers.insert(upper(l->name));
+        for (const auto& s : d_.textStyles)
+            styles.insert(upper(s->name));
         for (const auto& [block, r] : pending_) {
             if (seen.insert(r->layer).second && layers.insert(upper(r->layer)).second) {
                 auto l = std::make_shared<LayerState>();
                 l->name = r->layer;
                 d_.layers.push_back(l);
             }
-            if (auto t = std::get_if<TextData>(&r->geometry); t && styles.insert(upper(t->styleName)).second) {
+            if (auto t = std::get_if<TextData>(&r->geometry);
+                t && styles.insert(upper(t->styleName)).second) {
                 auto s = std::make_shared<TextStyleState>();
                 s->name = t->styleName;
                 d_.textStyles.push_back(s);
             }
             if (auto i = std::get_if<BlockReferenceData>(&r->geometry)) blockNamed(i->name);
-            if (auto dm = std::get_if<DimensionData>(&r->geometry); dm && !dm->geometryBlock.empty()) {
-                blockNamed("*Model_Space");  // fills the index
+            if (auto dm = std::get_if<DimensionData>(&r->geometry);
+                dm && !dm->geometryBlock.empty()) {
+                blockNamed("*Model_Space"); // fills the index
                 if (!blockIndex_.count(upper(dm->geometryBlock))) dm->geometryBlock.clear();
             }
         }
-        if (!d_.findLayer(d_.variables["CLAYER"].toString())) d_.variables["CLAYER"] = Value(std::string("0"));
+        if (!d_.findLayer(d_.variables["CLAYER"].toString()))
+            d_.variables["CLAYER"] = Value(std::string("0"));
         if (auto s = d_.findTextStyle(d_.variables["TEXTSTYLE"].toString()))
             d_.variables["TEXTSTYLE"] = Value(s->name);
         else
@@ -1112,21 +1272,25 @@ void readInto(DocumentState& d, std::string_view text, const std::string& name) 
 std::string readFile(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
-        throw ErroreHost(fmt::format("impossibile aprire il file \"{}\": {}", path, std::strerror(errno)),
-                         errno == ENOENT ? ErroreHost::Kind::NotFound : ErroreHost::Kind::Failed);
+        throw ErroreHost(
+            fmt::format("impossibile aprire il file \"{}\": {}", path, std::strerror(errno)),
+            errno == ENOENT ? ErroreHost::Kind::NotFound : ErroreHost::Kind::Failed);
     std::string text;
     long size = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
     std::rewind(f);
-    if (size > 0) {  // a regular file: read it in one piece
+    if (size > 0) { // a regular file: read it whole
         text.resize(static_cast<std::size_t>(size));
         text.resize(std::fread(text.data(), 1, text.size(), f));
     }
     char chunk[1 << 16];
     std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        text.append(chunk, n);
     const bool bad = std::ferror(f);
     std::fclose(f);
-    if (bad) throw ErroreHost(fmt::format("impossibile leggere il file \"{}\"", path), ErroreHost::Kind::Failed);
+    if (bad)
+        throw ErroreHost(fmt::format("impossibile leggere il file \"{}\"", path),
+                         ErroreHost::Kind::Failed);
     return text;
 }
 
@@ -1139,10 +1303,14 @@ void adopt(DocumentState& target, DocumentState& loaded) {
         });
         b->alive = false;
     }
-    for (auto& l : target.layers) l->alive = false;
-    for (auto& s : target.textStyles) s->alive = false;
-    for (auto& l : target.linetypes) l->alive = false;
-    for (auto& s : target.selectionSets) s->clear();
+    for (auto& l : target.layers)
+        l->alive = false;
+    for (auto& s : target.textStyles)
+        s->alive = false;
+    for (auto& l : target.linetypes)
+        l->alive = false;
+    for (auto& s : target.selectionSets)
+        s->clear();
 
     target.layers = std::move(loaded.layers);
     target.textStyles = std::move(loaded.textStyles);
@@ -1199,7 +1367,11 @@ Document openInto(Application& app, const std::string& path, bool keepName) {
 
 } // namespace
 
-Document open(Application& app, const std::string& path) { return openInto(app, path, true); }
-Document newFromTemplate(Application& app, const std::string& path) { return openInto(app, path, false); }
+Document open(Application& app, const std::string& path) {
+    return openInto(app, path, true);
+}
+Document newFromTemplate(Application& app, const std::string& path) {
+    return openInto(app, path, false);
+}
 
 } // namespace cad::dxf

@@ -16,8 +16,10 @@ constexpr long double kDegPerRad = 57.295779513082320876798154814105170332L;
 constexpr long double kRadPerDeg = 0.017453292519943295769236907684886127134L;
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -62,7 +64,10 @@ void appendUtf8(std::string& out, char32_t c) {
 // One character of UTF-8 at s[i]; an invalid byte stands for itself (Latin-1).
 char32_t nextUtf8(std::string_view s, std::size_t& i) {
     const auto b = static_cast<unsigned char>(s[i]);
-    const std::size_t n = b >= 0xF0 && b < 0xF5 ? 3 : b >= 0xE0 && b < 0xF0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : 0;
+    const std::size_t n = b >= 0xF0 && b < 0xF5   ? 3
+                          : b >= 0xE0 && b < 0xF0 ? 2
+                          : b >= 0xC2 && b < 0xE0 ? 1
+                                                  : 0;
     if (n > 0 && i + n < s.size()) {
         char32_t c = b & (0x3F >> n);
         bool ok = true;
@@ -108,7 +113,8 @@ std::string unescape(std::string_view s) {
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if (c == '\\' && i + 7 <= s.size() && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') {
+        if (c == '\\' && i + 7 <= s.size() && (s[i + 1] == 'U' || s[i + 1] == 'u') &&
+            s[i + 2] == '+') {
             int v = 0;
             bool ok = true;
             for (int k = 3; k < 7; ++k) {
@@ -119,7 +125,7 @@ std::string unescape(std::string_view s) {
                 }
                 v = v * 16 + h;
             }
-            if (ok && !(v >= 0xD800 && v <= 0xDFFF)) {  // a lone surrogate is no character
+            if (ok && !(v >= 0xD800 && v <= 0xDFFF)) { // a lone surrogate is no character
                 appendUtf8(out, static_cast<char32_t>(v));
                 i += 6;
                 continue;
@@ -145,7 +151,8 @@ std::string unescape(std::string_view s) {
 
 void appendHex4(std::string& out, unsigned v) {
     static const char* digits = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4) out += digits[(v >> shift) & 0xF];
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += digits[(v >> shift) & 0xF];
 }
 
 } // namespace
@@ -185,15 +192,19 @@ Kind kindOfCode(int c) {
 
 void appendReal(std::string& out, double v) {
     char buf[32];
-    if (std::fabs(v) < 1e15 && v == std::trunc(v) && !(v == 0 && std::signbit(v))) {  // whole numbers, often
-        out.append(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v)).ptr - buf));
+    if (std::fabs(v) < 1e15 && v == std::trunc(v) &&
+        !(v == 0 && std::signbit(v))) { // whole numbers, often
+        out.append(buf,
+                   static_cast<std::size_t>(
+                       std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v)).ptr - buf));
         out += ".0";
         return;
     }
-    auto r = std::to_chars(buf, buf + sizeof buf, v);  // shortest text that reads back the same
+    auto r = std::to_chars(buf, buf + sizeof buf, v); // shortest text that reads back the same
     out.append(buf, static_cast<std::size_t>(r.ptr - buf));
     // "12" would read back as well, but other programs expect a real to look like one.
-    if (std::find_if(buf, r.ptr, [](char c) { return c == '.' || c == 'e' || c == 'n'; }) == r.ptr) out += ".0";
+    if (std::find_if(buf, r.ptr, [](char c) { return c == '.' || c == 'e' || c == 'n'; }) == r.ptr)
+        out += ".0";
 }
 
 bool parseReal(std::string_view s, double& v) {
@@ -206,7 +217,9 @@ bool parseReal(std::string_view s, double& v) {
 
 namespace {
 
-double degreesToRadians(long double deg) { return static_cast<double>(deg * kRadPerDeg); }
+double degreesToRadians(long double deg) {
+    return static_cast<double>(deg * kRadPerDeg);
+}
 
 // Long form of a number of degrees: nineteen significant digits, read back in
 // extended precision, for the angles whose double in degrees would not bring the
@@ -229,10 +242,10 @@ void appendLongDegrees(std::string& out, long double d) {
         --e10;
         scaled = d * std::pow(10.0L, 18 - e10);
     }
-    const auto m = static_cast<unsigned long long>(std::roundl(scaled));  // below 1e19 < 2^64
+    const auto m = static_cast<unsigned long long>(std::roundl(scaled)); // below 1e19 < 2^64
     std::string digits = std::to_string(m);
     int exp = e10;
-    if (digits.size() > 19) {  // rounding carried into a twentieth digit
+    if (digits.size() > 19) { // rounding carried into a twentieth digit
         digits.pop_back();
         ++exp;
     }
@@ -369,7 +382,7 @@ void appendEncoded(std::string& out, std::string_view s) {
                 out += static_cast<char>(b + 0x40);
             } else if (b == '^' && i < s.size() &&
                        (s[i] == ' ' || (s[i] >= 0x40 && s[i] <= 0x5F))) {
-                out += "^ ";  // a caret that would read as a control character
+                out += "^ "; // a caret that would read as a control character
             } else {
                 out += static_cast<char>(b);
             }
@@ -383,7 +396,7 @@ void appendEncoded(std::string& out, std::string_view s) {
             out += "\\U+";
             appendHex4(out, static_cast<unsigned>(c));
         } else {
-            out += '?';  // no escape reaches beyond the 16-bit plane
+            out += '?'; // no escape reaches beyond the 16-bit plane
         }
     }
 }
@@ -408,11 +421,13 @@ std::string decodeText(std::string_view raw, Encoding e) {
         for (std::size_t i = 0; i < raw.size();) {
             const std::size_t before = i;
             const char32_t c = nextUtf8(raw, i);
-            appendUtf8(utf8, i == before + 1 && c >= 0x80 ? fromCp1252(static_cast<unsigned char>(c)) : c);
+            appendUtf8(
+                utf8, i == before + 1 && c >= 0x80 ? fromCp1252(static_cast<unsigned char>(c)) : c);
         }
     } else {
         utf8.reserve(raw.size() + 8);
-        for (char c : raw) appendUtf8(utf8, fromCp1252(static_cast<unsigned char>(c)));
+        for (char c : raw)
+            appendUtf8(utf8, fromCp1252(static_cast<unsigned char>(c)));
     }
     return special ? unescape(utf8) : utf8;
 }
@@ -452,7 +467,7 @@ bool TagReader::next(Tag& t) {
         };
         std::string_view codeText = trim(readLine());
         const std::size_t codeLine = line_;
-        if (codeText.empty() && pos_ >= text_.size()) return false;  // blank last line
+        if (codeText.empty() && pos_ >= text_.size()) return false; // blank last line
         int code = 0;
         bool digits = !codeText.empty() && codeText.size() <= 4;
         for (std::size_t k = 0; digits && k < codeText.size(); ++k) {
@@ -473,9 +488,10 @@ bool TagReader::next(Tag& t) {
         if (code < 0 || code > 1071)
             fail(codeLine, fmt::format("codice di gruppo {} non valido", code));
         if (pos_ >= text_.size())
-            fail(codeLine, fmt::format("file troncato: manca il valore del codice di gruppo {}", code));
+            fail(codeLine,
+                 fmt::format("file troncato: manca il valore del codice di gruppo {}", code));
         std::string_view value = readLine();
-        if (code == 999) continue;  // comment
+        if (code == 999) continue; // comment
         t = Tag{code, value, codeLine};
         return true;
     }
@@ -489,16 +505,17 @@ void TagReader::putBack(const Tag& t) {
 double TagReader::real(const Tag& t) const {
     double v;
     if (!parseReal(t.value, v))
-        fail(t.line, fmt::format("atteso un numero per il codice di gruppo {}, trovato \"{}\"", t.code,
-                                 trim(t.value).substr(0, 40)));
+        fail(t.line, fmt::format("atteso un numero per il codice di gruppo {}, trovato \"{}\"",
+                                 t.code, trim(t.value).substr(0, 40)));
     return v;
 }
 
 std::int64_t TagReader::integer64(const Tag& t) const {
     std::int64_t v;
     if (!parseInteger(t.value, v))
-        fail(t.line, fmt::format("atteso un numero intero per il codice di gruppo {}, trovato \"{}\"",
-                                 t.code, trim(t.value).substr(0, 40)));
+        fail(t.line,
+             fmt::format("atteso un numero intero per il codice di gruppo {}, trovato \"{}\"",
+                         t.code, trim(t.value).substr(0, 40)));
     return v;
 }
 
@@ -507,7 +524,9 @@ int TagReader::integer(const Tag& t) const {
     const Kind k = kindOfCode(t.code);
     const bool fits = k == Kind::Int16 || k == Kind::Bool ? (v >= -32768 && v <= 65535)
                                                           : (v >= INT32_MIN && v <= UINT32_MAX);
-    if (!fits) fail(t.line, fmt::format("valore {} fuori intervallo per il codice di gruppo {}", v, t.code));
+    if (!fits)
+        fail(t.line,
+             fmt::format("valore {} fuori intervallo per il codice di gruppo {}", v, t.code));
     return static_cast<int>(v);
 }
 
@@ -522,23 +541,32 @@ std::uint64_t TagReader::handle(const Tag& t) const {
 double TagReader::angle(const Tag& t) const {
     double v;
     if (!parseAngle(t.value, v))
-        fail(t.line, fmt::format("atteso un angolo per il codice di gruppo {}, trovato \"{}\"", t.code,
-                                 trim(t.value).substr(0, 40)));
+        fail(t.line, fmt::format("atteso un angolo per il codice di gruppo {}, trovato \"{}\"",
+                                 t.code, trim(t.value).substr(0, 40)));
     return v;
 }
 
 void TagReader::check(const Tag& t) const {
     switch (kindOfCode(t.code)) {
-    case Kind::Real: real(t); break;
+    case Kind::Real:
+        real(t);
+        break;
     case Kind::Int16:
     case Kind::Int32:
-    case Kind::Bool: integer(t); break;
-    case Kind::Int64: integer64(t); break;
-    default: break;
+    case Kind::Bool:
+        integer(t);
+        break;
+    case Kind::Int64:
+        integer64(t);
+        break;
+    default:
+        break;
     }
 }
 
-std::string TagReader::text(std::string_view raw) const { return decodeText(raw, encoding_); }
+std::string TagReader::text(std::string_view raw) const {
+    return decodeText(raw, encoding_);
+}
 
 // ---- writing -----------------------------------------------------------------------------
 

@@ -15,8 +15,8 @@ namespace cad::dxf {
 
 struct Tag {
     int code = 0;
-    std::string_view value;   // raw, without the line end
-    std::size_t line = 0;     // line of the group code, from 1
+    std::string_view value; // raw, without the line end
+    std::size_t line = 0;   // line of the group code, from 1
 };
 
 enum class Kind { Text, Real, Int16, Int32, Int64, Bool, Handle, Binary };
@@ -40,14 +40,14 @@ public:
     [[noreturn]] void failAtEnd(const std::string& message) const;
 
     double real(const Tag& t) const;
-    int integer(const Tag& t) const;          // any integer kind, range-checked by code
+    int integer(const Tag& t) const; // any integer kind, range-checked by code
     std::int64_t integer64(const Tag& t) const;
     std::uint64_t handle(const Tag& t) const; // hexadecimal; 0 = none
     double angle(const Tag& t) const;         // degrees in the file, radians back
     // Checks that a value fits the kind of its group code.
     void check(const Tag& t) const;
 
-    std::string text(std::string_view raw) const;  // decoded to UTF-8
+    std::string text(std::string_view raw) const; // decoded to UTF-8
     void setEncoding(Encoding e) { encoding_ = e; }
     Encoding encoding() const { return encoding_; }
     const std::string& fileName() const { return fileName_; }
@@ -67,13 +67,13 @@ class TagWriter {
 public:
     explicit TagWriter(std::size_t reserve = 0) { out_.reserve(reserve); }
     void code(int c);
-    void text(int c, std::string_view utf8);   // encoded for ANSI_1252
-    void raw(int c, std::string_view value);   // already DXF text
+    void text(int c, std::string_view utf8); // encoded for ANSI_1252
+    void raw(int c, std::string_view value); // already DXF text
     void real(int c, double v);
     void integer(int c, long long v);
     void handle(int c, std::uint64_t h);
-    void angle(int c, double radians);         // written in degrees, reads back exact
-    void point(int c, const Point& p);         // c, c+10, c+20
+    void angle(int c, double radians); // written in degrees, reads back exact
+    void point(int c, const Point& p); // c, c+10, c+20
     void tag(const RawTag& t) { text(t.code, t.value); }
     std::string& str() { return out_; }
 

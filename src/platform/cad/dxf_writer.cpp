@@ -5,17 +5,17 @@
 #include "platform/cad/dxf_dimension.h"
 #include "platform/cad/dxf_fields.h"
 #include "platform/cad/dxf_hatch_patterns.h"
+#include "platform/cad/dxf_internal.h"
 #include "platform/cad/dxf_kept.h"
 #include "platform/cad/dxf_linetypes.h"
-#include "platform/cad/dxf_internal.h"
 
 #include "platform/cad/document_state.h"
 #include "platform/cad/extents.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -33,8 +33,12 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-bool groupStart(const RawTag& t) { return t.code == 102 && !t.value.empty() && t.value.front() == '{'; }
-bool groupEnd(const RawTag& t) { return t.code == 102 && t.value == "}"; }
+bool groupStart(const RawTag& t) {
+    return t.code == 102 && !t.value.empty() && t.value.front() == '{';
+}
+bool groupEnd(const RawTag& t) {
+    return t.code == 102 && t.value == "}";
+}
 
 // Kept tags: application groups first, then tags of the record itself, then the
 // records that follow it (attributes, vertices, SEQEND), each starting with code 0.
@@ -45,20 +49,26 @@ Parti dividi(std::span<const RawTag> tags) {
     std::size_t i = 0;
     while (i < tags.size() && groupStart(tags[i])) {
         std::size_t j = i + 1;
-        while (j < tags.size() && !groupEnd(tags[j])) ++j;
+        while (j < tags.size() && !groupEnd(tags[j]))
+            ++j;
         i = j < tags.size() ? j + 1 : j;
     }
     std::size_t k = i;
-    while (k < tags.size() && tags[k].code != 0) ++k;
+    while (k < tags.size() && tags[k].code != 0)
+        ++k;
     return {tags.subspan(0, i), tags.subspan(i, k - i), tags.subspan(k)};
 }
 
 std::span<const Campo<DimensionData>> dimTable(EntityType t) {
     switch (t) {
-    case EntityType::DimAngular: return kDimAngular;
-    case EntityType::DimRadial: return kDimRadial;
-    case EntityType::DimDiametric: return kDimDiametric;
-    default: return kDimAligned;
+    case EntityType::DimAngular:
+        return kDimAngular;
+    case EntityType::DimRadial:
+        return kDimRadial;
+    case EntityType::DimDiametric:
+        return kDimDiametric;
+    default:
+        return kDimAligned;
     }
 }
 
@@ -77,8 +87,8 @@ struct DimBlock {
 
 // Written by the writer itself whatever the file held.
 bool ownVariable(std::string_view name) {
-    static const char* own[] = {"$ACADVER", "$ACADMAINTVER", "$DWGCODEPAGE", "$HANDSEED", "$EXTMIN",
-                                "$EXTMAX", "$INSBASE"};
+    static const char* own[] = {"$ACADVER", "$ACADMAINTVER", "$DWGCODEPAGE", "$HANDSEED",
+                                "$EXTMIN",  "$EXTMAX",       "$INSBASE"};
     for (const char* o : own)
         if (name == o) return true;
     for (const auto& v : kHeaderVariables)
@@ -118,7 +128,8 @@ private:
     }
     // Above every handle of the drawing and of the file, so it needs no record.
     std::uint64_t fresh() {
-        while (used_.count(next_) || isEntity(next_)) ++next_;
+        while (used_.count(next_) || isEntity(next_))
+            ++next_;
         return next_++;
     }
     std::uint64_t keepOrFresh(std::uint64_t h) { return h ? h : fresh(); }
@@ -126,7 +137,8 @@ private:
     void keepFollowing(const std::vector<RawTag>& tags) {
         for (std::size_t i = 0; i + 1 < tags.size(); ++i) {
             std::uint64_t h = 0;
-            if (tags[i].code == 0 && tags[i + 1].code == 5 && parseHandle(tags[i + 1].value, h) && keep(h))
+            if (tags[i].code == 0 && tags[i + 1].code == 5 && parseHandle(tags[i + 1].value, h) &&
+                keep(h))
                 following_.insert(h);
         }
     }
@@ -141,12 +153,17 @@ private:
             for (std::size_t i = 0; i < std::size(kTables); ++i)
                 if (auto t = kept_->table(kTables[i])) tableKept[i] = keep(t->handle);
             for (const auto& t : kept_->tables)
-                for (const auto& e : t.entries) keptEntryHandle_[&e] = keep(e.handle);
-            for (const auto& o : kept_->objects) keptEntryHandle_[&o] = keep(o.handle);
+                for (const auto& e : t.entries)
+                    keptEntryHandle_[&e] = keep(e.handle);
+            for (const auto& o : kept_->objects)
+                keptEntryHandle_[&o] = keep(o.handle);
         }
-        for (const auto& l : d_.layers) handle_[l.get()] = keep(l->handle);
-        for (const auto& s : d_.textStyles) handle_[s.get()] = keep(s->handle);
-        for (const auto& l : d_.linetypes) handle_[l.get()] = keep(l->handle);
+        for (const auto& l : d_.layers)
+            handle_[l.get()] = keep(l->handle);
+        for (const auto& s : d_.textStyles)
+            handle_[s.get()] = keep(s->handle);
+        for (const auto& l : d_.linetypes)
+            handle_[l.get()] = keep(l->handle);
         for (const auto& b : d_.blocks) {
             recordH_[b.get()] = keep(b->recordHandle);
             beginH_[b.get()] = keep(b->beginHandle);
@@ -159,20 +176,27 @@ private:
         }
         next_ = std::max<std::uint64_t>({d_.nextHandle, maxKept_ + 1, 1});
 
-        for (std::size_t i = 0; i < std::size(kTables); ++i) tableH_[kTables[i]] = keepOrFresh(tableKept[i]);
+        for (std::size_t i = 0; i < std::size(kTables); ++i)
+            tableH_[kTables[i]] = keepOrFresh(tableKept[i]);
         if (kept_)
             for (const auto& t : kept_->tables)
                 if (!tableH_.count(t.name)) tableH_[t.name] = keepOrFresh(keep(t.handle));
         // New handles in the drawing's own order, so the same drawing gives the same file.
-        for (const auto& l : d_.layers) handle_[l.get()] = keepOrFresh(handle_[l.get()]);
-        for (const auto& s : d_.textStyles) handle_[s.get()] = keepOrFresh(handle_[s.get()]);
-        for (const auto& l : d_.linetypes) handle_[l.get()] = keepOrFresh(handle_[l.get()]);
+        for (const auto& l : d_.layers)
+            handle_[l.get()] = keepOrFresh(handle_[l.get()]);
+        for (const auto& s : d_.textStyles)
+            handle_[s.get()] = keepOrFresh(handle_[s.get()]);
+        for (const auto& l : d_.linetypes)
+            handle_[l.get()] = keepOrFresh(handle_[l.get()]);
         for (const auto& b : d_.blocks)
-            for (auto* m : {&recordH_, &beginH_, &endH_}) (*m)[b.get()] = keepOrFresh((*m)[b.get()]);
+            for (auto* m : {&recordH_, &beginH_, &endH_})
+                (*m)[b.get()] = keepOrFresh((*m)[b.get()]);
         if (kept_) {
             for (const auto& t : kept_->tables)
-                for (const auto& e : t.entries) keptEntryHandle_[&e] = keepOrFresh(keptEntryHandle_[&e]);
-            for (const auto& o : kept_->objects) keptEntryHandle_[&o] = keepOrFresh(keptEntryHandle_[&o]);
+                for (const auto& e : t.entries)
+                    keptEntryHandle_[&e] = keepOrFresh(keptEntryHandle_[&e]);
+            for (const auto& o : kept_->objects)
+                keptEntryHandle_[&o] = keepOrFresh(keptEntryHandle_[&o]);
         }
 
         planReferences();
@@ -183,20 +207,26 @@ private:
                 *h = fresh();
         }
         if (!keptTable("VPORT") || keptTable("VPORT")->entries.empty()) vportActive_ = fresh();
-        for (auto& lt : linetypes_) lt.handle = lt.state ? handle_[lt.state] : fresh();
-        for (auto& n : missingLayers_) missingLayerH_[n] = fresh();
-        for (auto& n : missingStyles_) missingStyleH_[n] = fresh();
+        for (auto& lt : linetypes_)
+            lt.handle = lt.state ? handle_[lt.state] : fresh();
+        for (auto& n : missingLayers_)
+            missingLayerH_[n] = fresh();
+        for (auto& n : missingStyles_)
+            missingStyleH_[n] = fresh();
         for (auto& n : missingBlocks_) {
             missingBlockH_[n] = {fresh(), fresh(), fresh()};
         }
-        for (auto& n : dimStyles_) dimStyleH_[n] = fresh();
+        for (auto& n : dimStyles_)
+            dimStyleH_[n] = fresh();
         // Registered applications: ACAD first when the drawing lacks it.
         if (std::none_of(d_.applications.begin(), d_.applications.end(),
                          [](const std::string& a) { return equalsNoCase(a, "ACAD"); }))
             apps_.push_back("ACAD");
         apps_.insert(apps_.end(), d_.applications.begin(), d_.applications.end());
-        for (const auto& a : apps_) appH_.push_back(kept_ ? keep(kept_->applicationHandle(a)) : 0);
-        for (auto& h : appH_) h = keepOrFresh(h);
+        for (const auto& a : apps_)
+            appH_.push_back(kept_ ? keep(kept_->applicationHandle(a)) : 0);
+        for (auto& h : appH_)
+            h = keepOrFresh(h);
         liveObjects();
     }
 
@@ -207,7 +237,8 @@ private:
     }
     std::string variableText(const char* name, const char* def) const {
         auto it = d_.variables.find(name);
-        if (it == d_.variables.end() || !it->second.isString() || it->second.asString().empty()) return def;
+        if (it == d_.variables.end() || !it->second.isString() || it->second.asString().empty())
+            return def;
         return it->second.asString();
     }
 
@@ -215,20 +246,25 @@ private:
     // every one must be defined in the file.
     void planReferences() {
         std::unordered_set<std::string> layers, styles, ltypes, blocks;
-        for (const auto& l : d_.layers) layers.insert(upper(l->name));
-        for (const auto& s : d_.textStyles) styles.insert(upper(s->name));
-        for (const auto& b : d_.blocks) blocks.insert(upper(b->name));
+        for (const auto& l : d_.layers)
+            layers.insert(upper(l->name));
+        for (const auto& s : d_.textStyles)
+            styles.insert(upper(s->name));
+        for (const auto& b : d_.blocks)
+            blocks.insert(upper(b->name));
         std::unordered_set<std::string> seenLayer, seenStyle, seenLt, seenBlock;
         const std::string* lastLayer = nullptr;
         auto needLayer = [&](const std::string& n) {
             if (lastLayer && *lastLayer == n) return;
             lastLayer = &n;
             if (n.empty() || !seenLayer.insert(n).second) return;
-            if (!layers.count(upper(n)) && layers.insert(upper(n)).second) missingLayers_.push_back(n);
+            if (!layers.count(upper(n)) && layers.insert(upper(n)).second)
+                missingLayers_.push_back(n);
         };
         auto needStyle = [&](const std::string& n) {
             if (n.empty() || !seenStyle.insert(n).second) return;
-            if (!styles.count(upper(n)) && styles.insert(upper(n)).second) missingStyles_.push_back(n);
+            if (!styles.count(upper(n)) && styles.insert(upper(n)).second)
+                missingStyles_.push_back(n);
         };
         auto needLinetype = [&](const std::string& n) {
             if (n == "ByLayer" || n.empty() || !seenLt.insert(n).second) return;
@@ -238,7 +274,8 @@ private:
         };
         auto needBlock = [&](const std::string& n) {
             if (n.empty() || !seenBlock.insert(n).second) return;
-            if (!blocks.count(upper(n)) && blocks.insert(upper(n)).second) missingBlocks_.push_back(n);
+            if (!blocks.count(upper(n)) && blocks.insert(upper(n)).second)
+                missingBlocks_.push_back(n);
         };
         auto needDimStyle = [&](const std::string& n) {
             const std::string name = n.empty() ? "Standard" : n;
@@ -250,7 +287,8 @@ private:
         needDimStyle("Standard");
         needDimStyle(variableText("DIMSTYLE", "Standard"));
         needStyle(variableText("TEXTSTYLE", "Standard"));
-        for (const auto& l : d_.layers) needLinetype(l->linetype);
+        for (const auto& l : d_.layers)
+            needLinetype(l->linetype);
         for (const auto& b : d_.blocks)
             b->forEach([&](const std::shared_ptr<EntityRecord>& r) {
                 needLayer(r->layer);
@@ -314,7 +352,8 @@ private:
             }
         }
         std::unordered_set<std::string> taken, blocks;
-        for (const auto& b : d_.blocks) blocks.insert(upper(b->name));
+        for (const auto& b : d_.blocks)
+            blocks.insert(upper(b->name));
         for (const auto& b : d_.blocks)
             b->forEach([&](const std::shared_ptr<EntityRecord>& r) {
                 auto dm = std::get_if<DimensionData>(&r->geometry);
@@ -330,7 +369,8 @@ private:
                 db.begin = fresh();
                 db.end = fresh();
                 db.entities = dimensionGraphics(r->type, *dm, dimStyleOf(d_, dm->styleName));
-                for (auto& e : db.entities) e.handle = fresh();
+                for (auto& e : db.entities)
+                    e.handle = fresh();
                 dimBlockName_[r.get()] = db.name;
                 dimBlocks_.push_back(std::move(db));
             });
@@ -347,7 +387,8 @@ private:
             bool member = false;
             for (const auto& t : objs[i].tags) {
                 std::uint64_t h = 0;
-                member = member || (t.code == 340 && parseHandle(t.value, h) && exists(h) && h != 0);
+                member =
+                    member || (t.code == 340 && parseHandle(t.value, h) && exists(h) && h != 0);
             }
             if (!member) {
                 live_[i] = false;
@@ -370,8 +411,10 @@ private:
     // Generous: pages reserved and never written cost nothing, a regrowth copies everything.
     std::size_t estimateSize() const {
         std::size_t n = 0;
-        for (const auto& b : d_.blocks) n += b->count();
-        for (const auto& db : dimBlocks_) n += db.entities.size() + 2;
+        for (const auto& b : d_.blocks)
+            n += b->count();
+        for (const auto& db : dimBlocks_)
+            n += db.entities.size() + 2;
         return 256 * 1024 + n * 640;
     }
 
@@ -388,7 +431,8 @@ private:
         std::size_t i = 0;
         while (i < g.size()) {
             std::size_t j = i + 1;
-            while (j < g.size() && !groupEnd(g[j])) ++j;
+            while (j < g.size() && !groupEnd(g[j]))
+                ++j;
             std::vector<const RawTag*> inner;
             for (std::size_t k = i + 1; k < j; ++k) {
                 const RawTag& t = g[k];
@@ -402,7 +446,8 @@ private:
             }
             if (!inner.empty()) {
                 w.tag(g[i]);
-                for (const RawTag* t : inner) w.tag(*t);
+                for (const RawTag* t : inner)
+                    w.tag(*t);
                 w.raw(102, "}");
             }
             i = j < g.size() ? j + 1 : j;
@@ -425,7 +470,8 @@ private:
     void xdata(const std::vector<XDataList>& lists) {
         for (const auto& l : lists) {
             w_.text(1001, l.application);
-            for (const auto& it : l.items) xdataItem(it);
+            for (const auto& it : l.items)
+                xdataItem(it);
         }
     }
 
@@ -481,7 +527,8 @@ private:
             var(name);
             const DxfKeptVariable* v = kept_ ? kept_->variable(name) : nullptr;
             if (v && !v->tags.empty())
-                for (const auto& t : v->tags) h.tag(t);
+                for (const auto& t : v->tags)
+                    h.tag(t);
             else
                 h.point(10, p);
         };
@@ -515,7 +562,8 @@ private:
             for (const auto& v : kept_->header) {
                 if (ownVariable(v.name)) continue;
                 h.raw(9, v.name);
-                for (const auto& t : v.tags) h.tag(t);
+                for (const auto& t : v.tags)
+                    h.tag(t);
             }
         var("$HANDSEED");
         h.handle(5, next_);
@@ -588,8 +636,8 @@ private:
         w_.raw(100, "AcDbSymbolTable");
         w_.integer(70, static_cast<long long>(count));
     }
-    void entryStart(const char* type, std::uint64_t h, std::span<const RawTag> grp, const std::string& table,
-                    const char* subclass) {
+    void entryStart(const char* type, std::uint64_t h, std::span<const RawTag> grp,
+                    const std::string& table, const char* subclass) {
         w_.raw(0, type);
         w_.handle(std::string_view(type) == "DIMSTYLE" ? 105 : 5, h);
         groups(w_, grp);
@@ -597,7 +645,9 @@ private:
         w_.raw(100, "AcDbSymbolTableRecord");
         w_.raw(100, subclass);
     }
-    const DxfKeptTable* keptTable(const std::string& name) const { return kept_ ? kept_->table(name) : nullptr; }
+    const DxfKeptTable* keptTable(const std::string& name) const {
+        return kept_ ? kept_->table(name) : nullptr;
+    }
     void keptEntries(const std::string& name) {
         if (auto t = keptTable(name))
             for (const auto& e : t->entries) {
@@ -626,13 +676,15 @@ private:
 
         // LTYPE
         tableStart("LTYPE", linetypes_.size() + keptCount("LTYPE"));
-        for (const auto& lt : linetypes_) linetype(lt);
+        for (const auto& lt : linetypes_)
+            linetype(lt);
         keptEntries("LTYPE");
         w_.raw(0, "ENDTAB");
 
         // LAYER
         tableStart("LAYER", d_.layers.size() + missingLayers_.size() + keptCount("LAYER"));
-        for (const auto& l : d_.layers) layer(*l, handle_[l.get()]);
+        for (const auto& l : d_.layers)
+            layer(*l, handle_[l.get()]);
         for (const auto& n : missingLayers_) {
             LayerState l;
             l.name = n;
@@ -643,7 +695,8 @@ private:
 
         // STYLE
         tableStart("STYLE", d_.textStyles.size() + missingStyles_.size() + keptCount("STYLE"));
-        for (const auto& s : d_.textStyles) style(*s, handle_[s.get()]);
+        for (const auto& s : d_.textStyles)
+            style(*s, handle_[s.get()]);
         for (const auto& n : missingStyles_) {
             TextStyleState s;
             s.name = n;
@@ -672,22 +725,29 @@ private:
         // DIMSTYLE
         std::vector<std::uint64_t> dimHandles;
         if (auto t = keptTable("DIMSTYLE"))
-            for (const auto& e : t->entries) dimHandles.push_back(keptEntryHandle_[&e]);
-        for (const auto& n : dimStyles_) dimHandles.push_back(dimStyleH_[n]);
+            for (const auto& e : t->entries)
+                dimHandles.push_back(keptEntryHandle_[&e]);
+        for (const auto& n : dimStyles_)
+            dimHandles.push_back(dimStyleH_[n]);
         tableStart("DIMSTYLE", dimHandles.size());
         w_.raw(100, "AcDbDimStyleTable");
         w_.integer(71, static_cast<long long>(dimHandles.size()));
-        for (auto h : dimHandles) w_.handle(340, h);
+        for (auto h : dimHandles)
+            w_.handle(340, h);
         keptEntries("DIMSTYLE");
-        for (const auto& n : dimStyles_) dimStyle(n);
+        for (const auto& n : dimStyles_)
+            dimStyle(n);
         w_.raw(0, "ENDTAB");
 
         // BLOCK_RECORD
-        tableStart("BLOCK_RECORD",
-                   d_.blocks.size() + dimBlocks_.size() + missingBlocks_.size() + keptCount("BLOCK_RECORD"));
-        for (const auto& b : d_.blocks) blockRecord(b->name, recordH_[b.get()], b->recordTags, b.get());
-        for (const auto& db : dimBlocks_) blockRecord(db.name, db.record, {}, nullptr);
-        for (const auto& n : missingBlocks_) blockRecord(n, missingBlockH_[n][0], {}, nullptr);
+        tableStart("BLOCK_RECORD", d_.blocks.size() + dimBlocks_.size() + missingBlocks_.size() +
+                                       keptCount("BLOCK_RECORD"));
+        for (const auto& b : d_.blocks)
+            blockRecord(b->name, recordH_[b.get()], b->recordTags, b.get());
+        for (const auto& db : dimBlocks_)
+            blockRecord(db.name, db.record, {}, nullptr);
+        for (const auto& n : missingBlocks_)
+            blockRecord(n, missingBlockH_[n][0], {}, nullptr);
         keptEntries("BLOCK_RECORD");
         w_.raw(0, "ENDTAB");
 
@@ -695,7 +755,8 @@ private:
         if (kept_)
             for (const auto& t : kept_->tables) {
                 bool known = false;
-                for (const char* k : kTables) known = known || t.name == k;
+                for (const char* k : kTables)
+                    known = known || t.name == k;
                 if (known) continue;
                 tableStart(t.name, t.entries.size());
                 keptEntries(t.name);
@@ -707,7 +768,8 @@ private:
     void activeViewport() {
         Box ext{{0, 0, 0}, {100, 100, 0}};
         extents(ext);
-        const double wdt = std::max(ext.max.x - ext.min.x, 1.0), hgt = std::max(ext.max.y - ext.min.y, 1.0);
+        const double wdt = std::max(ext.max.x - ext.min.x, 1.0),
+                     hgt = std::max(ext.max.y - ext.min.y, 1.0);
         entryStart("VPORT", vportActive_, {}, "VPORT", "AcDbViewportTableRecord");
         w_.raw(2, "*Active");
         w_.integer(70, 0);
@@ -759,11 +821,13 @@ private:
         w_.integer(72, 65);
         w_.integer(73, static_cast<long long>(pattern.size()));
         double total = 0;
-        for (double v : pattern) total += std::fabs(v);
+        for (double v : pattern)
+            total += std::fabs(v);
         w_.real(40, total);
         // Other tags before the elements, extended data after them: where a reread puts them.
         std::vector<RawTag> head, tail;
-        for (const auto& t : p.resto) (t.code < 1000 ? head : tail).push_back(t);
+        for (const auto& t : p.resto)
+            (t.code < 1000 ? head : tail).push_back(t);
         keptTags(head);
         if (s && !s->complexTags.empty()) {
             keptTags(s->complexTags);
@@ -788,8 +852,9 @@ private:
         if (generateObjects_) w_.handle(390, placeholder_);
         keptTags(p.resto, generateObjects_ ? 390 : -1);
         // Defpoints is never plotted; written last, where a reread keeps it.
-        if (equalsNoCase(l.name, "Defpoints") && !std::any_of(p.resto.begin(), p.resto.end(),
-                                                              [](const RawTag& t) { return t.code == 290; }))
+        if (equalsNoCase(l.name, "Defpoints") &&
+            !std::any_of(p.resto.begin(), p.resto.end(),
+                         [](const RawTag& t) { return t.code == 290; }))
             w_.integer(290, 0);
     }
 
@@ -833,7 +898,8 @@ private:
         Parti p = dividi(tags);
         entryStart("BLOCK_RECORD", h, p.gruppi, "BLOCK_RECORD", "AcDbBlockTableRecord");
         w_.text(2, name);
-        const bool layout = generateObjects_ && b && (b->modelSpace || equalsNoCase(b->name, "*Paper_Space"));
+        const bool layout =
+            generateObjects_ && b && (b->modelSpace || equalsNoCase(b->name, "*Paper_Space"));
         if (layout) w_.handle(340, b->modelSpace ? layoutModel_ : layoutPaper_);
         if (p.resto.empty()) {
             w_.integer(70, 0);
@@ -844,8 +910,9 @@ private:
         }
     }
 
-    void blockBegin(const std::string& name, int flags, const Point& origin, const std::string& layer,
-                    std::uint64_t begin, std::uint64_t record, bool paper, std::span<const RawTag> tags) {
+    void blockBegin(const std::string& name, int flags, const Point& origin,
+                    const std::string& layer, std::uint64_t begin, std::uint64_t record, bool paper,
+                    std::span<const RawTag> tags) {
         w_.raw(0, "BLOCK");
         w_.handle(5, begin);
         w_.handle(330, record);
@@ -858,7 +925,8 @@ private:
         w_.point(10, origin);
         w_.text(3, name);
         bool path = false;
-        for (const auto& t : tags) path = path || t.code == 1;
+        for (const auto& t : tags)
+            path = path || t.code == 1;
         if (!path) w_.raw(1, "");
         keptTags(tags);
     }
@@ -876,16 +944,18 @@ private:
         section("BLOCKS");
         for (const auto& b : d_.blocks) {
             const bool paper = equalsNoCase(b->name, "*Paper_Space");
-            blockBegin(b->name, b->flags, b->origin, b->layer, beginH_[b.get()], recordH_[b.get()], paper,
-                       b->beginTags);
+            blockBegin(b->name, b->flags, b->origin, b->layer, beginH_[b.get()], recordH_[b.get()],
+                       paper, b->beginTags);
             const std::uint64_t owner = recordH_[b.get()];
             if (!b->modelSpace && !paper)
-                b->forEach([&](const std::shared_ptr<EntityRecord>& r) { entity(*r, owner, false); });
+                b->forEach(
+                    [&](const std::shared_ptr<EntityRecord>& r) { entity(*r, owner, false); });
             blockEnd(endH_[b.get()], recordH_[b.get()], paper, b->layer);
         }
         for (const auto& db : dimBlocks_) {
             blockBegin(db.name, 1, {}, "0", db.begin, db.record, false, {});
-            for (const auto& e : db.entities) entity(e, db.record, false);
+            for (const auto& e : db.entities)
+                entity(e, db.record, false);
             blockEnd(db.end, db.record, false, "0");
         }
         for (const auto& n : missingBlocks_) {
@@ -914,7 +984,8 @@ private:
         const ForeignData* foreign = std::get_if<ForeignData>(&r.geometry);
         Parti kept = dividi(r.keptTags);
         Parti own = foreign ? dividi(foreign->tags) : Parti{};
-        w_.raw(0, foreign ? std::string_view(foreign->dxfName) : std::string_view(dxfNameOf(r.type)));
+        w_.raw(0,
+               foreign ? std::string_view(foreign->dxfName) : std::string_view(dxfNameOf(r.type)));
         w_.handle(5, r.handle);
         groups(w_, kept.gruppi);
         w_.handle(330, owner);
@@ -925,7 +996,8 @@ private:
             w_.text(6, r.linetype);
         if (r.color != 256) w_.integer(62, r.color);
         if (r.linetypeScale != 1.0) w_.real(48, r.linetypeScale);
-        for (const auto& t : kept.resto) w_.tag(t);
+        for (const auto& t : kept.resto)
+            w_.tag(t);
 
         std::visit(
             [&](const auto& g) {
@@ -953,7 +1025,8 @@ private:
                 } else if constexpr (std::is_same_v<G, HatchData>) {
                     hatch(g);
                 } else if constexpr (std::is_same_v<G, ForeignData>) {
-                    for (const auto& t : own.resto) w_.tag(t);
+                    for (const auto& t : own.resto)
+                        w_.tag(t);
                 }
             },
             r.geometry);
@@ -987,15 +1060,17 @@ private:
         if (l.annotation && isEntity(l.annotation)) {
             auto r = d_.byHandle.at(l.annotation).lock();
             annotation = l.annotation;
-            creation = r->type == EntityType::BlockReference ? 2 : r->type == EntityType::Foreign &&
-                                                                   std::get<ForeignData>(r->geometry).dxfName == "TOLERANCE"
-                                                                   ? 1
-                                                                   : 0;
+            creation = r->type == EntityType::BlockReference ? 2
+                       : r->type == EntityType::Foreign &&
+                               std::get<ForeignData>(r->geometry).dxfName == "TOLERANCE"
+                           ? 1
+                           : 0;
         }
         w_.integer(73, creation);
         scriviCampi<LeaderData>(w_, kLeaderMid, l);
         w_.integer(76, static_cast<long long>(l.vertices.size()));
-        for (const auto& p : l.vertices) w_.point(10, p);
+        for (const auto& p : l.vertices)
+            w_.point(10, p);
         if (annotation) w_.handle(340, annotation);
         scriviCampi<LeaderData>(w_, kLeaderTail, l);
     }
@@ -1033,7 +1108,8 @@ private:
             for (auto s : loop.sources)
                 if (isEntity(s)) sources.push_back(s);
             w_.integer(97, static_cast<long long>(sources.size()));
-            for (auto s : sources) w_.handle(330, s);
+            for (auto s : sources)
+                w_.handle(330, s);
         }
         scriviCampi<HatchData>(w_, kHatchTail, h);
         if (hatchConLinee(h)) {
@@ -1046,7 +1122,8 @@ private:
                 w_.real(45, l.offset.x);
                 w_.real(46, l.offset.y);
                 w_.integer(79, static_cast<long long>(l.dashes.size()));
-                for (double dash : l.dashes) w_.real(49, dash);
+                for (double dash : l.dashes)
+                    w_.real(49, dash);
             }
         }
         w_.integer(98, 0);
@@ -1080,7 +1157,8 @@ private:
                 ++i;
                 continue;
             }
-            if (o.type == "GROUP" && t.code == 340 && parseHandle(t.value, h) && !exists(h)) continue;
+            if (o.type == "GROUP" && t.code == 340 && parseHandle(t.value, h) && !exists(h))
+                continue;
             w_.tag(t);
         }
     }
@@ -1151,10 +1229,12 @@ private:
         w_.raw(2, "none_device");
         w_.raw(4, "ISO_A3_(420.00_x_297.00_MM)");
         w_.raw(6, "");
-        for (int c : {40, 41, 42, 43}) w_.real(c, 7.5);
+        for (int c : {40, 41, 42, 43})
+            w_.real(c, 7.5);
         w_.real(44, 420);
         w_.real(45, 297);
-        for (int c : {46, 47, 48, 49, 140, 141}) w_.real(c, 0);
+        for (int c : {46, 47, 48, 49, 140, 141})
+            w_.real(c, 0);
         w_.real(142, 1);
         w_.real(143, 1);
         w_.integer(70, tab == 0 ? 1712 : 688);
@@ -1206,7 +1286,8 @@ private:
     std::unordered_set<std::uint64_t> following_;
 
     std::vector<Linetype> linetypes_;
-    std::vector<std::string> missingLayers_, missingStyles_, missingLinetypes_, missingBlocks_, dimStyles_;
+    std::vector<std::string> missingLayers_, missingStyles_, missingLinetypes_, missingBlocks_,
+        dimStyles_;
     std::unordered_map<std::string, std::uint64_t> missingLayerH_, missingStyleH_, dimStyleH_;
     std::unordered_map<std::string, std::array<std::uint64_t, 3>> missingBlockH_;
     std::vector<std::string> apps_;
@@ -1214,16 +1295,18 @@ private:
     std::unordered_map<const EntityRecord*, std::string> dimBlockName_;
     std::vector<DimBlock> dimBlocks_;
 
-    std::uint64_t root_ = 0, groups_ = 0, layouts_ = 0, mlines_ = 0, plotSettings_ = 0, plotStyles_ = 0,
-                  placeholder_ = 0, layoutModel_ = 0, layoutPaper_ = 0, mlineStandard_ = 0;
+    std::uint64_t root_ = 0, groups_ = 0, layouts_ = 0, mlines_ = 0, plotSettings_ = 0,
+                  plotStyles_ = 0, placeholder_ = 0, layoutModel_ = 0, layoutPaper_ = 0,
+                  mlineStandard_ = 0;
     std::uint64_t vportActive_ = 0;
 
-    static constexpr const char* kTables[] = {"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW",
+    static constexpr const char* kTables[] = {"VPORT", "LTYPE", "LAYER",    "STYLE",       "VIEW",
                                               "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
 };
 
 [[noreturn]] void saveFailed(const std::string& path, const std::string& why) {
-    throw ErroreHost(fmt::format("impossibile salvare il file \"{}\": {}", path, why), ErroreHost::Kind::Failed);
+    throw ErroreHost(fmt::format("impossibile salvare il file \"{}\": {}", path, why),
+                     ErroreHost::Kind::Failed);
 }
 
 } // namespace
@@ -1272,7 +1355,8 @@ void write(const Document& doc, const std::string& path) {
             left -= static_cast<std::size_t>(n);
         }
     }
-    if (ok && ::fchmod(fd, 0644) != 0) { /* permissions are a nicety, not a failure */ }
+    if (ok && ::fchmod(fd, 0644) != 0) { /* permissions are a nicety, not a failure */
+    }
     if (ok && ::fsync(fd) != 0) {
         ok = false;
         err = errno;

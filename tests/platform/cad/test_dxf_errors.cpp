@@ -9,10 +9,10 @@ using namespace dxftest;
 
 namespace {
 
-const char* kTesta = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n";  // lines 1-10
+const char* kTesta = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"; // lines 1-10
 
 std::string entita(const std::string& corpo) {
-    return std::string(kTesta) + "0\nSECTION\n2\nENTITIES\n" + corpo;  // entities start at line 15
+    return std::string(kTesta) + "0\nSECTION\n2\nENTITIES\n" + corpo; // entities start at line 15
 }
 
 } // namespace
@@ -31,25 +31,33 @@ TEST(DxfErrori, FileMalformatiDannoErroreConLaRigaENonCambianoIlDisegno) {
         {"solo righe vuote", "\n\r\n  \n", "il file è vuoto", 1},
         {"DXF binario", binario, "DXF binario", 1},
         {"disegno DWG", dwg, "DWG", 1},
-        {"non un DXF", "Relazione tecnica\nrotatoria\n", "atteso un codice di gruppo, trovato \"Relazione tecnica\"", 1},
-        {"codice fuori dai limiti", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n-5\nx\n", "codice di gruppo -5 non valido", 7},
-        {"valore mancante", entita("0\nLINE\n8\n0\n10\n"), "manca il valore del codice di gruppo 10", 19},
-        {"sezione troncata", entita("0\nLINE\n8\n0\n10\n1.5\n"), "manca ENDSEC della sezione ENTITIES", 20},
+        {"non un DXF", "Relazione tecnica\nrotatoria\n",
+         "atteso un codice di gruppo, trovato \"Relazione tecnica\"", 1},
+        {"codice fuori dai limiti", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n-5\nx\n",
+         "codice di gruppo -5 non valido", 7},
+        {"valore mancante", entita("0\nLINE\n8\n0\n10\n"),
+         "manca il valore del codice di gruppo 10", 19},
+        {"sezione troncata", entita("0\nLINE\n8\n0\n10\n1.5\n"),
+         "manca ENDSEC della sezione ENTITIES", 20},
         {"ENDSEC mancante", entita("0\nLINE\n8\n0\n0\nSECTION\n2\nOBJECTS\n0\nENDSEC\n"),
          "manca ENDSEC della sezione ENTITIES (iniziata alla riga 11)", 19},
         {"numero non numero", entita("0\nLINE\n8\n0\n10\ndieci\n0\nENDSEC\n0\nEOF\n"),
          "atteso un numero per il codice di gruppo 10, trovato \"dieci\"", 19},
-        {"intero non intero", entita("0\nCIRCLE\n62\nrosso\n0\nENDSEC\n"), "atteso un numero intero", 17},
+        {"intero non intero", entita("0\nCIRCLE\n62\nrosso\n0\nENDSEC\n"),
+         "atteso un numero intero", 17},
         {"numero infinito", entita("0\nCIRCLE\n40\ninf\n0\nENDSEC\n"), "atteso un numero", 17},
-        {"dati estesi", entita("0\nLINE\n1001\nAPP\n1040\n6,5x\n0\nENDSEC\n"), "atteso un numero per il codice di gruppo 1040", 19},
+        {"dati estesi", entita("0\nLINE\n1001\nAPP\n1040\n6,5x\n0\nENDSEC\n"),
+         "atteso un numero per il codice di gruppo 1040", 19},
         {"dati estesi senza applicazione", entita("0\nLINE\n1000\nx\n0\nENDSEC\n"),
          "codice di gruppo 1000 non ammesso nei dati estesi", 17},
         {"handle", entita("0\nLINE\n5\nZZ\n0\nENDSEC\n"), "handle non valido", 17},
-        {"versione sconosciuta", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1099\n0\nENDSEC\n0\nEOF\n",
+        {"versione sconosciuta",
+         "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1099\n0\nENDSEC\n0\nEOF\n",
          "versione DXF sconosciuta \"AC1099\"", 7},
         {"sezione senza nome", "0\nSECTION\n0\nEOF\n", "manca il nome della sezione", 3},
         {"testo fuori sezione", "0\nLINE\n8\n0\n", "atteso l'inizio di una sezione", 1},
-        {"blocco senza fine", std::string(kTesta) + "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nLINE\n0\nENDSEC\n",
+        {"blocco senza fine",
+         std::string(kTesta) + "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nLINE\n0\nENDSEC\n",
          "manca ENDBLK del blocco \"B\"", 21},
         {"gruppo non chiuso", entita("0\nLINE\n5\n1F\n102\n{ACAD_REACTORS\n330\n1\n0\nENDSEC\n"),
          "gruppo di applicazione (102) non chiuso", 19},
@@ -100,7 +108,8 @@ TEST(DxfErrori, SalvataggioFallitoLasciaIlFileDiPrima) {
     fs::create_directories(cartella);
     auto avanzi = [&] {
         int n = 0;
-        for (const auto& e : fs::directory_iterator(cartella)) n += e.path().filename().string().find(".dxf.") != std::string::npos;
+        for (const auto& e : fs::directory_iterator(cartella))
+            n += e.path().filename().string().find(".dxf.") != std::string::npos;
         return n;
     };
 
@@ -118,7 +127,8 @@ TEST(DxfErrori, SalvataggioFallitoLasciaIlFileDiPrima) {
         dxf::write(d.doc, occupato.string());
         ADD_FAILURE();
     } catch (const ErroreHost& e) {
-        EXPECT_NE(std::string(e.what()).find("impossibile salvare il file"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("impossibile salvare il file"), std::string::npos)
+            << e.what();
     }
     EXPECT_EQ(slurp(occupato / "dentro.txt"), "resta");
     EXPECT_EQ(avanzi(), 0);

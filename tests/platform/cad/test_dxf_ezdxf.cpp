@@ -25,7 +25,8 @@ void expectCleanAudit(const Esito& e, const std::string& file) {
 
 std::map<std::string, int> contaPerTipo(const Block& b) {
     std::map<std::string, int> n;
-    for (const Entity& e : b.entities()) ++n[e.dxfName()];
+    for (const Entity& e : b.entities())
+        ++n[e.dxfName()];
     return n;
 }
 
@@ -48,24 +49,26 @@ TEST(DxfEzdxf, DisegnoCompletoSenzaErroriNeCorrezioniConTuttiIDati) {
 
     const auto misure = e.of("measurement");
     ASSERT_EQ(misure.size(), 1u);
-    EXPECT_EQ(misure[0][1], "1");  // metric
-    EXPECT_EQ(misure[0][2], "6");  // metres
+    EXPECT_EQ(misure[0][1], "1"); // metric
+    EXPECT_EQ(misure[0][2], "6"); // metres
 
     EXPECT_EQ(contaPerTipo(e, "*Model_Space"), contaPerTipo(d.ms));
     for (const char* blocco : {"TRIANGOLO", "PUNTINO"})
         EXPECT_EQ(contaPerTipo(e, blocco), contaPerTipo(d.doc.Blocks().Item(blocco))) << blocco;
     int blocchiQuota = 0;
-    for (const auto& l : e.of("entity")) blocchiQuota += l[1].starts_with("*D") && l[2] == "TEXT";
-    EXPECT_EQ(blocchiQuota, 4);  // each dimension shows its measurement
+    for (const auto& l : e.of("entity"))
+        blocchiQuota += l[1].starts_with("*D") && l[2] == "TEXT";
+    EXPECT_EQ(blocchiQuota, 4); // each dimension shows its measurement
 
     // Extended data as the program wrote it, kinds and order included; the text
     // "6,5" under 1040 is the real 6.5.
     const auto entita = e.of("entity");
     ASSERT_FALSE(entita.empty());
-    EXPECT_EQ(entita[0][4],
-              R"({"AnuloCAD - Rotonda": [[1000, "Ramo1AsseRamo"], [1040, 0.1], [1070, -3], [1071, 100000], )"
-              R"([1010, [1.5, -2.25, 0.0]], [1040, 6.5], [1000, "à è °"], [1002, "{"], [1000, "dentro"], )"
-              R"([1002, "}"]], "AnuloCADsegnaletica": [[1000, "QIX"]]})");
+    EXPECT_EQ(
+        entita[0][4],
+        R"({"AnuloCAD - Rotonda": [[1000, "Ramo1AsseRamo"], [1040, 0.1], [1070, -3], [1071, 100000], )"
+        R"([1010, [1.5, -2.25, 0.0]], [1040, 6.5], [1000, "à è °"], [1002, "{"], [1000, "dentro"], )"
+        R"([1002, "}"]], "AnuloCADsegnaletica": [[1000, "QIX"]]})");
 
     std::vector<std::string> testi;
     for (const auto& l : e.of("text"))
@@ -74,9 +77,10 @@ TEST(DxfEzdxf, DisegnoCompletoSenzaErroriNeCorrezioniConTuttiIDati) {
     EXPECT_EQ(testi[0], "Rotatoria di Località Pèrgola ° 2,5%");
 
     std::map<std::string, std::vector<std::string>> layer;
-    for (const auto& l : e.of("layer")) layer[l[1]] = l;
-    EXPECT_EQ(layer["ANULO_CAD_BAK"][3], "0");     // off
-    EXPECT_EQ(layer["CONGELATO"][4], "1");         // frozen
+    for (const auto& l : e.of("layer"))
+        layer[l[1]] = l;
+    EXPECT_EQ(layer["ANULO_CAD_BAK"][3], "0"); // off
+    EXPECT_EQ(layer["CONGELATO"][4], "1");     // frozen
     EXPECT_EQ(layer["ANULO_CAD_ASSI"][6], "CENTER");
     EXPECT_EQ(layer["Località è °"][2], "200");
 
@@ -98,7 +102,7 @@ TEST(DxfEzdxf, DisegnoCompletoSenzaErroriNeCorrezioniConTuttiIDati) {
         EXPECT_EQ(std::stoi(tratteggi[i][3]), retini[i].linee);
         EXPECT_NEAR(std::stod(tratteggi[i][4]), retini[i].passo, 1e-9);
     }
-    EXPECT_EQ(tratteggi[1][5], "2");  // the apron between two circles
+    EXPECT_EQ(tratteggi[1][5], "2"); // the apron between two circles
 }
 
 TEST(DxfEzdxf, PianteDiAltriProgrammiSalvateNonPerdonoNulla) {
@@ -123,7 +127,8 @@ TEST(DxfEzdxf, PiantaR2018LettaNelModelloEConservata) {
     Disegno d;
     Document doc = dxf::open(d.app, (fixtures() / "pianta_ezdxf_r2018.dxf").string());
     std::map<std::string, EntityType> tipi;
-    for (const Entity& e : doc.ModelSpace().entities()) tipi.emplace(e.dxfName(), e.type());
+    for (const Entity& e : doc.ModelSpace().entities())
+        tipi.emplace(e.dxfName(), e.type());
     for (const char* conservato : {"LWPOLYLINE", "MTEXT", "SPLINE", "ELLIPSE", "POINT"})
         EXPECT_EQ(tipi[conservato], EntityType::Foreign) << conservato;
     EXPECT_EQ(tipi["LINE"], EntityType::Line);
@@ -157,7 +162,8 @@ TEST(DxfEzdxf, CancellareOggettiDiUnaPiantaNonLasciaRiferimentiRotti) {
     // Erased: the line with an extension dictionary and a group, the dimension
     // whose block stays, the attributed insertion.
     for (Entity e : doc.ModelSpace().entities())
-        if (e.dxfName() == "LINE" || e.dxfName() == "DIMENSION" || e.dxfName() == "INSERT") e.Delete();
+        if (e.dxfName() == "LINE" || e.dxfName() == "DIMENSION" || e.dxfName() == "INSERT")
+            e.Delete();
     const std::string file = (artifacts() / "pianta_sfoltita.dxf").string();
     dxf::write(doc, file);
     const Esito e = ezdxf({"audit", file});
@@ -166,8 +172,9 @@ TEST(DxfEzdxf, CancellareOggettiDiUnaPiantaNonLasciaRiferimentiRotti) {
 }
 
 TEST(DxfEzdxf, DisegniInstallatiSenzaErroriNeCorrezioni) {
-    for (const char* nome : {"Support/_000_AnuloCAD_sys.dxf", "dwg/support/6DARE PRECEDENZA - Fig.II 432C Art.144.dxf",
-                             "Dwt/AnuloCAD 2014.dxf"}) {
+    for (const char* nome :
+         {"Support/_000_AnuloCAD_sys.dxf", "dwg/support/6DARE PRECEDENZA - Fig.II 432C Art.144.dxf",
+          "Dwt/AnuloCAD 2014.dxf"}) {
         SCOPED_TRACE(nome);
         const std::string file = (installation() / nome).string();
         ASSERT_TRUE(fs::exists(file));

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace cad;
 using namespace dxftest;
@@ -39,7 +40,8 @@ std::string risolvi(const fs::path& base, const std::string& nome) {
     std::size_t start = 0;
     while (start <= rel.size()) {
         const std::size_t slash = rel.find('/', start);
-        const std::string parte = rel.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string parte =
+            rel.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         start = slash == std::string::npos ? rel.size() + 1 : slash + 1;
         if (parte.empty()) continue;
         fs::path trovato = p / parte;
@@ -55,7 +57,7 @@ struct ConFile : Disegno {
     int risoluzioni = 0;
     ConFile() {
         dxf::installFileSupport(app);
-        doc = app.Documents().Add();  // a document made after the support is installed
+        doc = app.Documents().Add(); // a document made after the support is installed
         ms = doc.ModelSpace();
         app.state()->resolveDrawingPath = [this](const std::string& n) {
             ++risoluzioni;
@@ -69,7 +71,7 @@ struct ConFile : Disegno {
 TEST(DxfInserimento, IlFileDiventaUnBloccoConLayerStiliEBlocchiAnnidati) {
     const fs::path file = libreria();
     Disegno d;
-    dxf::installFileSupport(d.app);  // also reaches the document already open
+    dxf::installFileSupport(d.app); // also reaches the document already open
     d.doc.Layers().Add("ANULO_CAD_DISEGNO").color(7);
     // The program's way of naming it: Windows separators and .dwg.
     const std::string nome = (file.parent_path() / "segnale prova.DWG").string();
@@ -77,11 +79,11 @@ TEST(DxfInserimento, IlFileDiventaUnBloccoConLayerStiliEBlocchiAnnidati) {
     BlockReference r = d.ms.InsertBlock({10, 0, 0}, conBarre, 2, 2, 2, 0);
     EXPECT_EQ(r.Name(), "segnale prova");
     Block b = d.doc.Blocks().Item("segnale prova");
-    ASSERT_EQ(b.Count(), 4);  // text, insertion of PALO, dimension, leader
+    ASSERT_EQ(b.Count(), 4); // text, insertion of PALO, dimension, leader
     EXPECT_EQ(b.Item(1).as<BlockReference>().Name(), "PALO");
     EXPECT_EQ(d.doc.Blocks().Item("PALO").Count(), 1);
     EXPECT_EQ(d.doc.Layers().Item("_qix_segnale").color(), 1);
-    EXPECT_EQ(d.doc.Layers().Item("ANULO_CAD_DISEGNO").color(), 7);  // the drawing's own wins
+    EXPECT_EQ(d.doc.Layers().Item("ANULO_CAD_DISEGNO").color(), 7); // the drawing's own wins
     EXPECT_TRUE(d.doc.TextStyles().contains("Cartelli"));
     // The leader still points at the insertion it annotates, under its new handle.
     const auto& leader = std::get<LeaderData>(b.Item(3).record().geometry);
@@ -107,7 +109,8 @@ TEST(DxfInserimento, IlFileDiventaUnBloccoConLayerStiliEBlocchiAnnidati) {
 
 TEST(DxfInserimento, FileMancanteOIllegibileNonCambiaNulla) {
     ConFile d;
-    spit(artifacts() / "rotto.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nuno\n0\nENDSEC\n0\nEOF\n");
+    spit(artifacts() / "rotto.dxf",
+         "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nuno\n0\nENDSEC\n0\nEOF\n");
     struct Caso {
         std::string nome;
         const char* messaggio;
@@ -137,7 +140,8 @@ TEST(DxfPercorsi, DisegniDelProgrammaDiventanoFileDxf) {
         const char* file;
     };
     const Caso casi[] = {
-        {"C:\\AnuloCAD\\support\\_000_AnuloCAD_sys.dwg", "C:/AnuloCAD/support/_000_AnuloCAD_sys.dxf"},
+        {"C:\\AnuloCAD\\support\\_000_AnuloCAD_sys.dwg",
+         "C:/AnuloCAD/support/_000_AnuloCAD_sys.dxf"},
         {"dwg\\support\\6DARE PRECEDENZA - Fig.II 432C Art.144.dwg",
          "dwg/support/6DARE PRECEDENZA - Fig.II 432C Art.144.dxf"},
         {"Dwt\\AnuloCAD 2014.Dwt", "Dwt/AnuloCAD 2014.dxf"},
@@ -145,7 +149,8 @@ TEST(DxfPercorsi, DisegniDelProgrammaDiventanoFileDxf) {
         {"pianta.dxf", "pianta.dxf"},
         {"cartella.dwg\\senza_estensione", "cartella.dwg/senza_estensione"},
     };
-    for (const auto& c : casi) EXPECT_EQ(dxf::defaultDrawingPath(c.nome), c.file) << c.nome;
+    for (const auto& c : casi)
+        EXPECT_EQ(dxf::defaultDrawingPath(c.nome), c.file) << c.nome;
 }
 
 TEST(DxfDisegniInstallati, DisegnoDiSistemaPortaLayerEStile) {
@@ -156,16 +161,20 @@ TEST(DxfDisegniInstallati, DisegnoDiSistemaPortaLayerEStile) {
     r.Delete();
     EXPECT_EQ(d.risoluzioni, 1);
     EXPECT_EQ(d.ms.Count(), 0);
-    const char* strati[] = {"ANULO_CAD_DISEGNO",     "ANULO_CAD_COSTRUZIONI", "ANULO_CAD_ASSI",
-                            "ANULO_CAD_TESTO",       "ANULO_CAD_QUOTE",       "ANULO_CAD_CORSIE",
-                            "ANULO_CAD_BANCHINA",    "ANULO_CAD_ANGOLOCONFLITTO", "ANULO_CAD_ANGOLOBETA",
-                            "ANULO_CAD_VISIBILITA",  "ANULO_CAD_RETINO",      "ANULO_CAD_RETINO_FV",
-                            "ANULO_CAD_TEMP",        "ANULO_CAD_BAK"};
+    const char* strati[] = {"ANULO_CAD_DISEGNO",    "ANULO_CAD_COSTRUZIONI",
+                            "ANULO_CAD_ASSI",       "ANULO_CAD_TESTO",
+                            "ANULO_CAD_QUOTE",      "ANULO_CAD_CORSIE",
+                            "ANULO_CAD_BANCHINA",   "ANULO_CAD_ANGOLOCONFLITTO",
+                            "ANULO_CAD_ANGOLOBETA", "ANULO_CAD_VISIBILITA",
+                            "ANULO_CAD_RETINO",     "ANULO_CAD_RETINO_FV",
+                            "ANULO_CAD_TEMP",       "ANULO_CAD_BAK"};
     std::vector<std::string> nomi;
-    for (const Layer& l : d.doc.Layers().all()) nomi.push_back(l.Name());
+    for (const Layer& l : d.doc.Layers().all())
+        nomi.push_back(l.Name());
     for (const char* s : strati)
-        EXPECT_NE(std::find(nomi.begin(), nomi.end(), s), nomi.end()) << s << ": manca o non è in maiuscolo";
-    EXPECT_EQ(nomi.size(), std::size(strati) + 1);  // and layer 0
+        EXPECT_NE(std::find(nomi.begin(), nomi.end(), s), nomi.end())
+            << s << ": manca o non è in maiuscolo";
+    EXPECT_EQ(nomi.size(), std::size(strati) + 1); // and layer 0
     EXPECT_EQ(d.doc.Layers().Item("ANULO_CAD_ASSI").Linetype(), "CENTER");
     EXPECT_FALSE(d.doc.Layers().Item("ANULO_CAD_BAK").LayerOn());
     EXPECT_EQ(d.doc.TextStyles().Item("AnuloCAD").fontFile(), "DejaVuSans.ttf");
@@ -195,9 +204,9 @@ TEST(DxfDisegniInstallati, TriangoloDarePrecedenzaGuardaChiArriva) {
                 if (std::abs(p.x) < 1e-12) apice = p;
             }
         }
-        EXPECT_NEAR(xmax - xmin, 0.50, 1e-12);  // base
-        EXPECT_NEAR(ymax - ymin, 0.60, 1e-12);  // height
-        EXPECT_NEAR(ymax, 0.0, 1e-12);          // the base lies on the row, through the base point
+        EXPECT_NEAR(xmax - xmin, 0.50, 1e-12); // base
+        EXPECT_NEAR(ymax - ymin, 0.60, 1e-12); // height
+        EXPECT_NEAR(ymax, 0.0, 1e-12);         // the base lies on the row, through the base point
         const double rot = r.Rotation();
         const Point mondo{apice.x * std::cos(rot) - apice.y * std::sin(rot),
                           apice.x * std::sin(rot) + apice.y * std::cos(rot), 0};
@@ -205,7 +214,8 @@ TEST(DxfDisegniInstallati, TriangoloDarePrecedenzaGuardaChiArriva) {
         const double verso = std::atan2(mondo.y, mondo.x);
         EXPECT_NEAR(std::cos(verso - rad(a2 + 180)), 1.0, 1e-12);
         bool pieno = false;
-        for (const Entity& e : def.entities()) pieno = pieno || (e.is<Hatch>() && e.as<Hatch>().PatternName() == "SOLID");
+        for (const Entity& e : def.entities())
+            pieno = pieno || (e.is<Hatch>() && e.as<Hatch>().PatternName() == "SOLID");
         EXPECT_TRUE(pieno);
     }
     EXPECT_EQ(d.risoluzioni, 1);
@@ -220,7 +230,34 @@ TEST(DxfDisegniInstallati, ModelloMetricoVuoto) {
     EXPECT_EQ(nuovo.ModelSpace().Count(), 0);
     ASSERT_EQ(nuovo.Layers().Count(), 1);
     EXPECT_EQ(nuovo.Layers().Item(0).Name(), "0");
-    EXPECT_EQ(nuovo.FullName(), "");  // a new drawing, not the template itself
+    EXPECT_EQ(nuovo.FullName(), ""); // a new drawing, not the template itself
     EXPECT_TRUE(nuovo.Name().starts_with("Drawing"));
     EXPECT_EQ(d.app.ActiveDocument(), nuovo);
+}
+
+TEST(DxfInserimento, BloccoInternoConIlNomeDelFile) {
+    // A library drawing saved with a block of its own name inside (a frequent way
+    // of making one): inserted, the two must not share the name.
+    {
+        Disegno lib;
+        lib.doc.Blocks().Add({0, 0, 0}, "CARTELLO").AddCircle({0, 0, 0}, 0.3);
+        lib.ms.InsertBlock({0, 0, 0}, "CARTELLO", 1, 1, 1, 0);
+        dxf::write(lib.doc, (artifacts() / "CARTELLO.dxf").string());
+    }
+    Disegno d;
+    dxf::installFileSupport(d.app);
+    d.ms.InsertBlock({5, 5, 0}, (artifacts() / "CARTELLO.dwg").string(), 1, 1, 1, 0);
+    std::set<std::string> nomi;
+    for (const Block& b : d.doc.Blocks().all()) EXPECT_TRUE(nomi.insert(upper(b.Name())).second) << b.Name();
+    const Block file = d.doc.Blocks().Item("CARTELLO");
+    ASSERT_EQ(file.Count(), 1);
+    const std::string interno = file.Item(0).as<BlockReference>().Name();
+    EXPECT_NE(upper(interno), "CARTELLO");
+    EXPECT_EQ(d.doc.Blocks().Item(interno).Item(0).dxfName(), "CIRCLE");
+    const std::string salvato = (artifacts() / "con_cartello.dxf").string();
+    dxf::write(d.doc, salvato);
+    const Esito e = ezdxf({"audit", salvato});
+    ASSERT_EQ(e.of("audit").size(), 1u) << e.all();
+    EXPECT_EQ(e.of("audit")[0][1], "0") << e.all();
+    EXPECT_EQ(e.of("audit")[0][2], "0") << e.all();
 }

@@ -30,10 +30,12 @@ TEST(DxfAndataRitorno, OgniEntitaProprietaEDatiEstesiTornanoUguali) {
     dxf::read(altro.doc, file);
     const auto prima = describe(d.doc), dopo = describe(altro.doc);
     ASSERT_EQ(prima.size(), dopo.size());
-    for (std::size_t i = 0; i < prima.size(); ++i) EXPECT_EQ(prima[i], dopo[i]);
+    for (std::size_t i = 0; i < prima.size(); ++i)
+        EXPECT_EQ(prima[i], dopo[i]);
     EXPECT_EQ(altro.doc.registeredApplications(), d.doc.registeredApplications());
     // Line types named by layers and entities came back defined.
-    for (const char* lt : {"CENTER", "DASHED"}) EXPECT_TRUE(altro.doc.state()->findLinetype(lt)) << lt;
+    for (const char* lt : {"CENTER", "DASHED"})
+        EXPECT_TRUE(altro.doc.state()->findLinetype(lt)) << lt;
     EXPECT_EQ(altro.doc.FullName(), file);
     EXPECT_FALSE(altro.doc.isModified());
 
@@ -56,12 +58,14 @@ TEST(DxfAndataRitorno, LeQuoteLetteRestanoLegateAlBloccoFincheNonCambiano) {
     quota.TextPosition({5, 4, 0});
     EXPECT_EQ(std::get<DimensionData>(quota.record().geometry).geometryBlock, "");
     Document ancora = rilette(d, dxf::writeText(letto));
-    const std::string nuovo = std::get<DimensionData>(ancora.ModelSpace().Item(0).record().geometry).geometryBlock;
+    const std::string nuovo =
+        std::get<DimensionData>(ancora.ModelSpace().Item(0).record().geometry).geometryBlock;
     EXPECT_NE(nuovo, blocco);
     // The new block's lines sit where the moved dimension line now is.
     bool lineaSpostata = false;
     for (const Entity& e : ancora.Blocks().Item(nuovo).entities())
-        if (e.is<Line>() && std::abs(e.as<Line>().StartPoint().y - 4) < 1e-12 && std::abs(e.as<Line>().EndPoint().y - 4) < 1e-12)
+        if (e.is<Line>() && std::abs(e.as<Line>().StartPoint().y - 4) < 1e-12 &&
+            std::abs(e.as<Line>().EndPoint().y - 4) < 1e-12)
             lineaSpostata = true;
     EXPECT_TRUE(lineaSpostata);
 }
@@ -74,12 +78,12 @@ TEST(DxfAndataRitorno, DatiEstesiPrendonoIlTipoDelCodice) {
         Value letto;
     };
     const Caso casi[] = {
-        {1040, Value("6,5"), 1040, Value(6.5)},                       // comma separator
+        {1040, Value("6,5"), 1040, Value(6.5)}, // comma separator
         {1040, Value("6.5"), 1040, Value(6.5)},
         {1040, Value(" 2,25 "), 1040, Value(2.25)},
         {1040, Value(std::int16_t{3}), 1040, Value(3.0)},
         {1040, Value(std::int32_t{70000}), 1040, Value(70000.0)},
-        {1040, Value("Ramo1"), 1000, Value("Ramo1")},                 // no number: kept as a text
+        {1040, Value("Ramo1"), 1000, Value("Ramo1")}, // no number: kept as a text
         {1040, Value(""), 1000, Value("")},
         {1070, Value("12"), 1070, Value(std::int16_t{12})},
         {1070, Value(2.6), 1070, Value(std::int16_t{3})},
@@ -111,7 +115,7 @@ TEST(DxfAndataRitorno, AngoliTornanoAlRadianteEsatto) {
     int lunghe = 0;
     for (int i = 0; i < 200000; ++i) {
         double a = giro(rng);
-        if (i % 4 == 0) a = rad(static_cast<double>(rng() % 3600) / 10);  // Gtr of a typed angle
+        if (i % 4 == 0) a = rad(static_cast<double>(rng() % 3600) / 10); // Gtr of a typed angle
         std::string s;
         dxf::appendAngle(s, a);
         double b = -1;
@@ -119,16 +123,16 @@ TEST(DxfAndataRitorno, AngoliTornanoAlRadianteEsatto) {
         ASSERT_EQ(a, b) << s;
         lunghe += s.size() > 20;
     }
-    EXPECT_GT(lunghe, 0);  // the extended form was needed, so it was exercised
+    EXPECT_GT(lunghe, 0); // the extended form was needed, so it was exercised
     double v = 0;
     ASSERT_TRUE(dxf::parseAngle("90", v));
-    EXPECT_EQ(v, 1.5707963267948966);  // another program's 90 degrees is the nearest double
+    EXPECT_EQ(v, 1.5707963267948966); // another program's 90 degrees is the nearest double
 }
 
 TEST(DxfAndataRitorno, TestiNelCodicePaginaEConEscape) {
     struct Caso {
         const char* testo;
-        const char* nelFile;  // what the file holds, in code page 1252
+        const char* nelFile; // what the file holds, in code page 1252
     };
     const Caso casi[] = {
         {"Località", "Localit\xE0"},
@@ -142,13 +146,15 @@ TEST(DxfAndataRitorno, TestiNelCodicePaginaEConEscape) {
         {"fine^", "fine^"},
     };
     Disegno d;
-    for (const auto& c : casi) d.ms.AddText(c.testo, {0, 0, 0}, 1);
+    for (const auto& c : casi)
+        d.ms.AddText(c.testo, {0, 0, 0}, 1);
     const std::string testo = dxf::writeText(d.doc);
     Document letto = rilette(d, testo);
     for (std::size_t i = 0; i < std::size(casi); ++i) {
         SCOPED_TRACE(casi[i].testo);
         EXPECT_NE(testo.find(std::string("\r\n") + casi[i].nelFile + "\r\n"), std::string::npos);
-        EXPECT_EQ(letto.ModelSpace().Item(static_cast<int>(i)).as<Text>().TextString(), casi[i].testo);
+        EXPECT_EQ(letto.ModelSpace().Item(static_cast<int>(i)).as<Text>().TextString(),
+                  casi[i].testo);
     }
 }
 
@@ -159,8 +165,9 @@ TEST(DxfAndataRitorno, LeggeTestiUtf8ECodicePagina) {
         const char* atteso;
     };
     const Caso casi[] = {
-        {"AC1015", "Citt\xE0", "Città"},          // code page of the file
-        {"AC1015", "Citt\xC3\xA0", "Città"},      // UTF-8 written by a program that ignores the code page
+        {"AC1015", "Citt\xE0", "Città"}, // code page of the file
+        {"AC1015", "Citt\xC3\xA0",
+         "Città"}, // UTF-8 written by a program that ignores the code page
         {"AC1015", "\\U+00E0 \\u+2265", "à ≥"},
         {"AC1032", "Citt\xC3\xA0 \\U+00B0", "Città °"},
         {"AC1009", "\x80 5", "€ 5"},

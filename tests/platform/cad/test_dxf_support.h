@@ -22,7 +22,9 @@ namespace dxftest {
 
 namespace fs = std::filesystem;
 
-inline fs::path exeDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+inline fs::path exeDir() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
 
 inline fs::path envDir(const char* var, const fs::path& fallback) {
     const char* v = std::getenv(var);
@@ -37,9 +39,12 @@ inline fs::path artifacts() {
     return p;
 }
 inline fs::path fixtures() {
-    return envDir("ANULO_FIXTURES_DIR", fs::path(__FILE__).parent_path() / ".." / ".." / "fixtures");
+    return envDir("ANULO_FIXTURES_DIR",
+                  fs::path(__FILE__).parent_path() / ".." / ".." / "fixtures");
 }
-inline fs::path installation() { return envDir("ANULO_INSTALL_DIR", exeDir() / "AnuloCAD"); }
+inline fs::path installation() {
+    return envDir("ANULO_INSTALL_DIR", exeDir() / "AnuloCAD");
+}
 inline std::string python() {
     const char* v = std::getenv("ANULO_PYTHON");
     return v && *v ? v : "/usr/bin/python3";
@@ -59,7 +64,7 @@ inline void spit(const fs::path& p, const std::string& text) {
 
 struct Esito {
     int status = -1;
-    std::vector<std::vector<std::string>> lines;  // fields separated by tabs
+    std::vector<std::vector<std::string>> lines; // fields separated by tabs
 
     // Records whose first field is `kind`.
     std::vector<std::vector<std::string>> of(const std::string& kind) const {
@@ -71,7 +76,8 @@ struct Esito {
     std::string all() const {
         std::string s;
         for (const auto& l : lines) {
-            for (const auto& f : l) s += f + " | ";
+            for (const auto& f : l)
+                s += f + " | ";
             s += "\n";
         }
         return s;
@@ -80,14 +86,17 @@ struct Esito {
 
 inline std::string quoted(const std::string& s) {
     std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
 // The checker (test_dxf_ezdxf.py beside this file) run with the given arguments.
 inline Esito ezdxf(const std::vector<std::string>& args) {
-    std::string cmd = quoted(python()) + " " + quoted((fs::path(__FILE__).parent_path() / "test_dxf_ezdxf.py").string());
-    for (const auto& a : args) cmd += " " + quoted(a);
+    std::string cmd = quoted(python()) + " " +
+                      quoted((fs::path(__FILE__).parent_path() / "test_dxf_ezdxf.py").string());
+    for (const auto& a : args)
+        cmd += " " + quoted(a);
     cmd += " 2>&1";
     Esito e;
     FILE* p = popen(cmd.c_str(), "r");
@@ -95,7 +104,8 @@ inline Esito ezdxf(const std::vector<std::string>& args) {
     std::string out;
     char buf[4096];
     std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
     e.status = pclose(p);
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);) {
@@ -112,7 +122,9 @@ inline Esito ezdxf(const std::vector<std::string>& args) {
 // ---- a drawing with every kind of entity ----------------------------------------------
 
 constexpr double kPi = 3.14159265358979;
-inline double rad(double deg) { return deg / 180 * kPi; }
+inline double rad(double deg) {
+    return deg / 180 * kPi;
+}
 
 inline cad::Entity foreign(cad::Block b, const std::string& name, std::vector<cad::RawTag> tags) {
     cad::EntityRecord r;
@@ -154,9 +166,10 @@ inline void disegnoCompleto(Disegno& d) {
     Line asse = ms.AddLine({0, 0, 0}, {60.125, -3.5, 0});
     asse.Layer("ANULO_CAD_ASSI");
     asse.SetXData({1001, 1000, 1040, 1070, 1071, 1010, 1040, 1000, 1002, 1000, 1002},
-                  {Value("AnuloCAD - Rotonda"), Value("Ramo1AsseRamo"), Value(0.1), Value(std::int16_t{-3}),
-                   Value(std::int32_t{100000}), Value(Point{1.5, -2.25, 0}), Value(6.5), Value("à è °"),
-                   Value("{"), Value("dentro"), Value("}")});
+                  {Value("AnuloCAD - Rotonda"), Value("Ramo1AsseRamo"), Value(0.1),
+                   Value(std::int16_t{-3}), Value(std::int32_t{100000}),
+                   Value(Point{1.5, -2.25, 0}), Value(6.5), Value("à è °"), Value("{"),
+                   Value("dentro"), Value("}")});
     asse.SetXData({1001, 1000}, {Value("AnuloCADsegnaletica"), Value("QIX")});
     Arc arco = ms.AddArc({5, 5, 0}, 12.75, rad(350), rad(10.123456789));
     arco.Layer("ANULO_CAD_DISEGNO");
@@ -205,15 +218,26 @@ inline void disegnoCompleto(Disegno& d) {
     colorata.color(1);
     colorata.Linetype("DASHED");
     colorata.mutableRecord().linetypeScale = 2.5;
-    foreign(ms, "LWPOLYLINE", {{100, "AcDbPolyline"}, {90, "2"}, {70, "0"}, {43, "0.0"},
-                               {10, "0.0"}, {20, "1.0"}, {10, "3.5"}, {20, "1.0"}});
+    foreign(ms, "LWPOLYLINE",
+            {{100, "AcDbPolyline"},
+             {90, "2"},
+             {70, "0"},
+             {43, "0.0"},
+             {10, "0.0"},
+             {20, "1.0"},
+             {10, "3.5"},
+             {20, "1.0"}});
     doc.Blocks().Item("*Paper_Space").AddLine({0, 0, 0}, {297, 210, 0});
 }
 
 // ---- a drawing written out in full -------------------------------------------------------
 
-inline std::string num(double v) { return fmt::format("{}", v); }
-inline std::string pt(const cad::Point& p) { return fmt::format("({},{},{})", p.x, p.y, p.z); }
+inline std::string num(double v) {
+    return fmt::format("{}", v);
+}
+inline std::string pt(const cad::Point& p) {
+    return fmt::format("({},{},{})", p.x, p.y, p.z);
+}
 
 inline std::string value(const cad::Value& v) {
     struct V {
@@ -238,50 +262,59 @@ inline std::string curve(const cad::geom::Curve& c) {
 // doubles in full, so two descriptions are equal exactly when the records are.
 inline std::string describe(const cad::EntityRecord& r) {
     using namespace cad;
-    std::string s = fmt::format("{} h={:X} layer={} color={} lt={} lts={}", static_cast<int>(r.type), r.handle,
-                                r.layer, r.color, r.linetype, num(r.linetypeScale));
+    std::string s =
+        fmt::format("{} h={:X} layer={} color={} lt={} lts={}", static_cast<int>(r.type), r.handle,
+                    r.layer, r.color, r.linetype, num(r.linetypeScale));
     std::visit(
         [&](const auto& g) {
             using G = std::decay_t<decltype(g)>;
             if constexpr (std::is_same_v<G, LineData>) {
                 s += " " + pt(g.start) + pt(g.end);
             } else if constexpr (std::is_same_v<G, ArcData>) {
-                s += fmt::format(" {} r={} {}..{}", pt(g.center), num(g.radius), num(g.startAngle), num(g.endAngle));
+                s += fmt::format(" {} r={} {}..{}", pt(g.center), num(g.radius), num(g.startAngle),
+                                 num(g.endAngle));
             } else if constexpr (std::is_same_v<G, CircleData>) {
                 s += fmt::format(" {} r={}", pt(g.center), num(g.radius));
             } else if constexpr (std::is_same_v<G, TextData>) {
-                s += fmt::format(" \"{}\" style={} h={} rot={} wf={} obl={} al={} ins={}", g.text, g.styleName,
-                                 num(g.height), num(g.rotation), num(g.widthFactor), num(g.obliqueAngle),
-                                 g.alignment, pt(g.insertionPoint));
+                s += fmt::format(" \"{}\" style={} h={} rot={} wf={} obl={} al={} ins={}", g.text,
+                                 g.styleName, num(g.height), num(g.rotation), num(g.widthFactor),
+                                 num(g.obliqueAngle), g.alignment, pt(g.insertionPoint));
                 if (g.alignment != 0) s += " alp=" + pt(g.alignmentPoint);
             } else if constexpr (std::is_same_v<G, DimensionData>) {
-                s += fmt::format(" e1={} e2={} v={} c={} ch={} t={} ll={} ovr=\"{}\" style={}", pt(g.extLine1),
-                                 pt(g.extLine2), pt(g.vertex), pt(g.center), pt(g.chordPoint),
-                                 pt(g.textPosition), num(g.leaderLength), g.textOverride, g.styleName);
+                s += fmt::format(" e1={} e2={} v={} c={} ch={} t={} ll={} ovr=\"{}\" style={}",
+                                 pt(g.extLine1), pt(g.extLine2), pt(g.vertex), pt(g.center),
+                                 pt(g.chordPoint), pt(g.textPosition), num(g.leaderLength),
+                                 g.textOverride, g.styleName);
             } else if constexpr (std::is_same_v<G, LeaderData>) {
                 s += fmt::format(" type={} style={} ann={:X}", g.type, g.styleName, g.annotation);
-                for (const auto& p : g.vertices) s += pt(p);
+                for (const auto& p : g.vertices)
+                    s += pt(p);
             } else if constexpr (std::is_same_v<G, HatchData>) {
-                s += fmt::format(" {} type={} assoc={} scale={} angle={} eval={}", g.patternName, g.patternType,
-                                 g.associative, num(g.patternScale), num(g.patternAngle), g.evaluated);
+                s += fmt::format(" {} type={} assoc={} scale={} angle={} eval={}", g.patternName,
+                                 g.patternType, g.associative, num(g.patternScale),
+                                 num(g.patternAngle), g.evaluated);
                 for (const auto& l : g.loops) {
                     s += l.outer ? " [outer" : " [inner";
-                    for (const auto& e : l.edges) s += " " + curve(e);
-                    for (auto h : l.sources) s += fmt::format(" src={:X}", h);
+                    for (const auto& e : l.edges)
+                        s += " " + curve(e);
+                    for (auto h : l.sources)
+                        s += fmt::format(" src={:X}", h);
                     s += "]";
                 }
             } else if constexpr (std::is_same_v<G, BlockReferenceData>) {
-                s += fmt::format(" {} {} {} {} {} rot={}", g.name, pt(g.insertionPoint), num(g.xScale),
-                                 num(g.yScale), num(g.zScale), num(g.rotation));
+                s += fmt::format(" {} {} {} {} {} rot={}", g.name, pt(g.insertionPoint),
+                                 num(g.xScale), num(g.yScale), num(g.zScale), num(g.rotation));
             } else if constexpr (std::is_same_v<G, ForeignData>) {
                 s += " " + g.dxfName;
-                for (const auto& t : g.tags) s += fmt::format(" {}={}", t.code, t.value);
+                for (const auto& t : g.tags)
+                    s += fmt::format(" {}={}", t.code, t.value);
             }
         },
         r.geometry);
     for (const auto& x : r.xdata) {
         s += " {" + x.application;
-        for (const auto& it : x.items) s += fmt::format(" {}:{}", it.code, value(it.value));
+        for (const auto& it : x.items)
+            s += fmt::format(" {}:{}", it.code, value(it.value));
         s += "}";
     }
     return s;
@@ -294,23 +327,21 @@ inline std::vector<std::string> describe(const cad::Document& doc) {
     const DocumentState& d = *doc.state();
     std::vector<std::string> out;
     for (const auto& l : d.layers)
-        out.push_back(fmt::format("layer {} color={} frozen={} on={} locked={} lt={} lw={}", l->name, l->color,
-                                  l->frozen, l->on, l->locked, l->linetype, l->lineweight));
+        out.push_back(fmt::format("layer {} color={} frozen={} on={} locked={} lt={} lw={}",
+                                  l->name, l->color, l->frozen, l->on, l->locked, l->linetype,
+                                  l->lineweight));
     for (const auto& s : d.textStyles)
-        out.push_back(fmt::format("style {} font={} h={} w={} obl={}", s->name, s->fontFile, num(s->height),
-                                  num(s->width), num(s->obliqueAngle)));
+        out.push_back(fmt::format("style {} font={} h={} w={} obl={}", s->name, s->fontFile,
+                                  num(s->height), num(s->width), num(s->obliqueAngle)));
     for (const char* v : {"MEASUREMENT", "INSUNITS", "USERI1", "USERR2", "CLAYER", "TEXTSTYLE"})
         out.push_back(fmt::format("var {}={}", v, value(d.variables.at(v))));
     for (const auto& b : d.blocks) {
         if (b->name.starts_with("*D")) continue;
         out.push_back(fmt::format("block {} origin={}", b->name, pt(b->origin)));
-        b->forEach([&](const std::shared_ptr<EntityRecord>& r) { out.push_back("  " + describe(*r)); });
+        b->forEach(
+            [&](const std::shared_ptr<EntityRecord>& r) { out.push_back("  " + describe(*r)); });
     }
     return out;
-}
-
-inline std::vector<std::string> registeredApplications(const cad::Document& doc) {
-    return doc.registeredApplications();
 }
 
 } // namespace dxftest
