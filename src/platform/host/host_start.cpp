@@ -1,5 +1,7 @@
 #include "platform/host/host_start.h"
 
+#include "platform/cad/document_state.h"
+
 #include "platform/cad/dxf.h"
 #include "platform/cad/host_error.h"
 #include "platform/host/running_objects.h"
@@ -105,6 +107,10 @@ HostProfile readHostProfile(const std::string& productKey, const std::string& pr
 RunningHost::RunningHost(cad::Application app, const HostCommandLine& line,
                          const HostProfile& profile, const HostStartOptions& options)
     : app_(std::move(app)), profile_(profile), automationId_(options.automationId) {
+    // Drawings the program names ("support\X.dwg") are found as the installation holds them.
+    app_.state()->resolveDrawingPath = [](const std::string& p) {
+        return os::nativeDrawingPath(p);
+    };
     cad::dxf::installFileSupport(app_);
     const std::filesystem::path exe(line.executable);
     app_.setPath(exe.has_parent_path() ? exe.parent_path().string() : os::installationFolder());

@@ -142,6 +142,14 @@ TEST_F(AvvioHost, SenzaProfiloUsaLeCartelleDellInstallazione) {
     auto h = host::startHost("acad /t \"AnuloCAD 2014.dwt\" /p Sconosciuto", opzioni);
     EXPECT_EQ(h->window().hostCommands().all().size(), 11u);
     EXPECT_NE(h->application().ActiveDocument().state()->dxfKept, nullptr);
+
+    // The system drawing as the program names it: Windows separators, another
+    // letter case for the folder, ".dwg".
+    cad::Document doc = h->application().ActiveDocument();
+    doc.ModelSpace().InsertBlock(
+        {0, 0, 0}, installazione().string() + "\\support\\_000_AnuloCAD_sys.dwg", 1, 1, 1, 0);
+    EXPECT_TRUE(doc.Layers().contains("ANULO_CAD_DISEGNO"));
+    EXPECT_TRUE(doc.TextStyles().contains("AnuloCAD"));
 }
 
 TEST_F(AvvioHost, UnModelloMancanteLasciaUnDisegnoVuotoEUnAvviso) {
