@@ -11,6 +11,11 @@ bool fileExists(const std::string& nativePath) {
     return info.exists() && info.isFile();
 }
 
+bool isReadableFile(const std::string& nativePath) {
+    const QFileInfo info(QString::fromStdString(nativePath));
+    return info.exists() && info.isFile() && info.isReadable();
+}
+
 FileResult readFile(const std::string& nativePath, std::size_t maxBytes) {
     FileResult r;
     QFile f(QString::fromStdString(nativePath));

@@ -18,6 +18,9 @@ struct FileResult {
 
 bool fileExists(const std::string& nativePath);
 
+// A regular file this user can read (read-only ones included); never throws.
+bool isReadableFile(const std::string& nativePath);
+
 // Refuses files larger than maxBytes without reading them.
 FileResult readFile(const std::string& nativePath, std::size_t maxBytes);
 
