@@ -6,6 +6,7 @@
 #include "platform/cad/application.h"
 #include "platform/host/host_window.h"
 
+#include <QCursor>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -21,8 +22,13 @@ protected:
     cad::Document doc;
     cad::Block ms;
     std::unique_ptr<host::HostWindow> w;
+    static constexpr QPoint kFuori{-10000, -10000}; // off every window
 
     void SetUp() override {
+        // The pointer is global: a test that left it where this one moves it
+        // first would get no move event (QTest moves it with QCursor::setPos).
+        QCursor::setPos(kFuori);
+        QCoreApplication::processEvents();
         doc = app.Documents().Add();
         ms = doc.ModelSpace();
         w = std::make_unique<host::HostWindow>(app);
