@@ -12,6 +12,7 @@
 #include "platform/os/locale.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
+#include "support/esegui_comando.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +43,7 @@ inline std::string cartellaInstallazione() {
 
 // A fresh, empty folder for one test's files.
 inline std::filesystem::path cartellaTemporanea(const std::string& nome) {
-    const char* a = std::getenv("ANULO_ARTIFACTS_DIR");
-    std::filesystem::path base = a && *a ? std::filesystem::path(a) : cartellaBuild() / "artifacts";
-    auto p = base / "test_data" / nome;
-    std::filesystem::remove_all(p);
-    std::filesystem::create_directories(p);
-    return p;
+    return cartellaVuota("test_data/" + nome);
 }
 
 inline std::string leggiTesto(const std::filesystem::path& p) {

@@ -18,24 +18,6 @@ constexpr int kInformazione = 4160; // OK, information, system modal
 
 class Conflitto : public prova::ProvaMotore {
 protected:
-    // A ring and arm of the sizes the default projects use.
-    void rotatoriaNormale() {
-        auto& a = stato().DatiAnello;
-        a.RaggioEsterno = 35;
-        a.LargCorsiaAnello = 7;
-        a.LargFasciaVal = 1;
-        a.LargBanchina = 1;
-        auto& r = stato().DatiRamo;
-        for (int i = 1; i <= 7; ++i) {
-            r.LargIngresso[i] = 4.5;
-            r.LungSvasatura[i] = 25;
-            r.RaggioIngresso[i] = 12;
-            r.RaggioUscita[i] = 12;
-            r.OffsetIsola[i] = 0.8;
-            r.LargIsola[i] = 5;
-        }
-        PreparaDatiXData();
-    }
     std::vector<cad::Entity> sul(cad::EntityType tipo, const char* nomeLayer) const {
         return su(conTag("Ramo1"), tipo, nomeLayer);
     }

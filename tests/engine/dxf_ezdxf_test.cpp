@@ -29,23 +29,16 @@ TEST_F(DxfMotore, AnelloERamoLettiDaEzdxf) {
 
     const fs::path file = prova::cartellaArtefatti("engine") / "anello_e_ramo.dxf";
     cad::dxf::write(doc, file.string());
-    const fs::path script = fs::path(__FILE__).parent_path() / "verifica_dxf.py";
     int esito = 0;
-    const auto righe = prova::eseguiRecord(prova::python() + " '" + script.string() + "' '" +
-                                               file.string() + "' 'AnuloCAD - Rotonda' 2>&1",
-                                           esito);
+    const auto righe = prova::verificaEzdxf("verifica_dxf.py", file, esito);
     ASSERT_EQ(esito, 0) << (righe.empty() ? std::string() : righe[0].at(0));
 
     std::map<std::string, int> perTag; // "tag type"
     int entita = 0, sciolte = 0;
     for (const auto& r : righe) {
         ASSERT_FALSE(r.empty());
-        if (r[0] == "AUDIT") {
-            EXPECT_EQ(r.at(1), "0") << "errori dell'audit";
-            EXPECT_EQ(r.at(2), "0") << "correzioni dell'audit";
-        } else if (r[0] == "ERROR") {
-            ADD_FAILURE() << r.at(1);
-        } else if (r[0] == "ENT") {
+        if (prova::rigaComuneEzdxf(r)) continue;
+        if (r[0] == "ENT") {
             ++entita;
             const std::string& tipo = r.at(1);
             const std::string& nomeLayer = r.at(2);
@@ -92,23 +85,16 @@ TEST_F(DxfMotore, QuattroRamiLettiDaEzdxf) {
 
     const fs::path file = prova::cartellaArtefatti("engine") / "quattro_rami.dxf";
     cad::dxf::write(doc, file.string());
-    const fs::path script = fs::path(__FILE__).parent_path() / "verifica_dxf.py";
     int esito = 0;
-    const auto righe = prova::eseguiRecord(prova::python() + " '" + script.string() + "' '" +
-                                               file.string() + "' 'AnuloCAD - Rotonda' 2>&1",
-                                           esito);
+    const auto righe = prova::verificaEzdxf("verifica_dxf.py", file, esito);
     ASSERT_EQ(esito, 0) << (righe.empty() ? std::string() : righe[0].at(0));
 
     std::map<std::string, int> perTag; // "tag type layer"
     int entita = 0;
     for (const auto& r : righe) {
         ASSERT_FALSE(r.empty());
-        if (r[0] == "AUDIT") {
-            EXPECT_EQ(r.at(1), "0") << "errori dell'audit";
-            EXPECT_EQ(r.at(2), "0") << "correzioni dell'audit";
-        } else if (r[0] == "ERROR") {
-            ADD_FAILURE() << r.at(1);
-        } else if (r[0] == "ENT") {
+        if (prova::rigaComuneEzdxf(r)) continue;
+        if (r[0] == "ENT") {
             ++entita;
             const std::string &tipo = r.at(1), &nomeLayer = r.at(2);
             const std::string tag = r.size() > 3 ? r[3] : "";

@@ -14,12 +14,41 @@
 #include "engine/disegna_ramo.h"
 #include "platform/cad/document_state.h"
 #include "platform/cad/dxf.h"
+#include "support/esegui_comando.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 namespace prova {
+
+// Runs one of the ezdxf checkers beside this file on a drawing of the project
+// "Rotonda": its tab-separated records; `esito` is its exit status.
+inline std::vector<std::vector<std::string>>
+verificaEzdxf(const char* script, const std::filesystem::path& file, int& esito) {
+    const auto percorso = std::filesystem::path(__FILE__).parent_path() / script;
+    return eseguiRecord(python() + " '" + percorso.string() + "' '" + file.string() +
+                            "' 'AnuloCAD - Rotonda' 2>&1",
+                        esito);
+}
+
+// The records every checker writes: the audit's errors and fixes, and errors of
+// its own. True when the record was one of them.
+inline bool rigaComuneEzdxf(const std::vector<std::string>& r) {
+    if (r.at(0) == "AUDIT") {
+        EXPECT_EQ(r.at(1), "0") << "errori dell'audit";
+        EXPECT_EQ(r.at(2), "0") << "correzioni dell'audit";
+        return true;
+    }
+    if (r[0] == "ERROR") {
+        ADD_FAILURE() << r.at(1);
+        return true;
+    }
+    return false;
+}
 
 inline constexpr double kPi = 3.14159265358979323846;
 
@@ -60,6 +89,25 @@ protected:
         a.NumeroCorsie = 2;
         for (int i = 1; i <= 7; ++i)
             datiRamo(i);
+        anulo::PreparaDatiXData();
+    }
+
+    // A ring and arms of the sizes the default projects use.
+    void rotatoriaNormale() {
+        auto& a = anulo::stato().DatiAnello;
+        a.RaggioEsterno = 35;
+        a.LargCorsiaAnello = 7;
+        a.LargFasciaVal = 1;
+        a.LargBanchina = 1;
+        auto& r = anulo::stato().DatiRamo;
+        for (int i = 1; i <= 7; ++i) {
+            r.LargIngresso[i] = 4.5;
+            r.LungSvasatura[i] = 25;
+            r.RaggioIngresso[i] = 12;
+            r.RaggioUscita[i] = 12;
+            r.OffsetIsola[i] = 0.8;
+            r.LargIsola[i] = 5;
+        }
         anulo::PreparaDatiXData();
     }
 

@@ -14,20 +14,7 @@ class Ridisegno : public prova::ProvaMotore {
 protected:
     void SetUp() override {
         ProvaMotore::SetUp();
-        auto& a = stato().DatiAnello;
-        a.RaggioEsterno = 35;
-        a.LargCorsiaAnello = 7;
-        a.LargFasciaVal = 1;
-        a.LargBanchina = 1;
-        auto& r = stato().DatiRamo;
-        for (int i = 1; i <= 3; ++i) {
-            r.LargIngresso[i] = 4.5;
-            r.LungSvasatura[i] = 25;
-            r.RaggioIngresso[i] = 12;
-            r.RaggioUscita[i] = 12;
-            r.OffsetIsola[i] = 0.8;
-            r.LargIsola[i] = 5;
-        }
+        rotatoriaNormale();
         stato().DatiGenerali.NumRami = 3;
         disegnaAnello();
         for (int i = 1; i <= 3; ++i)

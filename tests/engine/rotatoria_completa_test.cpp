@@ -82,23 +82,16 @@ TEST_F(RotatoriaCompleta, DaTreASetteRami) {
         const fs::path file =
             prova::cartellaArtefatti() / ("rotatoria-" + std::to_string(n) + ".dxf");
         cad::dxf::write(doc, file.string());
-        const fs::path script = fs::path(__FILE__).parent_path() / "verifica_rotatoria.py";
         int esito = 0;
-        const auto righe = prova::eseguiRecord(prova::python() + " '" + script.string() + "' '" +
-                                                   file.string() + "' 'AnuloCAD - Rotonda' 2>&1",
-                                               esito);
+        const auto righe = prova::verificaEzdxf("verifica_rotatoria.py", file, esito);
         ASSERT_EQ(esito, 0) << (righe.empty() ? std::string() : righe[0].at(0));
 
         std::size_t entitaLette = 0, valore = 0;
         std::map<std::string, int> perTipo;
         for (const auto& r : righe) {
             ASSERT_FALSE(r.empty());
-            if (r[0] == "AUDIT") {
-                EXPECT_EQ(r.at(1), "0") << "errori dell'audit";
-                EXPECT_EQ(r.at(2), "0") << "correzioni dell'audit";
-            } else if (r[0] == "ERROR") {
-                ADD_FAILURE() << r.at(1);
-            } else if (r[0] == "ENT") {
+            if (prova::rigaComuneEzdxf(r)) continue;
+            if (r[0] == "ENT") {
                 ++entitaLette;
                 const std::string& nomeLayer = r.at(2);
                 const std::string tag = r.size() > 3 ? r[3] : "";

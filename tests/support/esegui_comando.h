@@ -20,6 +20,14 @@ inline std::filesystem::path cartellaArtefatti(const std::string& sotto = {}) {
     return p;
 }
 
+// A fresh, empty folder below the build's artifacts for one test's files.
+inline std::filesystem::path cartellaVuota(const std::string& sotto) {
+    std::filesystem::path p = cartellaArtefatti(sotto);
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p;
+}
+
 inline std::string python() {
     const char* v = std::getenv("ANULO_PYTHON");
     return v && *v ? v : "/usr/bin/python3";

@@ -1,6 +1,8 @@
 // Whole-file reads and atomic writes.
 #include "platform/os/files.h"
 
+#include "support/esegui_comando.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,13 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path cartellaProva(const std::string& nome) {
-    const char* a = std::getenv("ANULO_ARTIFACTS_DIR");
-    fs::path base =
-        a && *a ? fs::path(a) : fs::read_symlink("/proc/self/exe").parent_path() / "artifacts";
-    auto p = base / "test_os" / nome;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
+    return prova::cartellaVuota("test_os/" + nome);
 }
 
 std::set<std::string> contenuto(const fs::path& dir) {

@@ -2,6 +2,8 @@
 // without regard to letter case.
 #include "platform/os/paths.h"
 
+#include "support/esegui_comando.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,13 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path cartellaProva(const std::string& nome) {
-    const char* a = std::getenv("ANULO_ARTIFACTS_DIR");
-    fs::path base =
-        a && *a ? fs::path(a) : fs::read_symlink("/proc/self/exe").parent_path() / "artifacts";
-    auto p = base / "test_os" / nome;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
+    return prova::cartellaVuota("test_os/" + nome);
 }
 
 void tocca(const fs::path& p) {
@@ -86,7 +82,8 @@ TEST(Percorsi, DisegniDwgEDwtDiventanoDxf) {
     const Caso casi[] = {
         {b + "support\\_000_AnuloCAD_sys.dwg", base / "Support" / "_000_AnuloCAD_sys.dxf"},
         {b + "Dwt\\AnuloCAD 2014.Dwt", base / "Dwt" / "AnuloCAD 2014.dxf"},
-        {b + "Support\\default3.anu", base / "Support" / "default3.anu"},  // not a drawing: unchanged
+        {b + "Support\\default3.anu",
+         base / "Support" / "default3.anu"}, // not a drawing: unchanged
         {b + "x.dwgz", base / "x.dwgz"},
     };
     for (const auto& c : casi) {
