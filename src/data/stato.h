@@ -25,6 +25,10 @@ namespace anulo {
 
 class ProgettoRotonda;
 class Cls_QIX_2013;
+class Registro;
+
+// The kind of the host entry chosen: how its main window is recognised.
+enum class TipoHost { Integrato, AutoCAD, BricsCAD };
 
 // One value per arm, indexed 1..7.
 template <class T> using PerRamo = std::array<T, 8>;
@@ -41,6 +45,7 @@ struct Ambiente {
     double InizioAttesa = 0;
     std::string CartellaCAD;
     std::int16_t IndicePercorso = 0;
+    std::shared_ptr<anulo::Registro> Registro; // created on first use: see RegistroAnulo()
 };
 
 struct DatiGenerali {
@@ -159,6 +164,7 @@ struct SessioneCAD {
     std::shared_ptr<cad::ApplicationEvents> EventiAutoCAD;
     std::uint64_t hWndAutoCAD = 0;
     std::string TitoloAutoCAD;
+    TipoHost TipoHostScelto = TipoHost::Integrato; // set by the host start from the chosen row
     std::optional<cad::Application> AcadApp; // no value: not attached
     cad::Document AcadDoc;                   // null: no drawing
     std::optional<cad::Application> AcadAppGlobale;

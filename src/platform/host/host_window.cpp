@@ -1,11 +1,13 @@
 #include "platform/host/host_window.h"
 
+#include "platform/os/file_dialogs.h"
+#include "platform/os/qt_windows.h"
+
 #include "platform/cad/document_state.h"
 #include "platform/host/guard.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -121,13 +123,14 @@ HostWindow::HostWindow(cad::Application app, QWidget* parent)
     file->addAction("&Esci", QKeySequence::Quit, this,
                     [this] { guarded("esci", [&] { quit(); }); });
     askPath = [this](bool forSaving, const std::string& suggested) {
-        const QString filter = "Disegni DXF (*.dxf)";
-        const QString s =
-            forSaving ? QFileDialog::getSaveFileName(this, "Salva disegno con nome",
-                                                     QString::fromStdString(suggested), filter)
-                      : QFileDialog::getOpenFileName(this, "Apri disegno",
-                                                     QString::fromStdString(suggested), filter);
-        return s.toStdString();
+        os::FileDialogRequest r;
+        r.title = forSaving ? "Salva disegno con nome" : "Apri disegno";
+        r.filter = "Disegni DXF (*.dxf)|*.dxf";
+        r.defaultExtension = "dxf";
+        r.initialFolder = suggested;
+        r.fileName = suggested;
+        r.owner = os::handleOf(*this);
+        return forSaving ? os::fileDialogs().saveFile(r) : os::fileDialogs().openFile(r);
     };
 
     QMenu* vista = menuBar()->addMenu("&Visualizza");
@@ -181,6 +184,8 @@ HostWindow::HostWindow(cad::Application app, QWidget* parent)
     }
     resize(1280, 800);
     g_current = this;
+    // The host search finds this window whatever drawing its title names.
+    os::registerHostMainWindow(*this);
     synchronize();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/host/host_window_state.h"
 
 #include "platform/host/host_window.h"
+#include "platform/os/qt_windows.h"
 
 namespace host {
 
@@ -27,15 +28,7 @@ void activateHostWindow() {
 }
 
 void setTopmost(QWidget& window, bool on) {
-    if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
-    // Changing a window flag hides the window: put it back where it was.
-    const bool visible = window.isVisible();
-    const QRect geometry = window.geometry();
-    window.setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (visible) {
-        window.setGeometry(geometry);
-        window.show();
-    }
+    os::windowList().setTopmost(os::handleOf(window), on);
 }
 
 bool isTopmost(const QWidget& window) {

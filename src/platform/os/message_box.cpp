@@ -117,23 +117,12 @@ int ScriptedMessageBox::show(const std::string& text, int flags, const std::stri
     return a;
 }
 
-namespace {
-std::shared_ptr<MessageBox>& installed() {
-    static std::shared_ptr<MessageBox> current;
-    return current;
-}
-} // namespace
-
 MessageBox& messageBox() {
-    auto& current = installed();
-    if (!current) current = std::make_shared<QtMessageBox>();
-    return *current;
+    return currentService<MessageBox, QtMessageBox>();
 }
 
 std::shared_ptr<MessageBox> setMessageBox(std::shared_ptr<MessageBox> mb) {
-    auto previous = std::move(installed());
-    installed() = std::move(mb);
-    return previous;
+    return installService(std::move(mb));
 }
 
 } // namespace os

@@ -5,6 +5,8 @@
 // messageBox(), so the choice is made in one place.
 #pragma once
 
+#include "platform/os/service.h"
+
 #include <deque>
 #include <memory>
 #include <stdexcept>
@@ -103,16 +105,6 @@ MessageBox& messageBox();
 std::shared_ptr<MessageBox> setMessageBox(std::shared_ptr<MessageBox> mb);
 
 // Installs a box for the life of a scope, then puts the previous one back.
-class ScopedMessageBox {
-public:
-    explicit ScopedMessageBox(std::shared_ptr<MessageBox> mb)
-        : previous_(setMessageBox(std::move(mb))) {}
-    ~ScopedMessageBox() { setMessageBox(previous_); }
-    ScopedMessageBox(const ScopedMessageBox&) = delete;
-    ScopedMessageBox& operator=(const ScopedMessageBox&) = delete;
-
-private:
-    std::shared_ptr<MessageBox> previous_;
-};
+using ScopedMessageBox = ScopedService<MessageBox>;
 
 } // namespace os

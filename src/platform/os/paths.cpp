@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cctype>
 #include <cstdlib>
@@ -39,6 +40,13 @@ std::optional<std::string> findEntry(const fs::path& dir, const std::string& nam
 }
 
 } // namespace
+
+std::string configFolder() {
+    if (const char* e = std::getenv("ANULOCAD_CONFIG_DIR"); e && *e) return e;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath("AnuloCAD")
+        .toStdString();
+}
 
 std::string installationFolder() {
     if (!explicitFolder().empty()) return explicitFolder();

@@ -15,6 +15,11 @@ namespace os {
 std::string installationFolder();
 void setInstallationFolder(const std::string& folder);
 
+// The per-user configuration folder of the program (settings store, emulated
+// registry): ANULOCAD_CONFIG_DIR, else the user's configuration folder
+// followed by "AnuloCAD". Looked up on each call (tests change the variable).
+std::string configFolder();
+
 // Backslashes and slashes both separate components. A relative path lies below
 // `base`; the one-argument form takes the installation folder as base.
 std::string nativePath(const std::string& path, const std::string& base);

@@ -2,7 +2,9 @@
 
 #include "platform/os/files.h"
 
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,6 +24,29 @@ const char* kSuffix = ".processo";
 
 bool alive(int pid) {
     return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+// The state letter of /proc/<pid>/stat ('Z' for an ended process not yet
+// reaped); 0 when the process is gone.
+char processState(const fs::path& procDir) {
+    std::ifstream f(procDir / "stat");
+    std::string line;
+    if (!std::getline(f, line)) return 0;
+    const auto close = line.rfind(')'); // the name in brackets may hold anything
+    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+bool ownedByMe(const fs::path& procDir) {
+    struct stat st {};
+    return ::stat(procDir.c_str(), &st) == 0 && st.st_uid == ::getuid();
+}
+
+bool ended(char state) {
+    return state == 0 || state == 'Z' || state == 'X';
+}
+
+bool gone(int pid) {
+    return ended(processState(fs::path("/proc") / std::to_string(pid)));
 }
 
 } // namespace
@@ -59,12 +84,10 @@ PseudoProcess::~PseudoProcess() {
 std::vector<ProcessInfo> runningProcesses() {
     std::vector<ProcessInfo> out;
     std::error_code ec;
-    const uid_t me = ::getuid();
     for (const auto& e : fs::directory_iterator("/proc", ec)) {
         const std::string n = e.path().filename().string();
         if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos) continue;
-        struct stat st {};
-        if (::stat(e.path().c_str(), &st) != 0 || st.st_uid != me) continue;
+        if (!ownedByMe(e.path()) || ended(processState(e.path()))) continue;
         std::error_code le;
         const fs::path exe = fs::read_symlink(e.path() / "exe", le);
         std::string name = le ? std::string() : exe.filename().string();
@@ -95,6 +118,50 @@ std::vector<ProcessInfo> runningProcesses() {
         out.push_back({pid, name, true});
     }
     return out;
+}
+
+int thisProcessId() {
+    return static_cast<int>(::getpid());
+}
+
+std::string executableName() {
+    std::error_code ec;
+    std::string n = fs::read_symlink("/proc/self/exe", ec).filename().string();
+    if (ec || n.empty()) {
+        std::ifstream comm("/proc/self/comm");
+        std::getline(comm, n);
+    }
+    if (const auto dot = n.rfind('.'); dot != std::string::npos && dot > 0) n.erase(dot);
+    return n;
+}
+
+bool endProcess(int pid) {
+    const fs::path dir = fs::path("/proc") / std::to_string(pid);
+    if (pid <= 0 || pid == ::getpid() || !ownedByMe(dir)) return false;
+    if (::kill(pid, SIGTERM) != 0) return gone(pid);
+    // A program that does not end when asked is stopped.
+    for (int i = 0; i < 150; ++i) {
+        if (gone(pid)) return true;
+        ::usleep(20000);
+    }
+    if (ownedByMe(dir)) ::kill(pid, SIGKILL);
+    for (int i = 0; i < 50; ++i) {
+        if (gone(pid)) return true;
+        ::usleep(20000);
+    }
+    return gone(pid);
+}
+
+int startDetached(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& workingFolder) {
+    QStringList args;
+    for (const auto& a : arguments)
+        args << QString::fromStdString(a);
+    qint64 pid = 0;
+    if (!QProcess::startDetached(QString::fromStdString(program), args,
+                                 QString::fromStdString(workingFolder), &pid))
+        return 0;
+    return static_cast<int>(pid);
 }
 
 bool isProcessRunning(const std::string& exeName) {

@@ -36,9 +36,26 @@ private:
     std::string file_;
 };
 
-// The processes of this user: real ones and live pseudo-processes. Files left
-// by pseudo-processes whose process has ended are removed on the way.
+// The processes of this user: real ones (ended ones waiting to be reaped are
+// not running) and live pseudo-processes. Files left by pseudo-processes whose
+// process has ended are removed on the way.
 std::vector<ProcessInfo> runningProcesses();
 bool isProcessRunning(const std::string& exeName);
+
+int thisProcessId();
+
+// The running program's file name without folder and extension ("AnuloCAD 2014",
+// "Qv_2014"), as it was started: a hard link keeps its own name.
+std::string executableName();
+
+// Ends a process of this user: asked to end, then forced after a few seconds.
+// Refuses (false) this process itself and processes of other users; true once
+// the process is gone.
+bool endProcess(int pid);
+
+// Starts a program on its own (it outlives this process); its pid, 0 when it
+// could not start.
+int startDetached(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& workingFolder = {});
 
 } // namespace os

@@ -4,8 +4,6 @@
 
 #include "platform/os/files.h"
 
-#include <QDir>
-#include <QStandardPaths>
 #include <QString>
 
 #include <algorithm>
@@ -100,6 +98,48 @@ bool unquote(const std::string& s, std::size_t& i, std::string& out) {
     return false;
 }
 
+// "hex:01,02" (kind 3) or "hex(N):..." (kind N, N in hex): the registry
+// editor's form of every kind but text and number.
+bool readHex(const std::string& s, RegistryValue& v) {
+    std::size_t i = 3;
+    v.kind = RegistryValue::Kind::Raw;
+    v.rawType = 3;
+    if (i < s.size() && s[i] == '(') {
+        const auto close = s.find(')', i);
+        const std::string t = close == std::string::npos ? "" : s.substr(i + 1, close - i - 1);
+        if (t.empty() || t.size() > 8 || t.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return false;
+        v.rawType = static_cast<std::uint32_t>(std::stoul(t, nullptr, 16));
+        i = close + 1;
+    }
+    if (i >= s.size() || s[i] != ':') return false;
+    const std::string list = s.substr(i + 1);
+    if (list.empty()) return true;
+    for (std::size_t b = 0;; b += 3) {
+        if (b + 2 > list.size() || !std::isxdigit(static_cast<unsigned char>(list[b])) ||
+            !std::isxdigit(static_cast<unsigned char>(list[b + 1])))
+            return false;
+        v.bytes.push_back(static_cast<std::uint8_t>(std::stoul(list.substr(b, 2), nullptr, 16)));
+        if (b + 2 == list.size()) return true;
+        if (list[b + 2] != ',') return false;
+    }
+}
+
+std::string hexText(const RegistryValue& v) {
+    std::string out = "hex";
+    char buf[16];
+    if (v.rawType != 3) {
+        std::snprintf(buf, sizeof buf, "(%x)", v.rawType);
+        out += buf;
+    }
+    out += ':';
+    for (std::size_t i = 0; i < v.bytes.size(); ++i) {
+        std::snprintf(buf, sizeof buf, i ? ",%02x" : "%02x", v.bytes[i]);
+        out += buf;
+    }
+    return out;
+}
+
 Tree load(const std::string& file) {
     Tree t;
     if (!fileExists(file)) return t;
@@ -153,6 +193,8 @@ Tree load(const std::string& file) {
                     throw bad();
                 v.kind = RegistryValue::Kind::Number;
                 v.number = static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16));
+            } else if (line.compare(i, 3, "hex") == 0) {
+                if (!readHex(line.substr(i), v)) throw bad();
             } else {
                 if (!unquote(line, i, v.text) || i != line.size()) throw bad();
             }
@@ -187,6 +229,8 @@ std::string serialize(const Tree& t) {
                 char hex[16];
                 std::snprintf(hex, sizeof hex, "dword:%08x", v.number);
                 out += hex;
+            } else if (v.kind == RegistryValue::Kind::Raw) {
+                out += hexText(v);
             } else {
                 out += quoted(v.text);
             }
@@ -212,21 +256,47 @@ const RegistryValue* findValue(const Key& k, const std::string& name) {
 
 } // namespace
 
+std::string textFromUtf16(const std::vector<std::uint8_t>& bytes) {
+    std::u16string u;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        u += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    return QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size())).toStdString();
+}
+
+std::vector<std::uint8_t> utf16FromText(const std::string& text) {
+    std::vector<std::uint8_t> out;
+    for (const char16_t c : QString::fromStdString(text).toStdU16String()) {
+        out.push_back(static_cast<std::uint8_t>(c & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(c >> 8));
+    }
+    return out;
+}
+
 std::string RegistryValue::asText() const {
-    return kind == Kind::Number ? std::to_string(number) : text;
+    if (kind == Kind::Number) return std::to_string(number);
+    if (kind == Kind::Text) return text;
+    if (rawType == 1 || rawType == 2 || rawType == 7) {
+        // Texts each ended by a NUL; a list ends with one more.
+        std::string t = textFromUtf16(bytes);
+        while (!t.empty() && t.back() == '\0')
+            t.pop_back();
+        for (char& c : t)
+            if (c == '\0') c = '\n';
+        return t;
+    }
+    std::string out;
+    char buf[4];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%02x", bytes[i]);
+        out += (i ? "," : "") + std::string(buf);
+    }
+    return out;
 }
 
 Registry::Registry(std::string file) : file_(std::move(file)) {}
 
 std::string Registry::defaultFile() {
-    std::string dir;
-    if (const char* e = std::getenv("ANULOCAD_CONFIG_DIR"); e && *e)
-        dir = e;
-    else
-        dir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                  .filePath("AnuloCAD")
-                  .toStdString();
-    return (std::filesystem::path(dir) / "registro.reg").string();
+    return (std::filesystem::path(configFolder()) / "registro.reg").string();
 }
 
 std::optional<RegistryValue> Registry::read(Hive hive, const std::string& key,
@@ -299,6 +369,24 @@ void Registry::writeNumber(Hive hive, const std::string& key, const std::string&
     v.kind = RegistryValue::Kind::Number;
     v.number = number;
     put(file_, hive, key, name, v);
+}
+
+void Registry::writeRaw(Hive hive, const std::string& key, const std::string& name,
+                        std::uint32_t type, const std::vector<std::uint8_t>& bytes) {
+    RegistryValue v;
+    v.kind = RegistryValue::Kind::Raw;
+    v.rawType = type;
+    v.bytes = bytes;
+    put(file_, hive, key, name, v);
+}
+
+void Registry::createKey(Hive hive, const std::string& key) {
+    if (pathComponents(key).empty()) throw ErroreRegistro("Chiave del registro non valida.");
+    Tree t = load(file_);
+    const std::string path = fullPath(hive, key);
+    if (t.find(path)) return;
+    t.make(path);
+    save(file_, t);
 }
 
 bool Registry::deleteKey(Hive hive, const std::string& key) {

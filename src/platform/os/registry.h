@@ -19,13 +19,23 @@ enum class Hive : std::uint32_t {
 };
 
 struct RegistryValue {
-    enum class Kind { Text, Number };
+    // Raw: any other registry kind (2 text with variables, 3 bytes, 7 list of
+    // texts, ...) kept as the registry editor exports it, "hex(N):" and bytes.
+    enum class Kind { Text, Number, Raw };
     Kind kind = Kind::Text;
     std::string text;
     std::uint32_t number = 0;
-    // The value as the program's text reads take it: a number in decimal.
+    std::uint32_t rawType = 0;
+    std::vector<std::uint8_t> bytes;
+    // The value as the program's text reads take it: a number in decimal; the
+    // texts of kinds 2 and 7 (those of 7 one per line); other bytes in hex.
     std::string asText() const;
 };
+
+// Texts of the registry's byte values: UTF-16, two bytes a character, low first.
+// The decoding keeps every character, NULs included.
+std::string textFromUtf16(const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> utf16FromText(const std::string& text);
 
 // A file that cannot be read or written, or holds what this format cannot be.
 class ErroreRegistro : public std::runtime_error {
@@ -56,6 +66,10 @@ public:
                    const std::string& text);
     void writeNumber(Hive hive, const std::string& key, const std::string& name,
                      std::uint32_t number);
+    void writeRaw(Hive hive, const std::string& key, const std::string& name, std::uint32_t type,
+                  const std::vector<std::uint8_t>& bytes);
+    // Creates the key and the keys above it (nothing when it exists).
+    void createKey(Hive hive, const std::string& key);
     // The key with every key below it; false when there was none.
     bool deleteKey(Hive hive, const std::string& key);
     bool deleteValue(Hive hive, const std::string& key, const std::string& name);

@@ -1,0 +1,104 @@
+#include "data/schema_finestre.h"
+
+#include "data/finestra_host.h"
+#include "data/stato.h"
+#include "platform/cad/host_error.h"
+#include "platform/os/clock.h"
+
+#include <exception>
+#include <string>
+
+namespace anulo {
+
+namespace {
+
+os::WindowHandle& finestraAvvio() {
+    static os::WindowHandle h = 0;
+    return h;
+}
+
+// Lets the window system handle what is pending, as the program does before it shows a window.
+void eventiInSospeso() {
+    os::clock().pumpEvents(0);
+}
+
+} // namespace
+
+void OnTop(os::WindowHandle finestra, bool valore) {
+    os::windowList().setTopmost(finestra, valore);
+}
+
+bool OnTop(os::WindowHandle) {
+    return true;
+}
+
+void ImpostaFinestraAvvio(os::WindowHandle finestra) {
+    finestraAvvio() = finestra;
+}
+
+os::WindowHandle FinestraAvvio() {
+    return finestraAvvio();
+}
+
+void RiabilitaHostAllaChiusura(os::WindowHandle finestra) {
+    os::windowList().whenClosed(finestra, [] { AbilitaFinestraHost(true); });
+}
+
+void MostraSopraHost(os::WindowHandle finestra) {
+    OnTop(finestra, true);
+    eventiInSospeso();
+    RiabilitaHostAllaChiusura(finestra);
+    os::windowList().show(finestra, os::ShowMode::Modeless, FinestraAvvio());
+}
+
+void MostraModale(os::WindowHandle finestra, os::WindowHandle proprietario) {
+    os::windowList().show(finestra, os::ShowMode::Modal,
+                          proprietario ? proprietario : FinestraAvvio());
+}
+
+void AnnullaComandoHost() {
+    cad::Document& doc = stato().SessioneCAD.AcadDoc;
+    if (doc.isNull()) return;
+    try {
+        doc.SendCommand(std::string(1, '\x1b'));
+        doc.SendCommand(std::string(1, '\x1b'));
+    } catch (const cad::ErroreHost&) {
+        // a drawing closed meanwhile has no command to end
+    }
+}
+
+void SceltaNelDisegno(os::WindowHandle pagina, const std::function<void()>& scelta) {
+    os::windowList().hide(pagina);
+    AbilitaFinestraHost(true);
+    std::exception_ptr errore;
+    try {
+        AttivaAutoCAD();
+        AnnullaComandoHost();
+        scelta();
+    } catch (...) {
+        errore = std::current_exception();
+    }
+    // The page always comes back, whatever the pick did.
+    os::windowList().show(pagina, os::ShowMode::Modeless, 0);
+    AbilitaFinestraHost(false);
+    OnTop(pagina, true);
+    if (errore) std::rethrow_exception(errore);
+}
+
+void SceltaNelDisegnoModale(os::WindowHandle finestra, const std::function<void()>& scelta) {
+    os::windowList().hide(finestra);
+    AbilitaFinestraHost(true);
+    std::exception_ptr errore;
+    try {
+        AttivaAutoCAD();
+        scelta();
+    } catch (...) {
+        errore = std::current_exception();
+    }
+    AbilitaFinestraHost(false);
+    os::windowList().show(finestra, os::ShowMode::Modal, FinestraAvvio());
+    if (errore) std::rethrow_exception(errore);
+}
+
+} // namespace anulo
+
