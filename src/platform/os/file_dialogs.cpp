@@ -5,6 +5,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLocale>
 #include <QDir>
 #include <QIdentityProxyModel>
 #include <QRegularExpression>
@@ -29,32 +31,52 @@ QString patternsAnyCase(const QString& patterns) {
     return out.join(' ');
 }
 
-// Qt's file list shows its column titles in Italian.
-class ItalianHeaders : public QIdentityProxyModel {
+// Qt's file list in Italian: column titles, kinds and sizes.
+class ElencoItaliano : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        static const char* const titles[] = {"Nome", "Dimensione", "Tipo", "Ultima modifica"};
+        static const char* const titoli[] = {"Nome", "Dim.", "Tipo", "Modificato"};
         if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
-            return QString::fromUtf8(titles[section]);
+            return QString::fromUtf8(titoli[section]);
         return QIdentityProxyModel::headerData(section, o, role);
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* fs = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!fs || role != Qt::DisplayRole || (index.column() != 1 && index.column() != 2))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex s = mapToSource(index);
+        if (fs->isDir(s)) return index.column() == 2 ? QString("Cartella") : QString();
+        if (index.column() == 2) {
+            const QString ext = fs->fileInfo(s).suffix().toUpper();
+            return ext.isEmpty() ? QString("File") : "File " + ext;
+        }
+        return dimensione(fs->size(s));
+    }
+
+private:
+    static QString dimensione(qint64 n) {
+        if (n < 1024) return QString::number(n) + " byte";
+        const char* unita[] = {"KB", "MB", "GB", "TB"};
+        double v = double(n);
+        int u = -1;
+        while (v >= 1024 && u < 3) {
+            v /= 1024;
+            ++u;
+        }
+        return QLocale().toString(v, 'f', 1) + " " + unita[u];
     }
 };
 
 std::string run(FileDialogKind kind, const FileDialogRequest& r) {
     QFileDialog d(widgetOf(r.owner), QString::fromStdString(r.title));
     d.setOption(QFileDialog::DontUseNativeDialog);
-    d.setProxyModel(new ItalianHeaders(&d));
+    d.setProxyModel(new ElencoItaliano(&d));
     // Above the program's topmost pages, which would otherwise hide it.
     d.setWindowFlag(Qt::WindowStaysOnTopHint);
-    d.setLabelText(QFileDialog::LookIn, "Cerca in:");
-    d.setLabelText(QFileDialog::FileName, kind == FileDialogKind::Folder ? "Cartella:" : "Nome file:");
-    d.setLabelText(QFileDialog::FileType, "Tipo file:");
-    d.setLabelText(QFileDialog::Reject, "Annulla");
     if (kind == FileDialogKind::Folder) {
         d.setFileMode(QFileDialog::Directory);
         d.setOption(QFileDialog::ShowDirsOnly);
-        d.setLabelText(QFileDialog::Accept, "Seleziona");
     } else {
         d.setOption(QFileDialog::HideNameFilterDetails);
         const QString filters = QString::fromStdString(qtFilter(r.filter));
@@ -63,15 +85,21 @@ std::string run(FileDialogKind kind, const FileDialogRequest& r) {
         if (kind == FileDialogKind::Open) {
             d.setAcceptMode(QFileDialog::AcceptOpen);
             d.setFileMode(r.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-            d.setLabelText(QFileDialog::Accept, "Apri");
         } else {
             d.setAcceptMode(QFileDialog::AcceptSave);
             d.setFileMode(QFileDialog::AnyFile);
             // Qt's own question would be in English: the program asks its own.
             d.setOption(QFileDialog::DontConfirmOverwrite);
-            d.setLabelText(QFileDialog::Accept, "Salva");
         }
     }
+    // Last: choosing the mode puts Qt's own button texts back.
+    d.setLabelText(QFileDialog::LookIn, "Cerca in:");
+    d.setLabelText(QFileDialog::FileName, kind == FileDialogKind::Folder ? "Cartella:" : "Nome file:");
+    d.setLabelText(QFileDialog::FileType, "Tipo file:");
+    d.setLabelText(QFileDialog::Reject, "Annulla");
+    d.setLabelText(QFileDialog::Accept, kind == FileDialogKind::Open   ? "Apri"
+                                        : kind == FileDialogKind::Save ? "Salva"
+                                                                       : "Seleziona");
     const QFileInfo start(QString::fromStdString(r.initialFolder));
     if (start.isDir())
         d.setDirectory(start.absoluteFilePath());

@@ -1,6 +1,7 @@
 // Message boxes: the flag word, the scripted boxes of the tests and the real
 // Qt dialog (offscreen).
 #include "platform/os/message_box.h"
+#include "support/finestre_prova.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,27 +78,11 @@ TEST(ScriptedMessageBox, InstallatoPerUnAmbito) {
 namespace {
 
 QApplication& app() {
-    // Run by hand the test still needs no display.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nome[] = "test_os";
-    static char* argv[] = {nome, nullptr};
-    static QApplication* a = qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 : new QApplication(argc, argv);
-    return *a;
+    return prova::applicazioneQt();
 }
 
-// Runs `agisci` on the box once it is on screen.
 void quandoAperta(std::function<void(QMessageBox&)> agisci) {
-    QTimer::singleShot(0, [agisci] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            ADD_FAILURE() << "no message box on screen";
-            return;
-        }
-        agisci(*box);
-    });
+    prova::quandoModale<QMessageBox>(std::move(agisci));
 }
 
 } // namespace

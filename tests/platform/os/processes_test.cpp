@@ -68,3 +68,28 @@ TEST_F(Processi, SiVedonoAncheIProcessiVeri) {
     EXPECT_TRUE(os::isProcessRunning(me.filename().string()));
     EXPECT_FALSE(os::isProcessRunning("nessun_processo_ha_questo_nome"));
 }
+
+TEST(ProcessoCorrente, NomeDelloEseguibileENessunSuicidio) {
+    EXPECT_EQ(os::executableName(), "test_os");
+    EXPECT_FALSE(os::endProcess(os::thisProcessId()));
+    EXPECT_FALSE(os::endProcess(0));
+    EXPECT_FALSE(os::endProcess(-1));
+    EXPECT_EQ(os::thisProcessId(), ::getpid());
+}
+
+TEST_F(Processi, AvviatoStaccatoSiVedeEFinitoNonSiVedePiù) {
+    // A copy of sleep under a name of its own, so nothing else answers to it.
+    fs::create_directories(dir);
+    const std::string nome = "prova" + std::to_string(::getpid());
+    const fs::path exe = dir / (nome + ".exe");
+    fs::copy_file("/bin/sleep", exe);
+    const int pid = os::startDetached(exe.string(), {"30"});
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 200 && !os::isProcessRunning(nome); ++i)
+        ::usleep(10000);
+    EXPECT_TRUE(os::isProcessRunning(nome));
+    EXPECT_TRUE(os::isProcessRunning(nome + ".EXE"));
+    EXPECT_TRUE(os::endProcess(pid));
+    EXPECT_FALSE(os::isProcessRunning(nome));
+    EXPECT_EQ(os::startDetached((dir / "non_esiste").string(), {}), 0);
+}

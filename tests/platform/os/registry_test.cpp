@@ -165,3 +165,44 @@ TEST_F(Registro, EsportaUnaChiaveConQuelleSotto) {
               "C:\\Anulo\\");
     EXPECT_THROW(reg.exportKey(Hive::CurrentUser, "Software\\Manca", file), os::ErroreRegistro);
 }
+
+TEST_F(Registro, AltriTipiComeLiEsportaLEditorDelRegistro) {
+    os::Registry reg(os::Registry::defaultFile());
+    reg.writeRaw(Hive::CurrentUser, "Software\\Prova", "Percorso", 2,
+                 os::utf16FromText(std::string("%TEMP%\\x\0", 9)));
+    reg.writeRaw(Hive::CurrentUser, "Software\\Prova", "Byte", 3, {0x01, 0xab, 0x00});
+    reg.writeRaw(Hive::CurrentUser, "Software\\Prova", "Elenco", 7,
+                 os::utf16FromText(std::string("a\0bè\0\0", 7)));
+    reg.writeRaw(Hive::CurrentUser, "Software\\Prova", "Vuoto", 3, {});
+    reg.createKey(Hive::CurrentUser, "Software\\Prova\\Sotto\\Ancora");
+
+    const os::FileResult f = os::readFile(os::Registry::defaultFile(), 1 << 20);
+    ASSERT_TRUE(f);
+    EXPECT_NE(f.content.find("\"Byte\"=hex:01,ab,00\n"), std::string::npos) << f.content;
+    EXPECT_NE(f.content.find("\"Percorso\"=hex(2):25,00,54,00"), std::string::npos);
+    EXPECT_NE(f.content.find("\"Vuoto\"=hex:\n"), std::string::npos);
+    EXPECT_NE(f.content.find("[HKEY_CURRENT_USER\\Software\\Prova\\Sotto\\Ancora]"),
+              std::string::npos);
+
+    os::Registry letto(os::Registry::defaultFile()); // read again from the file
+    const auto byte = letto.read(Hive::CurrentUser, "software\\prova", "byte");
+    ASSERT_TRUE(byte);
+    EXPECT_EQ(byte->kind, os::RegistryValue::Kind::Raw);
+    EXPECT_EQ(byte->rawType, 3u);
+    EXPECT_EQ(byte->bytes, (std::vector<std::uint8_t>{0x01, 0xab, 0x00}));
+    EXPECT_EQ(byte->asText(), "01,ab,00");
+    EXPECT_EQ(letto.readText(Hive::CurrentUser, "Software\\Prova", "Percorso"), "%TEMP%\\x");
+    EXPECT_EQ(letto.readText(Hive::CurrentUser, "Software\\Prova", "Elenco"), "a\nbè");
+    EXPECT_TRUE(letto.read(Hive::CurrentUser, "Software\\Prova", "Vuoto")->bytes.empty());
+    EXPECT_TRUE(letto.keyExists(Hive::CurrentUser, "Software\\Prova\\Sotto"));
+}
+
+TEST_F(Registro, ValoriEsadecimaliMalformatiSonoRifiutati) {
+    for (const char* riga : {"\"x\"=hex:0", "\"x\"=hex:01,", "\"x\"=hex:zz", "\"x\"=hex(2)01",
+                             "\"x\"=hex():01", "\"x\"=hex:01;02"}) {
+        SCOPED_TRACE(riga);
+        ASSERT_TRUE(os::writeFileAtomically(os::Registry::defaultFile(),
+                                            "[HKEY_CURRENT_USER\\A]\n" + std::string(riga) + "\n"));
+        EXPECT_THROW(os::registry().read(Hive::CurrentUser, "A", "x"), os::ErroreRegistro);
+    }
+}

@@ -1,0 +1,98 @@
+// The settings store: one INI file per application in the configuration
+// folder, section and key names without regard to letter case, every value
+// text, written through at once and read again from the file at every read,
+// so two processes that share it see each other's writes.
+#include "platform/os/settings.h"
+#include "support/esegui_comando.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Impostazioni : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = prova::cartellaVuota("impostazioni/" + std::string(testing::UnitTest::GetInstance()
+                                                                     ->current_test_info()
+                                                                     ->name()));
+        setenv("ANULOCAD_CONFIG_DIR", dir.c_str(), 1);
+    }
+    std::string contenuto() const {
+        std::ifstream f(store.file());
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+    fs::path dir;
+    os::SettingsStore store{"AnuloCAD 2014"};
+};
+
+} // namespace
+
+TEST_F(Impostazioni, UnFilePerApplicazioneNellaCartellaDiConfigurazione) {
+    EXPECT_EQ(fs::path(store.file()), dir / "AnuloCAD 2014.ini");
+    EXPECT_EQ(store.read("StartUp", "Tempo Attesa", "30"), "30"); // nothing stored yet
+    EXPECT_FALSE(fs::exists(store.file()));
+    ASSERT_TRUE(store.write("StartUp", "Tempo Attesa", "45"));
+    // On disk as soon as the call returns: a child started now reads it.
+    EXPECT_NE(contenuto().find("[StartUp]"), std::string::npos) << contenuto();
+    EXPECT_EQ(os::SettingsStore("AnuloCAD 2014").read("StartUp", "Tempo Attesa"), "45");
+    EXPECT_EQ(os::SettingsStore("Altro").read("StartUp", "Tempo Attesa", "x"), "x");
+}
+
+TEST_F(Impostazioni, SezioniEChiaviSenzaMaiuscoleMinuscole) {
+    ASSERT_TRUE(store.write("ToolBar", "Left", "120"));
+    ASSERT_TRUE(store.write("Toolbar", "Top", "40"));  // the quit handler's spelling
+    ASSERT_TRUE(store.write("TOOLBAR", "left", "130")); // replaces, does not add
+    EXPECT_EQ(store.read("toolbar", "LEFT"), "130");
+    EXPECT_EQ(store.read("ToolBar", "Top"), "40");
+    const std::string c = contenuto();
+    EXPECT_EQ(c.find("[Toolbar]"), std::string::npos) << c;
+    EXPECT_EQ(c.find("[TOOLBAR]"), std::string::npos) << c;
+    EXPECT_EQ(c.find("left="), std::string::npos) << c;
+}
+
+TEST_F(Impostazioni, ValoriDiTestoComeSono) {
+    const std::pair<const char*, const char*> casi[] = {
+        {"AnuloCAD_Path", "/opt/AnuloCAD 2014/"},
+        {"Path Menu Custom", "C:\\Programmi\\menu, personale.mns"},
+        {"Profilo Originale", "<<Profilo senza nome>>"},
+        {"Vuoto", ""},
+        {"Spazi", "  a  "},
+        {"Chiocciola", "@Variant(x)"},
+        {"Accenti", "Località à è"},
+        {"Secondi di attesa eseguibile", "20"},
+    };
+    for (const auto& [k, v] : casi)
+        ASSERT_TRUE(store.write("StartUp", k, v)) << k;
+    for (const auto& [k, v] : casi)
+        EXPECT_EQ(store.read("StartUp", k, "mancante"), v) << k;
+}
+
+TEST_F(Impostazioni, SiLeggeCiòCheUnAltroProcessoHaScritto) {
+    ASSERT_TRUE(store.write("StartUp", "Primo", "0"));
+    EXPECT_EQ(store.read("StartUp", "Primo"), "0");
+    // Another process writes the handshake (same size, at once), as the launcher does.
+    int esito = 0;
+    prova::eseguiRecord("sed -i 's/^Primo=0$/Primo=1/' '" + store.file() + "'", esito);
+    ASSERT_EQ(esito, 0);
+    EXPECT_EQ(store.read("StartUp", "Primo"), "1");
+    // And what this one writes keeps the other's value.
+    ASSERT_TRUE(store.write("StartUp", "Secondo", "1"));
+    EXPECT_EQ(store.read("StartUp", "Primo"), "1");
+}
+
+TEST_F(Impostazioni, UnFileCheNonSiPuòScrivereDàFalso) {
+    // The configuration folder's place is taken by a file: nothing can be written there.
+    std::ofstream(dir / "occupato") << "x";
+    setenv("ANULOCAD_CONFIG_DIR", (dir / "occupato" / "sotto").c_str(), 1);
+    EXPECT_FALSE(store.write("StartUp", "Primo", "1"));
+    EXPECT_EQ(store.read("StartUp", "Primo", "0"), "0");
+}
