@@ -43,9 +43,10 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override {
         const auto* fs = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (!fs || role != Qt::DisplayRole || (index.column() != 1 && index.column() != 2))
+        if (!fs || role != Qt::DisplayRole || index.column() < 1)
             return QIdentityProxyModel::data(index, role);
         const QModelIndex s = mapToSource(index);
+        if (index.column() == 3) return fs->lastModified(s).toString("dd/MM/yy HH:mm");
         if (fs->isDir(s)) return index.column() == 2 ? QString("Cartella") : QString();
         if (index.column() == 2) {
             const QString ext = fs->fileInfo(s).suffix().toUpper();
