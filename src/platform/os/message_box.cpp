@@ -58,6 +58,24 @@ QMessageBox::StandardButton standardButton(int answer) {
     return QMessageBox::Ok;
 }
 
+const char* buttonText(int answer) {
+    switch (answer) {
+    case mb::Cancel:
+        return "Annulla";
+    case mb::Abort:
+        return "Interrompi";
+    case mb::Retry:
+        return "Riprova";
+    case mb::Ignore:
+        return "Ignora";
+    case mb::Yes:
+        return "Sì";
+    case mb::No:
+        return "No";
+    }
+    return "OK";
+}
+
 QMessageBox::Icon iconFor(int flags) {
     switch (mb::iconOf(flags)) {
     case mb::Critical:
@@ -85,8 +103,12 @@ int QtMessageBox::show(const std::string& text, int flags, const std::string& ti
     box.setIcon(iconFor(flags));
     const auto answers = mb::answersOf(flags);
     std::vector<std::pair<QAbstractButton*, int>> buttons;
-    for (int a : answers)
-        buttons.emplace_back(box.addButton(standardButton(a)), a);
+    for (int a : answers) {
+        QAbstractButton* b = box.addButton(standardButton(a));
+        // Qt's own texts are English without a translation installed.
+        b->setText(QString::fromUtf8(buttonText(a)));
+        buttons.emplace_back(b, a);
+    }
     const int def = mb::defaultAnswerOf(flags);
     for (auto& [b, a] : buttons)
         if (a == def) box.setDefaultButton(qobject_cast<QPushButton*>(b));

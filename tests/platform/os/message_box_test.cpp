@@ -100,6 +100,10 @@ TEST(QtMessageBox, MostraTitoloTestoIconaEPulsanti) {
         EXPECT_NE(m.button(QMessageBox::Yes), nullptr);
         EXPECT_NE(m.button(QMessageBox::No), nullptr);
         EXPECT_EQ(m.defaultButton(), m.button(QMessageBox::No));
+        EXPECT_EQ(m.button(QMessageBox::Yes)->text(), "Sì"); // Italian, as every text
+        EXPECT_EQ(m.button(QMessageBox::No)->text(), "No");
+        m.adjustSize();
+        prova::salvaFinestra(m, "messaggio_domanda");
         EXPECT_TRUE(m.windowFlags() & Qt::WindowStaysOnTopHint); // system-modal
         EXPECT_EQ(m.windowModality(), Qt::ApplicationModal);
         m.button(QMessageBox::Yes)->click();
