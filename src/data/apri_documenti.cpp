@@ -3,6 +3,7 @@
 #include "data/esiste_file.h"
 #include "data/schema_finestre.h"
 #include "data/stato.h"
+#include "data/testi.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
 #include "platform/os/shell_opener.h"
@@ -12,12 +13,6 @@
 namespace anulo {
 
 namespace {
-
-std::string senzaSpazi(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 std::string conSeparatore(std::string cartella) {
     if (cartella.empty() || (cartella.back() != '/' && cartella.back() != '\\')) cartella += '/';
@@ -32,7 +27,7 @@ std::string cartellaInstallazione() {
 } // namespace
 
 void ApriFile(const std::string& percorso, os::WindowHandle finestra) {
-    const std::string nativo = os::nativePath(senzaSpazi(percorso), os::installationFolder());
+    const std::string nativo = os::nativePath(SenzaSpazi(percorso), os::installationFolder());
     if (!EsisteFile(nativo)) {
         os::messageBox().show("Il file da aprire: " + nativo +
                                   " non è stato trovato!\r\rVerificare la corretta installazione "

@@ -1,5 +1,6 @@
 #include "data/c_registry.h"
 
+#include "data/testi.h"
 #include "platform/os/processes.h"
 #include "platform/os/registry.h"
 
@@ -79,12 +80,6 @@ std::int32_t daByte(std::vector<std::uint8_t> b, bool grandeFinale) {
     for (std::size_t i = 0; i < 4; ++i)
         n |= static_cast<std::uint32_t>(b[grandeFinale ? i : 3 - i]) << (8 * (3 - i));
     return static_cast<std::int32_t>(n);
-}
-
-std::vector<std::string> conIndiceDaUno(std::vector<std::string> nomi, std::int32_t& conteggio) {
-    conteggio = static_cast<std::int32_t>(nomi.size());
-    nomi.insert(nomi.begin(), std::string());
-    return nomi;
 }
 
 } // namespace
@@ -190,10 +185,10 @@ ValoreRegistro cRegistry::Value() {
 }
 
 void cRegistry::erroreScrittura() const {
-    throw ErroreCRegistry(kErroreCRegistry,
-                          "Failed to set registry value Key: '" + numeroRadice(classKey_) +
-                              "',Section: '" + sectionKey_ + "',Key: '" + valueKey_ +
-                              "' to value: '" + testoDi(ultimoScritto_) + "'");
+    throw ErroreCRegistry(kErroreCRegistry, "Failed to set registry value Key: '" +
+                                                numeroRadice(classKey_) + "',Section: '" +
+                                                sectionKey_ + "',Key: '" + valueKey_ +
+                                                "' to value: '" + testoDi(ultimoScritto_) + "'");
 }
 
 void cRegistry::Value(const ValoreRegistro& valore) {
@@ -266,26 +261,30 @@ void cRegistry::ValueEx(std::uint32_t radice, const std::string& sezione, const 
         Value(valore);
 }
 
-bool cRegistry::EnumerateValues(std::vector<std::string>& nomi, std::int32_t& conteggio) const {
+// The names that `elenca` gives for the key, indexed from 1; none when the key
+// cannot be reached.
+bool cRegistry::enumera(std::vector<std::string>& nomi, std::int32_t& conteggio,
+                        std::vector<std::string> (os::Registry::*elenca)(os::Hive,
+                                                                         const std::string&)
+                            const) const {
     std::vector<std::string> trovati;
     const auto p = posizione(classKey_, sectionKey_);
     try {
-        if (machine_.empty() && p) trovati = os::registry().valueNames(p->hive, p->chiave);
+        if (machine_.empty() && p) trovati = (os::registry().*elenca)(p->hive, p->chiave);
     } catch (const os::ErroreRegistro&) {
     }
-    nomi = conIndiceDaUno(std::move(trovati), conteggio);
+    conteggio = static_cast<std::int32_t>(trovati.size());
+    trovati.insert(trovati.begin(), std::string());
+    nomi = std::move(trovati);
     return true;
 }
 
+bool cRegistry::EnumerateValues(std::vector<std::string>& nomi, std::int32_t& conteggio) const {
+    return enumera(nomi, conteggio, &os::Registry::valueNames);
+}
+
 bool cRegistry::EnumerateSections(std::vector<std::string>& nomi, std::int32_t& conteggio) const {
-    std::vector<std::string> trovati;
-    const auto p = posizione(classKey_, sectionKey_);
-    try {
-        if (machine_.empty() && p) trovati = os::registry().subKeys(p->hive, p->chiave);
-    } catch (const os::ErroreRegistro&) {
-    }
-    nomi = conIndiceDaUno(std::move(trovati), conteggio);
-    return true;
+    return enumera(nomi, conteggio, &os::Registry::subKeys);
 }
 
 // One write serves HKEY_CLASSES_ROOT and HKEY_LOCAL_MACHINE\SOFTWARE\Classes:
@@ -304,19 +303,14 @@ bool cRegistry::CreateEXEAssociation(const std::string& percorsoEseguibile,
                                      bool stampa, const std::string& testoStampa, bool nuovo,
                                      const std::string& testoNuovo, bool installa,
                                      const std::string& testoInstalla, std::int32_t icona) {
-    std::string eseguibile = percorsoEseguibile;
-    const auto b = eseguibile.find_first_not_of(' ');
-    eseguibile = b == std::string::npos
-                     ? std::string()
-                     : eseguibile.substr(b, eseguibile.find_last_not_of(' ') - b + 1);
+    std::string eseguibile = SenzaSpazi(percorsoEseguibile);
     if (!eseguibile.starts_with('"')) eseguibile = '"' + eseguibile;
     if (eseguibile.size() < 2 || !eseguibile.ends_with('"')) eseguibile += '"';
 
     const auto verbo = [&](const std::string& nome, const std::string& testo,
                            const std::string& opzione) {
         scriviClasse(classe + "\\shell\\" + nome, testo);
-        scriviClasse(classe + "\\shell\\" + nome + "\\command",
-                     eseguibile + opzione + " \"%1\"");
+        scriviClasse(classe + "\\shell\\" + nome + "\\command", eseguibile + opzione + " \"%1\"");
     };
     scriviClasse("." + estensione, classe);
     scriviClasse(classe, descrizione);
@@ -325,7 +319,8 @@ bool cRegistry::CreateEXEAssociation(const std::string& percorsoEseguibile,
     if (installa)
         verbo("add", testoInstalla.empty() ? "&Install " + estensione : testoInstalla, " /a");
     if (nuovo) verbo("new", testoNuovo.empty() ? "&New" : testoNuovo, " /n");
-    if (icona >= 0) scriviClasse(classe + "\\DefaultIcon", eseguibile + "," + std::to_string(icona));
+    if (icona >= 0)
+        scriviClasse(classe + "\\DefaultIcon", eseguibile + "," + std::to_string(icona));
     return true;
 }
 

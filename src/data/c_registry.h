@@ -8,6 +8,7 @@
 #pragma once
 
 #include "data/registro.h"
+#include "platform/os/registry.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -26,7 +27,8 @@ inline constexpr std::int32_t REG_DWORD_BIG_ENDIAN = 5;
 inline constexpr std::int32_t REG_MULTI_SZ = 7;
 
 // Empty, a text, a 32-bit number or bytes.
-using ValoreRegistro = std::variant<std::monostate, std::string, std::int32_t, std::vector<std::uint8_t>>;
+using ValoreRegistro =
+    std::variant<std::monostate, std::string, std::int32_t, std::vector<std::uint8_t>>;
 
 // A numbered error; the source is the executable's name followed by ".cRegistry".
 class ErroreCRegistry : public std::runtime_error {
@@ -60,7 +62,7 @@ public:
 
     bool KeyExists() const;
     bool CreateKey();
-    bool DeleteKey();   // refuses a key that has keys below it, as the registry does
+    bool DeleteKey(); // refuses a key that has keys below it, as the registry does
     bool DeleteValue();
 
     // Read: the value as its kind gives it (ValueType takes the kind read);
@@ -68,10 +70,12 @@ public:
     ValoreRegistro Value();
     // Write by ValueType, creating the key when missing.
     void Value(const ValoreRegistro& valore);
-    ValoreRegistro ValueEx(std::uint32_t radice, const std::string& sezione, const std::string& nome,
-                           std::int32_t tipo, const ValoreRegistro& predefinito);
+    ValoreRegistro ValueEx(std::uint32_t radice, const std::string& sezione,
+                           const std::string& nome, std::int32_t tipo,
+                           const ValoreRegistro& predefinito);
     void ValueEx(std::uint32_t radice, const std::string& sezione, const std::string& nome,
-                 std::int32_t tipo, const ValoreRegistro& predefinito, const ValoreRegistro& valore);
+                 std::int32_t tipo, const ValoreRegistro& predefinito,
+                 const ValoreRegistro& valore);
 
     // The names indexed 1..conteggio (slot 0 unused); true also when the key
     // cannot be opened (conteggio 0).
@@ -98,6 +102,9 @@ private:
     ValoreRegistro ultimoScritto_;
 
     [[noreturn]] void erroreScrittura() const;
+    bool enumera(std::vector<std::string>& nomi, std::int32_t& conteggio,
+                 std::vector<std::string> (os::Registry::*elenca)(os::Hive, const std::string&)
+                     const) const;
     void scriviClasse(const std::string& sezione, const std::string& testo);
 };
 

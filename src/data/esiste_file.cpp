@@ -1,13 +1,13 @@
 #include "data/esiste_file.h"
 
+#include "data/testi.h"
 #include "platform/os/files.h"
 
 namespace anulo {
 
 bool EsisteFile(const std::string& percorso) {
-    const auto b = percorso.find_first_not_of(' ');
-    if (b == std::string::npos) return false;
-    return os::isReadableFile(percorso.substr(b, percorso.find_last_not_of(' ') - b + 1));
+    const std::string p = SenzaSpazi(percorso);
+    return !p.empty() && os::isReadableFile(p);
 }
 
 } // namespace anulo

@@ -2,6 +2,7 @@
 
 #include "data/impostazioni.h"
 #include "data/numeri.h"
+#include "data/testi.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
 #include "platform/os/program_end.h"
@@ -22,12 +23,6 @@ AzioniFinestraHost& azioni() {
 std::vector<std::string>& richieste() {
     static std::vector<std::string> r;
     return r;
-}
-
-std::string senzaSpazi(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 std::string maiuscole(std::string s) {
@@ -56,8 +51,8 @@ std::vector<std::string> parole(const std::string& s) {
 }
 
 bool tutteCifre(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(),
-                                     [](unsigned char c) { return std::isdigit(c) != 0; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 bool eRilascio(const std::string& p) {
@@ -73,14 +68,14 @@ bool eDisegno(const std::string& resto) {
 }
 
 bool titoloDelProdotto(const char* prodotto, const std::string& titolo) {
-    const std::string t = maiuscole(senzaSpazi(titolo));
+    const std::string t = maiuscole(SenzaSpazi(titolo));
     std::string testa = t, resto;
     if (const auto p = t.find(" - "); p != std::string::npos) {
         testa = t.substr(0, p);
-        resto = senzaSpazi(t.substr(p + 3));
+        resto = SenzaSpazi(t.substr(p + 3));
     } else if (const auto q = t.find("  "); q != std::string::npos) {
         testa = t.substr(0, q);
-        resto = senzaSpazi(t.substr(q));
+        resto = SenzaSpazi(t.substr(q));
     }
     const auto w = parole(testa);
     std::size_t i = !w.empty() && w[0] == "AUTODESK" ? 1 : 0;
@@ -144,7 +139,7 @@ bool FinestraDelHost(TipoHost tipo, const os::WindowEntry& f) {
 bool CercaFinestraAutoCAD(os::WindowHandle finestra, std::int32_t) {
     auto f = os::windowList().find(finestra);
     if (!f) return true;
-    f->title = senzaSpazi(f->title);
+    f->title = SenzaSpazi(f->title);
     if (f->title.empty()) return true;
     auto& s = stato().SessioneCAD;
     if (!FinestraDelHost(s.TipoHostScelto, *f)) return true;

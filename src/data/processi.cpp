@@ -30,8 +30,9 @@ bool TerminaProcesso(const std::string& nome) {
     for (const auto& p : os::runningProcesses()) {
         if (p.pid == os::thisProcessId() || !stessoNome(p, chiave)) continue;
         const int risposta = os::messageBox().show(
-            "Il programma \"" + p.name + "\" è in esecuzione e sarà chiuso: i dati non "
-            "salvati andranno persi.\r\rChiudere il programma?",
+            "Il programma \"" + p.name +
+                "\" è in esecuzione e sarà chiuso: i dati non "
+                "salvati andranno persi.\r\rChiudere il programma?",
             os::mb::YesNo | os::mb::Question | os::mb::DefaultButton2 | os::mb::SystemModal,
             " Richiesta");
         return risposta == os::mb::Yes && os::endProcess(p.pid);

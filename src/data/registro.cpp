@@ -38,8 +38,8 @@ bool Registro::ScriviValore(std::uint32_t radice, const std::string& chiave,
     }
 }
 
-bool Registro::LeggiValore(std::uint32_t radice, const std::string& chiave,
-                           const std::string& nome, std::string& testo) {
+bool Registro::LeggiValore(std::uint32_t radice, const std::string& chiave, const std::string& nome,
+                           std::string& testo) {
     const auto h = radiceDi(radice);
     if (!h) return false;
     try {

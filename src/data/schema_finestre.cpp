@@ -22,6 +22,23 @@ void eventiInSospeso() {
     os::clock().pumpEvents(0);
 }
 
+// The first steps of a pick: the window hidden, the host enabled and in
+// front, its command cancelled (pages only), then the pick. What the pick
+// threw comes back, so the window can return first.
+std::exception_ptr consegnaIlDisegno(os::WindowHandle finestra, bool annullaComando,
+                                     const std::function<void()>& scelta) {
+    os::windowList().hide(finestra);
+    AbilitaFinestraHost(true);
+    try {
+        AttivaAutoCAD();
+        if (annullaComando) AnnullaComandoHost();
+        scelta();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void OnTop(os::WindowHandle finestra, bool valore) {
@@ -68,16 +85,7 @@ void AnnullaComandoHost() {
 }
 
 void SceltaNelDisegno(os::WindowHandle pagina, const std::function<void()>& scelta) {
-    os::windowList().hide(pagina);
-    AbilitaFinestraHost(true);
-    std::exception_ptr errore;
-    try {
-        AttivaAutoCAD();
-        AnnullaComandoHost();
-        scelta();
-    } catch (...) {
-        errore = std::current_exception();
-    }
+    const std::exception_ptr errore = consegnaIlDisegno(pagina, true, scelta);
     // The page always comes back, whatever the pick did.
     os::windowList().show(pagina, os::ShowMode::Modeless, 0);
     AbilitaFinestraHost(false);
@@ -86,19 +94,10 @@ void SceltaNelDisegno(os::WindowHandle pagina, const std::function<void()>& scel
 }
 
 void SceltaNelDisegnoModale(os::WindowHandle finestra, const std::function<void()>& scelta) {
-    os::windowList().hide(finestra);
-    AbilitaFinestraHost(true);
-    std::exception_ptr errore;
-    try {
-        AttivaAutoCAD();
-        scelta();
-    } catch (...) {
-        errore = std::current_exception();
-    }
+    const std::exception_ptr errore = consegnaIlDisegno(finestra, false, scelta);
     AbilitaFinestraHost(false);
     os::windowList().show(finestra, os::ShowMode::Modal, FinestraAvvio());
     if (errore) std::rethrow_exception(errore);
 }
 
 } // namespace anulo
-

@@ -1,13 +1,12 @@
 #include "data/servizi_host.h"
 
 #include "data/stato.h"
+#include "data/testi.h"
 
 namespace anulo {
 
 void MessaggioRigaComando(const std::string& testo, bool aCapo) {
-    const auto b = testo.find_first_not_of(' ');
-    std::string t = b == std::string::npos ? std::string()
-                                           : testo.substr(b, testo.find_last_not_of(' ') - b + 1);
+    std::string t = SenzaSpazi(testo);
     if (aCapo) t += '\n';
     stato().SessioneCAD.AcadDoc.Utility().Prompt(t);
 }

@@ -164,7 +164,8 @@ struct SessioneCAD {
     std::shared_ptr<cad::ApplicationEvents> EventiAutoCAD;
     std::uint64_t hWndAutoCAD = 0;
     std::string TitoloAutoCAD;
-    TipoHost TipoHostScelto = TipoHost::Integrato; // set by the host start from the chosen row
+    // Set by the host start from the chosen row.
+    TipoHost TipoHostScelto = TipoHost::Integrato;
     std::optional<cad::Application> AcadApp; // no value: not attached
     cad::Document AcadDoc;                   // null: no drawing
     std::optional<cad::Application> AcadAppGlobale;

@@ -111,8 +111,8 @@ TEST(CartellaSopraInstallazione, LaCartellaVeraSopraQualunqueNome) {
         {"/home/u/Programmi/AnuloCAD/", "/home/u/Programmi/"},
         {"/home/u/x/", "/home/u/"},
         {"/home/u/installazione", "/home/u/"}, // no trailing separator
-        {"/ab/", "/"},                          // shorter than 14 characters
-        {"/", "/"},                             // the root has no folder above
+        {"/ab/", "/"},                         // shorter than 14 characters
+        {"/", "/"},                            // the root has no folder above
     };
     for (const auto& [app, atteso] : casi) {
         stato().Ambiente.PercorsoApp = app;

@@ -50,7 +50,8 @@ TEST(RegolaFinestraHost, PerTipoDiRigaENonPerIlNomeDelDisegno) {
     const Caso casi[] = {
         // The built-in host: its own main window, whatever the drawing is called.
         {TipoHost::Integrato, R::HostMain, "AnuloCAD - CAD integrato - [Testo.dxf]", true},
-        {TipoHost::Integrato, R::HostMain, "AnuloCAD - CAD integrato - [/home/u/Text/Contesto.dxf]", true},
+        {TipoHost::Integrato, R::HostMain, "AnuloCAD - CAD integrato - [/home/u/Text/Contesto.dxf]",
+         true},
         {TipoHost::Integrato, R::Program, "AutoCAD 2014 - [Disegno1.dwg]", false},
         {TipoHost::Integrato, R::Foreign, "AutoCAD 2014 - [Disegno1.dwg]", false},
         // AutoCAD: the product part of the title only.
@@ -65,7 +66,8 @@ TEST(RegolaFinestraHost, PerTipoDiRigaENonPerIlNomeDelDisegno) {
         {TipoHost::AutoCAD, R::Foreign, "AutoCAD Text Window - Disegno1.dwg", false},
         {TipoHost::AutoCAD, R::Foreign, "Finestra di testo di AutoCAD - Disegno1.dwg", false},
         {TipoHost::AutoCAD, R::Foreign, "AutoCAD - Wikipedia - Mozilla Firefox", false},
-        {TipoHost::AutoCAD, R::Foreign, "AutoCAD 2014 - [a.dwg] - Ricerca Google - Chromium", false},
+        {TipoHost::AutoCAD, R::Foreign, "AutoCAD 2014 - [a.dwg] - Ricerca Google - Chromium",
+         false},
         {TipoHost::AutoCAD, R::Foreign, "Guida di AutoCAD 2014", false},
         {TipoHost::AutoCAD, R::Foreign, "AutoCAD", false}, // a box of the host, not its window
         {TipoHost::AutoCAD, R::Foreign, "AutoCAD Alert", false},
@@ -142,11 +144,13 @@ TEST(CercaFinestraAutoCAD, SiFermaAllaPrimaEDiceSeAndareAvanti) {
     EXPECT_FALSE(CercaFinestraAutoCAD(host.handle(), 0));       // found: stop
     EXPECT_TRUE(CercaFinestraAutoCAD(0, 0));                    // no such window
     std::vector<os::WindowHandle> visitate;
-    EnumeraFinestre([&](os::WindowHandle h, std::int32_t p) {
-        EXPECT_EQ(p, 7);
-        visitate.push_back(h);
-        return h != host.handle();
-    }, 7);
+    EnumeraFinestre(
+        [&](os::WindowHandle h, std::int32_t p) {
+            EXPECT_EQ(p, 7);
+            visitate.push_back(h);
+            return h != host.handle();
+        },
+        7);
     ASSERT_FALSE(visitate.empty());
     EXPECT_EQ(visitate.back(), host.handle());
     EXPECT_EQ(visitate.front(), os::windowList().windows().front().handle);
@@ -159,13 +163,11 @@ TEST(AttendiAutoCAD, LimiteLettoERiscrittoPoiMessaggioEFine) {
         double secondi; // until the end of the program
     };
     const Caso casi[] = {
-        {"0", "0", 1},      // one search, a one-second pause, then the end
-        {"abc", "0", 1},    // not a number: 0, and "0" written back
+        {"0", "0", 1},       // one search, a one-second pause, then the end
+        {"abc", "0", 1},     // not a number: 0, and "0" written back
         {nullptr, "20", 41}, // the default: 21 searches in about 41 seconds
-        {" 2,5 ", "2", 5},  // rounded, halves to the even one
-        {"3.5", "4", 9},
-        {"-3", "-3", 1},
-        {"99999", "32767", 65535}, // 16 bits at most
+        {" 2,5 ", "2", 5},   // rounded, halves to the even one
+        {"3.5", "4", 9},     {"-3", "-3", 1}, {"99999", "32767", 65535}, // 16 bits at most
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.valore ? c.valore : "(nessuno)");

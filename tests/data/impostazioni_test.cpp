@@ -14,9 +14,15 @@ TEST(Impostazioni, PredefinitiScritturaESezioneToolbar) {
     const auto dir = prova::cartellaVuota("impostazioni_programma");
     setenv("ANULOCAD_CONFIG_DIR", dir.c_str(), 1);
     const std::pair<Impostazione, const char*> predefiniti[] = {
-        {imp::SecondiAttesaEseguibile, "20"}, {imp::TempoAttesa, "30"}, {imp::Intro, "1"},
-        {imp::Primo, "0"},       {imp::AvvioDiretto, "0"},   {imp::AutoCADScelto, ""},
-        {imp::Left, "-999"},     {imp::Top, "-999"},         {imp::DockStatus, "-1"},
+        {imp::SecondiAttesaEseguibile, "20"},
+        {imp::TempoAttesa, "30"},
+        {imp::Intro, "1"},
+        {imp::Primo, "0"},
+        {imp::AvvioDiretto, "0"},
+        {imp::AutoCADScelto, ""},
+        {imp::Left, "-999"},
+        {imp::Top, "-999"},
+        {imp::DockStatus, "-1"},
     };
     for (const auto& [i, v] : predefiniti)
         EXPECT_EQ(LeggiImpostazione(i), v) << i.chiave;

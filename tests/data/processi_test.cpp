@@ -39,7 +39,8 @@ protected:
         if (utente.empty()) {
             pid = os::startDetached(exe.string(), {"60"});
         } else {
-            fs::permissions(cartella, fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
+            fs::permissions(cartella,
+                            fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
             pid = os::startDetached("/usr/bin/setpriv", {"--reuid=" + utente, "--regid=" + utente,
                                                          "--clear-groups", exe.string(), "60"});
         }
@@ -134,8 +135,8 @@ TEST_F(Processi, MaiIProcessiDiUnAltroUtente) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can start a process as another user";
     const int altro = avvia(nome, fs::path("/tmp") / ("anulo-altro-" + nome), "65534");
     ASSERT_TRUE(vivo(altro));
-    EXPECT_FALSE(ProcessoAttivo(nome));   // not seen at all
-    EXPECT_FALSE(TerminaProcesso(nome));  // nothing asked, nothing ended
+    EXPECT_FALSE(ProcessoAttivo(nome));  // not seen at all
+    EXPECT_FALSE(TerminaProcesso(nome)); // nothing asked, nothing ended
     EXPECT_TRUE(amb.messaggi->shown().empty());
     EXPECT_TRUE(vivo(altro));
     EXPECT_FALSE(os::endProcess(altro)); // nor by its number

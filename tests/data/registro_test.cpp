@@ -23,9 +23,8 @@ namespace {
 class RegistroProva : public testing::Test {
 protected:
     void SetUp() override {
-        dir = prova::cartellaVuota(
-            std::string("registro_programma/") +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = prova::cartellaVuota(std::string("registro_programma/") +
+                                   testing::UnitTest::GetInstance()->current_test_info()->name());
         setenv("ANULOCAD_CONFIG_DIR", dir.c_str(), 1);
         AzzeraStato();
     }
@@ -56,7 +55,7 @@ TEST_F(RegistroProva, RegistroLeggeScriveECancella) {
 
     std::string testo = "prima";
     EXPECT_FALSE(r.LeggiValore(HKEY_CURRENT_USER, kProfilo, "Support", testo));
-    EXPECT_EQ(testo, "prima"); // left as it was
+    EXPECT_EQ(testo, "prima");                                   // left as it was
     EXPECT_FALSE(r.CancellaChiave(HKEY_CURRENT_USER, kProfilo)); // missing: no harm
 
     // The key and every key above it are created.
@@ -69,8 +68,12 @@ TEST_F(RegistroProva, RegistroLeggeScriveECancella) {
                               "support", testo));
     EXPECT_EQ(testo, "C:\\AnuloCAD\\Support;");
     // The empty name is the default value; a number reads as decimal text.
-    EXPECT_TRUE(r.ScriviValore(HKEY_CURRENT_USER, "Software\\Autodesk\\AutoCAD\\R19.1\\ACAD-D001:410\\Profiles", "", "AnuloCAD2014"));
-    EXPECT_TRUE(r.LeggiValore(HKEY_CURRENT_USER, "Software\\Autodesk\\AutoCAD\\R19.1\\ACAD-D001:410\\Profiles", "", testo));
+    EXPECT_TRUE(r.ScriviValore(HKEY_CURRENT_USER,
+                               "Software\\Autodesk\\AutoCAD\\R19.1\\ACAD-D001:410\\Profiles", "",
+                               "AnuloCAD2014"));
+    EXPECT_TRUE(r.LeggiValore(HKEY_CURRENT_USER,
+                              "Software\\Autodesk\\AutoCAD\\R19.1\\ACAD-D001:410\\Profiles", "",
+                              testo));
     EXPECT_EQ(testo, "AnuloCAD2014");
     os::registry().writeNumber(Hive::LocalMachine, "Software\\Prova", "Lingua", 1040);
     EXPECT_TRUE(r.LeggiValore(HKEY_LOCAL_MACHINE, "Software\\Prova", "Lingua", testo));
@@ -116,10 +119,12 @@ TEST_F(RegistroProva, CRegistryTipiDiValore) {
         {"Ignota", REG_EXPAND_SZ, std::string("%NON_DEFINITA_ANULO%"),
          std::string("%NON_DEFINITA_ANULO%"), REG_EXPAND_SZ},
         {"Percento", REG_EXPAND_SZ, std::string("50%%"), std::string("50%%"), REG_SZ},
-        {"Byte", REG_BINARY, std::vector<std::uint8_t>{0, 1, 0xfe}, std::vector<std::uint8_t>{0, 1, 0xfe}, REG_BINARY},
+        {"Byte", REG_BINARY, std::vector<std::uint8_t>{0, 1, 0xfe},
+         std::vector<std::uint8_t>{0, 1, 0xfe}, REG_BINARY},
         {"Numero", REG_DWORD, std::int32_t(-5), std::int32_t(-5), REG_DWORD},
         {"NumeroTesto", REG_DWORD, std::string("1040"), std::int32_t(1040), REG_DWORD},
-        {"GrandeFinale", REG_DWORD_BIG_ENDIAN, std::int32_t(0x01020304), std::int32_t(0x01020304), REG_DWORD},
+        {"GrandeFinale", REG_DWORD_BIG_ENDIAN, std::int32_t(0x01020304), std::int32_t(0x01020304),
+         REG_DWORD},
     };
     for (const auto& k : casi) {
         SCOPED_TRACE(k.nome);
@@ -193,14 +198,28 @@ TEST_F(RegistroProva, CRegistryErroriNumerati) {
          "Failed to delete registry Key: '" + hkcu + "',Section: 'Software\\Manca"},
         {"valore di chiave mancante", [&] { c.DeleteValue(); }, 26001,
          "Failed to open key '" + hkcu + "',Section: 'Software\\Manca' for delete access"},
-        {"tipo senza scrittura", [&] { c.ValueType(REG_MULTI_SZ); c.Value(std::string("a")); },
-         26001, "Failed to set registry value Key: '" + hkcu +
-                    "',Section: 'Software\\Manca',Key: 'v' to value: ''"},
-        {"byte che non sono byte", [&] { c.ValueType(REG_BINARY); c.Value(std::string("a")); },
-         26001, "Failed to set registry value Key: '" + hkcu +
-                    "',Section: 'Software\\Manca',Key: 'v' to value: ''"},
-        {"radice sconosciuta", [&] { c.ClassKey(0x80000003); c.CreateKey(); }, 26001,
-         "Failed to create registry Key: 'Software\\Manca"},
+        {"tipo senza scrittura",
+         [&] {
+             c.ValueType(REG_MULTI_SZ);
+             c.Value(std::string("a"));
+         },
+         26001,
+         "Failed to set registry value Key: '" + hkcu +
+             "',Section: 'Software\\Manca',Key: 'v' to value: ''"},
+        {"byte che non sono byte",
+         [&] {
+             c.ValueType(REG_BINARY);
+             c.Value(std::string("a"));
+         },
+         26001,
+         "Failed to set registry value Key: '" + hkcu +
+             "',Section: 'Software\\Manca',Key: 'v' to value: ''"},
+        {"radice sconosciuta",
+         [&] {
+             c.ClassKey(0x80000003);
+             c.CreateKey();
+         },
+         26001, "Failed to create registry Key: 'Software\\Manca"},
     };
     for (const auto& k : casi) {
         SCOPED_TRACE(k.cosa);
@@ -290,18 +309,23 @@ TEST_F(RegistroProva, CRegistryTipiDiFileNelRegistroEmulato) {
     EXPECT_EQ(classi("Altra\\shell\\open"), "A&pri");
     EXPECT_EQ(classi("Altra\\shell\\open\\command"), "\"/x/y\" \"%1\"");
     EXPECT_EQ(classi("Altra\\shell\\new\\command"), "\"/x/y\" /n \"%1\"");
-    EXPECT_FALSE(os::registry().keyExists(Hive::LocalMachine, "SOFTWARE\\Classes\\Altra\\DefaultIcon"));
+    EXPECT_FALSE(
+        os::registry().keyExists(Hive::LocalMachine, "SOFTWARE\\Classes\\Altra\\DefaultIcon"));
 
     c.CreateAdditionalEXEAssociations("AnuloCAD.Progetto",
                                       {"verifica", "&Verifica", "\"/x\" /v \"%1\""});
     EXPECT_EQ(classi("AnuloCAD.Progetto\\shell\\verifica"), "&Verifica");
     EXPECT_EQ(classi("AnuloCAD.Progetto\\shell\\verifica\\command"), "\"/x\" /v \"%1\"");
-    EXPECT_EQ(errore([&] { c.CreateAdditionalEXEAssociations("AnuloCAD.Progetto", {"a", "b"}); }),
+    EXPECT_EQ(errore([&] {
+                  c.CreateAdditionalEXEAssociations("AnuloCAD.Progetto", {"a", "b"});
+              }),
               std::make_pair(static_cast<std::int32_t>(0x800469AC),
                              std::string("Invalid parameter list passed to "
                                          "CreateAdditionalEXEAssociations - expected "
                                          "Name/Text/Command")));
-    EXPECT_EQ(errore([&] { c.CreateAdditionalEXEAssociations("Manca", {"a", "b", "c"}); }),
+    EXPECT_EQ(errore([&] {
+                  c.CreateAdditionalEXEAssociations("Manca", {"a", "b", "c"});
+              }),
               std::make_pair(static_cast<std::int32_t>(0x800469AD),
                              std::string("Error - attempt to create additional associations "
                                          "before class defined.")));

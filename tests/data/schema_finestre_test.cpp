@@ -115,11 +115,9 @@ TEST_F(SchemaFinestre, SceltaNelDisegnoPassiInOrdine) {
 TEST_F(SchemaFinestre, UnaSceltaAnnullataRiportaComunqueLaPagina) {
     MostraSopraHost(hPagina());
     OnTop(hPagina(), false);
-    EXPECT_THROW(SceltaNelDisegno(hPagina(),
-                                  [] {
-                                      throw cad::ErroreHost("annullato",
-                                                            cad::ErroreHost::Kind::Cancelled);
-                                  }),
+    EXPECT_THROW(SceltaNelDisegno(
+                     hPagina(),
+                     [] { throw cad::ErroreHost("annullato", cad::ErroreHost::Kind::Cancelled); }),
                  cad::ErroreHost);
     EXPECT_TRUE(pagina.isVisible());
     EXPECT_FALSE(host->isInputEnabled());

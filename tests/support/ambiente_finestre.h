@@ -35,8 +35,7 @@ struct AmbienteFinestre {
     std::filesystem::path cartella; // the test's own: settings, registry, files
 
     AmbienteFinestre()
-        : usaMessaggi_(messaggi), usaDialoghi_(dialoghi), usaShell_(shell),
-          usaOrologio_(orologio) {
+        : usaMessaggi_(messaggi), usaDialoghi_(dialoghi), usaShell_(shell), usaOrologio_(orologio) {
         applicazioneQt();
         const auto* t = testing::UnitTest::GetInstance()->current_test_info();
         cartella = cartellaVuota(std::string("finestre/") + t->test_suite_name() + "." + t->name());

@@ -3,12 +3,12 @@
 #include "platform/os/message_box.h"
 #include "platform/os/qt_windows.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QLocale>
-#include <QDir>
 #include <QIdentityProxyModel>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -95,7 +95,8 @@ std::string run(FileDialogKind kind, const FileDialogRequest& r) {
     }
     // Last: choosing the mode puts Qt's own button texts back.
     d.setLabelText(QFileDialog::LookIn, "Cerca in:");
-    d.setLabelText(QFileDialog::FileName, kind == FileDialogKind::Folder ? "Cartella:" : "Nome file:");
+    d.setLabelText(QFileDialog::FileName,
+                   kind == FileDialogKind::Folder ? "Cartella:" : "Nome file:");
     d.setLabelText(QFileDialog::FileType, "Tipo file:");
     d.setLabelText(QFileDialog::Reject, "Annulla");
     d.setLabelText(QFileDialog::Accept, kind == FileDialogKind::Open   ? "Apri"
@@ -113,11 +114,9 @@ std::string run(FileDialogKind kind, const FileDialogRequest& r) {
         const QString chosen = d.selectedFiles().first();
         if (kind != FileDialogKind::Save || !r.confirmOverwrite || !QFileInfo::exists(chosen))
             return chosen.toStdString();
-        const int a = messageBox().show("Il file \"" + chosen.toStdString() +
-                                            "\" esiste già.\r\rSostituirlo?",
-                                        mb::YesNo | mb::Exclamation | mb::DefaultButton2 |
-                                            mb::SystemModal,
-                                        " Richiesta");
+        const int a = messageBox().show(
+            "Il file \"" + chosen.toStdString() + "\" esiste già.\r\rSostituirlo?",
+            mb::YesNo | mb::Exclamation | mb::DefaultButton2 | mb::SystemModal, " Richiesta");
         if (a == mb::Yes) return chosen.toStdString();
     }
 }
@@ -151,8 +150,7 @@ std::string QtFileDialogs::chooseFolder(const FileDialogRequest& r) {
 
 std::string ScriptedFileDialogs::next(FileDialogKind kind, const FileDialogRequest& r) {
     asked_.push_back({kind, r});
-    if (answers_.empty())
-        throw std::logic_error("file dialog with no scripted answer: " + r.title);
+    if (answers_.empty()) throw std::logic_error("file dialog with no scripted answer: " + r.title);
     std::string a = std::move(answers_.front());
     answers_.pop_front();
     return a;

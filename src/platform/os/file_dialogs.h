@@ -20,8 +20,8 @@ struct FileDialogRequest {
     std::string filter;
     // Added to a name chosen without an extension ("Dwt", "anu").
     std::string defaultExtension;
-    std::string initialFolder; // native; a file's path starts in its folder
-    std::string fileName;      // proposed name (save) or preselected file (open)
+    std::string initialFolder;    // native; a file's path starts in its folder
+    std::string fileName;         // proposed name (save) or preselected file (open)
     bool fileMustExist = true;    // open: only an existing file can be chosen
     bool confirmOverwrite = true; // save: asks before replacing a file
     WindowHandle owner = 0;

@@ -38,42 +38,27 @@ int defaultAnswerOf(int flags) {
 
 namespace {
 
-QMessageBox::StandardButton standardButton(int answer) {
-    switch (answer) {
-    case mb::Ok:
-        return QMessageBox::Ok;
-    case mb::Cancel:
-        return QMessageBox::Cancel;
-    case mb::Abort:
-        return QMessageBox::Abort;
-    case mb::Retry:
-        return QMessageBox::Retry;
-    case mb::Ignore:
-        return QMessageBox::Ignore;
-    case mb::Yes:
-        return QMessageBox::Yes;
-    case mb::No:
-        return QMessageBox::No;
-    }
-    return QMessageBox::Ok;
-}
+// Each answer's button, with its text in Italian (Qt's own texts are English
+// without a translation installed).
+struct Button {
+    int answer;
+    QMessageBox::StandardButton qt;
+    const char* text;
+};
+const Button kButtons[] = {
+    {mb::Ok, QMessageBox::Ok, "OK"},
+    {mb::Cancel, QMessageBox::Cancel, "Annulla"},
+    {mb::Abort, QMessageBox::Abort, "Interrompi"},
+    {mb::Retry, QMessageBox::Retry, "Riprova"},
+    {mb::Ignore, QMessageBox::Ignore, "Ignora"},
+    {mb::Yes, QMessageBox::Yes, "Sì"},
+    {mb::No, QMessageBox::No, "No"},
+};
 
-const char* buttonText(int answer) {
-    switch (answer) {
-    case mb::Cancel:
-        return "Annulla";
-    case mb::Abort:
-        return "Interrompi";
-    case mb::Retry:
-        return "Riprova";
-    case mb::Ignore:
-        return "Ignora";
-    case mb::Yes:
-        return "Sì";
-    case mb::No:
-        return "No";
-    }
-    return "OK";
+const Button& buttonFor(int answer) {
+    for (const auto& b : kButtons)
+        if (b.answer == answer) return b;
+    return kButtons[0];
 }
 
 QMessageBox::Icon iconFor(int flags) {
@@ -104,9 +89,8 @@ int QtMessageBox::show(const std::string& text, int flags, const std::string& ti
     const auto answers = mb::answersOf(flags);
     std::vector<std::pair<QAbstractButton*, int>> buttons;
     for (int a : answers) {
-        QAbstractButton* b = box.addButton(standardButton(a));
-        // Qt's own texts are English without a translation installed.
-        b->setText(QString::fromUtf8(buttonText(a)));
+        QAbstractButton* b = box.addButton(buttonFor(a).qt);
+        b->setText(QString::fromUtf8(buttonFor(a).text));
         buttons.emplace_back(b, a);
     }
     const int def = mb::defaultAnswerOf(flags);

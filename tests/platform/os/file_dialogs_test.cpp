@@ -8,12 +8,12 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QScopeGuard>
-#include <QTest>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@
 TEST(FiltroFile, DalFormatoDelProgrammaAQuelloDiQt) {
     const std::pair<const char*, const char*> casi[] = {
         {"", ""},
-        {"File Template di AutoCAD (*.Dwt)|*.Dwt", "File Template di AutoCAD (*.Dwt) (*.Dwt *.dwt *.DWT)"},
+        {"File Template di AutoCAD (*.Dwt)|*.Dwt",
+         "File Template di AutoCAD (*.Dwt) (*.Dwt *.dwt *.DWT)"},
         {"Progetti AnuloCAD|*.anu", "Progetti AnuloCAD (*.anu *.ANU)"},
         {"Sorgenti (*.Mns)|*.Mns|Compilati (*.Mnc)|*.Mnc",
          "Sorgenti (*.Mns) (*.Mns *.mns *.MNS);;Compilati (*.Mnc) (*.Mnc *.mnc *.MNC)"},
@@ -121,7 +122,6 @@ TEST_F(DialogoQt, ApriConTitoloFiltroEEtichetteItaliane) {
         scrivi(d, "Prova.Dwt");
         chiudi.dismiss();
         static_cast<QDialog&>(d).accept(); // the dialog's own checks run
-
     });
     EXPECT_EQ(os::QtFileDialogs().openFile(r), (dir / "Prova.Dwt").string());
     EXPECT_TRUE(visto);

@@ -19,9 +19,9 @@ namespace {
 class Impostazioni : public testing::Test {
 protected:
     void SetUp() override {
-        dir = prova::cartellaVuota("impostazioni/" + std::string(testing::UnitTest::GetInstance()
-                                                                     ->current_test_info()
-                                                                     ->name()));
+        dir = prova::cartellaVuota(
+            "impostazioni/" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         setenv("ANULOCAD_CONFIG_DIR", dir.c_str(), 1);
     }
     std::string contenuto() const {
@@ -49,7 +49,7 @@ TEST_F(Impostazioni, UnFilePerApplicazioneNellaCartellaDiConfigurazione) {
 
 TEST_F(Impostazioni, SezioniEChiaviSenzaMaiuscoleMinuscole) {
     ASSERT_TRUE(store.write("ToolBar", "Left", "120"));
-    ASSERT_TRUE(store.write("Toolbar", "Top", "40"));  // the quit handler's spelling
+    ASSERT_TRUE(store.write("Toolbar", "Top", "40"));   // the quit handler's spelling
     ASSERT_TRUE(store.write("TOOLBAR", "left", "130")); // replaces, does not add
     EXPECT_EQ(store.read("toolbar", "LEFT"), "130");
     EXPECT_EQ(store.read("ToolBar", "Top"), "40");
