@@ -235,25 +235,26 @@ void cRegistry::Value(const ValoreRegistro& valore) {
     ultimoScritto_ = valore;
 }
 
-ValoreRegistro cRegistry::ValueEx(std::uint32_t radice, const std::string& sezione,
-                                  const std::string& nome, std::int32_t tipo,
-                                  const ValoreRegistro& predefinito) {
+void cRegistry::imposta(std::uint32_t radice, const std::string& sezione, const std::string& nome,
+                        std::int32_t tipo, const ValoreRegistro& predefinito) {
     classKey_ = radice;
     sectionKey_ = sezione;
     valueKey_ = nome;
     valueType_ = tipo;
     default_ = predefinito;
+}
+
+ValoreRegistro cRegistry::ValueEx(std::uint32_t radice, const std::string& sezione,
+                                  const std::string& nome, std::int32_t tipo,
+                                  const ValoreRegistro& predefinito) {
+    imposta(radice, sezione, nome, tipo, predefinito);
     return Value();
 }
 
 void cRegistry::ValueEx(std::uint32_t radice, const std::string& sezione, const std::string& nome,
                         std::int32_t tipo, const ValoreRegistro& predefinito,
                         const ValoreRegistro& valore) {
-    classKey_ = radice;
-    sectionKey_ = sezione;
-    valueKey_ = nome;
-    valueType_ = tipo;
-    default_ = predefinito;
+    imposta(radice, sezione, nome, tipo, predefinito);
     const auto* testo = std::get_if<std::string>(&valore);
     if (tipo == REG_SZ && testo && testo->empty())
         Value(ValoreRegistro(testoDi(predefinito)));

@@ -102,6 +102,8 @@ private:
     ValoreRegistro ultimoScritto_;
 
     [[noreturn]] void erroreScrittura() const;
+    void imposta(std::uint32_t radice, const std::string& sezione, const std::string& nome,
+                 std::int32_t tipo, const ValoreRegistro& predefinito);
     bool enumera(std::vector<std::string>& nomi, std::int32_t& conteggio,
                  std::vector<std::string> (os::Registry::*elenca)(os::Hive, const std::string&)
                      const) const;
