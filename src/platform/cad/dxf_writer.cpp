@@ -8,22 +8,17 @@
 #include "platform/cad/dxf_internal.h"
 #include "platform/cad/dxf_kept.h"
 #include "platform/cad/dxf_linetypes.h"
+#include "platform/cad/file_access.h"
 
 #include "platform/cad/document_state.h"
 #include "platform/cad/extents.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <numbers>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -1350,48 +1345,8 @@ void write(const Document& doc, const std::string& path) {
     std::string header, body;
     writeParts(*s, header, body);
 
-    // A temporary file in the target's folder, so the rename stays on one file system.
-    std::string tmp = path + ".XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) saveFailed(path, std::strerror(errno));
-    tmp = name.data();
-    bool ok = true;
-    int err = 0;
-    for (const std::string* part : {&header, &body}) {
-        const char* p = part->data();
-        std::size_t left = part->size();
-        while (ok && left > 0) {
-            const ssize_t n = ::write(fd, p, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = false;
-                err = errno;
-                break;
-            }
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-    }
-    if (ok && ::fchmod(fd, 0644) != 0) { /* permissions are a nicety, not a failure */
-    }
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        std::remove(tmp.c_str());
-        saveFailed(path, std::strerror(err ? err : EIO));
-    }
+    const files::Outcome saved = files::saveAtomically(path, {header, body});
+    if (!saved) saveFailed(path, saved.reason());
 }
 
 } // namespace cad::dxf
