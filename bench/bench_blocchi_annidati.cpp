@@ -83,8 +83,7 @@ void scegli(Disegno& d, benchmark::State& state) {
     // The pointer on the leaf's bottom edge, aperture of five pixels.
     const Point punto{0.5, 0, 0};
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            host::pickAt(*d.doc.state(), d.index, punto, 5 / d.vista.scale()));
+        benchmark::DoNotOptimize(host::pickAt(*d.doc.state(), d.index, punto, 5 / d.vista.scale()));
 }
 
 void BM_AutoInseritoDisegno(benchmark::State& state) {
@@ -104,7 +103,10 @@ void BM_AnnidatiSovrappostiDisegno(benchmark::State& state) {
     disegna(*d, state);
 }
 BENCHMARK(BM_AnnidatiSovrappostiDisegno)
-    ->Args({10, 2})->Args({10, 3})->Args({10, 4})->Args({10, 10})
+    ->Args({10, 2})
+    ->Args({10, 3})
+    ->Args({10, 4})
+    ->Args({10, 10})
     ->Unit(benchmark::kMillisecond);
 
 void BM_AnnidatiSovrappostiScelta(benchmark::State& state) {
@@ -112,7 +114,10 @@ void BM_AnnidatiSovrappostiScelta(benchmark::State& state) {
     scegli(*d, state);
 }
 BENCHMARK(BM_AnnidatiSovrappostiScelta)
-    ->Args({10, 2})->Args({10, 3})->Args({10, 4})->Args({10, 10})
+    ->Args({10, 2})
+    ->Args({10, 3})
+    ->Args({10, 4})
+    ->Args({10, 10})
     ->Unit(benchmark::kMillisecond);
 
 void BM_AnnidatiInFilaDisegno(benchmark::State& state) {
@@ -120,7 +125,10 @@ void BM_AnnidatiInFilaDisegno(benchmark::State& state) {
     disegna(*d, state);
 }
 BENCHMARK(BM_AnnidatiInFilaDisegno)
-    ->Args({10, 2})->Args({10, 3})->Args({10, 4})->Args({10, 10})
+    ->Args({10, 2})
+    ->Args({10, 3})
+    ->Args({10, 4})
+    ->Args({10, 10})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

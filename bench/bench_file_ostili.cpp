@@ -60,7 +60,11 @@ void BM_RegistroChiaveProfonda(benchmark::State& state) {
     }
     fs::remove(file);
 }
-BENCHMARK(BM_RegistroChiaveProfonda)->Arg(1000)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistroChiaveProfonda)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 
 // A command file of state.range(0) KiB: 40,000 distinct names, defined again
 // further down when the file is larger.
@@ -68,8 +72,8 @@ void BM_ComandiFile(benchmark::State& state) {
     const auto limite = static_cast<std::size_t>(state.range(0)) * 1024;
     std::string testo;
     for (int i = 0;; ++i) {
-        const std::string riga = "Comando" + std::to_string(i % 40000) + " = USERI1 " +
-                                 std::to_string(i % 1000) + "\n";
+        const std::string riga =
+            "Comando" + std::to_string(i % 40000) + " = USERI1 " + std::to_string(i % 1000) + "\n";
         if (testo.size() + riga.size() > limite) break;
         testo += riga;
     }

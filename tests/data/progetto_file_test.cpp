@@ -354,7 +354,8 @@ TEST_F(FileProgetto, SalvataggiRifiutati) {
          "Numero rami non coerente con quelli presenti nell'oggetto Rotonda!", kErrore},
         {"cartella inesistente", [](prova::PagineFinte&) {},
          (cartella / "manca" / "x.anu").string(),
-         "[Progetto Incrocio Est]: Errore durante il salvataggio dei dati!\nImpossibile scrivere \"" +
+         "[Progetto Incrocio Est]: Errore durante il salvataggio dei dati!\nImpossibile scrivere "
+         "\"" +
              (cartella / "manca" / "x.anu").string() + "\": file o cartella inesistente",
          kErrore},
         {"valore che non sta in singola precisione",
@@ -409,7 +410,8 @@ TEST_F(FileProgetto, SalvataggioSuFileDiSolaLetturaDiceIlMotivoENonLoTocca) {
     ASSERT_EQ(messaggi->shown().size(), 1u);
     EXPECT_EQ(messaggi->shown()[0].text,
               "[Progetto Altro nome]: Errore durante il salvataggio dei dati!\nImpossibile "
-              "scrivere \"" + file.string() + "\": file di sola lettura");
+              "scrivere \"" +
+                  file.string() + "\": file di sola lettura");
     EXPECT_EQ(prova::leggiTesto(file.string()), prima);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

@@ -109,8 +109,7 @@ void removeLeftovers(const std::string& folder, const std::string& prefix) {
     const std::size_t length = prefix.size() + kRandomLength + std::strlen(kTemporarySuffix);
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view name = e->d_name;
-        if (name.size() != length || !name.starts_with(prefix) ||
-            !name.ends_with(kTemporarySuffix))
+        if (name.size() != length || !name.starts_with(prefix) || !name.ends_with(kTemporarySuffix))
             continue;
         const std::string path = folder + "/" + std::string(name);
         Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));

@@ -152,8 +152,7 @@ void ShapeCache::clear() {
 const ForeignShape& ShapeCache::foreign(const cad::EntityRecord& r) {
     auto it = foreign_.find(&r);
     if (it != foreign_.end()) return it->second;
-    return foreign_.emplace(&r, foreignShape(std::get<cad::ForeignData>(r.geometry)))
-        .first->second;
+    return foreign_.emplace(&r, foreignShape(std::get<cad::ForeignData>(r.geometry))).first->second;
 }
 
 const std::vector<std::vector<Curve>>& ShapeCache::hatch(const cad::EntityRecord& r) {

@@ -74,8 +74,8 @@ void HostCommands::addText(const std::string& text, const std::string& fileName)
 void HostCommands::addFile(const std::string& path) {
     const os::FileResult r = os::readFile(path, kMaxFileSize);
     if (!r)
-        throw cad::ErroreHost("Impossibile leggere il file dei comandi \"" + path + "\": " +
-                                  r.error + (r.tooLarge ? " (più di 1 MiB)" : ""),
+        throw cad::ErroreHost("Impossibile leggere il file dei comandi \"" + path +
+                                  "\": " + r.error + (r.tooLarge ? " (più di 1 MiB)" : ""),
                               cad::ErroreHost::Kind::NotFound);
     addText(r.content, path);
 }

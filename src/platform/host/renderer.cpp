@@ -111,8 +111,8 @@ public:
     // Draws r unless its layer hides it; returns whether it was drawn. A block
     // reference or a dimension drawn by a block may visit `allowance` entities
     // inside it (kAccounted: already counted against the frame by its caller).
-    bool entity(const cad::EntityRecord& r, const QTransform* local, const Inherited& in,
-                int depth, double allowance) {
+    bool entity(const cad::EntityRecord& r, const QTransform* local, const Inherited& in, int depth,
+                double allowance) {
         const bool onZero = in.layer && r.layer == "0";
         const cad::LayerState& layer = onZero && in.layer ? *in.layer : look_.layer(r.layer);
         // A block reference on a layer switched off still shows what its block
@@ -233,18 +233,20 @@ private:
     // bounded by the frame's budget however deep and wide the nesting.
     void contents(const cad::BlockState& def, const QTransform* t, const Inherited& inner,
                   int depth, double allowance, int aci) {
-        if (depth >= kMaxBlockDepth || std::find(chain_.begin(), chain_.end(), &def) != chain_.end())
+        if (depth >= kMaxBlockDepth ||
+            std::find(chain_.begin(), chain_.end(), &def) != chain_.end())
             return;
         const BlockSummary& summary = look_.shapes().block(look_, def);
         if (!summary.extents) return;
         const cad::Box& e = *summary.extents;
-        const QPolygonF corners = (t ? *t * view_ : view_)
-                                      .map(QPolygonF(QRectF(QPointF(e.min.x, e.min.y),
-                                                            QPointF(e.max.x, e.max.y))));
+        const QPolygonF corners =
+            (t ? *t * view_ : view_)
+                .map(QPolygonF(QRectF(QPointF(e.min.x, e.min.y), QPointF(e.max.x, e.max.y))));
         const QRectF shown = corners.boundingRect();
         if (!shown.intersects(clip_)) return;
         if (shown.width() < opt_.dotPixels && shown.height() < opt_.dotPixels) {
-            dots_[(override_.isValid() ? override_ : aciColor(aci)).rgb()].push_back(shown.center());
+            dots_[(override_.isValid() ? override_ : aciColor(aci)).rgb()].push_back(
+                shown.center());
             return;
         }
         if (late()) {

@@ -129,7 +129,8 @@ TEST(DxfSalvataggi, UnFileDiSolaLetturaNonSiSovrascrive) {
                                                  "\": file di sola lettura");
         }
         EXPECT_EQ(slurp(file), "CONSEGNATO");
-        EXPECT_EQ(contenuto(cartella), (std::set<std::string>{"consegnato.dxf", "collegamento.dxf"}));
+        EXPECT_EQ(contenuto(cartella),
+                  (std::set<std::string>{"consegnato.dxf", "collegamento.dxf"}));
     }
 }
 
@@ -205,7 +206,8 @@ TEST(DxfSalvataggi, UnSalvataggioRifiutatoDiceIlPercheInItaliano) {
     }
     ::setrlimit(RLIMIT_FSIZE, &prima);
     std::signal(SIGXFSZ, segnale);
-    EXPECT_EQ(messaggio, "impossibile salvare il file \"" + file.string() + "\": file troppo grande");
+    EXPECT_EQ(messaggio,
+              "impossibile salvare il file \"" + file.string() + "\": file troppo grande");
     EXPECT_EQ(slurp(file), "VECCHIO");
     EXPECT_EQ(contenuto(cartella), (std::set<std::string>{"rotatoria.dxf"}));
 
@@ -214,7 +216,8 @@ TEST(DxfSalvataggi, UnSalvataggioRifiutatoDiceIlPercheInItaliano) {
         const char* motivo;
     };
     for (const Caso& k : {Caso{ENOSPC, "disco pieno"}, Caso{EROFS, "disco di sola lettura"},
-                          Caso{EACCES, "permesso negato"}, Caso{EDQUOT, "spazio su disco esaurito per questo utente"}})
+                          Caso{EACCES, "permesso negato"},
+                          Caso{EDQUOT, "spazio su disco esaurito per questo utente"}})
         EXPECT_EQ(files::reason(k.errore), k.motivo);
 }
 
@@ -250,8 +253,8 @@ TEST(DxfSalvataggi, CartellePipeEDispositiviNonSonoDisegni) {
             dxf::read(d.doc, k.file.string());
             ADD_FAILURE() << "letto come disegno";
         } catch (const ErroreHost& e) {
-            EXPECT_EQ(std::string(e.what()), "impossibile aprire il file \"" + k.file.string() +
-                                                 "\": " + k.motivo);
+            EXPECT_EQ(std::string(e.what()),
+                      "impossibile aprire il file \"" + k.file.string() + "\": " + k.motivo);
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
         }

@@ -104,8 +104,8 @@ TEST(BlocchiAnnidati, DieciLivelliDiDieciRiferimentiSiDisegnanoESiScelgono) {
 
     EXPECT_EQ(host::pickAt(*a.doc.state(), a.index, {0.5, 0, 0}, a.apertura()),
               a.riferimento.shared());
-    const auto aggancio =
-        host::findSnap(*a.doc.state(), a.index, {1.001, 0.001, 0}, a.apertura(), host::SnapEndpoint);
+    const auto aggancio = host::findSnap(*a.doc.state(), a.index, {1.001, 0.001, 0}, a.apertura(),
+                                         host::SnapEndpoint);
     ASSERT_TRUE(aggancio);
     EXPECT_NEAR(aggancio->point.y, 0, 1e-9);
 }

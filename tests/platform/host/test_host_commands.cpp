@@ -95,19 +95,21 @@ TEST(ComandiHost, UnFileAlLimiteSiCaricaTutto) {
     host::HostCommands c;
     c.addFile(file.string());
     EXPECT_EQ(c.all().size(), 40000u);
-    EXPECT_EQ(c.find("comando0")->value, 1);            // redefined further down
-    EXPECT_EQ(c.find("COMANDO39999")->value, 0);        // defined once
-    EXPECT_EQ(c.all()[123].name, "Comando123");         // in the order first met
+    EXPECT_EQ(c.find("comando0")->value, 1);     // redefined further down
+    EXPECT_EQ(c.find("COMANDO39999")->value, 0); // defined once
+    EXPECT_EQ(c.all()[123].name, "Comando123");  // in the order first met
 
     // One byte over the limit: refused, and said so in Italian.
-    ASSERT_TRUE(os::writeFileAtomically(file.string(), testo + std::string(
-        host::HostCommands::kMaxFileSize - testo.size() + 1, '\n')));
+    ASSERT_TRUE(os::writeFileAtomically(
+        file.string(),
+        testo + std::string(host::HostCommands::kMaxFileSize - testo.size() + 1, '\n')));
     try {
         c.addFile(file.string());
         ADD_FAILURE() << "accepted";
     } catch (const cad::ErroreHost& e) {
         EXPECT_EQ(std::string(e.what()), "Impossibile leggere il file dei comandi \"" +
-                                             file.string() + "\": file troppo grande (più di 1 MiB)");
+                                             file.string() +
+                                             "\": file troppo grande (più di 1 MiB)");
     }
 }
 

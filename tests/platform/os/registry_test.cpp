@@ -175,8 +175,10 @@ TEST_F(Registro, UnaChiaveDiCinquantamilaLivelliSiLeggeESiRiscrive) {
         chiave += "\\L";
     const std::string file = (dir / "profondo.reg").string();
     ASSERT_TRUE(os::writeFileAtomically(file, "Windows Registry Editor Version 5.00\n\n"
-                                              "[HKEY_CURRENT_USER\\" + chiave + "]\n"
-                                              "\"fondo\"=\"trovato\"\n"));
+                                              "[HKEY_CURRENT_USER\\" +
+                                                  chiave +
+                                                  "]\n"
+                                                  "\"fondo\"=\"trovato\"\n"));
     const auto dimensione = fs::file_size(file);
     os::Registry reg(file);
     EXPECT_EQ(reg.readText(Hive::CurrentUser, chiave, "FONDO"), "trovato");
@@ -223,9 +225,8 @@ TEST_F(Registro, UnRegistroDiSolaLetturaNonSiScriveEDiceIlPerche) {
         reg.writeText(Hive::CurrentUser, "Software\\Qix", "x", "2");
         ADD_FAILURE() << "scritto su un file di sola lettura";
     } catch (const os::ErroreRegistro& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Impossibile scrivere il registro \"" + file.string() +
-                      "\": file di sola lettura");
+        EXPECT_EQ(std::string(e.what()), "Impossibile scrivere il registro \"" + file.string() +
+                                             "\": file di sola lettura");
     }
     EXPECT_EQ(os::readFile(file.string(), 1000).content, prima);
     EXPECT_EQ(reg.readText(Hive::CurrentUser, "Software\\Qix", "x"), "1");
