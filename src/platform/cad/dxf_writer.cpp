@@ -456,9 +456,7 @@ private:
     }
 
     // Tags of a table entry or block record; references to records that are gone
-    // are left out, and so is a code the writer gives itself.
-    // A kept tag is left out when the writer gives it itself (`own`) or when it
-    // points to a record that is not written.
+    // are left out, and so is a code the writer gives itself (`own`).
     bool leftOut(const RawTag& t, int own) const {
         std::uint64_t h = 0;
         if (t.code == own) return true;

@@ -17,9 +17,8 @@ std::string trimmed(const std::string& s) {
     return QString::fromStdString(s).trimmed().toStdString();
 }
 
-// Names are compared without regard to letter case: the form they are indexed by.
 std::string folded(const std::string& s) {
-    return QString::fromStdString(s).trimmed().toCaseFolded().toStdString();
+    return os::caseFolded(trimmed(s));
 }
 
 bool isName(const std::string& s) {

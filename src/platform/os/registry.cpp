@@ -23,16 +23,6 @@ constexpr std::size_t kMaxFile = 64u << 20;
 const char* kHeader = "Windows Registry Editor Version 5.00";
 const char* kRoots[] = {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"};
 
-// Names compared without regard to letter case: the form they are indexed by.
-std::string folded(const std::string& s) {
-    if (std::all_of(s.begin(), s.end(), [](unsigned char c) { return c < 128; })) {
-        std::string out = s;
-        for (char& c : out)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return out;
-    }
-    return QString::fromStdString(s).toCaseFolded().toStdString();
-}
 
 std::size_t rootIndex(Hive h) {
     return h == Hive::LocalMachine ? 1 : 0;
@@ -47,27 +37,27 @@ struct Key {
     std::unordered_map<std::string, std::size_t> valueByName;
 
     Key* child(const std::string& n) const {
-        auto it = childByName.find(folded(n));
+        auto it = childByName.find(caseFolded(n));
         return it == childByName.end() ? nullptr : it->second;
     }
     const RegistryValue* value(const std::string& n) const {
-        auto it = valueByName.find(folded(n));
+        auto it = valueByName.find(caseFolded(n));
         return it == valueByName.end() ? nullptr : &values[it->second].second;
     }
     void set(const std::string& n, const RegistryValue& v) {
-        auto [it, added] = valueByName.emplace(folded(n), values.size());
+        auto [it, added] = valueByName.emplace(caseFolded(n), values.size());
         if (added)
             values.emplace_back(n, v);
         else
             values[it->second].second = v;
     }
     bool erase(const std::string& n) {
-        auto it = valueByName.find(folded(n));
+        auto it = valueByName.find(caseFolded(n));
         if (it == valueByName.end()) return false;
         values.erase(values.begin() + static_cast<long>(it->second));
         valueByName.clear();
         for (std::size_t i = 0; i < values.size(); ++i)
-            valueByName.emplace(folded(values[i].first), i);
+            valueByName.emplace(caseFolded(values[i].first), i);
         return true;
     }
 };
@@ -100,7 +90,7 @@ struct Tree {
         rootPresent[hive] = true;
         Key* k = &root(hive);
         for (const auto& p : parts) {
-            auto [it, added] = k->childByName.emplace(folded(p), nullptr);
+            auto [it, added] = k->childByName.emplace(caseFolded(p), nullptr);
             if (added) {
                 Key& made = keys.emplace_back();
                 made.name = p;
@@ -122,7 +112,7 @@ struct Tree {
             return;
         }
         Key& parent = *k.parent;
-        parent.childByName.erase(folded(k.name));
+        parent.childByName.erase(caseFolded(k.name));
         std::erase(parent.children, &k);
     }
 };
@@ -197,11 +187,11 @@ Tree load(const std::string& file) {
             if (line.back() != ']') throw bad();
             auto parts = pathComponents(line.substr(1, line.size() - 2));
             if (parts.empty()) throw bad();
-            const std::string root = folded(parts[0]);
+            const std::string root = caseFolded(parts[0]);
             std::size_t hive = 0;
-            if (root == folded(kRoots[1]))
+            if (root == caseFolded(kRoots[1]))
                 hive = 1;
-            else if (root != folded(kRoots[0]))
+            else if (root != caseFolded(kRoots[0]))
                 throw bad();
             parts.erase(parts.begin());
             current = &t.make(hive, parts);
