@@ -208,7 +208,11 @@ bool SalvaDatiFile(const std::string& percorso, PagineProgetto& pagine) {
         mostra(intestazione + "Dati rotonda salvati in: " + percorso, kAvviso);
         return true;
     }
-    mostra(intestazione + "Errore durante il salvataggio dei dati!", kErrore);
+    // The reason goes under the message: a full disk and a read-only file want different remedies.
+    const std::string& motivo = p.UltimoErrore();
+    mostra(intestazione + "Errore durante il salvataggio dei dati!" +
+               (motivo.empty() ? "" : "\n" + motivo),
+           kErrore);
     return false;
 }
 

@@ -415,6 +415,9 @@ private:
         if (e == EsitoNumero::FuoriIntervallo || std::fabs(valore) > limiteDi(c.tipo))
             return danneggiato(v.riga, std::string("il valore di \"") + c.nome +
                                            "\" è fuori misura: " + v.valore);
+        if (c.tipo == Tipo::Intero16 && valore != std::trunc(valore))
+            return danneggiato(v.riga, std::string("il valore di \"") + c.nome +
+                                           "\" non è un numero intero: " + v.valore);
         if (c.tipo == Tipo::Doppio)
             rec.*std::get<double RecordRamo::*>(c.membro) = valore;
         else
@@ -542,8 +545,9 @@ bool ProgettoRotonda::Salva(const std::string& percorso) {
         ultimoErrore_ = *errore;
         return false;
     }
-    const auto scritto = os::writeFileAtomically(os::nativePath(percorso), scrivi(*this));
-    if (!scritto) ultimoErrore_ = scritto.error;
+    const std::string nativo = os::nativePath(percorso);
+    const auto scritto = os::writeFileAtomically(nativo, scrivi(*this));
+    if (!scritto) ultimoErrore_ = "Impossibile scrivere \"" + nativo + "\": " + scritto.error;
     return scritto.ok;
 }
 

@@ -354,11 +354,16 @@ TEST_F(FileProgetto, SalvataggiRifiutati) {
          "Numero rami non coerente con quelli presenti nell'oggetto Rotonda!", kErrore},
         {"cartella inesistente", [](prova::PagineFinte&) {},
          (cartella / "manca" / "x.anu").string(),
-         "[Progetto Incrocio Est]: Errore durante il salvataggio dei dati!", kErrore},
+         "[Progetto Incrocio Est]: Errore durante il salvataggio dei dati!\nImpossibile scrivere "
+         "\"" +
+             (cartella / "manca" / "x.anu").string() + "\": file o cartella inesistente",
+         kErrore},
         {"valore che non sta in singola precisione",
          [](prova::PagineFinte&) { stato().DatiRamo.LargIsola[2] = 1e300; },
          (cartella / "enorme.anu").string(),
-         "[Progetto Incrocio Est]: Errore durante il salvataggio dei dati!", kErrore},
+         "[Progetto Incrocio Est]: Errore durante il salvataggio dei dati!\nvalore fuori misura in "
+         "LargIsola di Ramo2",
+         kErrore},
         {"diametro non numerico", [](prova::PagineFinte& f) { f.p2.di = "settanta"; },
          (cartella / "diametro.anu").string(),
          "[Progetto Incrocio Est]: Il 'diametro inscritto' non è un numero valido: \"settanta\"",
@@ -386,6 +391,30 @@ TEST_F(FileProgetto, SalvataggiRifiutati) {
     }
     EXPECT_EQ(ClsQix().msgANULO_CAD(11),
               "Numero rami non coerente con quelli presenti nell'oggetto Rotonda!");
+}
+
+TEST_F(FileProgetto, SalvataggioSuFileDiSolaLetturaDiceIlMotivoENonLoTocca) {
+    const auto cartella = prova::cartellaTemporanea("salva_sola_lettura");
+    const std::string treRami = fileTreRami(cartella);
+    const fs::path file = cartella / "consegnato.anu";
+    fs::copy_file(treRami, file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string prima = prova::leggiTesto(file.string());
+    prova::PagineFinte f;
+    stato().StatoComando.bNuovoProgetto = false;
+    ASSERT_TRUE(LeggiDatiFile(treRami, f.pagine));
+    f.p1.nomeProg = "Altro nome";
+    messaggi->clear();
+
+    EXPECT_FALSE(SalvaDatiFile(file.string(), f.pagine));
+    ASSERT_EQ(messaggi->shown().size(), 1u);
+    EXPECT_EQ(messaggi->shown()[0].text,
+              "[Progetto Altro nome]: Errore durante il salvataggio dei dati!\nImpossibile "
+              "scrivere \"" +
+                  file.string() + "\": file di sola lettura");
+    EXPECT_EQ(prova::leggiTesto(file.string()), prima);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST_F(FileProgetto, DueInsiemiDiPagineUnaSolaProcedura) {

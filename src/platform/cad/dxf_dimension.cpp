@@ -55,8 +55,14 @@ EntityRecord record(EntityType t, EntityGeometry g) {
     return r;
 }
 
+// Sizes and points near the end of the double range overflow on the way: such
+// an element is left out rather than written as a value no reader takes.
+bool finite(const Point& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 void line(std::vector<EntityRecord>& out, const Point& a, const Point& b) {
-    out.push_back(record(EntityType::Line, LineData{a, b}));
+    if (finite(a) && finite(b)) out.push_back(record(EntityType::Line, LineData{a, b}));
 }
 
 // A filled arrowhead with its tip at `tip`, its tail towards `tail`.
@@ -64,6 +70,7 @@ void arrow(std::vector<EntityRecord>& out, const Point& tip, V tail, double size
     const V n{-tail.y, tail.x};
     const Point b = add(tip, tail, size);
     const Point b1 = add(b, n, size / 6), b2 = add(b, n, -size / 6);
+    if (!finite(tip) || !finite(b1) || !finite(b2)) return;
     ForeignData f;
     f.dxfName = "SOLID";
     f.tags.reserve(13);
@@ -93,6 +100,7 @@ void text(std::vector<EntityRecord>& out, const std::string& s, const Point& at,
     t.alignment = alignment;
     t.insertionPoint = at;
     t.alignmentPoint = at;
+    if (!finite(at) || !std::isfinite(t.height) || !std::isfinite(rotation)) return;
     out.push_back(record(EntityType::Text, std::move(t)));
 }
 
@@ -185,7 +193,7 @@ std::vector<EntityRecord> dimensionGraphics(EntityType type, const DimensionData
         const bool first = geom::normalizeAngle(ta - a1) <= geom::normalizeAngle(a2 - a1);
         const double start = geom::normalizeAngle(first ? a1 : a2);
         const double end = geom::normalizeAngle(first ? a2 : a1);
-        out.push_back(record(EntityType::Arc, ArcData{v, r, start, end}));
+        if (std::isfinite(r)) out.push_back(record(EntityType::Arc, ArcData{v, r, start, end}));
         for (const auto& [p, a] : {std::pair{d.extLine1, a1}, std::pair{d.extLine2, a2}}) {
             const double ri = distance(v, p);
             if (ri + exo < r + exe) line(out, add(v, dir(a), ri + exo), add(v, dir(a), r + exe));

@@ -7,11 +7,22 @@
 #include "platform/cad/dxf_tags.h"
 #include "platform/cad/entity.h"
 
+#include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 namespace cad::dxf {
+
+// Values the writer works out (a measurement, a span, a total) from values near
+// the end of the double range would overflow; the reader refuses infinities, so
+// they stop at the largest double.
+inline double bounded(double v) {
+    constexpr double top = std::numeric_limits<double>::max();
+    return std::isnan(v) ? 0.0 : std::clamp(v, -top, top);
+}
 
 enum class Tipo : std::uint8_t {
     Marcatore, // 100 subclass marker: written, skipped on read
@@ -457,11 +468,13 @@ template <class D> void scriviCampi(TagWriter& w, std::span<const Campo<D>> tab,
             w.integer(c.codice, c.codifica(d));
             break;
         case Tipo::RealeCalcolato:
-            w.real(c.codice, c.calcolaReale(d));
+            w.real(c.codice, bounded(c.calcolaReale(d)));
             break;
-        case Tipo::PuntoCalcolato:
-            w.point(c.codice, c.calcolaPunto(d));
+        case Tipo::PuntoCalcolato: {
+            const Point p = c.calcolaPunto(d);
+            w.point(c.codice, {bounded(p.x), bounded(p.y), bounded(p.z)});
             break;
+        }
         case Tipo::Predefinito:
             if (c.scriviPredefinito) {
                 if (kindOfCode(c.codice) == Kind::Real)

@@ -7,6 +7,7 @@
 #include "platform/cad/dxf_hatch_patterns.h"
 #include "platform/cad/dxf_internal.h"
 #include "platform/cad/dxf_kept.h"
+#include "platform/cad/file_access.h"
 
 #include "platform/cad/curves.h"
 
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fmt/format.h>
+#include <limits>
 #include <numbers>
 #include <span>
 #include <unordered_map>
@@ -1270,28 +1272,11 @@ void readInto(DocumentState& d, std::string_view text, const std::string& name) 
 }
 
 std::string readFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        throw ErroreHost(
-            fmt::format("impossibile aprire il file \"{}\": {}", path, std::strerror(errno)),
-            errno == ENOENT ? ErroreHost::Kind::NotFound : ErroreHost::Kind::Failed);
-    std::string text;
-    long size = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
-    std::rewind(f);
-    if (size > 0) { // a regular file: read it whole
-        text.resize(static_cast<std::size_t>(size));
-        text.resize(std::fread(text.data(), 1, text.size(), f));
-    }
-    char chunk[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        text.append(chunk, n);
-    const bool bad = std::ferror(f);
-    std::fclose(f);
-    if (bad)
-        throw ErroreHost(fmt::format("impossibile leggere il file \"{}\"", path),
-                         ErroreHost::Kind::Failed);
-    return text;
+    files::Outcome r = files::readRegularFile(path, std::numeric_limits<std::size_t>::max());
+    if (!r)
+        throw ErroreHost(fmt::format("impossibile aprire il file \"{}\": {}", path, r.reason()),
+                         r.error == ENOENT ? ErroreHost::Kind::NotFound : ErroreHost::Kind::Failed);
+    return std::move(r.content);
 }
 
 void adopt(DocumentState& target, DocumentState& loaded) {

@@ -8,22 +8,17 @@
 #include "platform/cad/dxf_internal.h"
 #include "platform/cad/dxf_kept.h"
 #include "platform/cad/dxf_linetypes.h"
+#include "platform/cad/file_access.h"
 
 #include "platform/cad/document_state.h"
 #include "platform/cad/extents.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <numbers>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -32,6 +27,12 @@ namespace cad::dxf {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+
+// The middle of two values near the end of the double range, without overflow.
+double middle(double lo, double hi) {
+    const double m = (lo + hi) / 2;
+    return std::isfinite(m) ? m : lo / 2 + hi / 2;
+}
 
 bool groupStart(const RawTag& t) {
     return t.code == 102 && !t.value.empty() && t.value.front() == '{';
@@ -455,16 +456,16 @@ private:
     }
 
     // Tags of a table entry or block record; references to records that are gone
-    // are left out, and so is a code the writer gives itself.
+    // are left out, and so is a code the writer gives itself (`own`).
+    bool leftOut(const RawTag& t, int own) const {
+        std::uint64_t h = 0;
+        if (t.code == own) return true;
+        return kindOfCode(t.code) == Kind::Handle && t.code != 5 && t.code != 105 &&
+               parseHandle(t.value, h) && !exists(h);
+    }
     void keptTags(std::span<const RawTag> tags, int own = -1) {
-        for (const RawTag& t : tags) {
-            std::uint64_t h = 0;
-            if (t.code == own) continue;
-            if (kindOfCode(t.code) == Kind::Handle && t.code != 5 && t.code != 105 &&
-                parseHandle(t.value, h) && !exists(h))
-                continue;
-            w_.tag(t);
-        }
+        for (const RawTag& t : tags)
+            if (!leftOut(t, own)) w_.tag(t);
     }
 
     void xdata(const std::vector<XDataList>& lists) {
@@ -768,16 +769,16 @@ private:
     void activeViewport() {
         Box ext{{0, 0, 0}, {100, 100, 0}};
         extents(ext);
-        const double wdt = std::max(ext.max.x - ext.min.x, 1.0),
-                     hgt = std::max(ext.max.y - ext.min.y, 1.0);
+        const double wdt = std::max(bounded(ext.max.x - ext.min.x), 1.0),
+                     hgt = std::max(bounded(ext.max.y - ext.min.y), 1.0);
         entryStart("VPORT", vportActive_, {}, "VPORT", "AcDbViewportTableRecord");
         w_.raw(2, "*Active");
         w_.integer(70, 0);
         w_.point(10, {0, 0, 0});
         w_.real(11, 1);
         w_.real(21, 1);
-        w_.real(12, (ext.min.x + ext.max.x) / 2);
-        w_.real(22, (ext.min.y + ext.max.y) / 2);
+        w_.real(12, middle(ext.min.x, ext.max.x));
+        w_.real(22, middle(ext.min.y, ext.max.y));
         w_.real(13, 0);
         w_.real(23, 0);
         w_.real(14, 1);
@@ -786,7 +787,7 @@ private:
         w_.real(25, 1);
         w_.point(16, {0, 0, 1});
         w_.point(17, {0, 0, 0});
-        w_.real(40, std::max(hgt, wdt / 1.6) * 1.1);
+        w_.real(40, bounded(std::max(hgt, wdt / 1.6) * 1.1));
         w_.real(41, 1.6);
         w_.real(42, 50);
         w_.real(43, 0);
@@ -823,7 +824,7 @@ private:
         double total = 0;
         for (double v : pattern)
             total += std::fabs(v);
-        w_.real(40, total);
+        w_.real(40, bounded(total));
         // Other tags before the elements, extended data after them: where a reread puts them.
         std::vector<RawTag> head, tail;
         for (const auto& t : p.resto)
@@ -901,12 +902,14 @@ private:
         const bool layout =
             generateObjects_ && b && (b->modelSpace || equalsNoCase(b->name, "*Paper_Space"));
         if (layout) w_.handle(340, b->modelSpace ? layoutModel_ : layoutPaper_);
-        if (p.resto.empty()) {
+        const int own = layout ? 340 : -1;
+        if (std::all_of(p.resto.begin(), p.resto.end(),
+                        [&](const RawTag& t) { return leftOut(t, own); })) {
             w_.integer(70, 0);
             w_.integer(280, 1);
             w_.integer(281, 0);
         } else {
-            keptTags(p.resto, layout ? 340 : -1);
+            keptTags(p.resto, own);
         }
     }
 
@@ -1113,7 +1116,16 @@ private:
         }
         scriviCampi<HatchData>(w_, kHatchTail, h);
         if (hatchConLinee(h)) {
-            const auto lines = patternLines(h.patternName, h.patternScale, h.patternAngle, metric_);
+            auto lines = patternLines(h.patternName, h.patternScale, h.patternAngle, metric_);
+            // A scale near the end of the double range leaves lines that cannot be written.
+            std::erase_if(lines, [](const PatternLine& l) {
+                bool finite = std::isfinite(l.angle) && std::isfinite(l.base.x) &&
+                              std::isfinite(l.base.y) && std::isfinite(l.offset.x) &&
+                              std::isfinite(l.offset.y);
+                for (double dash : l.dashes)
+                    finite = finite && std::isfinite(dash);
+                return !finite;
+            });
             w_.integer(78, static_cast<long long>(lines.size()));
             for (const auto& l : lines) {
                 w_.real(53, l.angle * 180 / kPi);
@@ -1331,48 +1343,8 @@ void write(const Document& doc, const std::string& path) {
     std::string header, body;
     writeParts(*s, header, body);
 
-    // A temporary file in the target's folder, so the rename stays on one file system.
-    std::string tmp = path + ".XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) saveFailed(path, std::strerror(errno));
-    tmp = name.data();
-    bool ok = true;
-    int err = 0;
-    for (const std::string* part : {&header, &body}) {
-        const char* p = part->data();
-        std::size_t left = part->size();
-        while (ok && left > 0) {
-            const ssize_t n = ::write(fd, p, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = false;
-                err = errno;
-                break;
-            }
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-    }
-    if (ok && ::fchmod(fd, 0644) != 0) { /* permissions are a nicety, not a failure */
-    }
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        std::remove(tmp.c_str());
-        saveFailed(path, std::strerror(err ? err : EIO));
-    }
+    const files::Outcome saved = files::saveAtomically(path, {header, body});
+    if (!saved) saveFailed(path, saved.reason());
 }
 
 } // namespace cad::dxf

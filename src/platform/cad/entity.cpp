@@ -2,6 +2,7 @@
 
 #include "platform/cad/curves.h"
 #include "platform/cad/document_state.h"
+#include "platform/cad/extents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,8 +170,15 @@ Entity Entity::Copy() const {
 void Entity::ScaleEntity(const Point& base, double factor) {
     requirePositive(factor, "il fattore di scala");
     requireFinite(base);
-    EntityRecord& r = mutableRecord();
     const double f = factor;
+    // Worked out on a copy: a result beyond the double range changes nothing.
+    EntityGeometry geometry = live().geometry;
+    bool finite = true;
+    const auto check = [&](std::initializer_list<double> values) {
+        for (double v : values)
+            finite = finite && std::isfinite(v);
+    };
+    const auto checkPoint = [&](const Point& p) { check({p.x, p.y, p.z}); };
     std::visit(
         [&](auto& g) {
             using G = std::decay_t<decltype(g)>;
@@ -205,7 +213,46 @@ void Entity::ScaleEntity(const Point& base, double factor) {
                 throw ErroreHost("oggetto non scalabile");
             }
         },
-        r.geometry);
+        geometry);
+    std::visit(
+        [&](const auto& g) {
+            using G = std::decay_t<decltype(g)>;
+            if constexpr (std::is_same_v<G, LineData>) {
+                checkPoint(g.start);
+                checkPoint(g.end);
+            } else if constexpr (std::is_same_v<G, ArcData> || std::is_same_v<G, CircleData>) {
+                checkPoint(g.center);
+                check({g.radius});
+            } else if constexpr (std::is_same_v<G, TextData>) {
+                checkPoint(g.insertionPoint);
+                checkPoint(g.alignmentPoint);
+                check({g.height});
+            } else if constexpr (std::is_same_v<G, DimensionData>) {
+                for (const Point* p : {&g.extLine1, &g.extLine2, &g.vertex, &g.center,
+                                       &g.chordPoint, &g.textPosition})
+                    checkPoint(*p);
+                check({g.leaderLength});
+            } else if constexpr (std::is_same_v<G, LeaderData>) {
+                for (const auto& p : g.vertices)
+                    checkPoint(p);
+            } else if constexpr (std::is_same_v<G, HatchData>) {
+                for (const auto& loop : g.loops)
+                    for (const auto& e : loop.edges) {
+                        const Box b = curveBox(e);
+                        checkPoint(b.min);
+                        checkPoint(b.max);
+                    }
+                check({g.patternScale});
+            } else if constexpr (std::is_same_v<G, BlockReferenceData>) {
+                checkPoint(g.insertionPoint);
+                check({g.xScale, g.yScale, g.zScale});
+            }
+        },
+        geometry);
+    if (!finite)
+        throw ErroreHost("il fattore di scala porta l'oggetto fuori dai limiti del disegno",
+                         ErroreHost::Kind::InvalidInput);
+    mutableRecord().geometry = std::move(geometry);
 }
 
 PointArray Entity::IntersectWith(const Entity& other, int mode) const {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace cad {
 
@@ -45,7 +46,9 @@ Box curveBox(const geom::Curve& c) {
     return b;
 }
 
-std::optional<Box> extentsOf(const EntityRecord& r) {
+namespace {
+
+std::optional<Box> unboundedExtentsOf(const EntityRecord& r) {
     if (auto c = curveOf(r)) return curveBox(*c);
     if (auto t = std::get_if<TextData>(&r.geometry)) {
         // Approximate the text box from its height; good enough for selection.
@@ -92,6 +95,20 @@ std::optional<Box> extentsOf(const EntityRecord& r) {
     }
     if (auto i = std::get_if<BlockReferenceData>(&r.geometry)) return boxOf(i->insertionPoint);
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Box> extentsOf(const EntityRecord& r) {
+    auto b = unboundedExtentsOf(r);
+    // Values near the end of the double range overflow on the way (a radius added
+    // to a centre): the box stops at the largest double instead.
+    if (b) {
+        constexpr double top = std::numeric_limits<double>::max();
+        for (double* v : {&b->min.x, &b->min.y, &b->min.z, &b->max.x, &b->max.y, &b->max.z})
+            *v = std::clamp(*v, -top, top);
+    }
+    return b;
 }
 
 } // namespace cad

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <unordered_set>
 
 namespace host {
 
@@ -107,33 +108,15 @@ const cad::BlockState* DrawingLookup::block(const std::string& name) {
     return p;
 }
 
-std::optional<cad::Box> DrawingLookup::blockExtents(const cad::BlockState& b, int depth) {
-    auto it = blockBoxes_.find(&b);
-    if (it != blockBoxes_.end()) return it->second;
-    if (depth > kMaxBlockDepth) return std::nullopt;
-    blockBoxes_[&b] = std::nullopt; // a definition that contains itself adds nothing
-    std::optional<cad::Box> box;
-    b.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
-        std::optional<cad::Box> e;
-        if (auto ref = std::get_if<cad::BlockReferenceData>(&r->geometry)) {
-            if (const cad::BlockState* def = block(ref->name))
-                if (auto inner = blockExtents(*def, depth + 1)) {
-                    const QTransform t = blockTransform(*ref, *def);
-                    for (const Point& c :
-                         {inner->min, inner->max, Point{inner->min.x, inner->max.y, 0},
-                          Point{inner->max.x, inner->min.y, 0}})
-                        boxInclude(e, mapPoint(t, c));
-                }
-        } else {
-            e = displayExtents(*this, *r);
-        }
-        if (e) {
-            boxInclude(box, e->min);
-            boxInclude(box, e->max);
-        }
-    });
-    blockBoxes_[&b] = box;
-    return box;
+std::optional<cad::Box> DrawingLookup::blockExtents(const cad::BlockState& b) {
+    return shapes().block(*this, b).extents;
+}
+
+const cad::BlockState* DrawingLookup::nestedBlock(const cad::EntityRecord& r) {
+    if (auto ref = std::get_if<cad::BlockReferenceData>(&r.geometry)) return block(ref->name);
+    if (std::holds_alternative<cad::DimensionData>(r.geometry))
+        return shapes().dimension(*this, r).block;
+    return nullptr;
 }
 
 // ---- dimensions and leaders ----------------------------------------------------------
@@ -160,7 +143,85 @@ void ShapeCache::validate(const cad::DocumentState& d) {
 void ShapeCache::clear() {
     dimensions_.clear();
     texts_.clear();
+    foreign_.clear();
+    hatches_.clear();
+    blocks_.clear();
     doc_ = nullptr;
+}
+
+const ForeignShape& ShapeCache::foreign(const cad::EntityRecord& r) {
+    auto it = foreign_.find(&r);
+    if (it != foreign_.end()) return it->second;
+    return foreign_.emplace(&r, foreignShape(std::get<cad::ForeignData>(r.geometry))).first->second;
+}
+
+const std::vector<std::vector<Curve>>& ShapeCache::hatch(const cad::EntityRecord& r) {
+    auto it = hatches_.find(&r);
+    if (it != hatches_.end()) return it->second;
+    return hatches_.emplace(&r, hatchLoops(std::get<cad::HatchData>(r.geometry))).first->second;
+}
+
+const BlockSummary& ShapeCache::block(DrawingLookup& look, const cad::BlockState& root) {
+    if (auto it = blocks_.find(&root); it != blocks_.end()) return it->second;
+    // The definitions it uses first, without recursion: a file may nest blocks
+    // thousands deep. A definition still open when met again is a cycle.
+    struct Frame {
+        const cad::BlockState* block;
+        std::vector<const cad::BlockState*> uses;
+        std::size_t next = 0;
+    };
+    std::vector<Frame> stack;
+    std::unordered_set<const cad::BlockState*> open;
+    const auto push = [&](const cad::BlockState* b) {
+        Frame f{b, {}};
+        b->forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
+            if (const cad::BlockState* u = look.nestedBlock(*r)) f.uses.push_back(u);
+        });
+        open.insert(b);
+        stack.push_back(std::move(f));
+    };
+    push(&root);
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next < f.uses.size()) {
+            const cad::BlockState* u = f.uses[f.next++];
+            if (!blocks_.count(u) && !open.count(u)) push(u);
+            continue;
+        }
+        const cad::BlockState* b = f.block;
+        blocks_[b] = summarize(look, *b);
+        open.erase(b);
+        stack.pop_back();
+    }
+    return blocks_.at(&root);
+}
+
+BlockSummary ShapeCache::summarize(DrawingLookup& look, const cad::BlockState& b) {
+    BlockSummary s;
+    const auto include = [&](const cad::Box& box) {
+        boxInclude(s.extents, box.min);
+        boxInclude(s.extents, box.max);
+    };
+    b.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
+        s.entities += 1;
+        const cad::BlockState* inner = look.nestedBlock(*r);
+        auto it = inner ? blocks_.find(inner) : blocks_.end();
+        if (inner && it == blocks_.end()) return; // holds this one: adds nothing
+        if (auto ref = std::get_if<cad::BlockReferenceData>(&r->geometry)) {
+            if (!inner) return; // its block is missing: nothing to draw
+            s.entities += it->second.entities;
+            if (const auto& e = it->second.extents) {
+                const QTransform t = blockTransform(*ref, *inner);
+                for (const Point& c :
+                     {e->min, e->max, Point{e->min.x, e->max.y, 0}, Point{e->max.x, e->min.y, 0}})
+                    boxInclude(s.extents, mapPoint(t, c));
+            }
+            return;
+        }
+        if (inner) s.entities += it->second.entities;
+        if (auto e = displayExtents(look, *r)) include(*e);
+    });
+    return s;
 }
 
 const PreparedAnnotation& ShapeCache::dimension(DrawingLookup& look, const cad::EntityRecord& r) {
@@ -646,8 +707,48 @@ void appendText(DrawingLookup& look, const cad::TextData& td, const QTransform& 
 
 } // namespace
 
+namespace {
+
+// The contents of a definition drawn through a reference or a dimension: left
+// out when they lie outside the scope's region, when the definition is already
+// being walked (a cycle), or when the budget is spent.
+void appendContents(DrawingLookup& look, const cad::BlockState& def, const QTransform& t,
+                    Outline& out, OutlineScope& scope, int depth, bool layerChecks) {
+    if (depth >= kMaxBlockDepth || scope.budget <= 0 ||
+        std::find(scope.chain.begin(), scope.chain.end(), &def) != scope.chain.end())
+        return;
+    if (scope.region) {
+        const auto e = look.blockExtents(def);
+        if (!e) return;
+        std::optional<cad::Box> shown;
+        for (const Point& c :
+             {e->min, e->max, Point{e->min.x, e->max.y, 0}, Point{e->max.x, e->min.y, 0}})
+            boxInclude(shown, mapPoint(t, c));
+        if (!shown->overlaps(*scope.region)) return;
+    }
+    scope.chain.push_back(&def);
+    def.forEach([&](const std::shared_ptr<cad::EntityRecord>& e) {
+        if (scope.budget <= 0) return;
+        if (layerChecks) {
+            const cad::LayerState& l = look.layer(e->layer);
+            if (l.frozen || (!l.on && e->layer != "0")) return;
+        }
+        scope.budget -= 1;
+        appendOutline(look, *e, t, out, scope, depth + 1);
+    });
+    scope.chain.pop_back();
+}
+
+} // namespace
+
 void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTransform& t,
-                   Outline& out, int depth) {
+                   Outline& out) {
+    OutlineScope everywhere;
+    appendOutline(look, r, t, out, everywhere);
+}
+
+void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTransform& t,
+                   Outline& out, OutlineScope& scope, int depth) {
     if (auto c = cad::curveOf(r)) {
         mapCurve(*c, t, out.curves);
         return;
@@ -655,12 +756,8 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
     if (std::holds_alternative<cad::TextData>(r.geometry)) {
         appendLayout(look.shapes().text(look, r), t, out);
     } else if (std::holds_alternative<cad::DimensionData>(r.geometry)) {
-        if (depth >= kMaxBlockDepth) return;
         const PreparedAnnotation& a = look.shapes().dimension(look, r);
-        if (a.block)
-            a.block->forEach([&](const std::shared_ptr<cad::EntityRecord>& e) {
-                appendOutline(look, *e, t, out, depth + 1);
-            });
+        if (a.block) appendContents(look, *a.block, t, out, scope, depth, false);
         for (const auto& c : a.curves)
             mapCurve(c, t, out.curves);
         for (const auto& f : a.fills) {
@@ -678,8 +775,8 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
         if (shape.arrow)
             out.areas.push_back({mapPoint(t, (*shape.arrow)[0]), mapPoint(t, (*shape.arrow)[1]),
                                  mapPoint(t, (*shape.arrow)[2])});
-    } else if (auto h = std::get_if<cad::HatchData>(&r.geometry)) {
-        for (const auto& loop : hatchLoops(*h)) {
+    } else if (std::holds_alternative<cad::HatchData>(r.geometry)) {
+        for (const auto& loop : look.shapes().hatch(r)) {
             std::vector<Curve> mapped;
             for (const auto& c : loop)
                 mapCurve(c, t, mapped);
@@ -695,18 +792,13 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
         }
     } else if (auto ref = std::get_if<cad::BlockReferenceData>(&r.geometry)) {
         const cad::BlockState* def = look.block(ref->name);
-        if (!def || depth >= kMaxBlockDepth) return;
-        const QTransform inner = blockTransform(*ref, *def) * t;
-        def->forEach([&](const std::shared_ptr<cad::EntityRecord>& e) {
-            const cad::LayerState& l = look.layer(e->layer);
-            if (l.frozen || (!l.on && e->layer != "0")) return;
-            appendOutline(look, *e, inner, out, depth + 1);
-        });
+        if (!def) return;
+        appendContents(look, *def, blockTransform(*ref, *def) * t, out, scope, depth, true);
         // Attributes lie in the reference's own coordinates, not the block's.
         for (const auto& a : insertAttributes(r))
             appendText(look, a, t, out);
-    } else if (auto f = std::get_if<cad::ForeignData>(&r.geometry)) {
-        const ForeignShape s = foreignShape(*f);
+    } else if (std::holds_alternative<cad::ForeignData>(r.geometry)) {
+        const ForeignShape& s = look.shapes().foreign(r);
         for (const auto& c : s.curves)
             mapCurve(c, t, out.curves);
         for (const auto& pl : s.polylines)

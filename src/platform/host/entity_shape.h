@@ -26,6 +26,19 @@ namespace geom = cad::geom;
 
 class DrawingLookup;
 
+// The drawable part of a record the database keeps as it came from another
+// program (polylines, points, solids, ellipses, splines, multi-line texts).
+struct ForeignShape {
+    std::vector<geom::Curve> curves;
+    std::vector<std::vector<cad::Point>> polylines; // flattened curves (ellipses, splines)
+    std::vector<std::vector<cad::Point>> fills;     // filled polygons
+    std::vector<cad::Point> points;
+    std::optional<cad::TextData> text;
+    bool empty() const {
+        return curves.empty() && polylines.empty() && fills.empty() && points.empty() && !text;
+    }
+};
+
 // A dimension made ready for painting: its elements as curves, filled arrowheads
 // and laid-out texts, or the block a DXF file drew it with.
 struct PreparedAnnotation {
@@ -35,20 +48,39 @@ struct PreparedAnnotation {
     std::vector<TextLayout> texts;
 };
 
-// Shapes that take time to work out (texts, dimensions), kept per entity while
-// the drawing's revision stays the same.
+// What a block definition amounts to: the box of its contents in its own
+// coordinates, and how many entities drawing it whole visits, those of the
+// references it holds included (a reference to a block that holds it adds
+// nothing: such a cycle is a damaged file).
+struct BlockSummary {
+    std::optional<cad::Box> extents;
+    double entities = 0;
+};
+
+// Shapes that take time to work out (texts, dimensions, records of other
+// programs, hatch loops, block summaries), kept per entity or per block
+// definition while the drawing's revision stays the same. The entities of a
+// block definition are shared by all its references, so each is worked out once.
 class ShapeCache {
 public:
     void validate(const cad::DocumentState& d); // forgets all when the drawing changed
     void clear();
     const PreparedAnnotation& dimension(DrawingLookup& look, const cad::EntityRecord& r);
     const TextLayout& text(DrawingLookup& look, const cad::EntityRecord& r); // a Text record
+    const ForeignShape& foreign(const cad::EntityRecord& r);                 // a Foreign record
+    const std::vector<std::vector<geom::Curve>>& hatch(const cad::EntityRecord& r);
+    const BlockSummary& block(DrawingLookup& look, const cad::BlockState& b);
 
 private:
+    BlockSummary summarize(DrawingLookup& look, const cad::BlockState& b);
+
     const cad::DocumentState* doc_ = nullptr;
     std::uint64_t revision_ = 0;
     std::unordered_map<const cad::EntityRecord*, PreparedAnnotation> dimensions_;
     std::unordered_map<const cad::EntityRecord*, TextLayout> texts_;
+    std::unordered_map<const cad::EntityRecord*, ForeignShape> foreign_;
+    std::unordered_map<const cad::EntityRecord*, std::vector<std::vector<geom::Curve>>> hatches_;
+    std::unordered_map<const cad::BlockState*, BlockSummary> blocks_;
 };
 
 // Lookups made for every entity of a pass, cached: layers, text styles and block
@@ -69,14 +101,15 @@ public:
     double linetypeScale() const { return ltscale_; }
     bool metric() const { return metric_; }
     // Extents of a definition's contents in its own coordinates.
-    std::optional<cad::Box> blockExtents(const cad::BlockState& b, int depth = 0);
+    std::optional<cad::Box> blockExtents(const cad::BlockState& b);
+    // The definitions a record draws through: a reference's block, a dimension's block.
+    const cad::BlockState* nestedBlock(const cad::EntityRecord& r);
 
 private:
     const cad::DocumentState& doc_;
     std::unordered_map<std::string, const cad::LayerState*> layers_;
     std::unordered_map<std::string, const cad::TextStyleState*> styles_;
     std::unordered_map<std::string, const cad::BlockState*> blocks_;
-    std::unordered_map<const cad::BlockState*, std::optional<cad::Box>> blockBoxes_;
     std::unordered_map<std::string, cad::dxf::DimStyle> dimStyles_;
     std::unordered_map<std::string, std::vector<double>> linetypes_;
     double ltscale_ = 1.0;
@@ -106,18 +139,6 @@ struct LeaderShape {
 LeaderShape leaderShape(const cad::LeaderData& l, double arrowSize);
 double leaderArrowSize(DrawingLookup& look, const cad::LeaderData& l);
 
-// The drawable part of a record the database keeps as it came from another
-// program (polylines, points, solids, ellipses, splines, multi-line texts).
-struct ForeignShape {
-    std::vector<geom::Curve> curves;
-    std::vector<std::vector<cad::Point>> polylines; // flattened curves (ellipses, splines)
-    std::vector<std::vector<cad::Point>> fills;     // filled polygons
-    std::vector<cad::Point> points;
-    std::optional<cad::TextData> text;
-    bool empty() const {
-        return curves.empty() && polylines.empty() && fills.empty() && points.empty() && !text;
-    }
-};
 ForeignShape foreignShape(const cad::ForeignData& f);
 // Records a file nests after an entity (a polyline's vertices, an insertion's
 // attributes), kept among its tags after a 0 tag naming them.
@@ -147,9 +168,20 @@ struct Outline {
     std::vector<geom::Curve> curves;
     std::vector<std::vector<cad::Point>> areas; // their inside counts as the entity
 };
+// Where an outline is wanted and how much of it: the contents of a block
+// reference that lie outside the region are left out, a block inside itself
+// adds nothing, and no more entities inside references are visited than the
+// budget allows, however deep and wide the nesting.
+struct OutlineScope {
+    std::optional<cad::Box> region; // drawing coordinates; none: everywhere
+    double budget = 200000;
+    std::vector<const cad::BlockState*> chain; // the definitions being walked
+};
 // Appends the outline of r, mapped by toDrawing (identity in model space).
 void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTransform& toDrawing,
-                   Outline& out, int depth = 0);
+                   Outline& out, OutlineScope& scope, int depth = 0);
+void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTransform& toDrawing,
+                   Outline& out);
 
 // The box an entity covers when drawn; empty for records with nothing to draw.
 std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRecord& r);

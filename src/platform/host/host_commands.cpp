@@ -17,6 +17,10 @@ std::string trimmed(const std::string& s) {
     return QString::fromStdString(s).trimmed().toStdString();
 }
 
+std::string folded(const std::string& s) {
+    return os::caseFolded(trimmed(s));
+}
+
 bool isName(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '_' || c == '-';
@@ -57,23 +61,20 @@ void HostCommands::addText(const std::string& text, const std::string& fileName)
         c.value = v;
         read.push_back(c);
     }
-    for (const auto& c : read) {
-        auto it = std::find_if(commands_.begin(), commands_.end(), [&](const HostCommand& o) {
-            return QString::fromStdString(o.name).compare(QString::fromStdString(c.name),
-                                                          Qt::CaseInsensitive) == 0;
-        });
-        if (it != commands_.end())
-            *it = c;
+    for (auto& c : read) {
+        auto [it, added] = index_.emplace(folded(c.name), commands_.size());
+        if (added)
+            commands_.push_back(std::move(c));
         else
-            commands_.push_back(c);
+            commands_[it->second] = std::move(c);
     }
 }
 
 void HostCommands::addFile(const std::string& path) {
-    const os::FileResult r = os::readFile(path, 1u << 20);
+    const os::FileResult r = os::readFile(path, kMaxFileSize);
     if (!r)
         throw cad::ErroreHost("Impossibile leggere il file dei comandi \"" + path +
-                                  "\": " + r.error,
+                                  "\": " + r.error + (r.tooLarge ? " (più di 1 MiB)" : ""),
                               cad::ErroreHost::Kind::NotFound);
     addText(r.content, path);
 }
@@ -98,10 +99,9 @@ HostCommands::loadFromSupportPath(const std::vector<std::string>& folders) {
 }
 
 std::optional<HostCommand> HostCommands::find(const std::string& name) const {
-    const QString n = QString::fromStdString(name).trimmed();
-    for (const auto& c : commands_)
-        if (QString::fromStdString(c.name).compare(n, Qt::CaseInsensitive) == 0) return c;
-    return std::nullopt;
+    auto it = index_.find(folded(name));
+    if (it == index_.end()) return std::nullopt;
+    return commands_[it->second];
 }
 
 void HostCommands::run(const HostCommand& c, cad::Application& app) {

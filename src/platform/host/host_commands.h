@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -26,6 +27,7 @@ struct HostCommand {
 class HostCommands {
 public:
     static inline const char* kExtension = ".comandi";
+    static constexpr std::size_t kMaxFileSize = 1u << 20; // a few hundred bytes in practice
 
     // Parses one file's text; a line that is not a definition throws ErroreHost
     // naming the file and the line, and nothing of the text is kept.
@@ -45,6 +47,7 @@ public:
 
 private:
     std::vector<HostCommand> commands_;
+    std::unordered_map<std::string, std::size_t> index_; // case-folded name -> command
 };
 
 // "C:\A;;Support;" -> {"C:\A", "Support"}: the folders of a support path list.

@@ -106,12 +106,15 @@ std::shared_ptr<cad::EntityRecord> pickAt(const cad::DocumentState& d, const Spa
     index.query(around(p, aperture), ids);
     std::shared_ptr<cad::EntityRecord> best;
     double bestDist = std::numeric_limits<double>::infinity();
+    // Nested blocks only where the pointer is, and only so much of them.
+    OutlineScope scope;
+    scope.region = around(p, aperture);
     // Later entities lie on top: on a tie the topmost is picked.
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         const auto& rec = index.items()[*it].record;
         if (rec->erased || !onVisibleLayer(look, *rec)) continue;
         Outline o;
-        appendOutline(look, *rec, QTransform(), o);
+        appendOutline(look, *rec, QTransform(), o, scope);
         // A hatch's boundary usually lies on lines of its own: those win.
         const double dist =
             distanceTo(o, p, aperture, rec->type == cad::EntityType::Hatch ? aperture * 0.5 : 0.0);
@@ -144,6 +147,8 @@ std::vector<std::shared_ptr<cad::EntityRecord>> selectInBox(const cad::DocumentS
     std::vector<std::uint32_t> ids;
     index.query(box, ids);
     std::vector<std::shared_ptr<cad::EntityRecord>> out;
+    OutlineScope scope;
+    scope.region = box;
     for (auto id : ids) {
         const auto& item = index.items()[id];
         if (item.record->erased || !onVisibleLayer(look, *item.record)) continue;
@@ -153,7 +158,7 @@ std::vector<std::shared_ptr<cad::EntityRecord>> selectInBox(const cad::DocumentS
         }
         if (!crossing) continue;
         Outline o;
-        appendOutline(look, *item.record, QTransform(), o);
+        appendOutline(look, *item.record, QTransform(), o, scope);
         if (reachesInto(o, box)) out.push_back(item.record);
     }
     return out;
@@ -166,11 +171,13 @@ std::optional<SnapHit> findSnap(const cad::DocumentState& d, const SpatialIndex&
     std::vector<std::uint32_t> ids;
     index.query(around(p, aperture), ids);
     std::vector<Curve> curves;
+    OutlineScope scope;
+    scope.region = around(p, aperture);
     for (auto id : ids) {
         const auto& rec = index.items()[id].record;
         if (rec->erased || !onVisibleLayer(look, *rec)) continue;
         Outline o;
-        appendOutline(look, *rec, QTransform(), o);
+        appendOutline(look, *rec, QTransform(), o, scope);
         for (auto& c : o.curves)
             if (geom::distanceToCurve(c, p) <= aperture) curves.push_back(std::move(c));
     }

@@ -10,7 +10,9 @@
 #include <QVector>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <unordered_map>
 
@@ -94,9 +96,23 @@ public:
 
     void setOverride(const QColor& c) { override_ = c; }
 
-    // Draws r unless its layer hides it; returns whether it was drawn.
-    bool entity(const cad::EntityRecord& r, const QTransform* local, const Inherited& in,
-                int depth) {
+    // Entities inside block references still allowed this frame.
+    double remaining() const { return std::max(0.0, opt_.nestedBudget - spent_); }
+
+    // How many entities drawing r visits: those inside the blocks it draws through too.
+    double weight(const cad::EntityRecord& r) {
+        const bool nests = r.type == cad::EntityType::BlockReference ||
+                           (std::holds_alternative<cad::DimensionData>(r.geometry) &&
+                            !std::get<cad::DimensionData>(r.geometry).geometryBlock.empty());
+        const cad::BlockState* def = nests ? look_.nestedBlock(r) : nullptr;
+        return 1 + (def ? look_.shapes().block(look_, *def).entities : 0);
+    }
+
+    // Draws r unless its layer hides it; returns whether it was drawn. A block
+    // reference or a dimension drawn by a block may visit `allowance` entities
+    // inside it (kAccounted: already counted against the frame by its caller).
+    bool entity(const cad::EntityRecord& r, const QTransform* local, const Inherited& in, int depth,
+                double allowance) {
         const bool onZero = in.layer && r.layer == "0";
         const cad::LayerState& layer = onZero && in.layer ? *in.layer : look_.layer(r.layer);
         // A block reference on a layer switched off still shows what its block
@@ -125,7 +141,6 @@ public:
         case cad::EntityType::DimAngular:
         case cad::EntityType::DimRadial:
         case cad::EntityType::DimDiametric: {
-            if (depth >= kMaxBlockDepth) break;
             const PreparedAnnotation& a = look_.shapes().dimension(look_, r);
             if (a.block) {
                 // Drawn by its block, whose entities take the dimension's layer, colour and line type.
@@ -134,9 +149,7 @@ public:
                 inner.colour = aci;
                 inner.linetype = lt;
                 inner.scale = in.scale;
-                a.block->forEach([&](const std::shared_ptr<cad::EntityRecord>& e) {
-                    entity(*e, local, inner, depth + 1);
-                });
+                contents(*a.block, local, inner, depth, allowance, aci);
                 break;
             }
             for (const auto& c : a.curves)
@@ -156,12 +169,12 @@ public:
             break;
         }
         case cad::EntityType::Hatch:
-            hatch(std::get<cad::HatchData>(r.geometry), local);
+            hatch(r, local);
             break;
         case cad::EntityType::BlockReference: {
             const auto& ref = std::get<cad::BlockReferenceData>(r.geometry);
             const cad::BlockState* def = look_.block(ref.name);
-            if (!def || depth >= kMaxBlockDepth) break;
+            if (!def) break;
             QTransform t = blockTransform(ref, *def);
             if (local) t = t * *local;
             Inherited inner;
@@ -171,9 +184,7 @@ public:
             // A reference on a layer switched off hides only what lies on layer "0".
             inner.layerZeroVisible = onZero ? in.layerZeroVisible : layer.on;
             inner.scale = in.scale * std::sqrt(std::abs(ref.xScale * ref.yScale));
-            def->forEach([&](const std::shared_ptr<cad::EntityRecord>& e) {
-                entity(*e, &t, inner, depth + 1);
-            });
+            contents(*def, &t, inner, depth, allowance, aci);
             // Attributes lie in the reference's own coordinates, in its colour.
             const auto attributes = insertAttributes(r);
             if (!attributes.empty()) {
@@ -184,11 +195,13 @@ public:
             break;
         }
         case cad::EntityType::Foreign:
-            foreign(std::get<cad::ForeignData>(r.geometry), local);
+            foreign(look_.shapes().foreign(r), local);
             break;
         }
         return true;
     }
+
+    static constexpr double kAccounted = std::numeric_limits<double>::infinity();
 
     void flush() {
         if (!lines_.isEmpty()) {
@@ -210,6 +223,72 @@ public:
     }
 
 private:
+    // ---- nested blocks ----------------------------------------------------------------
+    // The entities of a definition drawn through a reference or a dimension: nothing
+    // when off screen or inside itself (a damaged file), a mark when smaller than
+    // a dot, the whole when the frame can afford it. Otherwise its own entities,
+    // and the references it holds in their order, each with what the earlier ones
+    // left; one that cannot visit its own entities once shows its outline. So
+    // the first parts keep their detail, the rest their place, and the work stays
+    // bounded by the frame's budget however deep and wide the nesting.
+    void contents(const cad::BlockState& def, const QTransform* t, const Inherited& inner,
+                  int depth, double allowance, int aci) {
+        if (depth >= kMaxBlockDepth ||
+            std::find(chain_.begin(), chain_.end(), &def) != chain_.end())
+            return;
+        const BlockSummary& summary = look_.shapes().block(look_, def);
+        if (!summary.extents) return;
+        const cad::Box& e = *summary.extents;
+        const QPolygonF corners =
+            (t ? *t * view_ : view_)
+                .map(QPolygonF(QRectF(QPointF(e.min.x, e.min.y), QPointF(e.max.x, e.max.y))));
+        const QRectF shown = corners.boundingRect();
+        if (!shown.intersects(clip_)) return;
+        if (shown.width() < opt_.dotPixels && shown.height() < opt_.dotPixels) {
+            dots_[(override_.isValid() ? override_ : aciColor(aci)).rgb()].push_back(
+                shown.center());
+            return;
+        }
+        if (late()) {
+            outline(corners);
+            return;
+        }
+        const bool whole = summary.entities <= allowance;
+        double simple = 0, nested = 0;
+        if (!whole)
+            def.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
+                (look_.nestedBlock(*r) ? nested : simple) += 1;
+            });
+        if (!whole && allowance < simple + nested) {
+            outline(corners);
+            return;
+        }
+        if (allowance != kAccounted) spent_ += whole ? summary.entities : simple + nested;
+        double left = whole ? kAccounted : allowance - simple - nested;
+        chain_.push_back(&def);
+        std::size_t n = 0;
+        def.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
+            if (++n % 256 == 0 && late()) return; // the rest of a large definition waits
+            const double before = spent_;
+            entity(*r, t, inner, depth + 1, whole ? kAccounted : std::max(left, 0.0));
+            if (!whole) left -= spent_ - before;
+        });
+        chain_.pop_back();
+    }
+
+    void outline(const QPolygonF& corners) {
+        spent_ += 1;
+        for (int i = 0; i + 1 < corners.size(); ++i)
+            line(corners[i], corners[i + 1]);
+    }
+
+    // Past the frame's time for nested blocks (large ones on screen cost pixels,
+    // not only entities), what is left of them is drawn as outlines.
+    bool late() {
+        if (!late_ && std::chrono::steady_clock::now() > deadline_) late_ = true;
+        return late_;
+    }
+
     // ---- pens --------------------------------------------------------------------
     void setStyle(int aci, const std::string& linetype, double ltScale) {
         PenKey key;
@@ -283,6 +362,8 @@ private:
             return;
         }
         lines_.push_back(QLineF(a, b));
+        // Painted in batches as they come, so that the frame's clock sees their cost.
+        if (lines_.size() >= 4096) flush();
     }
 
     void curve(const Curve& c, const QTransform* local) {
@@ -419,8 +500,9 @@ private:
         p_.restore();
     }
 
-    void hatch(const cad::HatchData& h, const QTransform* local) {
-        const auto loops = hatchLoops(h);
+    void hatch(const cad::EntityRecord& r, const QTransform* local) {
+        const auto& h = std::get<cad::HatchData>(r.geometry);
+        const auto& loops = look_.shapes().hatch(r);
         if (loops.empty()) return;
         double localScale = 1.0;
         if (local) localScale = std::sqrt(std::abs(local->determinant()));
@@ -534,8 +616,7 @@ private:
         p_.restore();
     }
 
-    void foreign(const cad::ForeignData& f, const QTransform* local) {
-        const ForeignShape s = foreignShape(f);
+    void foreign(const ForeignShape& s, const QTransform* local) {
         for (const auto& c : s.curves)
             curve(c, local);
         for (const auto& pl : s.polylines)
@@ -563,6 +644,11 @@ private:
     QColor override_;
     QVector<QLineF> lines_;
     std::unordered_map<QRgb, QPolygonF> dots_;
+    std::vector<const cad::BlockState*> chain_; // definitions being drawn, outermost first
+    double spent_ = 0;                          // entities inside references this frame
+    std::chrono::steady_clock::time_point deadline_ =
+        std::chrono::steady_clock::now() + opt_.nestedTime;
+    bool late_ = false;
 };
 
 } // namespace
@@ -575,13 +661,17 @@ RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const Spa
     index.query(vp.visibleBox(), ids);
     stats.inView = ids.size();
     p.save();
-    const bool smooth = ids.size() < o.antialiasBelow;
-    p.setRenderHint(QPainter::Antialiasing, smooth);
-    // Smoothed one-pixel lines on pixel centres stay crisp when level or upright.
-    if (smooth) p.translate(0.5, 0.5);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
     {
         Pass pass(p, d, vp, o, shapes_);
+        // What block references hold counts too: a few can stand for millions.
+        double weight = 0;
+        for (std::size_t i = 0; i < ids.size() && weight < o.antialiasBelow; ++i)
+            weight += pass.weight(*index.items()[ids[i]].record);
+        const bool smooth = weight < o.antialiasBelow;
+        p.setRenderHint(QPainter::Antialiasing, smooth);
+        // Smoothed one-pixel lines on pixel centres stay crisp when level or upright.
+        if (smooth) p.translate(0.5, 0.5);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
         const Inherited none;
         const double s = vp.scale();
         for (auto id : ids) {
@@ -594,7 +684,7 @@ RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const Spa
                 if (pass.dot(*item.record, c)) ++stats.drawn;
                 continue;
             }
-            if (pass.entity(*item.record, nullptr, none, 0)) ++stats.drawn;
+            if (pass.entity(*item.record, nullptr, none, 0, pass.remaining())) ++stats.drawn;
         }
     }
     p.restore();
@@ -609,7 +699,7 @@ void Renderer::highlight(QPainter& p, const cad::DocumentState& d, const cad::En
     {
         Pass pass(p, d, vp, o, shapes_);
         pass.setOverride(colour);
-        pass.entity(r, nullptr, Inherited{}, 0);
+        pass.entity(r, nullptr, Inherited{}, 0, pass.remaining());
     }
     p.restore();
 }

@@ -2,7 +2,9 @@
 // index colours on a dark background, layers off or frozen left out, line types,
 // texts, dimensions, leaders, hatch patterns and nested block references.
 // Only what the spatial index finds in view is drawn; texts too small to read
-// are drawn as a stroke, and patterns too dense to tell apart as a shade.
+// are drawn as a stroke, and patterns too dense to tell apart as a shade. Nested
+// blocks are culled and marked the same way inside their references, and their
+// work per frame is bounded whatever the nesting.
 #pragma once
 
 #include "platform/cad/document_state.h"
@@ -13,6 +15,7 @@
 #include <QColor>
 #include <QPainter>
 
+#include <chrono>
 #include <cstddef>
 
 namespace host {
@@ -23,6 +26,11 @@ struct RenderOptions {
     std::size_t antialiasBelow = 40000;
     double greekPixels = 3.0; // texts lower than this (pixels) become a stroke
     double dotPixels = 2.5;   // entities smaller than this (pixels) become a dot
+    // Entities visited inside block references per frame, and the time they may
+    // take: past either, nested blocks lose detail (a share each, then their
+    // outline), and the frame keeps its pace.
+    double nestedBudget = 150000;
+    std::chrono::milliseconds nestedTime{250};
 };
 
 struct RenderStats {

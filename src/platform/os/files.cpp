@@ -1,8 +1,8 @@
 #include "platform/os/files.h"
 
-#include <QFile>
+#include "platform/cad/file_access.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace os {
 
@@ -17,50 +17,20 @@ bool isReadableFile(const std::string& nativePath) {
 }
 
 FileResult readFile(const std::string& nativePath, std::size_t maxBytes) {
+    cad::files::Outcome o = cad::files::readRegularFile(nativePath, maxBytes);
     FileResult r;
-    QFile f(QString::fromStdString(nativePath));
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = f.errorString().toStdString();
-        return r;
-    }
-    if (static_cast<unsigned long long>(f.size()) > maxBytes) {
-        r.error = "file too large";
-        r.tooLarge = true;
-        return r;
-    }
-    const QByteArray bytes = f.read(static_cast<qint64>(maxBytes) + 1);
-    if (f.error() != QFileDevice::NoError) {
-        r.error = f.errorString().toStdString();
-        return r;
-    }
-    if (static_cast<std::size_t>(bytes.size()) > maxBytes) {
-        r.error = "file too large";
-        r.tooLarge = true;
-        return r;
-    }
-    r.content.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    r.ok = true;
+    r.ok = o.ok;
+    r.content = std::move(o.content);
+    if (!o) r.error = o.reason();
+    r.tooLarge = o.error == cad::files::kTooLarge;
     return r;
 }
 
 FileResult writeFileAtomically(const std::string& nativePath, const std::string& content) {
+    const cad::files::Outcome o = cad::files::saveAtomically(nativePath, {content});
     FileResult r;
-    QSaveFile f(QString::fromStdString(nativePath));
-    if (!f.open(QIODevice::WriteOnly)) {
-        r.error = f.errorString().toStdString();
-        return r;
-    }
-    const auto size = static_cast<qint64>(content.size());
-    if (f.write(content.data(), size) != size) {
-        r.error = f.errorString().toStdString();
-        f.cancelWriting();
-        return r;
-    }
-    if (!f.commit()) {
-        r.error = f.errorString().toStdString();
-        return r;
-    }
-    r.ok = true;
+    r.ok = o.ok;
+    if (!o) r.error = o.reason();
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +102,16 @@ std::string nativeDrawingPath(const std::string& path) {
         if (ext == ".dwg" || ext == ".dwt") p.replace(p.size() - 4, 4, ".dxf");
     }
     return nativePath(p);
+}
+
+std::string caseFolded(const std::string& name) {
+    if (std::all_of(name.begin(), name.end(), [](unsigned char c) { return c < 128; })) {
+        std::string out = name;
+        for (char& c : out)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    }
+    return QString::fromStdString(name).toCaseFolded().toStdString();
 }
 
 std::vector<std::string> pathComponents(const std::string& path) {

@@ -29,6 +29,10 @@ std::string nativePath(const std::string& path);
 // without empty ones ("\\Software\\X\\" gives "Software", "X").
 std::vector<std::string> pathComponents(const std::string& path);
 
+// A name compared without regard to letter case (a folder, a registry key or
+// value, a host command), in the form to index it by.
+std::string caseFolded(const std::string& name);
+
 // A drawing the program names as ".dwg" or ".dwt" (letter case ignored) is kept
 // in our installation under the same name with ".dxf": the one place where that
 // mapping is made. Other paths are only made native.

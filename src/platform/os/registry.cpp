@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <unordered_map>
+#include <utility>
 
 namespace os {
 
@@ -16,55 +19,112 @@ namespace {
 
 constexpr std::size_t kMaxFile = 64u << 20;
 const char* kHeader = "Windows Registry Editor Version 5.00";
-
-bool sameName(const std::string& a, const std::string& b) {
-    if (a.size() == b.size() &&
-        std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-            return x < 128 && y < 128 && std::tolower(x) == std::tolower(y);
-        }))
-        return true;
-    return QString::compare(QString::fromStdString(a), QString::fromStdString(b),
-                            Qt::CaseInsensitive) == 0;
-}
-
-std::string rootName(Hive h) {
-    return h == Hive::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
-}
+const char* kRoots[] = {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"};
 
 
-std::string fullPath(Hive h, const std::string& key) {
-    std::string p = rootName(h);
-    for (const auto& c : pathComponents(key))
-        p += "\\" + c;
-    return p;
+std::size_t rootIndex(Hive h) {
+    return h == Hive::LocalMachine ? 1 : 0;
 }
 
 struct Key {
-    std::string path; // root and components as first written
+    std::string name; // as first written
+    Key* parent = nullptr;
+    std::vector<Key*> children; // in the order they were made
+    std::unordered_map<std::string, Key*> childByName;
     std::vector<std::pair<std::string, RegistryValue>> values;
+    std::unordered_map<std::string, std::size_t> valueByName;
+
+    Key* child(const std::string& n) const {
+        auto it = childByName.find(caseFolded(n));
+        return it == childByName.end() ? nullptr : it->second;
+    }
+    const RegistryValue* value(const std::string& n) const {
+        auto it = valueByName.find(caseFolded(n));
+        return it == valueByName.end() ? nullptr : &values[it->second].second;
+    }
+    void set(const std::string& n, const RegistryValue& v) {
+        auto [it, added] = valueByName.emplace(caseFolded(n), values.size());
+        if (added)
+            values.emplace_back(n, v);
+        else
+            values[it->second].second = v;
+    }
+    bool erase(const std::string& n) {
+        auto it = valueByName.find(caseFolded(n));
+        if (it == valueByName.end()) return false;
+        values.erase(values.begin() + static_cast<long>(it->second));
+        valueByName.clear();
+        for (std::size_t i = 0; i < values.size(); ++i)
+            valueByName.emplace(caseFolded(values[i].first), i);
+        return true;
+    }
 };
 
+// Keys indexed by name at every level, built and walked without recursion: a
+// file may hold a key tens of thousands of levels deep.
 struct Tree {
-    std::vector<Key> keys;
+    std::deque<Key> keys; // owns every key; the roots come first
+    bool rootPresent[2] = {false, false};
 
-    Key* find(const std::string& path) {
-        for (auto& k : keys)
-            if (sameName(k.path, path)) return &k;
-        return nullptr;
+    Tree() {
+        for (const char* r : kRoots)
+            keys.emplace_back().name = r;
     }
-    // Creates the key and the keys above it.
-    Key& make(const std::string& path) {
-        if (Key* k = find(path)) return *k;
-        const auto cut = path.rfind('\\');
-        if (cut != std::string::npos) make(path.substr(0, cut));
-        keys.push_back(Key{path, {}});
-        return keys.back();
+    Key& root(std::size_t i) { return keys[i]; }
+    const Key& root(std::size_t i) const { return keys[i]; }
+
+    const Key* find(std::size_t hive, const std::vector<std::string>& parts) const {
+        if (!rootPresent[hive]) return nullptr;
+        const Key* k = &root(hive);
+        for (const auto& p : parts)
+            if (!(k = k->child(p))) return nullptr;
+        return k;
+    }
+    Key* find(std::size_t hive, const std::vector<std::string>& parts) {
+        return const_cast<Key*>(std::as_const(*this).find(hive, parts));
+    }
+    // Makes the key and the keys above it.
+    Key& make(std::size_t hive, const std::vector<std::string>& parts) {
+        rootPresent[hive] = true;
+        Key* k = &root(hive);
+        for (const auto& p : parts) {
+            auto [it, added] = k->childByName.emplace(caseFolded(p), nullptr);
+            if (added) {
+                Key& made = keys.emplace_back();
+                made.name = p;
+                made.parent = k;
+                it->second = &made;
+                k->children.push_back(it->second);
+            }
+            k = it->second;
+        }
+        return *k;
+    }
+    void detach(Key& k) {
+        if (!k.parent) {
+            rootPresent[&k == &root(1) ? 1 : 0] = false;
+            k.children.clear();
+            k.childByName.clear();
+            k.values.clear();
+            k.valueByName.clear();
+            return;
+        }
+        Key& parent = *k.parent;
+        parent.childByName.erase(caseFolded(k.name));
+        std::erase(parent.children, &k);
     }
 };
 
-bool isBelow(const std::string& path, const std::string& parent) {
-    return path.size() > parent.size() + 1 && path[parent.size()] == '\\' &&
-           sameName(path.substr(0, parent.size()), parent);
+std::string fullPath(const Key& k) {
+    std::vector<const Key*> chain;
+    for (const Key* p = &k; p; p = p->parent)
+        chain.push_back(p);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!out.empty()) out += '\\';
+        out += (*it)->name;
+    }
+    return out;
 }
 
 std::string quoted(const std::string& s) {
@@ -165,16 +225,16 @@ Tree load(const std::string& file) {
         }
         if (line.front() == '[') {
             if (line.back() != ']') throw bad();
-            const std::string path = line.substr(1, line.size() - 2);
-            const auto parts = pathComponents(path);
-            if (parts.empty() || (!sameName(parts[0], "HKEY_CURRENT_USER") &&
-                                  !sameName(parts[0], "HKEY_LOCAL_MACHINE")))
+            auto parts = pathComponents(line.substr(1, line.size() - 2));
+            if (parts.empty()) throw bad();
+            const std::string root = caseFolded(parts[0]);
+            std::size_t hive = 0;
+            if (root == caseFolded(kRoots[1]))
+                hive = 1;
+            else if (root != caseFolded(kRoots[0]))
                 throw bad();
-            std::string p = sameName(parts[0], "HKEY_LOCAL_MACHINE") ? "HKEY_LOCAL_MACHINE"
-                                                                     : "HKEY_CURRENT_USER";
-            for (std::size_t k = 1; k < parts.size(); ++k)
-                p += "\\" + parts[k];
-            current = &t.make(p);
+            parts.erase(parts.begin());
+            current = &t.make(hive, parts);
         } else {
             if (!current) throw bad();
             std::string name;
@@ -198,30 +258,34 @@ Tree load(const std::string& file) {
             } else {
                 if (!unquote(line, i, v.text) || i != line.size()) throw bad();
             }
-            auto& vals = current->values;
-            auto it = std::find_if(vals.begin(), vals.end(),
-                                   [&](const auto& e) { return sameName(e.first, name); });
-            if (it != vals.end())
-                it->second = v;
-            else
-                vals.emplace_back(name, v);
+            current->set(name, v);
         }
         if (end == text.size()) break;
     }
     return t;
 }
 
-std::string serialize(const Tree& t) {
-    std::string out = std::string(kHeader) + "\n";
-    std::vector<const Key*> keys;
-    for (const auto& k : t.keys)
-        keys.push_back(&k);
-    std::stable_sort(keys.begin(), keys.end(), [](const Key* a, const Key* b) {
-        return QString::compare(QString::fromStdString(a->path), QString::fromStdString(b->path),
-                                Qt::CaseInsensitive) < 0;
+// The registry editor's form. A key is written when it holds values or has no
+// keys below it: the keys above a written key are made again when it is read,
+// so a key many levels deep takes one line, not one line per level.
+std::string serialize(const std::vector<const Key*>& tops) {
+    std::vector<std::pair<QString, const Key*>> written;
+    std::vector<const Key*> stack(tops.rbegin(), tops.rend());
+    while (!stack.empty()) {
+        const Key* k = stack.back();
+        stack.pop_back();
+        const bool top = std::find(tops.begin(), tops.end(), k) != tops.end() && k->parent;
+        if (top || !k->values.empty() || k->children.empty())
+            written.emplace_back(QString::fromStdString(fullPath(*k)), k);
+        for (auto it = k->children.rbegin(); it != k->children.rend(); ++it)
+            stack.push_back(*it);
+    }
+    std::stable_sort(written.begin(), written.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
     });
-    for (const Key* k : keys) {
-        out += "\n[" + k->path + "]\n";
+    std::string out = std::string(kHeader) + "\n";
+    for (const auto& [path, k] : written) {
+        out += "\n[" + path.toStdString() + "]\n";
         for (const auto& [name, v] : k->values) {
             out += name.empty() ? std::string("@") : quoted(name);
             out += '=';
@@ -240,18 +304,19 @@ std::string serialize(const Tree& t) {
     return out;
 }
 
+std::string serialize(const Tree& t) {
+    std::vector<const Key*> roots;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (t.rootPresent[i]) roots.push_back(&t.root(i));
+    return serialize(roots);
+}
+
 void save(const std::string& file, const Tree& t) {
     const std::string out = serialize(t);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
     const FileResult r = writeFileAtomically(file, out);
     if (!r) throw ErroreRegistro("Impossibile scrivere il registro \"" + file + "\": " + r.error);
-}
-
-const RegistryValue* findValue(const Key& k, const std::string& name) {
-    for (const auto& [n, v] : k.values)
-        if (sameName(n, name)) return &v;
-    return nullptr;
 }
 
 } // namespace
@@ -301,10 +366,10 @@ std::string Registry::defaultFile() {
 
 std::optional<RegistryValue> Registry::read(Hive hive, const std::string& key,
                                             const std::string& name) const {
-    Tree t = load(file_);
-    const Key* k = t.find(fullPath(hive, key));
+    const Tree t = load(file_);
+    const Key* k = t.find(rootIndex(hive), pathComponents(key));
     if (!k) return std::nullopt;
-    if (const RegistryValue* v = findValue(*k, name)) return *v;
+    if (const RegistryValue* v = k->value(name)) return *v;
     return std::nullopt;
 }
 
@@ -315,24 +380,23 @@ std::string Registry::readText(Hive hive, const std::string& key, const std::str
 }
 
 bool Registry::keyExists(Hive hive, const std::string& key) const {
-    Tree t = load(file_);
-    return pathComponents(key).empty() || t.find(fullPath(hive, key)) != nullptr;
+    const auto parts = pathComponents(key);
+    return parts.empty() || load(file_).find(rootIndex(hive), parts) != nullptr;
 }
 
 std::vector<std::string> Registry::subKeys(Hive hive, const std::string& key) const {
-    Tree t = load(file_);
-    const std::string parent = fullPath(hive, key);
+    const Tree t = load(file_);
     std::vector<std::string> out;
-    for (const auto& k : t.keys)
-        if (isBelow(k.path, parent) && k.path.find('\\', parent.size() + 1) == std::string::npos)
-            out.push_back(k.path.substr(parent.size() + 1));
+    if (const Key* k = t.find(rootIndex(hive), pathComponents(key)))
+        for (const Key* c : k->children)
+            out.push_back(c->name);
     return out;
 }
 
 std::vector<std::string> Registry::valueNames(Hive hive, const std::string& key) const {
-    Tree t = load(file_);
+    const Tree t = load(file_);
     std::vector<std::string> out;
-    if (const Key* k = t.find(fullPath(hive, key)))
+    if (const Key* k = t.find(rootIndex(hive), pathComponents(key)))
         for (const auto& v : k->values)
             out.push_back(v.first);
     return out;
@@ -342,15 +406,10 @@ namespace {
 
 void put(const std::string& file, Hive hive, const std::string& key, const std::string& name,
          const RegistryValue& v) {
-    if (pathComponents(key).empty()) throw ErroreRegistro("Chiave del registro non valida.");
+    const auto parts = pathComponents(key);
+    if (parts.empty()) throw ErroreRegistro("Chiave del registro non valida.");
     Tree t = load(file);
-    Key& k = t.make(fullPath(hive, key));
-    auto it = std::find_if(k.values.begin(), k.values.end(),
-                           [&](const auto& e) { return sameName(e.first, name); });
-    if (it != k.values.end())
-        it->second = v;
-    else
-        k.values.emplace_back(name, v);
+    t.make(rootIndex(hive), parts).set(name, v);
     save(file, t);
 }
 
@@ -381,44 +440,37 @@ void Registry::writeRaw(Hive hive, const std::string& key, const std::string& na
 }
 
 void Registry::createKey(Hive hive, const std::string& key) {
-    if (pathComponents(key).empty()) throw ErroreRegistro("Chiave del registro non valida.");
+    const auto parts = pathComponents(key);
+    if (parts.empty()) throw ErroreRegistro("Chiave del registro non valida.");
     Tree t = load(file_);
-    const std::string path = fullPath(hive, key);
-    if (t.find(path)) return;
-    t.make(path);
+    if (t.find(rootIndex(hive), parts)) return;
+    t.make(rootIndex(hive), parts);
     save(file_, t);
 }
 
 bool Registry::deleteKey(Hive hive, const std::string& key) {
-    if (pathComponents(key).empty()) return false;
+    const auto parts = pathComponents(key);
+    if (parts.empty()) return false;
     Tree t = load(file_);
-    const std::string path = fullPath(hive, key);
-    const auto before = t.keys.size();
-    std::erase_if(t.keys,
-                  [&](const Key& k) { return sameName(k.path, path) || isBelow(k.path, path); });
-    if (t.keys.size() == before) return false;
+    Key* k = t.find(rootIndex(hive), parts);
+    if (!k) return false;
+    t.detach(*k);
     save(file_, t);
     return true;
 }
 
 bool Registry::deleteValue(Hive hive, const std::string& key, const std::string& name) {
     Tree t = load(file_);
-    Key* k = t.find(fullPath(hive, key));
-    if (!k) return false;
-    const auto before = k->values.size();
-    std::erase_if(k->values, [&](const auto& e) { return sameName(e.first, name); });
-    if (k->values.size() == before) return false;
+    Key* k = t.find(rootIndex(hive), pathComponents(key));
+    if (!k || !k->erase(name)) return false;
     save(file_, t);
     return true;
 }
 
 std::string Registry::exportText(Hive hive, const std::string& key) const {
-    Tree t = load(file_);
-    const std::string path = fullPath(hive, key);
-    Tree part;
-    for (const auto& k : t.keys)
-        if (sameName(k.path, path) || isBelow(k.path, path)) part.keys.push_back(k);
-    return part.keys.empty() ? std::string() : serialize(part);
+    const Tree t = load(file_);
+    const Key* k = t.find(rootIndex(hive), pathComponents(key));
+    return k ? serialize(std::vector<const Key*>{k}) : std::string();
 }
 
 void Registry::exportKey(Hive hive, const std::string& key, const std::string& file) const {

@@ -137,3 +137,83 @@ TEST(DxfErrori, SalvataggioFallitoLasciaIlFileDiPrima) {
     EXPECT_THROW(dxf::write(d.doc, (cartella / "manca" / "x.dxf").string()), ErroreHost);
     EXPECT_FALSE(fs::exists(cartella / "manca"));
 }
+
+// Values near the end of the double range read fine; what the writer works out
+// from them (extents, view, measurement, line-type length, pattern lines) must
+// not overflow into a value the reader refuses, or the save would replace a
+// drawing that opened with one that does not.
+TEST(DxfErrori, ValoriEnormiSiSalvanoInUnDisegnoCheSiRiapre) {
+    const std::string tipoLinea =
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\nENORME\n70\n0\n3\nx\n72\n65\n"
+        "73\n2\n40\n1e308\n49\n1e308\n49\n-1e308\n0\nENDTAB\n0\nENDSEC\n";
+    const std::string fine = "0\nENDSEC\n0\nEOF\n";
+    struct Caso {
+        const char* nome;
+        std::string testo;
+    };
+    const Caso casi[] = {
+        {"linea da -9e307 a 9e307",
+         entita("0\nLINE\n8\n0\n10\n-9e307\n20\n0\n11\n9e307\n21\n0\n" + fine)},
+        {"cerchio di raggio 1e308", entita("0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1e308\n" + fine)},
+        {"testo alto 1e308",
+         entita("0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1e308\n1\nRotatoria\n" + fine)},
+        {"tipo di linea lungo 2e308",
+         std::string(kTesta) + tipoLinea +
+             "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n6\nENORME\n10\n0\n20\n0\n11\n1\n21\n0\n" +
+             fine},
+        {"quota da -9e307 a 9e307",
+         entita("0\nDIMENSION\n8\n0\n100\nAcDbEntity\n100\nAcDbDimension\n11\n0\n21\n1\n70\n33\n"
+                "3\nStandard\n100\nAcDbAlignedDimension\n13\n-9e307\n23\n0\n14\n9e307\n24\n0\n" +
+                fine)},
+    };
+    const fs::path cartella = artifacts() / "valori_enormi";
+    fs::create_directories(cartella);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const fs::path file = cartella / "disegno.dxf";
+        spit(file, c.testo);
+        Disegno d;
+        dxf::read(d.doc, file.string());
+        const auto letto = describe(d.doc);
+        dxf::write(d.doc, file.string());
+        Disegno riaperto;
+        try {
+            dxf::read(riaperto.doc, file.string());
+            EXPECT_EQ(describe(riaperto.doc), letto);
+        } catch (const ErroreHost& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+
+    // A hatch whose pattern, at its scale, would reach beyond the double range.
+    Disegno d;
+    d.doc.SetVariable("MEASUREMENT", Value(std::int16_t{1}));
+    Hatch h = d.ms.AddHatch(1, "ANSI31", false);
+    h.AppendOuterLoop({d.ms.AddCircle({0, 0, 0}, 10)});
+    h.PatternScale(1e308);
+    const fs::path file = cartella / "tratteggio.dxf";
+    dxf::write(d.doc, file.string());
+    Disegno riaperto;
+    try {
+        dxf::read(riaperto.doc, file.string());
+    } catch (const ErroreHost& e) {
+        ADD_FAILURE() << e.what();
+    }
+}
+
+// Scaling that would carry an entity beyond the double range is refused and
+// changes nothing: the drawing could not be saved otherwise.
+TEST(DxfErrori, ScalaOltreIlLimiteRifiutataSenzaCambiareNulla) {
+    Disegno d;
+    Circle c = d.ms.AddCircle({1e300, 0, 0}, 1e300);
+    Text t = d.ms.AddText("R", {0, 0, 0}, 1e300);
+    Line l = d.ms.AddLine({0, 0, 0}, {1, 1, 0});
+    const auto prima = describe(d.doc);
+    EXPECT_THROW(c.ScaleEntity({0, 0, 0}, 1e10), ErroreHost);
+    EXPECT_THROW(t.ScaleEntity({0, 0, 0}, 1e10), ErroreHost);
+    EXPECT_EQ(describe(d.doc), prima);
+    l.ScaleEntity({0, 0, 0}, 1e300);
+    EXPECT_EQ(l.EndPoint().x, 1e300);
+    Disegno riaperto;
+    EXPECT_NO_THROW(dxf::readText(riaperto.doc, dxf::writeText(d.doc), "scalato.dxf"));
+}

@@ -71,6 +71,15 @@ TEST_F(FinestraHost, UnDisegnoIlleggibileDaUnMessaggioENonCambiaNulla) {
     }
     EXPECT_FALSE(w->openDrawing((dir / "non_esiste.dxf").string()));
     EXPECT_EQ(app.Documents().Count(), 1);
+
+    // A folder named like a drawing: the reason at once, not an endless read.
+    fs::create_directory(dir / "cartella.dxf");
+    messaggi->clear();
+    EXPECT_FALSE(w->openDrawing((dir / "cartella.dxf").string()));
+    ASSERT_EQ(messaggi->shown().size(), 1u);
+    EXPECT_NE(messaggi->shown()[0].text.find("è una cartella, non un file"), std::string::npos)
+        << messaggi->shown()[0].text;
+    EXPECT_EQ(app.Documents().Count(), 1);
 }
 
 TEST_F(FinestraHost, UnSalvataggioFallitoLasciaIlDisegnoComEra) {

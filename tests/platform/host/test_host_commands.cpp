@@ -76,6 +76,43 @@ TEST(ComandiHost, DalPercorsoDiSupportoInOrdine) {
     EXPECT_NE(errori[0].find("rotto.comandi"), std::string::npos);
 }
 
+// A file filling the size limit with distinct and repeated names: every
+// command kept once, the later definition winning, found by any letter case.
+TEST(ComandiHost, UnFileAlLimiteSiCaricaTutto) {
+    const fs::path dir = cartellaProva("comandi_grandi");
+    std::string testo;
+    int righe = 0;
+    while (true) {
+        const std::string riga = "Comando" + std::to_string(righe % 40000) + " = USERI1 " +
+                                 std::to_string(righe / 40000) + "\n";
+        if (testo.size() + riga.size() > host::HostCommands::kMaxFileSize) break;
+        testo += riga;
+        ++righe;
+    }
+    ASSERT_GT(righe, 40000);
+    const fs::path file = dir / "grande.comandi";
+    ASSERT_TRUE(os::writeFileAtomically(file.string(), testo));
+    host::HostCommands c;
+    c.addFile(file.string());
+    EXPECT_EQ(c.all().size(), 40000u);
+    EXPECT_EQ(c.find("comando0")->value, 1);     // redefined further down
+    EXPECT_EQ(c.find("COMANDO39999")->value, 0); // defined once
+    EXPECT_EQ(c.all()[123].name, "Comando123");  // in the order first met
+
+    // One byte over the limit: refused, and said so in Italian.
+    ASSERT_TRUE(os::writeFileAtomically(
+        file.string(),
+        testo + std::string(host::HostCommands::kMaxFileSize - testo.size() + 1, '\n')));
+    try {
+        c.addFile(file.string());
+        ADD_FAILURE() << "accepted";
+    } catch (const cad::ErroreHost& e) {
+        EXPECT_EQ(std::string(e.what()), "Impossibile leggere il file dei comandi \"" +
+                                             file.string() +
+                                             "\": file troppo grande (più di 1 MiB)");
+    }
+}
+
 TEST(ComandiHost, IlFileDelProgrammaHaGliUndiciComandi) {
     host::HostCommands c;
     c.addFile((installazione() / "Support" / "AnuloCAD 2014.comandi").string());

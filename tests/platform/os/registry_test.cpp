@@ -206,3 +206,69 @@ TEST_F(Registro, ValoriEsadecimaliMalformatiSonoRifiutati) {
         EXPECT_THROW(os::registry().read(Hive::CurrentUser, "A", "x"), os::ErroreRegistro);
     }
 }
+
+// A key tens of thousands of levels deep (a damaged or hostile file) is read
+// without recursion, found, listed and written back in one line, not one per level.
+TEST_F(Registro, UnaChiaveDiCinquantamilaLivelliSiLeggeESiRiscrive) {
+    const int livelli = 50000;
+    std::string chiave = "Software";
+    for (int i = 1; i < livelli; ++i)
+        chiave += "\\L";
+    const std::string file = (dir / "profondo.reg").string();
+    ASSERT_TRUE(os::writeFileAtomically(file, "Windows Registry Editor Version 5.00\n\n"
+                                              "[HKEY_CURRENT_USER\\" +
+                                                  chiave +
+                                                  "]\n"
+                                                  "\"fondo\"=\"trovato\"\n"));
+    const auto dimensione = fs::file_size(file);
+    os::Registry reg(file);
+    EXPECT_EQ(reg.readText(Hive::CurrentUser, chiave, "FONDO"), "trovato");
+    EXPECT_TRUE(reg.keyExists(Hive::CurrentUser, "software\\l\\l\\l"));
+    EXPECT_EQ(reg.subKeys(Hive::CurrentUser, "Software\\L"), (std::vector<std::string>{"L"}));
+
+    reg.writeText(Hive::CurrentUser, "Software\\Qix", "x", "1");
+    EXPECT_LT(fs::file_size(file), dimensione + 100);
+    EXPECT_EQ(os::Registry(file).readText(Hive::CurrentUser, chiave, "fondo"), "trovato");
+    EXPECT_TRUE(reg.deleteKey(Hive::CurrentUser, "Software\\L"));
+    EXPECT_EQ(reg.subKeys(Hive::CurrentUser, "Software"), (std::vector<std::string>{"Qix"}));
+}
+
+// Keys and values are found by name at each level, whatever their number.
+TEST_F(Registro, DiecimilaChiaviSiElencanoNellOrdineETrovanoSenzaMaiuscole) {
+    const int chiavi = 10000;
+    std::string testo = "Windows Registry Editor Version 5.00\n";
+    for (int i = 0; i < chiavi; ++i)
+        testo += "\n[HKEY_LOCAL_MACHINE\\Software\\Prodotti\\P" + std::to_string(i) +
+                 "]\n\"Nome\"=\"prodotto " + std::to_string(i) + "\"\n";
+    const std::string file = (dir / "grande.reg").string();
+    ASSERT_TRUE(os::writeFileAtomically(file, testo));
+    os::Registry reg(file);
+    const auto nomi = reg.subKeys(Hive::LocalMachine, "SOFTWARE\\prodotti");
+    ASSERT_EQ(nomi.size(), static_cast<std::size_t>(chiavi));
+    EXPECT_EQ(nomi.front(), "P0");
+    EXPECT_EQ(nomi.back(), "P9999");
+    EXPECT_EQ(reg.readText(Hive::LocalMachine, "software\\PRODOTTI\\p4321", "NOME"),
+              "prodotto 4321");
+    reg.writeNumber(Hive::LocalMachine, "Software\\Prodotti\\P4321", "nome", 7);
+    EXPECT_EQ(reg.valueNames(Hive::LocalMachine, "Software\\Prodotti\\P4321"),
+              (std::vector<std::string>{"Nome"}));
+    EXPECT_EQ(reg.readText(Hive::LocalMachine, "Software\\Prodotti\\P4321", "Nome"), "7");
+}
+
+// A save that cannot be made says why, in Italian, and leaves the file as it was.
+TEST_F(Registro, UnRegistroDiSolaLetturaNonSiScriveEDiceIlPerche) {
+    os::Registry reg(os::Registry::defaultFile());
+    reg.writeText(Hive::CurrentUser, "Software\\Qix", "x", "1");
+    const fs::path file = os::Registry::defaultFile();
+    const std::string prima = os::readFile(file.string(), 1000).content;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    try {
+        reg.writeText(Hive::CurrentUser, "Software\\Qix", "x", "2");
+        ADD_FAILURE() << "scritto su un file di sola lettura";
+    } catch (const os::ErroreRegistro& e) {
+        EXPECT_EQ(std::string(e.what()), "Impossibile scrivere il registro \"" + file.string() +
+                                             "\": file di sola lettura");
+    }
+    EXPECT_EQ(os::readFile(file.string(), 1000).content, prima);
+    EXPECT_EQ(reg.readText(Hive::CurrentUser, "Software\\Qix", "x"), "1");
+}

@@ -1,0 +1,311 @@
+#include "platform/cad/file_access.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cad::files {
+
+namespace {
+
+// An open descriptor, closed on every way out.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    void reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+Outcome failure(int error) {
+    Outcome o;
+    o.error = error ? error : EIO;
+    return o;
+}
+
+int notAFile(const struct stat& st) {
+    return S_ISDIR(st.st_mode) ? EISDIR : kNotAFile;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a chain of symbolic links ends at (it need not exist yet).
+bool followLinks(std::string& path, int& error) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT) return true; // a file about to be made
+            error = errno;
+            return false;
+        }
+        if (!S_ISLNK(st.st_mode)) return true;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) {
+            error = errno;
+            return false;
+        }
+        target.resize(static_cast<std::size_t>(n));
+        path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
+    }
+    error = ELOOP;
+    return false;
+}
+
+// Temporary names: "." + the start of the file's name + a hash of all of it +
+// a random part, well within the file-name limit whatever the name's length.
+// The fixed part tells the temporary files of one target apart from others'.
+std::string temporaryPrefix(const std::string& name) {
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 1099511628211ull;
+    std::size_t keep = std::min<std::size_t>(name.size(), 60);
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep; // not inside a UTF-8 character
+    char hex[17];
+    for (int i = 15; i >= 0; --i, hash >>= 4)
+        hex[i] = "0123456789abcdef"[hash & 15];
+    hex[16] = '\0';
+    return "." + name.substr(0, keep) + "." + hex + ".salva-";
+}
+constexpr std::size_t kRandomLength = 8;
+constexpr const char* kTemporarySuffix = ".tmp";
+
+// A temporary file of ours that no running save holds (its save locks it until
+// the rename) is what a killed process left: removed.
+void removeLeftovers(const std::string& folder, const std::string& prefix) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const std::size_t length = prefix.size() + kRandomLength + std::strlen(kTemporarySuffix);
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name.size() != length || !name.starts_with(prefix) || !name.ends_with(kTemporarySuffix))
+            continue;
+        const std::string path = folder + "/" + std::string(name);
+        Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        struct stat held, named;
+        if (::fstat(fd.get(), &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            S_ISREG(named.st_mode) && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+// Creates and locks a new temporary file; the descriptor, or -1 with errno set.
+int createTemporary(const std::string& folder, const std::string& prefix, mode_t mode,
+                    std::string& path) {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix;
+        for (std::size_t i = 0; i < kRandomLength; ++i)
+            name += kChars[random() % (sizeof kChars - 1)];
+        name += kTemporarySuffix;
+        path = folder + "/" + name;
+        Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (!fd) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        // Locked before anyone may take it for a leftover; a cleaner that got in
+        // first removed the name, so it is made again.
+        if (::flock(fd.get(), LOCK_EX) != 0) {
+            const int error = errno;
+            ::unlink(path.c_str());
+            errno = error;
+            return -1;
+        }
+        struct stat held, named;
+        if (::fstat(fd.get(), &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+            return fd.release();
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, std::string_view data, int& error) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+std::string reason(int error) {
+    switch (error) {
+    case ENOSPC:
+        return "disco pieno";
+    case EDQUOT:
+        return "spazio su disco esaurito per questo utente";
+    case EROFS:
+        return "disco di sola lettura";
+    case kReadOnly:
+        return "file di sola lettura";
+    case EACCES:
+    case EPERM:
+        return "permesso negato";
+    case ENOENT:
+        return "file o cartella inesistente";
+    case ENOTDIR:
+        return "un elemento del percorso non è una cartella";
+    case EISDIR:
+        return "è una cartella, non un file";
+    case kNotAFile:
+        return "non è un file (è un dispositivo o una pipe)";
+    case ENAMETOOLONG:
+        return "nome del file troppo lungo";
+    case ELOOP:
+        return "troppi collegamenti simbolici nel percorso";
+    case EFBIG:
+    case kTooLarge:
+        return "file troppo grande";
+    case EIO:
+        return "errore di lettura o scrittura sul disco";
+    case EMFILE:
+    case ENFILE:
+        return "troppi file aperti";
+    case EBUSY:
+    case ETXTBSY:
+        return "file in uso";
+    case ENOMEM:
+        return "memoria insufficiente";
+    case EEXIST:
+        return "impossibile creare un file temporaneo";
+    default:
+        return "errore di sistema " + std::to_string(error);
+    }
+}
+
+Outcome readRegularFile(const std::string& path, std::size_t maxBytes) {
+    // Looked at before opening: opening a pipe waits for a writer, a device may
+    // never end.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return failure(errno);
+    if (!S_ISREG(st.st_mode)) return failure(notAFile(st));
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) return failure(errno);
+    if (::fstat(fd.get(), &st) != 0) return failure(errno);
+    if (!S_ISREG(st.st_mode)) return failure(notAFile(st)); // swapped since
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > maxBytes) return failure(kTooLarge);
+    Outcome o;
+    // The size it has now, and more if it grows while read (files of /proc say 0).
+    o.content.resize(static_cast<std::size_t>(size) + 1);
+    std::size_t have = 0;
+    while (true) {
+        if (have == o.content.size()) {
+            if (have > maxBytes) return failure(kTooLarge);
+            o.content.resize(std::min(have * 2 + 4096, maxBytes + 1));
+        }
+        const ssize_t n = ::read(fd.get(), o.content.data() + have, o.content.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failure(errno);
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    if (have > maxBytes) return failure(kTooLarge);
+    o.content.resize(have);
+    o.ok = true;
+    return o;
+}
+
+Outcome saveAtomically(const std::string& path, std::initializer_list<std::string_view> parts) {
+    if (path.empty()) return failure(ENOENT);
+    int error = 0;
+    std::string target = path;
+    if (!followLinks(target, error)) return failure(error);
+
+    struct stat st;
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) return failure(errno);
+    if (exists) {
+        if (!S_ISREG(st.st_mode)) return failure(notAFile(st));
+        // No write permission for anyone is the read-only mark; checked by its
+        // bits, as even an administrator's save must respect it.
+        if ((st.st_mode & 0222) == 0) return failure(kReadOnly);
+        if (::access(target.c_str(), W_OK) != 0) return failure(errno);
+    }
+
+    const std::string folder = folderOf(target);
+    const std::string prefix = temporaryPrefix(nameOf(target));
+    removeLeftovers(folder, prefix);
+
+    std::string temporary;
+    // A new file gets the usual permissions (the process's mask applies); a
+    // replaced one keeps its own.
+    Fd fd(createTemporary(folder, prefix, exists ? 0600 : 0666, temporary));
+    if (!fd) return failure(errno);
+    bool ok = true;
+    if (exists) {
+        if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+            // Only an administrator may give a file away; the owner stays ours.
+        }
+        if (::fchmod(fd.get(), st.st_mode & 07777) != 0) {
+            ok = false;
+            error = errno;
+        }
+    }
+    for (std::string_view part : parts)
+        ok = ok && writeAll(fd.get(), part, error);
+    if (ok && ::fsync(fd.get()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    // Renamed while still locked, so no other save takes it for a leftover.
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return failure(error);
+    }
+    fd.reset();
+    // The rename lives in the folder: synced too, or a crash may bring back the old file.
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir && ::fsync(dir.get()) != 0 && errno != EINVAL) return failure(errno);
+    Outcome o;
+    o.ok = true;
+    return o;
+}
+
+} // namespace cad::files

@@ -1,0 +1,43 @@
+// Whole-file reads and atomic saves for every file the program keeps: drawings,
+// project files, the registry. Below Qt, so the drawing database's DXF files
+// and the platform's services share one routine, and with it one set of
+// reasons, in Italian, for what went wrong.
+//
+// A save goes to a temporary file beside the target, written, synced, given the
+// target's permissions and renamed over it; the folder is synced after. A
+// symbolic link is saved through to the file it names; a file marked read-only
+// is refused; a temporary file an earlier save of ours left (the process was
+// killed) is removed at the next save of the same file.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace cad::files {
+
+// Failures of our own beside errno's.
+inline constexpr int kNotAFile = -1; // a folder, a pipe, a device
+inline constexpr int kReadOnly = -2; // a file marked read-only
+inline constexpr int kTooLarge = -3; // beyond the limit the caller gave
+
+// Why an operation failed ("disco pieno", "sola lettura", "permesso negato", ...):
+// errno values and the codes above.
+std::string reason(int error);
+
+struct Outcome {
+    bool ok = false;
+    int error = 0;       // errno or one of the codes above
+    std::string content; // what was read (reads only)
+    std::string reason() const { return files::reason(error); }
+    explicit operator bool() const { return ok; }
+};
+
+// A regular file, read at its size. Folders, pipes and devices are refused at
+// once, without waiting on them; so is a file larger than maxBytes.
+Outcome readRegularFile(const std::string& path, std::size_t maxBytes);
+
+Outcome saveAtomically(const std::string& path, std::initializer_list<std::string_view> parts);
+
+} // namespace cad::files
