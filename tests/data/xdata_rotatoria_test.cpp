@@ -2,6 +2,7 @@
 // builder leaves, the validity rule and records from drawings that lie.
 #include "data/xdata_rotatoria.h"
 #include "prova_dati.h"
+#include "support/locale_c.h"
 
 using namespace anulo;
 
@@ -140,6 +141,8 @@ TEST_F(Record, LetturaDaUnDisegnoAccettaTestiOReali) {
     p2.corsia = "7,5";
     PreparaDatiXData();
     std::vector<cad::Value> v = valori();
+    // Read in an Italian session, as the modify and recover commands read it.
+    LocaleC italiano(LocaleC::kItaliano);
     auto r = LeggiRecordRotatoria(v);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->numRami, 3);
