@@ -5,6 +5,7 @@
 #include "data/progetto_rotonda.h"
 #include "data/stato.h"
 #include "platform/os/message_box.h"
+#include "platform/os/paths.h"
 
 #include <chrono>
 #include <cmath>
@@ -88,8 +89,10 @@ bool CaricaDefaultProgetto(PagineProgetto& pagine) {
         mostra("Numero rami non valido: \"" + testoRami + "\" (deve essere da 3 a 7).", kErrore);
         return false;
     }
-    const std::string percorso =
-        s.Ambiente.PercorsoApp + "Support\\default" + std::to_string(*n) + ".anu";
+    // A file the program names in its installation: its folders are found
+    // whatever their letter case there.
+    const std::string percorso = os::nativePath(
+        "Support\\default" + std::to_string(*n) + ".anu", s.Ambiente.PercorsoApp);
     if (!caricaProgetto(percorso)) return false;
 
     s.DatiGenerali.NumRami = *n;

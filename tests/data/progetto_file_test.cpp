@@ -274,6 +274,21 @@ TEST_F(FileProgetto, CaricamentoFallitoNonCambiaNulla) {
     }
 }
 
+TEST_F(FileProgetto, IlDefaultSiTrovaQualunqueSiaLaCapitalizzazioneDelleCartelle) {
+    // The program names "Support\\default4.anu"; the installation holds it otherwise.
+    const auto installazione = prova::cartellaTemporanea("installazione_minuscola");
+    fs::create_directories(installazione / "support");
+    fs::copy_file(os::nativePath("Support\\default4.anu", prova::cartellaInstallazione()),
+                  installazione / "support" / "DEFAULT4.ANU");
+    stato().Ambiente.PercorsoApp = installazione.string() + "/";
+    prova::PagineFinte f;
+    f.p1.numRami = "4";
+    ASSERT_TRUE(CaricaDefaultProgetto(f.pagine));
+    EXPECT_EQ(stato().DatiGenerali.NumRami, 4);
+    EXPECT_EQ(stato().DatiRamo.NomeRamo[4], "Ramo D");
+    EXPECT_TRUE(messaggi->shown().empty());
+}
+
 TEST_F(FileProgetto, SalvaDatiFileScriveLePagineEGliArray) {
     const auto cartella = prova::cartellaTemporanea("salva");
     prova::PagineFinte f;
