@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 namespace anulo {
 
@@ -59,10 +60,22 @@ void caricaValoriRamo(int i, const RecordRamo& r) {
     d.CorsieUscita[i] = InteroPari(r.CorsieUscita).value_or(0);
 }
 
-bool caricaProgetto(const std::string& percorso) {
-    const EsitoProgetto esito = DatiRotonda().Carica(percorso, 0);
-    if (!esito) mostra("Impossibile caricare i dati della rotatoria.\n" + esito.messaggio, kErrore);
-    return esito.ok;
+// The file becomes the project object only when it is good and, when
+// `ramiAttesi` is given, holds that many arms (a default project can be edited
+// by hand); otherwise the user is told and nothing changes.
+bool caricaProgetto(const std::string& percorso, std::optional<int> ramiAttesi = std::nullopt) {
+    ProgettoRotonda letto;
+    EsitoProgetto esito = letto.Carica(percorso, 0);
+    if (esito && ramiAttesi && letto.NumeroRami() != *ramiAttesi)
+        esito = {false, "Il file di progetto " + percorso + " contiene " +
+                            std::to_string(letto.NumeroRami()) + " rami invece di " +
+                            std::to_string(*ramiAttesi) + "."};
+    if (!esito) {
+        mostra("Impossibile caricare i dati della rotatoria.\n" + esito.messaggio, kErrore);
+        return false;
+    }
+    DatiRotonda() = std::move(letto);
+    return true;
 }
 
 void preparaRecord(PagineProgetto& pagine) {
@@ -93,7 +106,7 @@ bool CaricaDefaultProgetto(PagineProgetto& pagine) {
     // whatever their letter case there.
     const std::string percorso = os::nativePath(
         "Support\\default" + std::to_string(*n) + ".anu", s.Ambiente.PercorsoApp);
-    if (!caricaProgetto(percorso)) return false;
+    if (!caricaProgetto(percorso, *n)) return false;
 
     s.DatiGenerali.NumRami = *n;
     ProgettoRotonda& p = DatiRotonda();

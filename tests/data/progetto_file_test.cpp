@@ -217,6 +217,11 @@ TEST_F(FileProgetto, CaricamentoFallitoNonCambiaNulla) {
     prova::scriviTesto(danneggiato, "AnuloCAD-progetto 1\n[Generale]\nNumeroRami = 9\n");
     const std::string buono = fileTreRami(cartella);
     const auto vuota = prova::cartellaTemporanea("fallito_installazione");
+    // A default project for four arms edited to hold three.
+    const auto modificata = prova::cartellaTemporanea("fallito_default_modificato");
+    fs::create_directories(modificata / "Support");
+    fs::copy_file(os::nativePath("Support\\default3.anu", prova::cartellaInstallazione()),
+                  modificata / "Support" / "default4.anu");
 
     struct Caso {
         const char* nome;
@@ -232,6 +237,8 @@ TEST_F(FileProgetto, CaricamentoFallitoNonCambiaNulla) {
         {"default mancante", true, "", vuota.string() + "/", "4", "default4.anu"},
         {"default mancante dopo un file buono", true, buono, vuota.string() + "/", "4",
          "default4.anu"},
+        {"default con tre rami per quattro", true, "", modificata.string() + "/", "4",
+         "contiene 3 rami invece di 4"},
         {"numero rami illeggibile", true, "", "", "tre", "Numero rami non valido"},
         {"numero rami fuori intervallo", true, "", "", "9", "Numero rami non valido"},
     };
