@@ -163,11 +163,12 @@ TEST(Selezione, FiltriPerTipoELayer) {
         int attesi;
     };
     const Caso casi[] = {
-        {kTipiRotatoria, "ANULO_CAD_*", 5},            // texts included
-        {"Line,Arc,Circle,Dimension,Hatch,Insert", "ANULO_CAD_*", 4},
+        {kTipiRotatoria, "ANULO_CAD_*", 6},            // texts included
+        {"Line,Arc,Circle,Dimension,Hatch,Insert", "ANULO_CAD_*", 5},
         {"line", nullptr, 2},                          // type names ignore case
         {nullptr, "ALTRO", 1},
-        {nullptr, nullptr, 7},                         // frozen layer never selected
+        {nullptr, nullptr, 8},                         // the whole drawing, frozen layers too
+        {nullptr, "ANULO_CAD_CONGELATO", 1},
         {"LEADER", "ANULO_CAD_*", 1},
         {"Hatch,Insert", nullptr, 0},
     };
