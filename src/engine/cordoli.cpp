@@ -62,6 +62,7 @@ double& CostruzioneRamo::Raggio(bool ingresso) {
 // state met again means it would go round for ever; that, and too many passes,
 // end the arm as a kerb that cannot be found.
 void CostruzioneRamo::Cordolo(bool ingresso) {
+    raggioCitato = Raggio(ingresso);
     std::set<std::tuple<double, double, int, int, bool, bool, double>> visti;
     for (int passata = 1;; ++passata) {
         const auto stato_ =
@@ -263,11 +264,17 @@ void CostruzioneRamo::Avviso(bool ingresso, bool troppoGrande) {
     const char* frase =
         ingresso ? (troppoGrande ? testi::IngressoTroppoGrande : testi::IngressoTroppoPiccolo)
                  : (troppoGrande ? testi::UscitaTroppoGrande : testi::UscitaTroppoPiccolo);
+    // The page's boxes are those of the arm on show; another arm (a redraw of
+    // all arms) keeps its radius in the arrays and quotes its own old value.
+    const bool inMostra = pagina.lbRamoNum() == N;
     const std::string vecchio =
-        pagina.testo(ingresso ? CampoRami::tbRaggioIngresso : CampoRami::tbRaggioUscita);
+        inMostra ? pagina.testo(ingresso ? CampoRami::tbRaggioIngresso : CampoRami::tbRaggioUscita)
+                 : TestoNumero(raggioCitato);
     os::messageBox().show(
         testi::PrefissoRamo(N) + frase + vecchio + testi::AModificato + TestoNumero(r),
         os::mb::OkOnly | os::mb::Exclamation | os::mb::SystemModal, testi::TitoloInformazione);
+    raggioCitato = r;
+    if (!inMostra) return;
     // Written once the user has closed the notice, which shows the old text.
     if (ingresso)
         pagina.setTbRaggioIngresso(r);
