@@ -150,3 +150,30 @@ TEST_F(Ridisegno, OgniRamoCitaIlSuoRaggioELaPaginaMostraQuelloInVista) {
     EXPECT_EQ(p3.scritti, std::vector<CampoRami>{CampoRami::tbRaggioIngresso});
     EXPECT_EQ(p3.testo(CampoRami::tbRaggioIngresso), TestoNumero(r.RaggioIngresso[2]));
 }
+
+TEST_F(Ridisegno, NelRuoloDiModificaITriangoliSonoDelProgettoModificato) {
+    // The modification wizard holds "Rotonda"; the design wizard another project.
+    prova::PaginaGeneraleFinta p1m;
+    p1m.nomeProg = "Rotonda";
+    p1.nomeProg = "Altro";
+    pagineModifica() = {&p1m, &p2, &p3};
+    pagineProgetto() = {&p1, &p2, nullptr};
+    std::size_t triangoliPrima = 0;
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        ASSERT_TRUE(RidisegnaTuttiIRami(p3, RidisegnoRami::Fine));
+        EXPECT_FALSE(stato().StatoComando.bModalitaModifica); // cleared when it ends
+        std::size_t triangoli = 0;
+        for (int i = 1; i <= 3; ++i)
+            triangoli += su(conTag("Ramo" + std::to_string(i)), cad::EntityType::BlockReference,
+                            layer::Segnaletica)
+                             .size();
+        // The triangles carry the modified project's name, so its eraser finds
+        // them: the second redraw leaves as many as the first.
+        EXPECT_GT(triangoli, 0u);
+        if (volta == 2) EXPECT_EQ(triangoli, triangoliPrima);
+        triangoliPrima = triangoli;
+        for (const auto& e : entita())
+            EXPECT_TRUE(e.GetXData("AnuloCAD - Altro").empty());
+    }
+}
