@@ -37,6 +37,25 @@ std::chrono::year_month_day oggi() {
                                        std::chrono::day(static_cast<unsigned>(tm.tm_mday))};
 }
 
+// The arm values a save narrows to single precision, in the order it stores them.
+struct CampoSingolo {
+    PerRamo<double> rec::DatiRamo::*array;
+    float RecordRamo::*membro;
+};
+const CampoSingolo kCampiSingoli[] = {
+    {&rec::DatiRamo::LargIngresso, &RecordRamo::LargIngresso},
+    {&rec::DatiRamo::LargAccesso, &RecordRamo::LargAccesso},
+    {&rec::DatiRamo::LungSvasatura, &RecordRamo::LungSvasatura},
+    {&rec::DatiRamo::RaggioIngresso, &RecordRamo::RaggioIngresso},
+    {&rec::DatiRamo::AngoloConflitto, &RecordRamo::AngoloConflitto},
+    {&rec::DatiRamo::LargUscita, &RecordRamo::LargUscita},
+    {&rec::DatiRamo::LargStradaUscita, &RecordRamo::LargStradaUscita},
+    {&rec::DatiRamo::RaggioUscita, &RecordRamo::RaggioUscita},
+    {&rec::DatiRamo::OffsetIsola, &RecordRamo::OffsetIsola},
+    {&rec::DatiRamo::LargIsola, &RecordRamo::LargIsola},
+    {&rec::DatiRamo::RaggioSmussoIsola, &RecordRamo::RaggioSmussoIsola},
+};
+
 double arrotonda2(float v) {
     return ArrotondaPari(static_cast<double>(v), 2);
 }
@@ -173,15 +192,24 @@ bool SalvaDatiFile(const std::string& percorso, PagineProgetto& pagine) {
     const std::string intestazione = "[Progetto " + p1.tbNomeProg() + "]: ";
 
     // The diameter is the one box stored as a number: a box that holds none
-    // stops the save before anything is changed.
+    // (or one beyond single precision) stops the save before anything is changed.
     const auto diametro = LeggiNumero(p2.tbDi());
-    const float diametroSingolo = diametro ? static_cast<float>(*diametro) : 0.0f;
-    if (!diametro || !std::isfinite(diametroSingolo)) {
+    const auto diametroSingolo = diametro ? InSingolaPrecisione(*diametro) : std::nullopt;
+    if (!diametroSingolo) {
         mostra(intestazione + "Il 'diametro inscritto' non è un numero valido: \"" + p2.tbDi() +
                    "\"",
                kErrore);
         return false;
     }
+    // So are arm values that single precision cannot hold: the file could not
+    // carry them.
+    const auto& d = s.DatiRamo;
+    for (int i = 1; i <= n; ++i)
+        for (const auto& c : kCampiSingoli)
+            if (!InSingolaPrecisione((d.*c.array)[i])) {
+                mostra(intestazione + "Errore durante il salvataggio dei dati!", kErrore);
+                return false;
+            }
 
     p.DataProgetto = oggi();
     p.Localita = p1.tbLocalita();
@@ -193,25 +221,15 @@ bool SalvaDatiFile(const std::string& percorso, PagineProgetto& pagine) {
     p.LargBanchina = p2.tbLargBanchina();
 
     for (int i = 1; i <= n; ++i)
-        p.Ramo(chiaveRamo(i)).DiametroInscritto = diametroSingolo;
+        p.Ramo(chiaveRamo(i)).DiametroInscritto = *diametroSingolo;
     for (int i = 1; i <= n; ++i)
         p.Ramo(chiaveRamo(i)).NomeRamo = p1.tbDescrRamo(i);
 
-    const auto& d = s.DatiRamo;
     for (int i = 1; i <= n; ++i) {
         RecordRamo& r = p.Ramo(chiaveRamo(i));
-        r.LargIngresso = static_cast<float>(d.LargIngresso[i]);
-        r.LargAccesso = static_cast<float>(d.LargAccesso[i]);
-        r.LungSvasatura = static_cast<float>(d.LungSvasatura[i]);
-        r.RaggioIngresso = static_cast<float>(d.RaggioIngresso[i]);
-        r.AngoloConflitto = static_cast<float>(d.AngoloConflitto[i]);
-        r.LargUscita = static_cast<float>(d.LargUscita[i]);
-        r.LargStradaUscita = static_cast<float>(d.LargStradaUscita[i]);
-        r.RaggioUscita = static_cast<float>(d.RaggioUscita[i]);
+        for (const auto& c : kCampiSingoli)
+            r.*c.membro = *InSingolaPrecisione((d.*c.array)[i]);
         r.CorsieUscita = static_cast<float>(d.CorsieUscita[i]);
-        r.OffsetIsola = static_cast<float>(d.OffsetIsola[i]);
-        r.LargIsola = static_cast<float>(d.LargIsola[i]);
-        r.RaggioSmussoIsola = static_cast<float>(d.RaggioSmussoIsola[i]);
         r.RamoBeta = static_cast<float>(d.RamoBeta[i]);
         r.AngoloBeta = d.AngoloBetaFile[i];
         r.AsseX1 = d.AsseX1[i];

@@ -385,6 +385,12 @@ TEST_F(FileProgetto, SalvataggiRifiutati) {
          (cartella / "diametro.anu").string(),
          "[Progetto Incrocio Est]: Il 'diametro inscritto' non è un numero valido: \"settanta\"",
          kErrore},
+        {"diametro oltre la singola precisione",
+         [](prova::PagineFinte& f) { f.p2.di = std::string(40, '9'); },
+         (cartella / "diametro_enorme.anu").string(),
+         "[Progetto Incrocio Est]: Il 'diametro inscritto' non è un numero valido: \"" +
+             std::string(40, '9') + "\"",
+         kErrore},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -393,7 +399,6 @@ TEST_F(FileProgetto, SalvataggiRifiutati) {
         ASSERT_TRUE(LeggiDatiFile(treRami, f.pagine));
         c.prepara(f);
         messaggi->clear();
-        const bool numeroDiverso = stato().DatiGenerali.NumRami != DatiRotonda().NumeroRami();
         const ProgettoRotonda prima = DatiRotonda();
 
         EXPECT_FALSE(SalvaDatiFile(c.file, f.pagine));
@@ -402,9 +407,8 @@ TEST_F(FileProgetto, SalvataggiRifiutati) {
         EXPECT_EQ(messaggi->shown()[0].flags, c.flags);
         EXPECT_EQ(messaggi->shown()[0].title, " Informazione");
         EXPECT_FALSE(fs::exists(c.file));
-        if (numeroDiverso || std::string(c.nome) == "diametro non numerico") {
-            EXPECT_TRUE(DatiRotonda() == prima); // refused before any change
-        }
+        // Refused before any change, unless the file itself could not be written.
+        if (std::string(c.nome) != "cartella inesistente") EXPECT_TRUE(DatiRotonda() == prima);
     }
     EXPECT_EQ(ClsQix().msgANULO_CAD(11),
               "Numero rami non coerente con quelli presenti nell'oggetto Rotonda!");
