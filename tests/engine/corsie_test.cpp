@@ -90,14 +90,6 @@ TEST_F(Corsie, DivisoriESvasature) {
     }
 }
 
-namespace {
-
-double prodottoVettoriale(const cad::Point& o, const cad::Point& a, const cad::Point& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-} // namespace
-
 // After a radius search the kerb may lie within a few centimetres of its road
 // line, and a divider then reaches across its own lane line: its flare must
 // still touch both the lane line and the divider, on whichever side that circle lies.
@@ -140,13 +132,10 @@ TEST_F(Corsie, GiuntiDopoLaRicercaDelRaggio) {
             const cad::Point Q{60, (ingresso ? 3.5 : -3.5) * (1 - double(k) / c.corsie), 0};
             const bool finisceInQ = distanza(svas.EndPoint(), Q) < 1e-6;
             ASSERT_TRUE(finisceInQ || distanza(svas.StartPoint(), Q) < 1e-6);
-            const cad::Point T = finisceInQ ? svas.StartPoint() : svas.EndPoint();
-            // Divider and flare share the join point ...
-            EXPECT_NEAR(distanza(ingresso ? div.EndPoint() : div.StartPoint(), T), 0, 1e-6);
-            // ... and their tangent there: both centres lie on one line through it.
-            EXPECT_NEAR(prodottoVettoriale(T, div.Center(), svas.Center()) /
-                            (div.Radius() * svas.Radius()),
-                        0, 1e-9);
+            // Divider and flare share the join point, at the flare's other end,
+            // and their tangent there.
+            const cad::Point T = prova::verificaGiunto(div, svas, ingresso);
+            EXPECT_NEAR(distanza(finisceInQ ? svas.StartPoint() : svas.EndPoint(), T), 0, 1e-6);
             // The flare touches the lane line at Q: its centre straight across from Q.
             EXPECT_NEAR(svas.Center().x, 60, 1e-6);
             dallaStrada += ingresso ? svas.Center().y < Q.y : svas.Center().y > Q.y;

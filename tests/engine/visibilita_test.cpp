@@ -238,16 +238,8 @@ TEST_F(Visibilita, PuntiSullIngressoConAsseObliquo) {
         ASSERT_FALSE(cordolo.isNull());
         ASSERT_FALSE(svasatura.isNull());
         EXPECT_NEAR(distanza(V1, V0), 5, 1e-9);
-        // V1 within the entry's width of the kerb, on the road side of the kerb
-        // arc or, beyond its end, of the flare.
+        prova::verificaV1SullIngresso(V1, cordolo, svasatura, c.larghezza, {0, 0, 0}, 35);
         const cad::Point Ci = cordolo.Center();
-        const double giro = std::remainder(std::atan2(V1.y - Ci.y, V1.x - Ci.x) -
-                                               cordolo.StartAngle() - prova::kPi,
-                                           2 * prova::kPi) +
-                            prova::kPi;
-        const cad::Arc lungo = giro <= cordolo.TotalAngle() ? cordolo : svasatura;
-        EXPECT_GT(distanza(V1, lungo.Center()), lungo.Radius());
-        EXPECT_LT(distanza(V1, Ci), cordolo.Radius() + c.larghezza);
         for (const cad::Point& V : {V1, V2}) {
             SCOPED_TRACE(&V == &V1 ? "V1" : "V2");
             // Off the kerb, between the ring and the approach line's end, on
