@@ -37,9 +37,8 @@ void confronta(const std::string& codice, const std::string& testo, std::int16_t
 
 class RotatoriaCompleta : public prova::ProvaMotore {
 protected:
-    // Pages 1 and 2 of a new design with the default project of n arms, the
-    // ring, the axes picked from 70 m out towards the centre, then "Fine".
-    void disegnaRotatoria(int n) {
+    // Pages 1 and 2 of a new design with the default project of n arms, and the ring.
+    void progettoEAnello(int n) {
         auto& s = stato();
         p1.numRami = std::to_string(n);
         s.StatoComando.bNuovoProgetto = true;
@@ -54,6 +53,12 @@ protected:
         a.LargBanchina = *LeggiNumero(p2.banchina);
         a.NumeroCorsie = static_cast<std::int16_t>(*LeggiNumero(p2.corsie));
         disegnaAnello();
+    }
+
+    // The same with the axes picked from 70 m out towards the centre, then "Fine".
+    void disegnaRotatoria(int n) {
+        progettoEAnello(n);
+        if (HasFatalFailure()) return;
         for (int i = 1; i <= n; ++i) {
             const double g = (90 + 360.0 / n * (i - 1)) * prova::kPi / 180;
             input->point({kCentro.x + 70 * std::cos(g), kCentro.y + 70 * std::sin(g), 0})
@@ -194,20 +199,9 @@ TEST_F(RotatoriaCompleta, DaTreASetteRami) {
 TEST_F(RotatoriaCompleta, DueCorsieAssiObliquiERicercheDelRaggio) {
     constexpr int n = 5;
     const double ingresso[] = {0, 40, 20, 5, 12, 40}, uscita[] = {0, 12, 5, 12, 40, 12};
+    progettoEAnello(n);
+    if (HasFatalFailure()) return;
     auto& s = stato();
-    p1.numRami = std::to_string(n);
-    s.StatoComando.bNuovoProgetto = true;
-    PagineProgetto pagine{p1, p2, [] { PreparaDatiXData(); }};
-    ASSERT_TRUE(CaricaDefaultProgetto(pagine));
-    s.DatiGenerali.NumRami = n;
-    auto& a = s.DatiAnello;
-    a.CentroRotatoria = kCentro;
-    a.RaggioEsterno = *LeggiNumero(p2.di) / 2;
-    a.LargCorsiaAnello = *LeggiNumero(p2.corsia);
-    a.LargFasciaVal = *LeggiNumero(p2.fascia);
-    a.LargBanchina = *LeggiNumero(p2.banchina);
-    a.NumeroCorsie = static_cast<std::int16_t>(*LeggiNumero(p2.corsie));
-    disegnaAnello();
     auto& d = s.DatiRamo;
     for (int i = 1; i <= n; ++i) {
         d.CorsieIngresso[i] = d.CorsieUscita[i] = 2;
@@ -243,7 +237,7 @@ TEST_F(RotatoriaCompleta, DueCorsieAssiObliquiERicercheDelRaggio) {
             if (m.text.find(frase) != std::string::npos) ricerche.insert(frase);
     EXPECT_EQ(ricerche.size(), 4u);
 
-    const double R = a.RaggioEsterno;
+    const double R = s.DatiAnello.RaggioEsterno;
     int dallaStrada = 0;
     for (int i = 1; i <= n; ++i) {
         SCOPED_TRACE(testing::Message() << "ramo " << i);
