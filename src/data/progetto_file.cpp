@@ -123,8 +123,8 @@ bool CaricaDefaultProgetto(PagineProgetto& pagine) {
     }
     // A file the program names in its installation: its folders are found
     // whatever their letter case there.
-    const std::string percorso = os::nativePath(
-        "Support\\default" + std::to_string(*n) + ".anu", s.Ambiente.PercorsoApp);
+    const std::string percorso =
+        os::nativePath("Support\\default" + std::to_string(*n) + ".anu", s.Ambiente.PercorsoApp);
     if (!caricaProgetto(percorso, *n)) return false;
 
     s.DatiGenerali.NumRami = *n;

@@ -58,7 +58,8 @@ void CostruzioneRamo::LineeCorsie(bool ingresso) {
         // the other way round.
         const bool dallaStrada = *r2s < 0;
         const double oltre = ingresso ? A + quarto : A - quarto;
-        const cad::Point C = u.PolarPoint(adatta1.StartPoint(), dallaStrada ? oltre + mezzo : oltre, r2);
+        const cad::Point C =
+            u.PolarPoint(adatta1.StartPoint(), dallaStrada ? oltre + mezzo : oltre, r2);
         const bool finisceInQ = ingresso != dallaStrada;
         cad::Arc svasatura = Nuova(finisceInQ ? ms.AddArc(C, r2, A + mezzo, A - quarto)
                                               : ms.AddArc(C, r2, A + quarto, A + mezzo));

@@ -100,11 +100,10 @@ void CostruzioneRamo::Visibilita() {
                                              arcoCordoloIngresso, cerchio5);
         // The island side: its edge, or its nose when there is no edge or the
         // edge does not cross the circle ahead.
-        const cad::Point Q2 =
-            bordoIngressoTenuto.isNull()
-                ? primoAvantiTra(centro, V0, nasoIngressoTenuto, cerchio5, {}, {})
-                : primoAvantiTra(centro, V0, bordoIngressoTenuto, cerchio5, nasoIngressoTenuto,
-                                 cerchio5);
+        const cad::Point Q2 = bordoIngressoTenuto.isNull()
+                                  ? primoAvantiTra(centro, V0, nasoIngressoTenuto, cerchio5, {}, {})
+                                  : primoAvantiTra(centro, V0, bordoIngressoTenuto, cerchio5,
+                                                   nasoIngressoTenuto, cerchio5);
         cad::Line corda = Nuova(ms.AddLine(Q1, Q2));
         const cad::Point M5 = u.PolarPoint(corda.StartPoint(), corda.Angle(), corda.Length() / 2);
         Elimina(corda);
@@ -124,8 +123,8 @@ void CostruzioneRamo::Visibilita() {
     cad::Circle cerchio10 = Nuova(ms.AddCircle(segmento1.EndPoint(), 10.0));
     const cad::Point R1 = primoAvantiTra(centro, V1, arcoSvasaturaIngresso, cerchio10,
                                          arcoCordoloIngresso, cerchio10);
-    const cad::Point R2 = primoAvantiTra(centro, V1, cerchio10, nasoIngressoTenuto,
-                                         bordoIngressoTenuto, cerchio10);
+    const cad::Point R2 =
+        primoAvantiTra(centro, V1, cerchio10, nasoIngressoTenuto, bordoIngressoTenuto, cerchio10);
     cad::Line corda10 = Nuova(ms.AddLine(R1, R2));
     const cad::Point M10 =
         u.PolarPoint(corda10.StartPoint(), corda10.Angle(), corda10.Length() / 2);

@@ -135,8 +135,9 @@ TEST_F(Cancellatore, UnLayerCongelatoNonSalvaLeSueEntita) {
         Insieme attese;
     };
     const Caso casi[] = {
-        {9, {"anello", "record", "r1_arco", "r1_asse", "r1_etichetta", "r2_linea", "r2_testo",
-             "r2_quota", "r3_asse", "r1_costruzione", "r1_radiale"}},
+        {9,
+         {"anello", "record", "r1_arco", "r1_asse", "r1_etichetta", "r2_linea", "r2_testo",
+          "r2_quota", "r3_asse", "r1_costruzione", "r1_radiale"}},
         {10, {"r1_arco", "r2_linea", "r2_testo", "r2_quota", "r1_costruzione"}},
         {1, {"r1_arco", "r1_asse", "r1_etichetta", "r1_costruzione", "r1_radiale"}},
     };

@@ -408,7 +408,9 @@ TEST_F(FileProgetto, SalvataggiRifiutati) {
         EXPECT_EQ(messaggi->shown()[0].title, " Informazione");
         EXPECT_FALSE(fs::exists(c.file));
         // Refused before any change, unless the file itself could not be written.
-        if (std::string(c.nome) != "cartella inesistente") EXPECT_TRUE(DatiRotonda() == prima);
+        if (std::string(c.nome) != "cartella inesistente") {
+            EXPECT_TRUE(DatiRotonda() == prima);
+        }
     }
     EXPECT_EQ(ClsQix().msgANULO_CAD(11),
               "Numero rami non coerente con quelli presenti nell'oggetto Rotonda!");

@@ -140,7 +140,8 @@ TEST_F(Corsie, GiuntiDopoLaRicercaDelRaggio) {
             EXPECT_NEAR(svas.Center().x, 60, 1e-6);
             dallaStrada += ingresso ? svas.Center().y < Q.y : svas.Center().y > Q.y;
             // The divider starts (ends) on the outer circle; neither arc turns back.
-            EXPECT_NEAR(distanza(ingresso ? div.StartPoint() : div.EndPoint(), {0, 0, 0}), 20, 1e-6);
+            EXPECT_NEAR(distanza(ingresso ? div.StartPoint() : div.EndPoint(), {0, 0, 0}), 20,
+                        1e-6);
             EXPECT_LT(div.TotalAngle(), prova::kPi);
             EXPECT_LT(svas.TotalAngle(), prova::kPi / 2);
         }
@@ -156,16 +157,18 @@ TEST(RaggioSvasatura, SegnoECasiSenzaCerchio) {
         std::optional<double> atteso;
     };
     const Caso casi[] = {
-        {10, 8, 5, 64.0 / 6},   // the circle off the line: held inside the flare
-        {10, 4, 5, -8},         // across the line: met from the road side
-        {4, 6, 10, 3.5},        // Q inside the circle: the flare inside it
-        {10, 5, 5, std::nullopt}, // the circle touches the line
+        {10, 8, 5, 64.0 / 6},        // the circle off the line: held inside the flare
+        {10, 4, 5, -8},              // across the line: met from the road side
+        {4, 6, 10, 3.5},             // Q inside the circle: the flare inside it
+        {10, 5, 5, std::nullopt},    // the circle touches the line
         {5 + 3, 4, 5, std::nullopt}, // Q on the circle (3-4-5 from its centre)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b) + " " + std::to_string(c.R1));
         const auto r = motore::RaggioSvasatura(c.a, c.b, c.R1);
         ASSERT_EQ(r.has_value(), c.atteso.has_value());
-        if (r) EXPECT_NEAR(*r, *c.atteso, 1e-12);
+        if (r) {
+            EXPECT_NEAR(*r, *c.atteso, 1e-12);
+        }
     }
 }

@@ -70,7 +70,8 @@ inline double distanza(const cad::Point& a, const cad::Point& b) {
 // (its end on an entry, its start on an exit) is an end of the flare, and there
 // they have a common tangent (both centres on one line through the point).
 // The join point.
-inline cad::Point verificaGiunto(const cad::Arc& divisore, const cad::Arc& svasatura, bool ingresso) {
+inline cad::Point verificaGiunto(const cad::Arc& divisore, const cad::Arc& svasatura,
+                                 bool ingresso) {
     const cad::Point T = ingresso ? divisore.EndPoint() : divisore.StartPoint();
     EXPECT_NEAR(std::min(distanza(T, svasatura.StartPoint()), distanza(T, svasatura.EndPoint())), 0,
                 1e-6);
@@ -85,8 +86,8 @@ inline cad::Point verificaGiunto(const cad::Arc& divisore, const cad::Arc& svasa
 // of the kerb, on the road side of the kerb arc or, beyond the kerb arc's end,
 // of its flare, and outside the ring.
 inline void verificaV1SullIngresso(const cad::Point& V1, const cad::Arc& cordolo,
-                                   const cad::Arc& svasatura, double larghezza,
-                                   const cad::Point& O, double R) {
+                                   const cad::Arc& svasatura, double larghezza, const cad::Point& O,
+                                   double R) {
     const cad::Point Ci = cordolo.Center();
     const double giro =
         std::remainder(std::atan2(V1.y - Ci.y, V1.x - Ci.x) - cordolo.StartAngle() - kPi, 2 * kPi) +

@@ -171,7 +171,9 @@ TEST_F(Ridisegno, NelRuoloDiModificaITriangoliSonoDelProgettoModificato) {
         // The triangles carry the modified project's name, so its eraser finds
         // them: the second redraw leaves as many as the first.
         EXPECT_GT(triangoli, 0u);
-        if (volta == 2) EXPECT_EQ(triangoli, triangoliPrima);
+        if (volta == 2) {
+            EXPECT_EQ(triangoli, triangoliPrima);
+        }
         triangoliPrima = triangoli;
         for (const auto& e : entita())
             EXPECT_TRUE(e.GetXData("AnuloCAD - Altro").empty());

@@ -212,8 +212,8 @@ TEST_F(RotatoriaCompleta, DueCorsieAssiObliquiERicercheDelRaggio) {
         const double g = (90 + 360.0 / n * (i - 1)) * prova::kPi / 180;
         const double obliquo = (i % 2 ? 8 : -8) * prova::kPi / 180;
         const cad::Point lontano{kCentro.x + 60 * std::cos(g), kCentro.y + 60 * std::sin(g), 0};
-        input->point(lontano).point({lontano.x - 60 * std::cos(g + obliquo),
-                                     lontano.y - 60 * std::sin(g + obliquo), 0});
+        input->point(lontano).point(
+            {lontano.x - 60 * std::cos(g + obliquo), lontano.y - 60 * std::sin(g + obliquo), 0});
         ImpostaTagRamo(i);
         ASSERT_TRUE(DefinisciAsseRamo(i));
     }
@@ -232,8 +232,9 @@ TEST_F(RotatoriaCompleta, DueCorsieAssiObliquiERicercheDelRaggio) {
     // Searches both ways, on entries and on exits.
     std::set<std::string> ricerche;
     for (const auto& m : avvisi())
-        for (const char* frase : {"raggio ingresso era troppo grande", "raggio ingresso era troppo piccolo",
-                                  "raggio uscita era troppo grande", "raggio uscita era troppo piccolo"})
+        for (const char* frase :
+             {"raggio ingresso era troppo grande", "raggio ingresso era troppo piccolo",
+              "raggio uscita era troppo grande", "raggio uscita era troppo piccolo"})
             if (m.text.find(frase) != std::string::npos) ricerche.insert(frase);
     EXPECT_EQ(ricerche.size(), 4u);
 

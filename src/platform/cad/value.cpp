@@ -4,8 +4,8 @@
 
 #include <cctype>
 #include <charconv>
-#include <system_error>
 #include <fmt/format.h>
+#include <system_error>
 
 namespace cad {
 

@@ -103,8 +103,8 @@ TEST(DxfAndataRitorno, DatiEstesiPrendonoIlTipoDelCodice) {
         LocaleC l(locale);
         Document letto = rilette(d, dxf::writeText(d.doc));
         for (std::size_t i = 0; i < std::size(casi); ++i) {
-            SCOPED_TRACE(fmt::format("{} caso {}: {} {}", locale, i, casi[i].codice,
-                                     value(casi[i].dato)));
+            SCOPED_TRACE(
+                fmt::format("{} caso {}: {} {}", locale, i, casi[i].codice, value(casi[i].dato)));
             XData x = letto.ModelSpace().Item(static_cast<int>(i)).GetXData("PROVA");
             ASSERT_EQ(x.codes.size(), 2u);
             EXPECT_EQ(x.codes[1], casi[i].codiceLetto);

@@ -79,10 +79,12 @@ TEST(Valore, NumeroDaTesto) {
         std::optional<double> atteso;
     };
     const Caso casi[] = {
-        {Value("6,5"), 6.5},  {Value("6.5"), 6.5}, {Value(" 12 "), 12.0}, {Value("1,2,3"), std::nullopt},
-        {Value("abc"), std::nullopt}, {Value(""), std::nullopt}, {Value(std::int16_t{7}), 7.0},
-        {Value(), std::nullopt}, {Value("+2,5"), 2.5}, {Value("+-2"), std::nullopt},
-        {Value("1e3"), 1000.0}, {Value("1e999"), std::nullopt},
+        {Value("6,5"), 6.5},           {Value("6.5"), 6.5},
+        {Value(" 12 "), 12.0},         {Value("1,2,3"), std::nullopt},
+        {Value("abc"), std::nullopt},  {Value(""), std::nullopt},
+        {Value(std::int16_t{7}), 7.0}, {Value(), std::nullopt},
+        {Value("+2,5"), 2.5},          {Value("+-2"), std::nullopt},
+        {Value("1e3"), 1000.0},        {Value("1e999"), std::nullopt},
     };
     // The same in an Italian session, whose C library reads a comma only.
     for (const char* locale : {"C", LocaleC::kItaliano}) {
@@ -163,11 +165,11 @@ TEST(Selezione, FiltriPerTipoELayer) {
         int attesi;
     };
     const Caso casi[] = {
-        {kTipiRotatoria, "ANULO_CAD_*", 6},            // texts included
+        {kTipiRotatoria, "ANULO_CAD_*", 6}, // texts included
         {"Line,Arc,Circle,Dimension,Hatch,Insert", "ANULO_CAD_*", 5},
-        {"line", nullptr, 2},                          // type names ignore case
+        {"line", nullptr, 2}, // type names ignore case
         {nullptr, "ALTRO", 1},
-        {nullptr, nullptr, 8},                         // the whole drawing, frozen layers too
+        {nullptr, nullptr, 8}, // the whole drawing, frozen layers too
         {nullptr, "ANULO_CAD_CONGELATO", 1},
         {"LEADER", "ANULO_CAD_*", 1},
         {"Hatch,Insert", nullptr, 0},

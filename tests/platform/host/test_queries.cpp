@@ -367,11 +367,13 @@ TEST(RecordDiAltriProgrammi, CioCheLaFinestraNeDisegna) {
 
     // Numbers beyond an int where a flag or count belongs, and a parameter
     // beyond reason, count as absent or capped: nothing undefined is done with them.
-    auto flagEnorme = forma("LWPOLYLINE", {{70, "1e300"}, {10, "0"}, {20, "0"}, {10, "1"},
-                                           {20, "0"}, {10, "1"}, {20, "1"}});
+    auto flagEnorme =
+        forma("LWPOLYLINE",
+              {{70, "1e300"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "0"}, {10, "1"}, {20, "1"}});
     EXPECT_EQ(flagEnorme.curves.size(), 2u); // not closed
-    auto ellisseEnorme = forma(
-        "ELLIPSE", {{10, "0"}, {20, "0"}, {11, "4"}, {21, "0"}, {40, "0.5"}, {41, "0"}, {42, "1e300"}});
+    auto ellisseEnorme =
+        forma("ELLIPSE",
+              {{10, "0"}, {20, "0"}, {11, "4"}, {21, "0"}, {40, "0.5"}, {41, "0"}, {42, "1e300"}});
     ASSERT_EQ(ellisseEnorme.polylines.size(), 1u);
     EXPECT_LE(ellisseEnorme.polylines[0].size(), 4097u);
     auto testoEnorme = forma("MTEXT", {{10, "2"}, {20, "3"}, {71, "-1e300"}, {1, "x"}});
