@@ -1,5 +1,6 @@
 # make run   - installs what is missing, builds, starts the program
-# make test  - installs what is missing, builds, runs every test (GUI tests offscreen)
+# make test  - installs what is missing, builds, runs every test (GUI tests offscreen),
+#              then runs them all again in an Italian locale
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -7,7 +8,10 @@ JOBS ?= $(shell nproc)
 PACKAGES := build-essential cmake ninja-build pkg-config \
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev libxlsxwriter-dev libzip-dev libpugixml-dev \
-  python3 python3-ezdxf python3-openpyxl python3-docx fonts-dejavu-core
+  python3 python3-ezdxf python3-openpyxl python3-docx fonts-dejavu-core locales
+
+# The tests run a second time in an Italian session (decimal comma in the C library).
+LOCALE_IT := it_IT.UTF-8
 
 .PHONY: all deps configure build test run bench clean
 
@@ -23,6 +27,13 @@ deps:
 	  $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing || \
 	  { $$SUDO apt-get update && $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; }; \
 	fi
+	@if ! locale -a 2>/dev/null | grep -qix 'it_IT\.utf-\?8'; then \
+	  echo "Generating $(LOCALE_IT)"; \
+	  if [ "$$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi; \
+	  $$SUDO sed -i 's/^# *\($(LOCALE_IT) UTF-8\)/\1/' /etc/locale.gen; \
+	  grep -q '^$(LOCALE_IT) UTF-8' /etc/locale.gen || echo '$(LOCALE_IT) UTF-8' | $$SUDO tee -a /etc/locale.gen >/dev/null; \
+	  $$SUDO locale-gen; \
+	fi
 
 $(BUILD)/build.ninja: CMakeLists.txt | deps
 	cmake -S . -B $(BUILD) -G Ninja
@@ -34,6 +45,8 @@ build: configure
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && LANG=$(LOCALE_IT) LC_ALL=$(LOCALE_IT) QT_QPA_PLATFORM=offscreen \
+	  ctest --output-on-failure -j $(JOBS)
 
 run: build
 	"$(BUILD)/AnuloCAD/AnuloCAD 2014"

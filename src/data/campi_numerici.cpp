@@ -2,6 +2,7 @@
 
 #include "data/pagine.h"
 #include "data/separatori.h"
+#include "data/servizi_host.h"
 #include "data/stato.h"
 
 #include <algorithm>
@@ -101,26 +102,13 @@ std::string ControllaValoreNullo(const std::string& testo, const std::string& va
 }
 
 std::optional<double> MisuraDistanza(const std::string& primo, const std::string& secondo) {
-    cad::Utility u = stato().SessioneCAD.AcadDoc.Utility();
-    cad::Point p;
+    auto utilita = [] { return stato().SessioneCAD.AcadDoc.Utility(); };
+    const auto p = ChiediFinoARisposta([&] { return utilita().GetPoint(primo); });
+    if (!p) return std::nullopt;
     for (;;) {
-        try {
-            p = u.GetPoint(primo);
-            break;
-        } catch (const cad::ErroreHost& e) {
-            if (e.kind() == cad::ErroreHost::Kind::Cancelled) return std::nullopt;
-        }
+        const auto d = ChiediFinoARisposta([&] { return utilita().GetDistance(*p, secondo); });
+        if (!d || *d != 0) return d;
     }
-    double d = 0;
-    while (d == 0) {
-        try {
-            d = u.GetDistance(p, secondo);
-        } catch (const cad::ErroreHost& e) {
-            if (e.kind() == cad::ErroreHost::Kind::Cancelled) return std::nullopt;
-            d = 0;
-        }
-    }
-    return d;
 }
 
 } // namespace anulo

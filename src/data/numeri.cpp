@@ -97,6 +97,12 @@ std::optional<short> InteroPari(double value) {
     return static_cast<short>(r);
 }
 
+std::optional<float> InSingolaPrecisione(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
 std::string TestoNumero(double value) {
     return shortestFixed(value);
 }

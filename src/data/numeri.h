@@ -16,6 +16,10 @@ double ArrotondaPari(double value, int decimals);
 // Rounds to a whole number the same way and checks that it fits 16 bits.
 std::optional<short> InteroPari(double value);
 
+// The value narrowed to single precision; empty when it is not finite or lies
+// beyond the single's range, where the narrowing itself would be undefined.
+std::optional<float> InSingolaPrecisione(double value);
+
 // The value in its shortest form with the locale's decimal separator
 // (SeparatoreDecimale), never in exponent form: 70, 24,3, 0,8.
 std::string TestoNumero(double value);

@@ -5,10 +5,12 @@
 #include "data/progetto_rotonda.h"
 #include "data/stato.h"
 #include "platform/os/message_box.h"
+#include "platform/os/paths.h"
 
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 namespace anulo {
 
@@ -35,6 +37,26 @@ std::chrono::year_month_day oggi() {
                                        std::chrono::day(static_cast<unsigned>(tm.tm_mday))};
 }
 
+// The arm values a save narrows to single precision, in the order it stores them.
+struct CampoSingolo {
+    PerRamo<double> rec::DatiRamo::*array;
+    float RecordRamo::*membro;
+    const char* nome; // as the project file names it
+};
+const CampoSingolo kCampiSingoli[] = {
+    {&rec::DatiRamo::LargIngresso, &RecordRamo::LargIngresso, "LargIngresso"},
+    {&rec::DatiRamo::LargAccesso, &RecordRamo::LargAccesso, "LargAccesso"},
+    {&rec::DatiRamo::LungSvasatura, &RecordRamo::LungSvasatura, "LungSvasatura"},
+    {&rec::DatiRamo::RaggioIngresso, &RecordRamo::RaggioIngresso, "RaggioIngresso"},
+    {&rec::DatiRamo::AngoloConflitto, &RecordRamo::AngoloConflitto, "AngoloConflitto"},
+    {&rec::DatiRamo::LargUscita, &RecordRamo::LargUscita, "LargUscita"},
+    {&rec::DatiRamo::LargStradaUscita, &RecordRamo::LargStradaUscita, "LargStradaUscita"},
+    {&rec::DatiRamo::RaggioUscita, &RecordRamo::RaggioUscita, "RaggioUscita"},
+    {&rec::DatiRamo::OffsetIsola, &RecordRamo::OffsetIsola, "OffsetIsola"},
+    {&rec::DatiRamo::LargIsola, &RecordRamo::LargIsola, "LargIsola"},
+    {&rec::DatiRamo::RaggioSmussoIsola, &RecordRamo::RaggioSmussoIsola, "RaggioSmussoIsola"},
+};
+
 double arrotonda2(float v) {
     return ArrotondaPari(static_cast<double>(v), 2);
 }
@@ -58,10 +80,22 @@ void caricaValoriRamo(int i, const RecordRamo& r) {
     d.CorsieUscita[i] = InteroPari(r.CorsieUscita).value_or(0);
 }
 
-bool caricaProgetto(const std::string& percorso) {
-    const EsitoProgetto esito = DatiRotonda().Carica(percorso, 0);
-    if (!esito) mostra("Impossibile caricare i dati della rotatoria.\n" + esito.messaggio, kErrore);
-    return esito.ok;
+// The file becomes the project object only when it is good and, when
+// `ramiAttesi` is given, holds that many arms (a default project can be edited
+// by hand); otherwise the user is told and nothing changes.
+bool caricaProgetto(const std::string& percorso, std::optional<int> ramiAttesi = std::nullopt) {
+    ProgettoRotonda letto;
+    EsitoProgetto esito = letto.Carica(percorso, 0);
+    if (esito && ramiAttesi && letto.NumeroRami() != *ramiAttesi)
+        esito = {false, "Il file di progetto " + percorso + " contiene " +
+                            std::to_string(letto.NumeroRami()) + " rami invece di " +
+                            std::to_string(*ramiAttesi) + "."};
+    if (!esito) {
+        mostra("Impossibile caricare i dati della rotatoria.\n" + esito.messaggio, kErrore);
+        return false;
+    }
+    DatiRotonda() = std::move(letto);
+    return true;
 }
 
 void preparaRecord(PagineProgetto& pagine) {
@@ -88,9 +122,11 @@ bool CaricaDefaultProgetto(PagineProgetto& pagine) {
         mostra("Numero rami non valido: \"" + testoRami + "\" (deve essere da 3 a 7).", kErrore);
         return false;
     }
+    // A file the program names in its installation: its folders are found
+    // whatever their letter case there.
     const std::string percorso =
-        s.Ambiente.PercorsoApp + "Support\\default" + std::to_string(*n) + ".anu";
-    if (!caricaProgetto(percorso)) return false;
+        os::nativePath("Support\\default" + std::to_string(*n) + ".anu", s.Ambiente.PercorsoApp);
+    if (!caricaProgetto(percorso, *n)) return false;
 
     s.DatiGenerali.NumRami = *n;
     ProgettoRotonda& p = DatiRotonda();
@@ -157,15 +193,26 @@ bool SalvaDatiFile(const std::string& percorso, PagineProgetto& pagine) {
     const std::string intestazione = "[Progetto " + p1.tbNomeProg() + "]: ";
 
     // The diameter is the one box stored as a number: a box that holds none
-    // stops the save before anything is changed.
+    // (or one beyond single precision) stops the save before anything is changed.
     const auto diametro = LeggiNumero(p2.tbDi());
-    const float diametroSingolo = diametro ? static_cast<float>(*diametro) : 0.0f;
-    if (!diametro || !std::isfinite(diametroSingolo)) {
+    const auto diametroSingolo = diametro ? InSingolaPrecisione(*diametro) : std::nullopt;
+    if (!diametroSingolo) {
         mostra(intestazione + "Il 'diametro inscritto' non è un numero valido: \"" + p2.tbDi() +
                    "\"",
                kErrore);
         return false;
     }
+    // So are arm values that single precision cannot hold: the file could not
+    // carry them.
+    const auto& d = s.DatiRamo;
+    for (int i = 1; i <= n; ++i)
+        for (const auto& c : kCampiSingoli)
+            if (!InSingolaPrecisione((d.*c.array)[i])) {
+                mostra(intestazione + "Errore durante il salvataggio dei dati!\nvalore fuori misura in " +
+                           c.nome + " di " + chiaveRamo(i),
+                       kErrore);
+                return false;
+            }
 
     p.DataProgetto = oggi();
     p.Localita = p1.tbLocalita();
@@ -177,25 +224,15 @@ bool SalvaDatiFile(const std::string& percorso, PagineProgetto& pagine) {
     p.LargBanchina = p2.tbLargBanchina();
 
     for (int i = 1; i <= n; ++i)
-        p.Ramo(chiaveRamo(i)).DiametroInscritto = diametroSingolo;
+        p.Ramo(chiaveRamo(i)).DiametroInscritto = *diametroSingolo;
     for (int i = 1; i <= n; ++i)
         p.Ramo(chiaveRamo(i)).NomeRamo = p1.tbDescrRamo(i);
 
-    const auto& d = s.DatiRamo;
     for (int i = 1; i <= n; ++i) {
         RecordRamo& r = p.Ramo(chiaveRamo(i));
-        r.LargIngresso = static_cast<float>(d.LargIngresso[i]);
-        r.LargAccesso = static_cast<float>(d.LargAccesso[i]);
-        r.LungSvasatura = static_cast<float>(d.LungSvasatura[i]);
-        r.RaggioIngresso = static_cast<float>(d.RaggioIngresso[i]);
-        r.AngoloConflitto = static_cast<float>(d.AngoloConflitto[i]);
-        r.LargUscita = static_cast<float>(d.LargUscita[i]);
-        r.LargStradaUscita = static_cast<float>(d.LargStradaUscita[i]);
-        r.RaggioUscita = static_cast<float>(d.RaggioUscita[i]);
+        for (const auto& c : kCampiSingoli)
+            r.*c.membro = *InSingolaPrecisione((d.*c.array)[i]);
         r.CorsieUscita = static_cast<float>(d.CorsieUscita[i]);
-        r.OffsetIsola = static_cast<float>(d.OffsetIsola[i]);
-        r.LargIsola = static_cast<float>(d.LargIsola[i]);
-        r.RaggioSmussoIsola = static_cast<float>(d.RaggioSmussoIsola[i]);
         r.RamoBeta = static_cast<float>(d.RamoBeta[i]);
         r.AngoloBeta = d.AngoloBetaFile[i];
         r.AsseX1 = d.AsseX1[i];

@@ -2,7 +2,6 @@
 
 #include "data/stato.h"
 #include "platform/os/files.h"
-#include "platform/os/paths.h"
 
 #include <charconv>
 #include <cmath>
@@ -520,7 +519,7 @@ const RecordRamo& ProgettoRotonda::Ramo(const std::string& chiave) const {
 
 EsitoProgetto ProgettoRotonda::Carica(const std::string& percorso, float /*opzioni*/) {
     if (percorso.empty()) return {false, "Nessun file di progetto indicato."};
-    const std::string nativo = os::nativePath(percorso);
+    const std::string& nativo = percorso;
     if (!os::fileExists(nativo)) return {false, "Il file di progetto non esiste: " + nativo};
     const auto letto = os::readFile(nativo, kDimensioneMassima);
     if (!letto) {
@@ -545,9 +544,8 @@ bool ProgettoRotonda::Salva(const std::string& percorso) {
         ultimoErrore_ = *errore;
         return false;
     }
-    const std::string nativo = os::nativePath(percorso);
-    const auto scritto = os::writeFileAtomically(nativo, scrivi(*this));
-    if (!scritto) ultimoErrore_ = "Impossibile scrivere \"" + nativo + "\": " + scritto.error;
+    const auto scritto = os::writeFileAtomically(percorso, scrivi(*this));
+    if (!scritto) ultimoErrore_ = "Impossibile scrivere \"" + percorso + "\": " + scritto.error;
     return scritto.ok;
 }
 

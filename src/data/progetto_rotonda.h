@@ -69,11 +69,14 @@ public:
 
     ProgettoRotonda();
 
-    // Loads the file at `percorso` (the program's form of a path: either
-    // separator, letter case of existing folders ignored). The second argument
-    // is kept for the callers, who always pass 0; it has no effect.
+    // Loads the file at `percorso`, a native path used exactly as given: a
+    // user's file is never taken for another that differs in letter case, and a
+    // backslash is part of a name. Paths the program names inside its
+    // installation are resolved by the caller (os::nativePath). The second
+    // argument is kept for the callers, who always pass 0; it has no effect.
     EsitoProgetto Carica(const std::string& percorso, float opzioni = 0);
-    // True when the file was written; UltimoErrore() says why not.
+    // Writes the file at `percorso`, used exactly as given. True when the file
+    // was written; UltimoErrore() says why not.
     bool Salva(const std::string& percorso);
     const std::string& UltimoErrore() const { return ultimoErrore_; }
 

@@ -1,10 +1,13 @@
-// Two thin helpers over the active drawing (SessioneCAD.AcadDoc): a note on the
-// host's command line and a named selection set made afresh. Host failures go
-// to the caller as ErroreHost.
+// Thin helpers over the active drawing (SessioneCAD.AcadDoc): a note on the
+// host's command line, a named selection set made afresh, and a prompt asked
+// until it is answered. Host failures go to the caller as ErroreHost, except
+// those of the prompt, which end it.
 #pragma once
 
 #include "platform/cad/document.h"
+#include "platform/cad/host_error.h"
 
+#include <optional>
 #include <string>
 
 namespace anulo {
@@ -16,5 +19,19 @@ void MessaggioRigaComando(const std::string& testo, bool aCapo);
 // Deletes the drawing's set of exactly this name (letter case counts), if any,
 // and returns a new, empty set of that name.
 cad::SelectionSet CreaSelectionSet(const std::string& nome);
+
+// Runs a prompt (`chiedi`, a call on the drawing's utility object) until the user
+// gives an answer of its kind: a wrong kind of answer asks again. Escape, and a
+// failure that asking again cannot mend (no drawing, no input provider, a prompt
+// already waiting), give nothing, so no prompt loop can spin.
+template <class F> auto ChiediFinoARisposta(F&& chiedi) -> std::optional<decltype(chiedi())> {
+    for (;;) {
+        try {
+            return chiedi();
+        } catch (const cad::ErroreHost& e) {
+            if (e.kind() != cad::ErroreHost::Kind::InvalidInput) return std::nullopt;
+        }
+    }
+}
 
 } // namespace anulo

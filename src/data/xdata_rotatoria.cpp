@@ -123,7 +123,9 @@ void AggiornaDatiRamiXData() {
     x.TipiXDataRotatoria = CodiciBase(v.size());
     x.UltimoIndiceXData = 0;
     if (v.size() > 3) {
-        if (auto n = v[3].toNumber(); n && *n == std::floor(*n)) x.UltimoIndiceXData = UltimoIndicePerRami(static_cast<int>(*n));
+        // Checked before it becomes an int: a record from a drawing may hold anything ("1e300").
+        if (auto n = v[3].toNumber(); n && *n == std::floor(*n) && *n >= 3 && *n <= 7)
+            x.UltimoIndiceXData = UltimoIndicePerRami(static_cast<int>(*n));
     }
     ScriviBlocchiRami(v, x.TipiXDataRotatoria, x.UltimoIndiceXData);
 }

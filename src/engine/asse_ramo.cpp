@@ -3,6 +3,7 @@
 #include "data/cls_qix_2013.h"
 #include "data/finestra_host.h"
 #include "data/layer_sistema.h"
+#include "data/servizi_host.h"
 #include "data/stato.h"
 #include "data/tag_entita.h"
 #include "data/xdata_rotatoria.h"
@@ -151,17 +152,11 @@ void EliminaAsseEEtichette(int n, const Passi& passi) {
     passi([&] { e.TestoNomeRamo[n].Delete(); });
 }
 
-// A prompt asked until it gives a point. Escape, and a failure that asking
-// again cannot help (no drawing, no input), give nothing.
 std::optional<cad::Point> ChiediPunto(const std::string& messaggio, const cad::Point* base) {
-    for (;;) {
-        try {
-            cad::Utility u = utilita();
-            return base ? u.GetPoint(*base, messaggio) : u.GetPoint(messaggio);
-        } catch (const cad::ErroreHost& e) {
-            if (e.kind() != cad::ErroreHost::Kind::InvalidInput) return std::nullopt;
-        }
-    }
+    return ChiediFinoARisposta([&] {
+        cad::Utility u = utilita();
+        return base ? u.GetPoint(*base, messaggio) : u.GetPoint(messaggio);
+    });
 }
 
 } // namespace

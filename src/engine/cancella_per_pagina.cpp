@@ -4,8 +4,12 @@
 
 namespace anulo {
 
+bool PaginaDiModifica(const PaginaRami& pagina) {
+    return &pagina == pagineModifica().rami;
+}
+
 void CancellaPerPagina(const PaginaRami& pagina, int modo, int ramo) {
-    if (&pagina == pagineModifica().rami)
+    if (PaginaDiModifica(pagina))
         CancellaRotatoria_MODIFICA(modo, ramo);
     else
         CancellaRotatoria(modo, ramo);

@@ -7,6 +7,10 @@
 
 namespace anulo {
 
+// True for the modification wizard's arm page: arms drawn for it are drawn in
+// the modification role (bModalitaModifica).
+bool PaginaDiModifica(const PaginaRami& pagina);
+
 void CancellaPerPagina(const PaginaRami& pagina, int modo, int ramo = 0);
 
 } // namespace anulo

@@ -25,8 +25,6 @@ namespace {
 
 // No kerb radius below this is drawn.
 constexpr double kRaggioMinimo = 4.0;
-// A kerb circle this close to the approach kerb line touches it.
-constexpr double kTolleranzaTangenza = 1e-9;
 
 double dec2(double x) {
     return ArrotondaPari(x, 2);
@@ -64,6 +62,7 @@ double& CostruzioneRamo::Raggio(bool ingresso) {
 // state met again means it would go round for ever; that, and too many passes,
 // end the arm as a kerb that cannot be found.
 void CostruzioneRamo::Cordolo(bool ingresso) {
+    raggioCitato = Raggio(ingresso);
     std::set<std::tuple<double, double, int, int, bool, bool, double>> visti;
     for (int passata = 1;; ++passata) {
         const auto stato_ =
@@ -134,13 +133,12 @@ CostruzioneRamo::Esito CostruzioneRamo::PassataCordolo(bool ingresso) {
     }
     if (raggioRidotto && ChiudiRiduzione(ingresso) == Esito::Riprova) return Esito::Riprova;
     if (ingresso && faseAumento == 0) passo = passoGrosso;
-    // 9. The flare circle touches the approach kerb line at P and holds the
-    // kerb circle inside. A kerb circle that only touches the line has none:
-    // the formula would divide by zero, or give a radius of no meaning.
-    const double R1 = cordolo.Radius();
-    if (std::fabs(R1 - lb) <= kTolleranzaTangenza * std::max(1.0, R1)) NessunRaggio(ingresso);
-    const double r2 = std::fabs((2 * la * R1 - (la * la + lb * lb)) / (2 * (R1 - lb)));
-    if (!std::isfinite(r2)) NessunRaggio(ingresso);
+    // 9. The flare circle touches the approach kerb line at P and, the kerb
+    // circle staying off that line, holds it inside. A kerb circle that only
+    // touches the line has none.
+    const auto r2s = RaggioSvasatura(la, lb, cordolo.Radius());
+    if (!r2s || *r2s <= 0) NessunRaggio(ingresso);
+    const double r2 = *r2s;
     const cad::Point F = u.PolarPoint(P, ingresso ? theta + quarto : theta - quarto, r2);
     svasatura = Nuova(ingresso ? ms.AddArc(F, r2, theta + mezzo, theta - quarto)
                                : ms.AddArc(F, r2, theta + quarto, theta - mezzo));
@@ -266,11 +264,17 @@ void CostruzioneRamo::Avviso(bool ingresso, bool troppoGrande) {
     const char* frase =
         ingresso ? (troppoGrande ? testi::IngressoTroppoGrande : testi::IngressoTroppoPiccolo)
                  : (troppoGrande ? testi::UscitaTroppoGrande : testi::UscitaTroppoPiccolo);
+    // The page's boxes are those of the arm on show; another arm (a redraw of
+    // all arms) keeps its radius in the arrays and quotes its own old value.
+    const bool inMostra = pagina.lbRamoNum() == N;
     const std::string vecchio =
-        pagina.testo(ingresso ? CampoRami::tbRaggioIngresso : CampoRami::tbRaggioUscita);
+        inMostra ? pagina.testo(ingresso ? CampoRami::tbRaggioIngresso : CampoRami::tbRaggioUscita)
+                 : TestoNumero(raggioCitato);
     os::messageBox().show(
         testi::PrefissoRamo(N) + frase + vecchio + testi::AModificato + TestoNumero(r),
         os::mb::OkOnly | os::mb::Exclamation | os::mb::SystemModal, testi::TitoloInformazione);
+    raggioCitato = r;
+    if (!inMostra) return;
     // Written once the user has closed the notice, which shows the old text.
     if (ingresso)
         pagina.setTbRaggioIngresso(r);

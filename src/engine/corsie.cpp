@@ -46,28 +46,40 @@ void CostruzioneRamo::LineeCorsie(bool ingresso) {
         X.z = 0.0;
         adatta1.EndPoint(X);
         adatta2.EndPoint(X);
-        // 6. The flare radius; a divider that only touches the road line has none.
+        // 6. The flare radius, signed as the geometry gives it; no flare at all
+        // (a divider that only touches its lane line) ends the arm.
         const double a = adatta1.Length(), b = adatta2.Length(), R1 = divisore.Radius();
-        if (R1 - b == 0) throw ErroreCalcolo("divisore tangente alla linea della strada");
-        const double r2 = std::fabs((2 * a * R1 - (a * a + b * b)) / ((R1 - b) + (R1 - b)));
-        if (!std::isfinite(r2) || !(r2 > 0)) throw ErroreCalcolo("raggio di svasatura non valido");
-        // 7. The flare arc, touching the road's kerb line at Q.
+        const auto r2s = RaggioSvasatura(a, b, R1);
+        if (!r2s) throw ErroreCalcolo("nessuna svasatura tangente al divisore e alla corsia");
+        const double r2 = std::fabs(*r2s);
+        // 7. The flare arc, touching the lane line at Q. Its centre lies beyond the
+        // line as the kerb's does, or on the road side when the divider reaches
+        // across its lane line: then it meets the divider from outside and runs
+        // the other way round.
+        const bool dallaStrada = *r2s < 0;
+        const double oltre = ingresso ? A + quarto : A - quarto;
         const cad::Point C =
-            u.PolarPoint(adatta1.StartPoint(), ingresso ? A + quarto : A - quarto, r2);
-        cad::Arc svasatura = Nuova(ingresso ? ms.AddArc(C, r2, A + mezzo, A - quarto)
-                                            : ms.AddArc(C, r2, A + quarto, A + mezzo));
+            u.PolarPoint(adatta1.StartPoint(), dallaStrada ? oltre + mezzo : oltre, r2);
+        const bool finisceInQ = ingresso != dallaStrada;
+        cad::Arc svasatura = Nuova(finisceInQ ? ms.AddArc(C, r2, A + mezzo, A - quarto)
+                                              : ms.AddArc(C, r2, A + quarto, A + mezzo));
         MarcaInLayer(svasatura, layer::Corsie);
-        // 8. Divider and flare joined where their circles meet.
-        cad::Point T = primoPunto(divisore.IntersectWith(svasatura, 3));
-        T.z = 0.0;
-        const double j = u.AngleFromXAxis(C, T);
-        if (ingresso) {
-            divisore.EndAngle(j);
-            svasatura.StartAngle(j);
-        } else {
-            divisore.StartAngle(j);
-            svasatura.EndAngle(j);
-        }
+        // 8. Divider and flare joined where their circles touch, on the line of
+        // their centres: seen from each centre, towards the other or away from it.
+        const double versoDivisore = u.AngleFromXAxis(C, divisore.Center());
+        const double versoSvasatura = u.AngleFromXAxis(divisore.Center(), C);
+        const bool svasaturaDentro = !dallaStrada && r2 < R1;
+        const bool divisoreDentro = !dallaStrada && r2 > R1;
+        const double jSvasatura = svasaturaDentro ? versoSvasatura : versoDivisore;
+        const double jDivisore = divisoreDentro ? versoDivisore : versoSvasatura;
+        if (ingresso)
+            divisore.EndAngle(jDivisore);
+        else
+            divisore.StartAngle(jDivisore);
+        if (finisceInQ)
+            svasatura.StartAngle(jSvasatura);
+        else
+            svasatura.EndAngle(jSvasatura);
         // 9. The divider begins (ends) on the outer circle.
         cad::Point U = primoPunto(divisore.IntersectWith(esterno, 0));
         U.z = 0.0;

@@ -116,6 +116,10 @@ private:
     // The too-big radius before a reduction was held at the 4 m floor: the
     // step back returns there rather than above it.
     std::optional<double> primaDelPavimento;
+    // The side's radius as its notice quotes it: the page's box shows only the
+    // arm on show, so an arm drawn by a redraw of all arms quotes its own value
+    // from before the search (and, after a notice, the radius it settled on).
+    double raggioCitato = 0;
 
     std::vector<cad::Entity> nonMarcate_;
 };

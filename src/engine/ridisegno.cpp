@@ -10,10 +10,26 @@
 
 namespace anulo {
 
+namespace {
+
+// The role of the calling page while its arms are drawn; cleared when the
+// redraw ends, however it ends, as the modification page's handlers clear it.
+class RuoloDellaPagina {
+public:
+    explicit RuoloDellaPagina(const PaginaRami& pagina) {
+        stato().StatoComando.bModalitaModifica = PaginaDiModifica(pagina);
+    }
+    ~RuoloDellaPagina() { stato().StatoComando.bModalitaModifica = false; }
+    RuoloDellaPagina(const RuoloDellaPagina&) = delete;
+    RuoloDellaPagina& operator=(const RuoloDellaPagina&) = delete;
+};
+
+} // namespace
+
 bool RidisegnaTuttiIRami(PaginaRami& pagina, RidisegnoRami tipo) {
     auto& s = stato();
     auto& flag = s.StatoComando;
-    flag.bModalitaModifica = false;
+    const RuoloDellaPagina ruolo(pagina);
     flag.bParametriErrati = false;
     if (tipo != RidisegnoRami::Controllo) flag.bCancellaTesti = false;
     CancellaPerPagina(pagina, 10);

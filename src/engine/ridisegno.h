@@ -13,8 +13,9 @@ enum class RidisegnoRami {
     Fine,
 };
 
-// Clears bModalitaModifica and bParametriErrati (and bCancellaTesti, except for
-// the checks), erases the drawn arms (mode 10) and draws arms 1 to NumRami,
+// Draws in the calling page's role (bModalitaModifica set for the modification
+// page, cleared again when it ends), clears bParametriErrati (and bCancellaTesti,
+// except for the checks), erases the drawn arms (mode 10) and draws arms 1 to NumRami,
 // each with its own tag. When an arm could not be drawn the user is told
 // "Parametri errati!" and the arms are erased again. Then the ring-edge arcs.
 // True when every arm was drawn. A failing host call outside the arm builder

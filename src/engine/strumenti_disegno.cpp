@@ -5,6 +5,7 @@
 #include "data/stato.h"
 #include "data/tag_entita.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -36,6 +37,15 @@ bool PuntaADestra(double angolo) {
 cad::Point primoPunto(const cad::PointArray& punti) {
     if (punti.size() < 3) throw ErroreCalcolo("intersezione mancante");
     return {punti[0], punti[1], punti[2]};
+}
+
+std::optional<double> RaggioSvasatura(double a, double b, double R1) {
+    // A circle this close to the road line touches it: the formula would divide by zero.
+    constexpr double kTolleranzaTangenza = 1e-9;
+    if (std::fabs(R1 - b) <= kTolleranzaTangenza * std::max(1.0, R1)) return std::nullopt;
+    const double r2 = (2 * a * R1 - (a * a + b * b)) / (2 * (R1 - b));
+    if (!std::isfinite(r2) || std::fabs(r2) <= kTolleranzaTangenza) return std::nullopt;
+    return r2;
 }
 
 void Marca(cad::Entity& entita, const char* nomeLayer) {

@@ -6,6 +6,7 @@
 #include "platform/cad/document.h"
 #include "platform/cad/entity.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +33,17 @@ bool PuntaADestra(double angolo);
 
 // The first point of an intersection result; ErroreCalcolo when it holds none.
 cad::Point primoPunto(const cad::PointArray& punti);
+
+// The flare of a kerb or lane divider: the circle that touches the road line at
+// its end point Q and touches the circle of radius R1. From the fit lines: b is
+// how far the circle's centre lies from the road line, a how far along that
+// line from Q to the foot of the perpendicular from the centre, plus R1. The
+// radius comes signed: positive with the centre beyond the road line (the flare
+// holds the circle inside, or lies inside it), negative with the centre on the
+// road side (the flare touches from outside a circle that reaches across the
+// line). Empty when there is none: the circle only touches the line, or Q lies
+// on the circle.
+std::optional<double> RaggioSvasatura(double a, double b, double R1);
 
 // The current entity tag, then the layer.
 void Marca(cad::Entity& entita, const char* nomeLayer);

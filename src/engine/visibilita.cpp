@@ -41,15 +41,26 @@ cad::Point PuntoPiuVicino(const cad::PointArray& punti, const cad::Point& verso)
     return migliore;
 }
 
+std::optional<cad::Point> PrimoAvanti(const cad::PointArray& punti, const cad::Point& centro,
+                                      const cad::Point& da) {
+    for (std::size_t i = 0; i + 2 < punti.size(); i += 3) {
+        const cad::Point p{punti[i], punti[i + 1], 0.0};
+        if ((da.x - centro.x) * (p.y - centro.y) - (da.y - centro.y) * (p.x - centro.x) > 0)
+            return p;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
-// The first point of the first intersection that has one.
-cad::Point primoTra(const cad::Entity& a, const cad::Entity& b, const cad::Entity& a2,
-                    const cad::Entity& b2) {
-    const cad::PointArray p = a.IntersectWith(b, 0);
-    cad::Point q = primoPunto(p.size() >= 3 ? p : a2.IntersectWith(b2, 0));
-    q.z = 0.0;
-    return q;
+// The first point ahead of `da` where `a` meets `b`; failing that, where `a2`
+// meets `b2` (an empty `a2`: none). The arm cannot go on without one.
+cad::Point primoAvantiTra(const cad::Point& centro, const cad::Point& da, const cad::Entity& a,
+                          const cad::Entity& b, const cad::Entity& a2, const cad::Entity& b2) {
+    if (auto p = PrimoAvanti(a.IntersectWith(b, 0), centro, da)) return *p;
+    if (!a2.isNull() && !b2.isNull())
+        if (auto p = PrimoAvanti(a2.IntersectWith(b2, 0), centro, da)) return *p;
+    throw ErroreCalcolo("nessuna intersezione davanti lungo l'ingresso");
 }
 
 } // namespace
@@ -71,6 +82,7 @@ void CostruzioneRamo::Visibilita() {
     percorso.Layer(layer::Visibilita);
     cad::Point V0 = primoPunto(percorso.IntersectWith(esterno, 0));
     V0.z = 0.0;
+    const cad::Point centro = percorso.Center(); // the kerb centre: "ahead" is measured about it
     percorso.StartAngle(u.AngleFromXAxis(percorso.Center(), V0));
 
     // 3, 4. V1, 5 m from V0 on the middle of the entry.
@@ -82,17 +94,16 @@ void CostruzioneRamo::Visibilita() {
         V1.z = 0.0;
     } else {
         // The path arc is shorter than 5 m: aim at the middle of the road's
-        // chord across the 5 m circle instead.
-        const cad::Point Q1 =
-            primoTra(arcoSvasaturaIngresso, cerchio5, arcoCordoloIngresso, cerchio5);
+        // chord across the 5 m circle ahead of V0 instead. The kerb side: the
+        // flare, or the kerb arc when the flare lies outside the circle.
+        const cad::Point Q1 = primoAvantiTra(centro, V0, arcoSvasaturaIngresso, cerchio5,
+                                             arcoCordoloIngresso, cerchio5);
         // The island side: its edge, or its nose when there is no edge or the
-        // edge lies wholly outside the circle.
-        cad::Point Q2;
-        cad::PointArray p2;
-        if (!bordoIngressoTenuto.isNull()) p2 = bordoIngressoTenuto.IntersectWith(cerchio5, 0);
-        if (p2.size() < 3) p2 = nasoIngressoTenuto.IntersectWith(cerchio5, 0);
-        Q2 = primoPunto(p2);
-        Q2.z = 0.0;
+        // edge does not cross the circle ahead.
+        const cad::Point Q2 = bordoIngressoTenuto.isNull()
+                                  ? primoAvantiTra(centro, V0, nasoIngressoTenuto, cerchio5, {}, {})
+                                  : primoAvantiTra(centro, V0, bordoIngressoTenuto, cerchio5,
+                                                   nasoIngressoTenuto, cerchio5);
         cad::Line corda = Nuova(ms.AddLine(Q1, Q2));
         const cad::Point M5 = u.PolarPoint(corda.StartPoint(), corda.Angle(), corda.Length() / 2);
         Elimina(corda);
@@ -108,18 +119,12 @@ void CostruzioneRamo::Visibilita() {
     MarcaInLayer(quota1, layer::Visibilita);
 
     // 6 to 10. V2, 10 m further on, towards the middle of the road's chord
-    // across the 10 m circle.
+    // across the 10 m circle ahead of V1 (the island side tried nose first).
     cad::Circle cerchio10 = Nuova(ms.AddCircle(segmento1.EndPoint(), 10.0));
-    const cad::Point R1 =
-        primoTra(arcoSvasaturaIngresso, cerchio10, arcoCordoloIngresso, cerchio10);
-    cad::Point R2;
-    if (const cad::PointArray p = cerchio10.IntersectWith(nasoIngressoTenuto, 0); p.size() >= 3) {
-        R2 = primoPunto(p);
-    } else {
-        if (bordoIngressoTenuto.isNull()) throw ErroreCalcolo("nessun bordo d'isola nel cerchio");
-        R2 = primoPunto(bordoIngressoTenuto.IntersectWith(cerchio10, 0));
-    }
-    R2.z = 0.0;
+    const cad::Point R1 = primoAvantiTra(centro, V1, arcoSvasaturaIngresso, cerchio10,
+                                         arcoCordoloIngresso, cerchio10);
+    const cad::Point R2 =
+        primoAvantiTra(centro, V1, cerchio10, nasoIngressoTenuto, bordoIngressoTenuto, cerchio10);
     cad::Line corda10 = Nuova(ms.AddLine(R1, R2));
     const cad::Point M10 =
         u.PolarPoint(corda10.StartPoint(), corda10.Angle(), corda10.Length() / 2);

@@ -104,3 +104,47 @@ TEST_F(CampiNumerici, MisuraDistanzaRipeteEAnnulla) {
     EXPECT_FALSE(MisuraDistanza("a", "b"));
     EXPECT_EQ(input->remaining(), 0u);
 }
+
+namespace {
+
+// A host whose prompts fail for a reason that asking again cannot mend (another
+// prompt already waits), after answering the first point when told to. It
+// counts the prompts, so that a routine asking for ever fails the test instead
+// of hanging it.
+class InputOccupato : public cad::InputProvider {
+public:
+    explicit InputOccupato(bool rispondePunto) : rispondePunto_(rispondePunto) {}
+    cad::PromptAnswer ask(const cad::PromptRequest&) override {
+        if (++chiamate > 50) throw std::logic_error("prompt asked again for ever");
+        if (rispondePunto_ && chiamate == 1) return cad::Point{1, 2, 0};
+        throw cad::ErroreHost("un'altra richiesta è in attesa", cad::ErroreHost::Kind::Failed);
+    }
+    int chiamate = 0;
+
+private:
+    bool rispondePunto_;
+};
+
+} // namespace
+
+TEST_F(CampiNumerici, MisuraDistanzaFinisceQuandoChiedereAncoraNonServe) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+    };
+    auto occupato = std::make_shared<InputOccupato>(false);
+    auto occupatoDopoIlPunto = std::make_shared<InputOccupato>(true);
+    const Caso casi[] = {
+        {"richiesta in attesa al primo punto", [&] { app.setInputProvider(occupato); }},
+        {"richiesta in attesa alla distanza", [&] { app.setInputProvider(occupatoDopoIlPunto); }},
+        {"nessun dispositivo di input", [&] { app.setInputProvider(nullptr); }},
+        {"disegno chiuso", [&] { app.Documents().close(doc); }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        EXPECT_FALSE(MisuraDistanza("a", "b"));
+    }
+    EXPECT_EQ(occupato->chiamate, 1); // asked once, not again
+    EXPECT_EQ(occupatoDopoIlPunto->chiamate, 2);
+}

@@ -127,6 +127,36 @@ TEST_F(Cancellatore, OgniModoConEsenzaTesti) {
     }
 }
 
+TEST_F(Cancellatore, UnLayerCongelatoNonSalvaLeSueEntita) {
+    // The construction layer stays frozen while the program draws (ContrLayer
+    // keeps it so): its entities must still go with their project or arm.
+    struct Caso {
+        int modo;
+        Insieme attese;
+    };
+    const Caso casi[] = {
+        {9,
+         {"anello", "record", "r1_arco", "r1_asse", "r1_etichetta", "r2_linea", "r2_testo",
+          "r2_quota", "r3_asse", "r1_costruzione", "r1_radiale"}},
+        {10, {"r1_arco", "r2_linea", "r2_testo", "r2_quota", "r1_costruzione"}},
+        {1, {"r1_arco", "r1_asse", "r1_etichetta", "r1_costruzione", "r1_radiale"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE("modo " + std::to_string(c.modo));
+        TearDown();
+        SetUp();
+        cad::Block ms = doc.ModelSpace();
+        metti("r1_costruzione", ms.AddLine({30, 0, 0}, {30, 5, 0}), "ANULO_CAD_COSTRUZIONI",
+              {A, "Ramo1"});
+        metti("r1_radiale", ms.AddLine({0, 0, 0}, {35, 0, 0}), "ANULO_CAD_COSTRUZIONI",
+              {A, "Ramo1AsseRamo"});
+        doc.Layers().Item("ANULO_CAD_COSTRUZIONI").Freeze(true);
+        stato().StatoComando.bCancellaTesti = true;
+        CancellaRotatoria(c.modo, 0);
+        EXPECT_EQ(cancellate(), c.attese);
+    }
+}
+
 TEST_F(Cancellatore, IlGemelloLeggeLaPaginaDellaModifica) {
     prova::PaginaGeneraleFinta m1;
     m1.nomeProg = "Altra";

@@ -217,6 +217,11 @@ TEST_F(FileProgetto, CaricamentoFallitoNonCambiaNulla) {
     prova::scriviTesto(danneggiato, "AnuloCAD-progetto 1\n[Generale]\nNumeroRami = 9\n");
     const std::string buono = fileTreRami(cartella);
     const auto vuota = prova::cartellaTemporanea("fallito_installazione");
+    // A default project for four arms edited to hold three.
+    const auto modificata = prova::cartellaTemporanea("fallito_default_modificato");
+    fs::create_directories(modificata / "Support");
+    fs::copy_file(os::nativePath("Support\\default3.anu", prova::cartellaInstallazione()),
+                  modificata / "Support" / "default4.anu");
 
     struct Caso {
         const char* nome;
@@ -232,6 +237,8 @@ TEST_F(FileProgetto, CaricamentoFallitoNonCambiaNulla) {
         {"default mancante", true, "", vuota.string() + "/", "4", "default4.anu"},
         {"default mancante dopo un file buono", true, buono, vuota.string() + "/", "4",
          "default4.anu"},
+        {"default con tre rami per quattro", true, "", modificata.string() + "/", "4",
+         "contiene 3 rami invece di 4"},
         {"numero rami illeggibile", true, "", "", "tre", "Numero rami non valido"},
         {"numero rami fuori intervallo", true, "", "", "9", "Numero rami non valido"},
     };
@@ -272,6 +279,21 @@ TEST_F(FileProgetto, CaricamentoFallitoNonCambiaNulla) {
             EXPECT_EQ(stato().DatiGenerali.NumRami, DatiRotonda().NumeroRami());
         }
     }
+}
+
+TEST_F(FileProgetto, IlDefaultSiTrovaQualunqueSiaLaCapitalizzazioneDelleCartelle) {
+    // The program names "Support\\default4.anu"; the installation holds it otherwise.
+    const auto installazione = prova::cartellaTemporanea("installazione_minuscola");
+    fs::create_directories(installazione / "support");
+    fs::copy_file(os::nativePath("Support\\default4.anu", prova::cartellaInstallazione()),
+                  installazione / "support" / "DEFAULT4.ANU");
+    stato().Ambiente.PercorsoApp = installazione.string() + "/";
+    prova::PagineFinte f;
+    f.p1.numRami = "4";
+    ASSERT_TRUE(CaricaDefaultProgetto(f.pagine));
+    EXPECT_EQ(stato().DatiGenerali.NumRami, 4);
+    EXPECT_EQ(stato().DatiRamo.NomeRamo[4], "Ramo D");
+    EXPECT_TRUE(messaggi->shown().empty());
 }
 
 TEST_F(FileProgetto, SalvaDatiFileScriveLePagineEGliArray) {
@@ -368,6 +390,12 @@ TEST_F(FileProgetto, SalvataggiRifiutati) {
          (cartella / "diametro.anu").string(),
          "[Progetto Incrocio Est]: Il 'diametro inscritto' non è un numero valido: \"settanta\"",
          kErrore},
+        {"diametro oltre la singola precisione",
+         [](prova::PagineFinte& f) { f.p2.di = std::string(40, '9'); },
+         (cartella / "diametro_enorme.anu").string(),
+         "[Progetto Incrocio Est]: Il 'diametro inscritto' non è un numero valido: \"" +
+             std::string(40, '9') + "\"",
+         kErrore},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -376,7 +404,6 @@ TEST_F(FileProgetto, SalvataggiRifiutati) {
         ASSERT_TRUE(LeggiDatiFile(treRami, f.pagine));
         c.prepara(f);
         messaggi->clear();
-        const bool numeroDiverso = stato().DatiGenerali.NumRami != DatiRotonda().NumeroRami();
         const ProgettoRotonda prima = DatiRotonda();
 
         EXPECT_FALSE(SalvaDatiFile(c.file, f.pagine));
@@ -385,8 +412,9 @@ TEST_F(FileProgetto, SalvataggiRifiutati) {
         EXPECT_EQ(messaggi->shown()[0].flags, c.flags);
         EXPECT_EQ(messaggi->shown()[0].title, " Informazione");
         EXPECT_FALSE(fs::exists(c.file));
-        if (numeroDiverso || std::string(c.nome) == "diametro non numerico") {
-            EXPECT_TRUE(DatiRotonda() == prima); // refused before any change
+        // Refused before any change, unless the file itself could not be written.
+        if (std::string(c.nome) != "cartella inesistente") {
+            EXPECT_TRUE(DatiRotonda() == prima);
         }
     }
     EXPECT_EQ(ClsQix().msgANULO_CAD(11),

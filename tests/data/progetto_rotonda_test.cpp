@@ -95,7 +95,7 @@ TEST_F(Progetto, ProgettiDiDefault) {
         SCOPED_TRACE(n);
         const std::string nome = "Support\\default" + std::to_string(n) + ".anu";
         ProgettoRotonda p;
-        const auto esito = p.Carica(stato().Ambiente.PercorsoApp + nome);
+        const auto esito = p.Carica(os::nativePath(nome, stato().Ambiente.PercorsoApp));
         ASSERT_TRUE(esito.ok) << esito.messaggio;
         EXPECT_EQ(p.NumeroRami(), n);
         // The empty pages' texts of the ring page.
@@ -139,11 +139,36 @@ TEST_F(Progetto, ProgettiDiDefault) {
     }
 }
 
-TEST_F(Progetto, PercorsoSenzaRiguardoAlleMaiuscole) {
-    ProgettoRotonda p;
-    const auto esito = p.Carica(stato().Ambiente.PercorsoApp + "support\\DEFAULT5.ANU");
-    ASSERT_TRUE(esito.ok) << esito.messaggio;
-    EXPECT_EQ(p.NumeroRami(), 5);
+TEST_F(Progetto, IPercorsiDellUtenteSonoUsatiComeDati) {
+    const auto cartella = prova::cartellaTemporanea("percorsi_utente");
+    ProgettoRotonda altro = progettoDiProva();
+    const std::string minuscolo = (cartella / "rotonda.anu").string();
+    ASSERT_TRUE(altro.Salva(minuscolo));
+    const std::string testoAltro = prova::leggiTesto(minuscolo);
+
+    // "Rotonda.anu" is another file: saving it leaves "rotonda.anu" alone.
+    ProgettoRotonda nuovo = progettoDiProva();
+    nuovo.NumeroRami(3);
+    nuovo.NomeProgetto = "Rotonda";
+    const std::string maiuscolo = (cartella / "Rotonda.anu").string();
+    ProgettoRotonda prima;
+    EXPECT_FALSE(prima.Carica(maiuscolo).ok); // not there yet
+    ASSERT_TRUE(nuovo.Salva(maiuscolo)) << nuovo.UltimoErrore();
+    EXPECT_EQ(prova::leggiTesto(minuscolo), testoAltro);
+    ProgettoRotonda letto;
+    ASSERT_TRUE(letto.Carica(maiuscolo).ok);
+    EXPECT_EQ(letto.NomeProgetto, "Rotonda");
+    EXPECT_EQ(letto.NumeroRami(), 3);
+
+    // A backslash belongs to the file name: no folder "a" is made or searched.
+    const std::string conBarra = (cartella / "a\\b.anu").string();
+    ASSERT_TRUE(nuovo.Salva(conBarra)) << nuovo.UltimoErrore();
+    EXPECT_TRUE(fs::is_regular_file(cartella / "a\\b.anu"));
+    EXPECT_FALSE(fs::exists(cartella / "a"));
+    ASSERT_TRUE(letto.Carica(conBarra).ok);
+    fs::create_directories(cartella / "c");
+    prova::scriviTesto(cartella / "c" / "d.anu", testoAltro);
+    EXPECT_FALSE(letto.Carica((cartella / "c\\d.anu").string()).ok);
 }
 
 TEST_F(Progetto, FileDanneggiatiRifiutatiSenzaCambiareNulla) {

@@ -2,6 +2,7 @@
 // builder leaves, the validity rule and records from drawings that lie.
 #include "data/xdata_rotatoria.h"
 #include "prova_dati.h"
+#include "support/locale_c.h"
 
 using namespace anulo;
 
@@ -103,6 +104,16 @@ TEST_F(Record, NumeroDiRamiNonValidoNonScriveOltreLaLista) {
     EXPECT_EQ(codici().size(), 75u);
     EXPECT_EQ(valori()[70], cad::Value(stato().DatiRamo.LargIngresso[4]));  // arm 4's block, cut short
     EXPECT_EQ(valori()[74], cad::Value(stato().DatiRamo.RaggioIngresso[4]));
+    // A count that is no arm count, however large, refreshes no block.
+    for (const char* n : {"1e300", "-1e300", "9", "2,5"}) {
+        SCOPED_TRACE(n);
+        std::vector<cad::Value> lungo(140, cad::Value("x"));
+        lungo[3] = cad::Value(n);
+        stato().XDataRotatoria.ValoriXDataRotatoria = lungo;
+        AggiornaDatiRamiXData();
+        EXPECT_EQ(stato().XDataRotatoria.UltimoIndiceXData, 0);
+        EXPECT_EQ(valori()[19], cad::Value("x"));
+    }
     // An empty record survives both refreshes.
     stato().XDataRotatoria.ValoriXDataRotatoria.reset();
     PreparaDatiXData_MODIFICA();
@@ -140,6 +151,8 @@ TEST_F(Record, LetturaDaUnDisegnoAccettaTestiOReali) {
     p2.corsia = "7,5";
     PreparaDatiXData();
     std::vector<cad::Value> v = valori();
+    // Read in an Italian session, as the modify and recover commands read it.
+    LocaleC italiano(LocaleC::kItaliano);
     auto r = LeggiRecordRotatoria(v);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->numRami, 3);
@@ -165,6 +178,7 @@ TEST_F(Record, RecordOstiliRifiutati) {
         {"arm count 9", [](auto& v) { v[3] = cad::Value("9"); }},
         {"arm count not a number", [](auto& v) { v[3] = cad::Value("cinque"); }},
         {"arm count 2", [](auto& v) { v[3] = cad::Value(std::int16_t{2}); }},
+        {"arm count 1e300", [](auto& v) { v[3] = cad::Value("1e300"); }},
         {"fewer values than 5 arms need", [](auto& v) { v.resize(100); }},
         {"a text where a real belongs", [](auto& v) { v[19 + 17 + 4] = cad::Value("raggio"); }},
         {"a ring width that is no number", [](auto& v) { v[8] = cad::Value("1,2,3"); }},

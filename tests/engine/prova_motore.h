@@ -66,6 +66,38 @@ inline double distanza(const cad::Point& a, const cad::Point& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// A lane divider and its flare arc join: the divider's end towards the road
+// (its end on an entry, its start on an exit) is an end of the flare, and there
+// they have a common tangent (both centres on one line through the point).
+// The join point.
+inline cad::Point verificaGiunto(const cad::Arc& divisore, const cad::Arc& svasatura,
+                                 bool ingresso) {
+    const cad::Point T = ingresso ? divisore.EndPoint() : divisore.StartPoint();
+    EXPECT_NEAR(std::min(distanza(T, svasatura.StartPoint()), distanza(T, svasatura.EndPoint())), 0,
+                1e-6);
+    const cad::Point a = divisore.Center(), b = svasatura.Center();
+    EXPECT_NEAR(((a.x - T.x) * (b.y - T.y) - (a.y - T.y) * (b.x - T.x)) /
+                    (divisore.Radius() * svasatura.Radius()),
+                0, 1e-9);
+    return T;
+}
+
+// V1 of the visibility construction lies on the entry: within the entry's width
+// of the kerb, on the road side of the kerb arc or, beyond the kerb arc's end,
+// of its flare, and outside the ring.
+inline void verificaV1SullIngresso(const cad::Point& V1, const cad::Arc& cordolo,
+                                   const cad::Arc& svasatura, double larghezza, const cad::Point& O,
+                                   double R) {
+    const cad::Point Ci = cordolo.Center();
+    const double giro =
+        std::remainder(std::atan2(V1.y - Ci.y, V1.x - Ci.x) - cordolo.StartAngle() - kPi, 2 * kPi) +
+        kPi;
+    const cad::Arc lungo = giro <= cordolo.TotalAngle() ? cordolo : svasatura;
+    EXPECT_GT(distanza(V1, lungo.Center()), lungo.Radius());
+    EXPECT_LT(distanza(V1, Ci), cordolo.Radius() + larghezza);
+    EXPECT_GT(distanza(V1, O), R);
+}
+
 class ProvaMotore : public ProvaDisegno {
 protected:
     void SetUp() override {

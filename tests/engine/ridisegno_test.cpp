@@ -5,6 +5,7 @@
 #include "prova_motore.h"
 
 #include "data/cancella_rotatoria.h"
+#include "data/numeri.h"
 
 using namespace anulo;
 
@@ -119,5 +120,62 @@ TEST_F(Ridisegno, RamoCheNonSiDisegna) {
         EXPECT_EQ(conTag("Ramo3").empty(), !c.archi);
         for (auto& e : conTag("Ramo3"))
             EXPECT_TRUE(e.Layer() == layer::Disegno || e.Layer() == layer::Banchina);
+    }
+}
+
+TEST_F(Ridisegno, OgniRamoCitaIlSuoRaggioELaPaginaMostraQuelloInVista) {
+    // Every entry radius too big; the page shows arm 2, as the user typed it.
+    auto& r = stato().DatiRamo;
+    const double digitati[] = {0, 25, 60, 40};
+    for (int i = 1; i <= 3; ++i)
+        r.RaggioIngresso[i] = digitati[i];
+    p3.ramo = 2;
+    p3.campi[CampoRami::tbRaggioIngresso] = "60";
+    p3.scritti.clear();
+    messaggi->clear();
+    ASSERT_TRUE(RidisegnaTuttiIRami(p3, RidisegnoRami::Fine));
+    // Each arm's notice quotes that arm's own radius, then the one it settled on.
+    std::vector<std::string> attesi;
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_LT(r.RaggioIngresso[i], digitati[i]) << i;
+        attesi.push_back("[Ramo " + std::to_string(i) +
+                         "]: Il raggio ingresso era troppo grande ed è stato modificato da m. " +
+                         TestoNumero(digitati[i]) + " a m. " + TestoNumero(r.RaggioIngresso[i]));
+    }
+    std::vector<std::string> avvisiRaggio;
+    for (const auto& m : avvisi())
+        if (m.text.find("raggio") != std::string::npos) avvisiRaggio.push_back(m.text);
+    EXPECT_EQ(avvisiRaggio, attesi);
+    // The page's box is written once, with the radius of the arm on show.
+    EXPECT_EQ(p3.scritti, std::vector<CampoRami>{CampoRami::tbRaggioIngresso});
+    EXPECT_EQ(p3.testo(CampoRami::tbRaggioIngresso), TestoNumero(r.RaggioIngresso[2]));
+}
+
+TEST_F(Ridisegno, NelRuoloDiModificaITriangoliSonoDelProgettoModificato) {
+    // The modification wizard holds "Rotonda"; the design wizard another project.
+    prova::PaginaGeneraleFinta p1m;
+    p1m.nomeProg = "Rotonda";
+    p1.nomeProg = "Altro";
+    pagineModifica() = {&p1m, &p2, &p3};
+    pagineProgetto() = {&p1, &p2, nullptr};
+    std::size_t triangoliPrima = 0;
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        ASSERT_TRUE(RidisegnaTuttiIRami(p3, RidisegnoRami::Fine));
+        EXPECT_FALSE(stato().StatoComando.bModalitaModifica); // cleared when it ends
+        std::size_t triangoli = 0;
+        for (int i = 1; i <= 3; ++i)
+            triangoli += su(conTag("Ramo" + std::to_string(i)), cad::EntityType::BlockReference,
+                            layer::Segnaletica)
+                             .size();
+        // The triangles carry the modified project's name, so its eraser finds
+        // them: the second redraw leaves as many as the first.
+        EXPECT_GT(triangoli, 0u);
+        if (volta == 2) {
+            EXPECT_EQ(triangoli, triangoliPrima);
+        }
+        triangoliPrima = triangoli;
+        for (const auto& e : entita())
+            EXPECT_TRUE(e.GetXData("AnuloCAD - Altro").empty());
     }
 }

@@ -1,6 +1,7 @@
 // Whole roundabouts end to end: from each default project (3 to 7 arms), the
 // ring, axes picked at even angles, every arm and the ring-edge arcs, saved as
 // DXF and read by ezdxf, an independent library; then erased and read back.
+// A variant with two-lane arms, skewed axes and kerb radius searches both ways.
 #include "engine/asse_ramo.h"
 #include "engine/ridisegno.h"
 #include "prova_motore.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 using namespace anulo;
@@ -22,11 +24,21 @@ namespace fs = std::filesystem;
 
 const cad::Point kCentro{100, 50, 0};
 
+// Value i of the record as the checker printed it, against the one in memory.
+void confronta(const std::string& codice, const std::string& testo, std::int16_t codiceAtteso,
+               const cad::Value& atteso, std::size_t i) {
+    EXPECT_EQ(codice, std::to_string(codiceAtteso)) << i;
+    if (codiceAtteso == 1040) {
+        EXPECT_EQ(LeggiNumero(testo), atteso.toNumber()) << i << " " << testo;
+    } else {
+        EXPECT_EQ(testo, atteso.toString()) << i;
+    }
+}
+
 class RotatoriaCompleta : public prova::ProvaMotore {
 protected:
-    // Pages 1 and 2 of a new design with the default project of n arms, the
-    // ring, the axes picked from 70 m out towards the centre, then "Fine".
-    void disegnaRotatoria(int n) {
+    // Pages 1 and 2 of a new design with the default project of n arms, and the ring.
+    void progettoEAnello(int n) {
         auto& s = stato();
         p1.numRami = std::to_string(n);
         s.StatoComando.bNuovoProgetto = true;
@@ -41,6 +53,12 @@ protected:
         a.LargBanchina = *LeggiNumero(p2.banchina);
         a.NumeroCorsie = static_cast<std::int16_t>(*LeggiNumero(p2.corsie));
         disegnaAnello();
+    }
+
+    // The same with the axes picked from 70 m out towards the centre, then "Fine".
+    void disegnaRotatoria(int n) {
+        progettoEAnello(n);
+        if (HasFatalFailure()) return;
         for (int i = 1; i <= n; ++i) {
             const double g = (90 + 360.0 / n * (i - 1)) * prova::kPi / 180;
             input->point({kCentro.x + 70 * std::cos(g), kCentro.y + 70 * std::sin(g), 0})
@@ -51,36 +69,16 @@ protected:
         PreparaDatiXData();
         ASSERT_TRUE(RidisegnaTuttiIRami(p3, RidisegnoRami::Fine));
     }
-};
 
-// Value i of the record as the checker printed it, against the one in memory.
-void confronta(const std::string& codice, const std::string& testo, std::int16_t codiceAtteso,
-               const cad::Value& atteso, std::size_t i) {
-    EXPECT_EQ(codice, std::to_string(codiceAtteso)) << i;
-    if (codiceAtteso == 1040) {
-        EXPECT_EQ(LeggiNumero(testo), atteso.toNumber()) << i << " " << testo;
-    } else {
-        EXPECT_EQ(testo, atteso.toString()) << i;
-    }
-}
-
-} // namespace
-
-TEST_F(RotatoriaCompleta, DaTreASetteRami) {
-    for (int n = 3; n <= 7; ++n) {
-        SCOPED_TRACE(testing::Message() << n << " rami");
-        for (auto& e : entita())
-            e.Delete();
-        messaggi->clear();
-        disegnaRotatoria(n);
-        if (HasFatalFailure()) return;
-        EXPECT_TRUE(avvisi().empty()) << avvisi().front().text;
+    // The drawing saved as DXF and read by ezdxf: its audit clean, every entity
+    // tagged and on the program's layers, the record as in memory; the file
+    // read back gives the same record; then the project is erased but for its backup.
+    void verificaRotatoria(int n, const std::string& nomeFile) {
         const auto& s = stato();
         const auto& record = *s.XDataRotatoria.ValoriXDataRotatoria;
         ASSERT_EQ(record.size(), static_cast<std::size_t>(19 + 17 * n));
 
-        const fs::path file =
-            prova::cartellaArtefatti() / ("rotatoria-" + std::to_string(n) + ".dxf");
+        const fs::path file = prova::cartellaArtefatti() / nomeFile;
         cad::dxf::write(doc, file.string());
         int esito = 0;
         const auto righe = prova::verificaEzdxf("verifica_rotatoria.py", file, esito);
@@ -175,4 +173,112 @@ TEST_F(RotatoriaCompleta, DaTreASetteRami) {
         ASSERT_EQ(resto.size(), 1u);
         EXPECT_EQ(resto[0], copiaCerchio);
     }
+};
+
+} // namespace
+
+TEST_F(RotatoriaCompleta, DaTreASetteRami) {
+    for (int n = 3; n <= 7; ++n) {
+        SCOPED_TRACE(testing::Message() << n << " rami");
+        for (auto& e : entita())
+            e.Delete();
+        messaggi->clear();
+        disegnaRotatoria(n);
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(avvisi().empty()) << avvisi().front().text;
+        verificaRotatoria(n, "rotatoria-" + std::to_string(n) + ".dxf");
+        if (HasFatalFailure()) return;
+    }
+}
+
+// A harder roundabout: five arms of two lanes each way on a wide entry, axes
+// skewed 8 degrees off the radial one way and the other, and typed kerb
+// radii that the searches reduce and enlarge on both sides. Besides the
+// checks of every roundabout: each lane divider meets its flare with a common
+// tangent, and each entry's visibility point V1 lies on the entry.
+TEST_F(RotatoriaCompleta, DueCorsieAssiObliquiERicercheDelRaggio) {
+    constexpr int n = 5;
+    const double ingresso[] = {0, 40, 20, 5, 12, 40}, uscita[] = {0, 12, 5, 12, 40, 12};
+    progettoEAnello(n);
+    if (HasFatalFailure()) return;
+    auto& s = stato();
+    auto& d = s.DatiRamo;
+    for (int i = 1; i <= n; ++i) {
+        d.CorsieIngresso[i] = d.CorsieUscita[i] = 2;
+        d.LargIngresso[i] = d.LargUscita[i] = 7.5;
+        d.LargAccesso[i] = d.LargStradaUscita[i] = 7.0;
+        d.RaggioIngresso[i] = ingresso[i];
+        d.RaggioUscita[i] = uscita[i];
+        const double g = (90 + 360.0 / n * (i - 1)) * prova::kPi / 180;
+        const double obliquo = (i % 2 ? 8 : -8) * prova::kPi / 180;
+        const cad::Point lontano{kCentro.x + 60 * std::cos(g), kCentro.y + 60 * std::sin(g), 0};
+        input->point(lontano).point(
+            {lontano.x - 60 * std::cos(g + obliquo), lontano.y - 60 * std::sin(g + obliquo), 0});
+        ImpostaTagRamo(i);
+        ASSERT_TRUE(DefinisciAsseRamo(i));
+    }
+    // Arm 2's entry is wide for a narrow approach: its path is shorter than 5 m
+    // and the 5 m circle about V0 misses the flare and crosses the kerb twice.
+    d.LargIngresso[2] = 5.5;
+    d.LargAccesso[2] = 3.5;
+    // The page shows arm 1 as typed.
+    p3.ramo = 1;
+    p3.campi[CampoRami::tbRaggioIngresso] = "40";
+    p3.campi[CampoRami::tbRaggioUscita] = "12";
+    PreparaDatiXData();
+    messaggi->clear();
+    ASSERT_TRUE(RidisegnaTuttiIRami(p3, RidisegnoRami::Fine));
+
+    // Searches both ways, on entries and on exits.
+    std::set<std::string> ricerche;
+    for (const auto& m : avvisi())
+        for (const char* frase :
+             {"raggio ingresso era troppo grande", "raggio ingresso era troppo piccolo",
+              "raggio uscita era troppo grande", "raggio uscita era troppo piccolo"})
+            if (m.text.find(frase) != std::string::npos) ricerche.insert(frase);
+    EXPECT_EQ(ricerche.size(), 4u);
+
+    const double R = s.DatiAnello.RaggioEsterno;
+    int dallaStrada = 0;
+    for (int i = 1; i <= n; ++i) {
+        SCOPED_TRACE(testing::Message() << "ramo " << i);
+        const auto mio = conTag("Ramo" + std::to_string(i));
+        // Lane dividers: entry divider and flare, then the exit's.
+        std::vector<cad::Arc> corsie;
+        for (auto& e : su(mio, cad::EntityType::Arc, layer::Corsie))
+            corsie.push_back(e.as<cad::Arc>());
+        ASSERT_EQ(corsie.size(), 4u);
+        for (int lato = 0; lato < 2; ++lato) {
+            const cad::Arc div = corsie[2 * lato], svas = corsie[2 * lato + 1];
+            prova::verificaGiunto(div, svas, lato == 0);
+            EXPECT_NEAR(prova::distanza(lato == 0 ? div.StartPoint() : div.EndPoint(), kCentro), R,
+                        1e-6);
+            // Flares met from the road side (the divider reaches across its lane
+            // line) touch the divider from outside.
+            dallaStrada += std::fabs(prova::distanza(svas.Center(), div.Center()) - svas.Radius() -
+                                     div.Radius()) < 1e-6;
+        }
+        // The entry kerb (starting on the outer circle), its flare (starting
+        // where the kerb ends) and V1, the end of the first visibility segment.
+        cad::Arc cordolo, svasatura;
+        for (auto& e : su(mio, cad::EntityType::Arc, layer::Disegno)) {
+            const cad::Arc arco = e.as<cad::Arc>();
+            if (arco.Radius() == d.RaggioIngresso[i] &&
+                std::fabs(prova::distanza(arco.Center(), kCentro) - R - arco.Radius()) < 1e-6 &&
+                std::fabs(prova::distanza(arco.StartPoint(), kCentro) - R) < 1e-6)
+                cordolo = arco;
+        }
+        ASSERT_FALSE(cordolo.isNull());
+        for (auto& e : su(mio, cad::EntityType::Arc, layer::Disegno))
+            if (prova::distanza(e.as<cad::Arc>().StartPoint(), cordolo.EndPoint()) < 1e-6)
+                svasatura = e.as<cad::Arc>();
+        ASSERT_FALSE(svasatura.isNull());
+        const auto visibilita = su(mio, cad::EntityType::Line, layer::Visibilita);
+        ASSERT_FALSE(visibilita.empty());
+        prova::verificaV1SullIngresso(visibilita[0].as<cad::Line>().EndPoint(), cordolo, svasatura,
+                                      d.LargIngresso[i], kCentro, R);
+    }
+    EXPECT_GT(dallaStrada, 0);
+
+    verificaRotatoria(n, "rotatoria-due-corsie.dxf");
 }

@@ -182,3 +182,73 @@ TEST_F(Visibilita, PuntoDentroIlCerchioFermaIlRamo) {
     EXPECT_TRUE(su(conTag("Ramo1"), cad::EntityType::Arc, "ANULO_CAD_VISIBILITA").empty());
     EXPECT_LE(stato().EntitaAnello.CerchioEsterno.GetXData("").values.size(), 2u);
 }
+
+TEST_F(Visibilita, PrimoPuntoAvantiLungoLIngresso) {
+    // About the centre (0,0) with the entry running counter-clockwise from
+    // (10,0): the point behind comes first along a sweep and is passed over.
+    const cad::Point centro{0, 0, 0}, da{10, 0, 0};
+    EXPECT_EQ(PrimoAvanti({8, -6, 0, 8, 6, 0}, centro, da), (cad::Point{8, 6, 0}));
+    EXPECT_EQ(PrimoAvanti({0, 10, 0, 8, 6, 0}, centro, da), (cad::Point{0, 10, 0}));
+    EXPECT_FALSE(PrimoAvanti({8, -6, 0}, centro, da));
+    EXPECT_FALSE(PrimoAvanti({}, centro, da));
+}
+
+// On a skewed axis the 5 m circle about V0 may miss the flare and cross the
+// kerb twice, once behind towards the ring; on a wide entry the 10 m circle
+// about V1 may do the same. V1 must still lie on the entry, on the road side of
+// the kerb and of its flare; V2 off the kerb, before the approach line's end.
+TEST_F(Visibilita, PuntiSullIngressoConAsseObliquo) {
+    struct Caso {
+        double gradi; // skew of the axis from the radial direction
+        double larghezza, raggio;
+    };
+    const Caso casi[] = {{8, 5.5, 20}, {0, 5.5, 20}, {-8, 4.5, 12}, {10, 4.5, 12}};
+    auto& d = stato().DatiRamo;
+    rotatoriaNormale();
+    disegnaAnello();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.gradi);
+        // An arm of the default projects with this entry.
+        datiRamo(1);
+        d.LungSvasatura[1] = 25;
+        d.OffsetIsola[1] = 0.8;
+        d.LargIsola[1] = 5;
+        d.LargIngresso[1] = c.larghezza;
+        d.RaggioIngresso[1] = c.raggio;
+        ImpostaTagRamo(1);
+        asse(1, {60, 0, 0}, {0, 60 * std::tan(c.gradi * prova::kPi / 180), 0});
+        disegnaRamo(1);
+        ASSERT_FALSE(stato().StatoComando.bParametriErrati);
+        const auto l = linee();
+        ASSERT_EQ(l.size(), 5u);
+        const cad::Point V0 = l[0].StartPoint(), V1 = l[0].EndPoint(), V2 = l[1].EndPoint();
+        // The entry kerb and its flare: the flare ends on the approach line's end P.
+        const cad::Line asse = stato().EntitaRamo.LineaAsseRamo[1];
+        const double theta = asse.Angle();
+        const cad::Point P{asse.EndPoint().x - 3.5 * std::sin(theta),
+                           asse.EndPoint().y + 3.5 * std::cos(theta), 0};
+        cad::Arc cordolo, svasatura;
+        for (auto& e : su(conTag("Ramo1"), cad::EntityType::Arc, "ANULO_CAD_DISEGNO")) {
+            const cad::Arc a = e.as<cad::Arc>();
+            if (distanza(a.EndPoint(), P) < 1e-6) svasatura = a;
+            if (a.Radius() == d.RaggioIngresso[1] &&
+                std::fabs(distanza(a.Center(), {0, 0, 0}) - 35 - a.Radius()) < 1e-6)
+                cordolo = a;
+        }
+        ASSERT_FALSE(cordolo.isNull());
+        ASSERT_FALSE(svasatura.isNull());
+        EXPECT_NEAR(distanza(V1, V0), 5, 1e-9);
+        prova::verificaV1SullIngresso(V1, cordolo, svasatura, c.larghezza, {0, 0, 0}, 35);
+        const cad::Point Ci = cordolo.Center();
+        for (const cad::Point& V : {V1, V2}) {
+            SCOPED_TRACE(&V == &V1 ? "V1" : "V2");
+            // Off the kerb, between the ring and the approach line's end, on
+            // the entry side of the axis.
+            EXPECT_GT(distanza(V, Ci), cordolo.Radius());
+            EXPECT_GT(distanza(V, {0, 0, 0}), 35);
+            EXPECT_LT((V.x - P.x) * std::cos(theta) + (V.y - P.y) * std::sin(theta), 0);
+            EXPECT_GT(croce(asse.StartPoint(), asse.EndPoint(), V), 0);
+        }
+        CancellaRotatoriaProgetto("Rotonda", 1, 1);
+    }
+}

@@ -172,7 +172,9 @@ public:
     // Modes: 0 window, 1 crossing, 4 last entity, 5 the whole drawing. Filters:
     // group code 0 entity types (comma list, wildcards, letter case ignored),
     // 2 block name, 8 layer name pattern, 62 colour, 1001 application of the
-    // extended data. Entities on frozen layers are never selected.
+    // extended data. Mode 5 takes entities on frozen layers too, as the host
+    // does; the other modes leave them out (windows and crossings also leave
+    // out layers that are off).
     void Select(int mode, const Point& p1 = {}, const Point& p2 = {},
                 const std::vector<std::int16_t>& filterCodes = {},
                 const std::vector<Value>& filterValues = {});

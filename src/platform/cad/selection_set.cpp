@@ -200,8 +200,9 @@ void SelectionSet::Select(int mode, const Point& p1, const Point& p2,
     BlockState& ms = d.modelSpace();
     switch (mode) {
     case 5:
+        // The whole drawing, as the host selects it: frozen layers included.
         ms.forEach([&](const std::shared_ptr<EntityRecord>& r) {
-            if (!layers.of(*r).frozen && filter.passes(*r)) set.add(r);
+            if (filter.passes(*r)) set.add(r);
         });
         return;
     case 0:

@@ -2,10 +2,10 @@
 
 #include "platform/cad/host_error.h"
 
-#include <cerrno>
-#include <clocale>
-#include <cstdlib>
+#include <cctype>
+#include <charconv>
 #include <fmt/format.h>
+#include <system_error>
 
 namespace cad {
 
@@ -52,11 +52,14 @@ std::optional<double> Value::toNumber() const {
         }
     }
     if (separators > 1) return std::nullopt;
-    // strtod follows the C locale's separator; the program never changes it from "C".
-    errno = 0;
-    char* end = nullptr;
-    double d = std::strtod(t.c_str(), &end);
-    if (end == t.c_str() || *end != '\0' || errno == ERANGE) return std::nullopt;
+    // from_chars reads the point whatever the C library's locale (an Italian
+    // session has a comma there); it takes no plus sign, so one is skipped here.
+    const char* first = t.data();
+    const char* last = t.data() + t.size();
+    if (*first == '+' && ++first != last && (*first == '+' || *first == '-')) return std::nullopt;
+    double d = 0;
+    const auto r = std::from_chars(first, last, d);
+    if (r.ec != std::errc() || r.ptr != last) return std::nullopt;
     return d;
 }
 

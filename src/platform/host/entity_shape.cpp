@@ -1,12 +1,14 @@
 #include "platform/host/entity_shape.h"
 
 #include "platform/cad/dxf_linetypes.h"
+#include "platform/cad/dxf_tags.h"
 #include "platform/host/text_layout.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <numbers>
@@ -327,11 +329,24 @@ public:
         if (!x || !y) return std::nullopt;
         return Point{*x, *y, 0};
     }
+    // Numbers as the file writes them, with a point whatever the C library's locale.
     static std::optional<double> toDouble(const std::string& s) {
-        char* end = nullptr;
-        const double v = std::strtod(s.c_str(), &end);
-        if (end == s.c_str() || !std::isfinite(v)) return std::nullopt;
+        double v = 0;
+        if (!cad::dxf::parseReal(s, v)) return std::nullopt;
         return v;
+    }
+    // Flags and counts: a value that is no whole number within an int counts as `def`.
+    static int toInt(const std::string& s, int def) {
+        std::int64_t v = 0;
+        if (!cad::dxf::parseInteger(s, v) || v < std::numeric_limits<int>::min() ||
+            v > std::numeric_limits<int>::max())
+            return def;
+        return static_cast<int>(v);
+    }
+    int integer(int code, int def) const {
+        for (const auto& t : f_.tags)
+            if (t.code == code) return toInt(t.value, def);
+        return def;
     }
     const cad::ForeignData& f_;
 };
@@ -429,17 +444,17 @@ ForeignShape foreignShape(const cad::ForeignData& f) {
         int flags = 0;
         if (n == "LWPOLYLINE") {
             v = polylineVertices(f.tags);
-            flags = static_cast<int>(t.number(70).value_or(0));
+            flags = t.integer(70, 0);
         } else {
             // The header's own point is a dummy: the vertices follow as records.
             for (const auto& tag : f.tags) {
                 if (tag.code == 0) break;
-                if (tag.code == 70) flags = static_cast<int>(Tags::toDouble(tag.value).value_or(0));
+                if (tag.code == 70) flags = Tags::toInt(tag.value, 0);
             }
             if (flags & (16 | 64)) return s; // meshes are not drawn
             for (const auto& vertex : nestedRecords(f.tags, "VERTEX")) {
                 const Tags vt(vertex);
-                if (static_cast<int>(vt.number(70).value_or(0)) & 16) continue; // spline frame
+                if (vt.integer(70, 0) & 16) continue; // spline frame
                 if (auto p = vt.point(10)) v.push_back({*p, vt.number(42).value_or(0.0)});
             }
         }
@@ -469,7 +484,7 @@ ForeignShape foreignShape(const cad::ForeignData& f) {
         if (c && m) {
             if (a1 <= a0) a1 += kTwoPi;
             const double mx = m->x, my = m->y;
-            const int steps = std::max(8, static_cast<int>(96 * (a1 - a0) / kTwoPi));
+            const int steps = pieceCount(96 * (a1 - a0) / kTwoPi, 8, 4096);
             std::vector<Point> pts;
             for (int i = 0; i <= steps; ++i) {
                 const double a = a0 + (a1 - a0) * i / steps;
@@ -511,7 +526,7 @@ ForeignShape foreignShape(const cad::ForeignData& f) {
                 d.rotation = std::atan2(dir->y, dir->x);
             else
                 d.rotation = t.number(50).value_or(0.0) * kPi / 180;
-            const int attach = std::clamp(static_cast<int>(t.number(71).value_or(1)), 1, 9);
+            const int attach = std::clamp(t.integer(71, 1), 1, 9);
             d.alignment = 6 + (attach - 1); // top, middle and bottom rows in the host's order
             d.insertionPoint = *at;
             d.alignmentPoint = *at;
@@ -519,7 +534,7 @@ ForeignShape foreignShape(const cad::ForeignData& f) {
         }
     } else if (n == "ATTRIB") {
         auto at = t.point(10);
-        const bool invisible = static_cast<int>(t.number(70).value_or(0)) & 1;
+        const bool invisible = t.integer(70, 0) & 1;
         if (at && !invisible) {
             cad::TextData d;
             d.text = t.text(1);
@@ -528,8 +543,7 @@ ForeignShape foreignShape(const cad::ForeignData& f) {
             d.rotation = t.number(50).value_or(0.0) * kPi / 180;
             d.widthFactor = t.number(41).value_or(1.0);
             d.obliqueAngle = t.number(51).value_or(0.0) * kPi / 180;
-            d.alignment = textAlignment(static_cast<int>(t.number(72).value_or(0)),
-                                        static_cast<int>(t.number(74).value_or(0)));
+            d.alignment = textAlignment(t.integer(72, 0), t.integer(74, 0));
             d.insertionPoint = *at;
             d.alignmentPoint = t.point(11).value_or(*at);
             if (!d.text.empty()) s.text = d;
@@ -655,8 +669,7 @@ std::vector<Point> flatten(const std::vector<Curve>& chain, double tolerance) {
         const double sweep = geom::sweep(a);
         const double step =
             a.radius > tolerance ? 2 * std::acos(std::max(-1.0, 1 - tolerance / a.radius)) : sweep;
-        const int n =
-            std::clamp(static_cast<int>(std::ceil(sweep / std::max(step, 1e-6))), 2, 4096);
+        const int n = pieceCount(std::ceil(sweep / std::max(step, 1e-6)), 2, 4096);
         const double start = a.fullCircle ? 0.0 : a.startAngle;
         std::vector<Point> arc;
         for (int i = 0; i <= n; ++i) {

@@ -39,6 +39,13 @@ struct ForeignShape {
     }
 };
 
+// How many pieces a curve is drawn in: `n` kept within lo..hi before it becomes
+// an int (a huge or non-finite count from a file's numbers would not fit one).
+inline int pieceCount(double n, int lo, int hi) {
+    if (!(n >= lo)) return lo;
+    return n > hi ? hi : static_cast<int>(n);
+}
+
 // A dimension made ready for painting: its elements as curves, filled arrowheads
 // and laid-out texts, or the block a DXF file drew it with.
 struct PreparedAnnotation {

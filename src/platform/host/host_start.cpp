@@ -129,9 +129,10 @@ RunningHost::RunningHost(cad::Application app, const HostCommandLine& line,
             messages_.push_back(std::string("Modello non aperto: ") + e.what());
         }
     }
+    // The user's drawings are opened as named, relative to the current folder.
     for (const auto& f : line.files) {
         try {
-            cad::dxf::open(app_, os::nativeDrawingPath(f));
+            cad::dxf::open(app_, f);
         } catch (const ErroreHost& e) {
             messages_.push_back(std::string("Disegno non aperto: ") + e.what());
         }

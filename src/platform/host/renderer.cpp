@@ -437,8 +437,7 @@ private:
 
     void chords(QPointF c, double r, double a0, double a1) {
         const double step = 2 * std::acos(std::max(-1.0, 1 - kChordTolerance / r));
-        const int n =
-            std::clamp(static_cast<int>(std::ceil((a1 - a0) / std::max(step, 1e-9))), 1, 20000);
+        const int n = pieceCount(std::ceil((a1 - a0) / std::max(step, 1e-9)), 1, 20000);
         QPolygonF poly;
         poly.reserve(n + 1);
         for (int i = 0; i <= n; ++i) {

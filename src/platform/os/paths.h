@@ -3,6 +3,10 @@
 // that exists on disk is matched without regard to letter case, so "support"
 // and "Support" are one folder; the components from the first one that does
 // not exist on are kept as written (a file about to be created).
+// Only paths the program itself names go through here: a path the user chose
+// (a dialog, the command line) is native and used exactly as given, so a file
+// is never taken for another that differs in letter case and a backslash stays
+// part of a name.
 #pragma once
 
 #include <string>

@@ -100,7 +100,8 @@ TEST(DxfEzdxf, DisegnoCompletoSenzaErroriNeCorrezioniConTuttiIDati) {
         SCOPED_TRACE(retini[i].nome);
         EXPECT_EQ(tratteggi[i][2], retini[i].nome);
         EXPECT_EQ(std::stoi(tratteggi[i][3]), retini[i].linee);
-        EXPECT_NEAR(std::stod(tratteggi[i][4]), retini[i].passo, 1e-9);
+        // ezdxf prints with a point; stod would follow the C library's locale.
+        EXPECT_NEAR(cad::Value(tratteggi[i][4]).toNumber().value_or(-1), retini[i].passo, 1e-9);
     }
     EXPECT_EQ(tratteggi[1][5], "2"); // the apron between two circles
 }

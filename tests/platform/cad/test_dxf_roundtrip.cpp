@@ -2,6 +2,7 @@
 #include "test_dxf_support.h"
 
 #include "platform/cad/dxf_tags.h"
+#include "support/locale_c.h"
 
 #include <bit>
 #include <gtest/gtest.h>
@@ -97,13 +98,18 @@ TEST(DxfAndataRitorno, DatiEstesiPrendonoIlTipoDelCodice) {
         Line l = d.ms.AddLine({0, 0, 0}, {1, 0, 0});
         l.SetXData({1001, c.codice}, {Value("PROVA"), c.dato});
     }
-    Document letto = rilette(d, dxf::writeText(d.doc));
-    for (std::size_t i = 0; i < std::size(casi); ++i) {
-        SCOPED_TRACE(fmt::format("caso {}: {} {}", i, casi[i].codice, value(casi[i].dato)));
-        XData x = letto.ModelSpace().Item(static_cast<int>(i)).GetXData("PROVA");
-        ASSERT_EQ(x.codes.size(), 2u);
-        EXPECT_EQ(x.codes[1], casi[i].codiceLetto);
-        EXPECT_EQ(value(x.values[1]), value(casi[i].letto));
+    // Written and read in an Italian session too: the file's numbers keep their point.
+    for (const char* locale : {"C", LocaleC::kItaliano}) {
+        LocaleC l(locale);
+        Document letto = rilette(d, dxf::writeText(d.doc));
+        for (std::size_t i = 0; i < std::size(casi); ++i) {
+            SCOPED_TRACE(
+                fmt::format("{} caso {}: {} {}", locale, i, casi[i].codice, value(casi[i].dato)));
+            XData x = letto.ModelSpace().Item(static_cast<int>(i)).GetXData("PROVA");
+            ASSERT_EQ(x.codes.size(), 2u);
+            EXPECT_EQ(x.codes[1], casi[i].codiceLetto);
+            EXPECT_EQ(value(x.values[1]), value(casi[i].letto));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "platform/cad/wildcard.h"
+#include "support/locale_c.h"
 
 #include <gtest/gtest.h>
 
@@ -78,13 +79,20 @@ TEST(Valore, NumeroDaTesto) {
         std::optional<double> atteso;
     };
     const Caso casi[] = {
-        {Value("6,5"), 6.5},  {Value("6.5"), 6.5}, {Value(" 12 "), 12.0}, {Value("1,2,3"), std::nullopt},
-        {Value("abc"), std::nullopt}, {Value(""), std::nullopt}, {Value(std::int16_t{7}), 7.0},
-        {Value(), std::nullopt},
+        {Value("6,5"), 6.5},           {Value("6.5"), 6.5},
+        {Value(" 12 "), 12.0},         {Value("1,2,3"), std::nullopt},
+        {Value("abc"), std::nullopt},  {Value(""), std::nullopt},
+        {Value(std::int16_t{7}), 7.0}, {Value(), std::nullopt},
+        {Value("+2,5"), 2.5},          {Value("+-2"), std::nullopt},
+        {Value("1e3"), 1000.0},        {Value("1e999"), std::nullopt},
     };
-    for (const auto& c : casi) {
-        SCOPED_TRACE(c.v.toString());
-        EXPECT_EQ(c.v.toNumber(), c.atteso);
+    // The same in an Italian session, whose C library reads a comma only.
+    for (const char* locale : {"C", LocaleC::kItaliano}) {
+        LocaleC l(locale);
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(locale) + " " + c.v.toString());
+            EXPECT_EQ(c.v.toNumber(), c.atteso);
+        }
     }
 }
 
@@ -157,11 +165,12 @@ TEST(Selezione, FiltriPerTipoELayer) {
         int attesi;
     };
     const Caso casi[] = {
-        {kTipiRotatoria, "ANULO_CAD_*", 5},            // texts included
-        {"Line,Arc,Circle,Dimension,Hatch,Insert", "ANULO_CAD_*", 4},
-        {"line", nullptr, 2},                          // type names ignore case
+        {kTipiRotatoria, "ANULO_CAD_*", 6}, // texts included
+        {"Line,Arc,Circle,Dimension,Hatch,Insert", "ANULO_CAD_*", 5},
+        {"line", nullptr, 2}, // type names ignore case
         {nullptr, "ALTRO", 1},
-        {nullptr, nullptr, 7},                         // frozen layer never selected
+        {nullptr, nullptr, 8}, // the whole drawing, frozen layers too
+        {nullptr, "ANULO_CAD_CONGELATO", 1},
         {"LEADER", "ANULO_CAD_*", 1},
         {"Hatch,Insert", nullptr, 0},
     };

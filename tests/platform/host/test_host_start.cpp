@@ -172,3 +172,26 @@ TEST_F(AvvioHost, UnRegistroDanneggiatoLasciaLeCartelleDellInstallazioneEUnAvvis
     EXPECT_NE(h->startMessages()[0].find("Profilo \"AnuloCAD2014\" non letto"), std::string::npos);
     EXPECT_NE(h->window().commandLine().historyText().indexOf("danneggiato"), -1);
 }
+
+TEST_F(AvvioHost, IDisegniDellaRigaDiComandoSonoQuelliIndicati) {
+    // The user's "pianta.dxf"; "Pianta.dxf" and "pianta.dwg" name other files.
+    cad::Application altra;
+    cad::Document d = altra.Documents().Add();
+    d.ModelSpace().AddLine({0, 0, 0}, {1, 0, 0});
+    const std::string pianta = (dir / "pianta.dxf").string();
+    cad::dxf::write(d, pianta);
+    for (const char* nome : {"Pianta.dxf", "pianta.dwg"}) {
+        SCOPED_TRACE(nome);
+        auto h = host::startHost("acad /t \"AnuloCAD 2014.dwt\" /p AnuloCAD2014 \"" +
+                                     (dir / nome).string() + "\"",
+                                 opzioni);
+        EXPECT_EQ(h->application().Documents().Count(), 1); // the template only
+        ASSERT_EQ(h->startMessages().size(), 1u);
+        EXPECT_NE(h->startMessages()[0].find("Disegno non aperto"), std::string::npos);
+    }
+    auto h = host::startHost("acad /t \"AnuloCAD 2014.dwt\" /p AnuloCAD2014 \"" + pianta + "\"",
+                             opzioni);
+    ASSERT_EQ(h->application().Documents().Count(), 2);
+    EXPECT_EQ(h->application().ActiveDocument().FullName(), pianta);
+    EXPECT_TRUE(h->startMessages().empty());
+}

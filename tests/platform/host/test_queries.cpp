@@ -365,6 +365,21 @@ TEST(RecordDiAltriProgrammi, CioCheLaFinestraNeDisegna) {
     EXPECT_EQ(mt.text->alignment, 10); // middle centre
     EXPECT_EQ(mt.text->alignmentPoint, (Point{2, 3, 0}));
 
+    // Numbers beyond an int where a flag or count belongs, and a parameter
+    // beyond reason, count as absent or capped: nothing undefined is done with them.
+    auto flagEnorme =
+        forma("LWPOLYLINE",
+              {{70, "1e300"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "0"}, {10, "1"}, {20, "1"}});
+    EXPECT_EQ(flagEnorme.curves.size(), 2u); // not closed
+    auto ellisseEnorme =
+        forma("ELLIPSE",
+              {{10, "0"}, {20, "0"}, {11, "4"}, {21, "0"}, {40, "0.5"}, {41, "0"}, {42, "1e300"}});
+    ASSERT_EQ(ellisseEnorme.polylines.size(), 1u);
+    EXPECT_LE(ellisseEnorme.polylines[0].size(), 4097u);
+    auto testoEnorme = forma("MTEXT", {{10, "2"}, {20, "3"}, {71, "-1e300"}, {1, "x"}});
+    ASSERT_TRUE(testoEnorme.text);
+    EXPECT_EQ(testoEnorme.text->alignment, 6); // the default attachment, top left
+
     // Attributes of an insertion read from a file: the visible ones are texts.
     cad::EntityRecord insert;
     insert.keptTags = {{0, "ATTRIB"}, {10, "1"},       {20, "2"},     {40, "0.3"}, {1, "A12"},
