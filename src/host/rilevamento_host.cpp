@@ -33,10 +33,6 @@ std::string linguaBricscad(const std::string& versione) {
     return "Altra lingua";
 }
 
-bool prodottoAutoCAD(const std::string& prodotto) {
-    return Maiuscole(prodotto.substr(0, 7)) == "AUTOCAD";
-}
-
 // The text less its last n characters (UTF-8); nothing when it has fewer.
 std::optional<std::string> senzaUltimi(std::string s, std::size_t n) {
     for (; n > 0; --n) {
@@ -82,52 +78,66 @@ void RilevamentoHost::azzera() {
     stato().Ambiente.CartellaCAD.clear();
 }
 
+// The installation's key from the version its "CurVer" names, when the
+// host's current profile can be read there; "" otherwise.
+std::string RilevamentoHost::chiaveInstallazione(const std::string& k, std::string versione) {
+    VersioneCAD = std::move(versione);
+    if (VersioneCAD.empty()) return {};
+    const std::string k2 = k + "\\" + VersioneCAD;
+    return leggiProfilo(k2, ProfiloCAD) ? k2 : std::string();
+}
+
 // The fields every detector fills alike, the profile deletion, and the next row.
-void RilevamentoHost::registra(RigaCAD riga, const std::string& k2) {
+void RilevamentoHost::registra(const std::string& k2, const std::string& nomeExe,
+                               const std::string& nomeVisualizzato, TipoHost tipo) {
     std::string cartella = stato().Ambiente.CartellaCAD;
     if (cartella.empty() || (cartella.back() != '\\' && cartella.back() != '/')) cartella += '\\';
-    riga.ChiaveProdotto = k2;
-    riga.CartellaInstallazione = cartella;
-    riga.ChiaveFixedProfile = k2 + "\\FixedProfile\\";
-    riga.ChiaveProfili = k2 + "\\Profiles\\";
-    riga.ProfiloCorrente = ProfiloCAD;
-    riga.ProfiloDedicato = kProfiloDedicato;
-    riga.ChiaveProfiloDedicato = riga.ChiaveProfili + riga.ProfiloDedicato;
+    RigaCAD r;
+    r.NomeExe = nomeExe;
+    r.ChiaveProdotto = k2;
+    r.Lingua = LinguaCAD;
+    r.CartellaInstallazione = cartella;
+    r.ChiaveFixedProfile = k2 + "\\FixedProfile\\";
+    r.ChiaveProfili = k2 + "\\Profiles\\";
+    r.ProfiloCorrente = ProfiloCAD;
+    r.ProfiloDedicato = kProfiloDedicato;
+    r.ChiaveProfiloDedicato = r.ChiaveProfili + r.ProfiloDedicato;
+    r.NomeVisualizzato = nomeVisualizzato;
+    r.Tipo = tipo;
     if (LeggiImpostazione(imp::AzzeraProfilo) == "1")
-        RegistroAnulo().CancellaChiave(HKEY_CURRENT_USER, riga.ChiaveProfiloDedicato);
-    Tabella.push_back(std::move(riga));
+        RegistroAnulo().CancellaChiave(HKEY_CURRENT_USER, r.ChiaveProfiloDedicato);
+    Tabella.push_back(std::move(r));
     stato().Contatori.Contatore = static_cast<std::int16_t>(Tabella.size());
+}
+
+// An AutoCAD row needs a language and a product whose name begins with "AUTOCAD".
+void RilevamentoHost::registraAutoCAD(const std::string& k2) {
+    if (ProdottoCAD.empty() || LinguaCAD.empty() ||
+        Maiuscole(ProdottoCAD.substr(0, 7)) != "AUTOCAD")
+        return;
+    registra(k2, "Acad.Exe", NomeVisualizzatoAutoCAD(ProdottoCAD, LinguaCAD), TipoHost::AutoCAD);
 }
 
 void RilevamentoHost::RilevaCADIntegrato() {
     azzera();
     const std::string k = host::kHostReleaseKey;
-    VersioneCAD = leggi(HKEY_CURRENT_USER, k, "CurVer");
-    if (VersioneCAD.empty()) return;
-    const std::string k2 = k + "\\" + VersioneCAD;
-    if (!leggiProfilo(k2, ProfiloCAD)) return;
+    const std::string k2 = chiaveInstallazione(k, leggi(HKEY_CURRENT_USER, k, "CurVer"));
+    if (k2.empty()) return;
     std::string& cartella = stato().Ambiente.CartellaCAD;
     cartella = leggi(HKEY_LOCAL_MACHINE, k2, "InstallDir");
     if (cartella.empty()) return;
     LinguaCAD = leggi(HKEY_LOCAL_MACHINE, k2, "Language");
     ProdottoCAD = leggi(HKEY_LOCAL_MACHINE, k2, "ProductName");
     if (LinguaCAD.empty() || ProdottoCAD.empty()) return;
-    RigaCAD r;
-    r.NomeExe = host::kHostExecutable;
-    r.Lingua = LinguaCAD;
-    r.NomeVisualizzato = ProdottoCAD + " - " + LinguaCAD;
-    r.Tipo = TipoHost::Integrato;
-    registra(std::move(r), k2);
+    registra(k2, host::kHostExecutable, ProdottoCAD + " - " + LinguaCAD, TipoHost::Integrato);
 }
 
 void RilevamentoHost::RilevaAutoCAD(const std::string& prodotto, const std::string& release,
                                     const std::string& anno) {
     azzera();
     const std::string k = "Software\\Autodesk\\" + prodotto + "\\" + release;
-    VersioneCAD = leggi(HKEY_CURRENT_USER, k, "CurVer");
-    if (VersioneCAD.empty()) return;
-    const std::string k2 = k + "\\" + VersioneCAD;
-    if (!leggiProfilo(k2, ProfiloCAD)) return;
+    const std::string k2 = chiaveInstallazione(k, leggi(HKEY_CURRENT_USER, k, "CurVer"));
+    if (k2.empty()) return;
     std::string& cartella = stato().Ambiente.CartellaCAD;
     cartella = leggi(HKEY_LOCAL_MACHINE, k2, "Location");
     if (cartella.empty()) cartella = leggi(HKEY_LOCAL_MACHINE, k2, "AcadLocation");
@@ -153,67 +163,45 @@ void RilevamentoHost::RilevaAutoCAD(const std::string& prodotto, const std::stri
         RegistroAnulo().LeggiValore(HKEY_LOCAL_MACHINE, k2, "Language", LinguaCAD) &&
         ProdottoCAD.empty())
         ProdottoCAD = leggi(HKEY_LOCAL_MACHINE, k2, "Productname");
-    if (ProdottoCAD.empty() || LinguaCAD.empty() || !prodottoAutoCAD(ProdottoCAD)) return;
-    RigaCAD r;
-    r.NomeExe = "Acad.Exe";
-    r.Lingua = LinguaCAD;
-    r.NomeVisualizzato = NomeVisualizzatoAutoCAD(ProdottoCAD, LinguaCAD);
-    r.Tipo = TipoHost::AutoCAD;
-    registra(std::move(r), k2);
+    registraAutoCAD(k2);
 }
 
 void RilevamentoHost::RilevaBriscad(const std::string& prodotto, const std::string& versione) {
     azzera();
     const std::string k = "Software\\Bricsys\\" + prodotto + "\\" + versione;
-    VersioneCAD = leggi(HKEY_CURRENT_USER, k, "CurVer");
-    if (VersioneCAD.empty()) return;
-    const std::string k2 = k + "\\" + VersioneCAD;
-    if (!leggiProfilo(k2, ProfiloCAD)) return;
+    const std::string k2 = chiaveInstallazione(k, leggi(HKEY_CURRENT_USER, k, "CurVer"));
+    if (k2.empty()) return;
     std::string& cartella = stato().Ambiente.CartellaCAD;
     cartella = leggi(HKEY_LOCAL_MACHINE, k2, "InstallDir");
     if (cartella.empty()) return;
     LinguaCAD = linguaBricscad(VersioneCAD);
-    RigaCAD r;
-    r.NomeExe = "Bricscad.Exe";
-    r.Lingua = LinguaCAD;
-    r.NomeVisualizzato = prodotto + " " + versione + " - " + LinguaCAD;
-    r.Tipo = TipoHost::BricsCAD;
-    registra(std::move(r), k2);
+    registra(k2, "Bricscad.Exe", prodotto + " " + versione + " - " + LinguaCAD, TipoHost::BricsCAD);
 }
 
 void RilevamentoHost::RilevaAutoCADReg(const std::string& prodotto, const std::string& release) {
     azzera();
     const std::string k = "Software\\Autodesk\\" + prodotto + "\\" + release;
-    VersioneCAD = LeggiRegistro(HKEY_CURRENT_USER, k, "CurVer");
-    if (VersioneCAD.empty()) return;
-    const std::string k2 = k + "\\" + VersioneCAD;
-    if (!leggiProfilo(k2, ProfiloCAD)) return;
+    const std::string k2 = chiaveInstallazione(k, LeggiRegistro(HKEY_CURRENT_USER, k, "CurVer"));
+    if (k2.empty()) return;
     std::string& cartella = stato().Ambiente.CartellaCAD;
     cartella = LeggiRegistro(HKEY_LOCAL_MACHINE, k2, "Location");
     if (cartella.empty()) cartella = LeggiRegistro(HKEY_LOCAL_MACHINE, k2, "AcadLocation");
     if (cartella.empty()) return;
     LinguaCAD = LeggiRegistro(HKEY_LOCAL_MACHINE, k2, "Language");
     if (!LinguaCAD.empty()) ProdottoCAD = LeggiRegistro(HKEY_LOCAL_MACHINE, k2, "Productname");
-    if (ProdottoCAD.empty() || LinguaCAD.empty() || !prodottoAutoCAD(ProdottoCAD)) return;
-    RigaCAD r;
-    r.NomeExe = "Acad.Exe";
-    r.Lingua = LinguaCAD;
-    r.NomeVisualizzato = NomeVisualizzatoAutoCAD(ProdottoCAD, LinguaCAD);
-    r.Tipo = TipoHost::AutoCAD;
-    registra(std::move(r), k2);
+    registraAutoCAD(k2);
 }
 
 void RilevamentoHost::RilevaBRICSCADReg(const std::string& versione) {
     azzera();
     const std::string k = "Software\\Bricsys\\Bricscad\\" + versione;
-    VersioneCAD = LeggiRegistro(HKEY_CURRENT_USER, k, "CURVER");
-    if (VersioneCAD.empty()) return;
-    const std::string k2 = k + "\\" + VersioneCAD;
-    const std::string profili = k2 + "\\Profiles";
+    const std::string curVer = LeggiRegistro(HKEY_CURRENT_USER, k, "CURVER");
+    if (curVer.empty()) return;
+    const std::string profili = k + "\\" + curVer + "\\Profiles";
     // Read before anything is written: an installation without its folder is
     // not recorded, and nothing of the host's keys is touched for it.
-    std::string& cartella = stato().Ambiente.CartellaCAD;
-    const std::string installata = LeggiRegistro(HKEY_LOCAL_MACHINE, k2, "InstallDir");
+    const std::string installata =
+        LeggiRegistro(HKEY_LOCAL_MACHINE, k + "\\" + curVer, "InstallDir");
     const std::string profilo = leggi(HKEY_CURRENT_USER, profili, "");
     if (!profilo.empty()) {
         MemorizzaProfiloOriginale(profilo);
@@ -222,16 +210,12 @@ void RilevamentoHost::RilevaBRICSCADReg(const std::string& versione) {
         // an existing profiles key is the host's own and stays as it is.
         RegistroAnulo().ScriviValore(HKEY_CURRENT_USER, profili, "", "Default");
     }
-    if (!leggiProfilo(k2, ProfiloCAD)) return;
-    cartella = installata;
-    if (cartella.empty()) return;
+    const std::string k2 = chiaveInstallazione(k, curVer);
+    if (k2.empty()) return;
+    stato().Ambiente.CartellaCAD = installata;
+    if (installata.empty()) return;
     LinguaCAD = linguaBricscad(VersioneCAD);
-    RigaCAD r;
-    r.NomeExe = "bricscad.exe";
-    r.Lingua = LinguaCAD;
-    r.NomeVisualizzato = "Bricscad " + versione + " - " + LinguaCAD;
-    r.Tipo = TipoHost::BricsCAD;
-    registra(std::move(r), k2);
+    registra(k2, "bricscad.exe", "Bricscad " + versione + " - " + LinguaCAD, TipoHost::BricsCAD);
 }
 
 void RilevamentoHost::Rileva() {

@@ -40,7 +40,10 @@ public:
 
 private:
     void azzera();
-    void registra(RigaCAD riga, const std::string& chiaveProdotto);
+    std::string chiaveInstallazione(const std::string& chiave, std::string versione);
+    void registra(const std::string& chiaveProdotto, const std::string& nomeExe,
+                  const std::string& nomeVisualizzato, TipoHost tipo);
+    void registraAutoCAD(const std::string& chiaveProdotto);
 };
 
 // The display name of an AutoCAD row: a product name that ends with the
