@@ -1,8 +1,12 @@
 // AnuloCAD: one program, two roles told apart by its own file name.
-// Until the start-up window takes over, it starts the built-in CAD host as a
-// host start would: with the installation's template, the program's own
-// profile and the host commands of the Support folder. Switches on the command
-// line (/t, /p) are taken as they come; other words are drawings to open.
+// Every start first makes sure the built-in host's installation record is in
+// the registry (its per-user keys are written at the first start), so host
+// detection finds it. Until the start-up window takes over, it starts the
+// built-in CAD host as a host start would: with the installation's template,
+// the program's own profile and the host commands of the Support folder.
+// Switches on the command line (/t, /p) are taken as they come; other words
+// are drawings to open.
+#include "platform/host/host_installation.h"
 #include "platform/host/host_start.h"
 #include "platform/os/paths.h"
 
@@ -11,6 +15,7 @@
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
+    host::recordInstallation();
     std::vector<std::string> words;
     for (const QString& a : qt.arguments())
         words.push_back(a.toStdString());

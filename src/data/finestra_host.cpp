@@ -25,12 +25,6 @@ std::vector<std::string>& richieste() {
     return r;
 }
 
-std::string maiuscole(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The words of a title, each without the marks that may follow a name ("BricsCAD®").
 std::vector<std::string> parole(const std::string& s) {
     std::vector<std::string> out;
@@ -68,7 +62,7 @@ bool eDisegno(const std::string& resto) {
 }
 
 bool titoloDelProdotto(const char* prodotto, const std::string& titolo) {
-    const std::string t = maiuscole(SenzaSpazi(titolo));
+    const std::string t = Maiuscole(SenzaSpazi(titolo));
     std::string testa = t, resto;
     if (const auto p = t.find(" - "); p != std::string::npos) {
         testa = t.substr(0, p);

@@ -6,6 +6,7 @@
 // (attachment reads it) and announced as a pseudo-process (process queries see it).
 #pragma once
 
+#include "platform/host/host_installation.h"
 #include "platform/host/host_window.h"
 #include "platform/os/processes.h"
 
@@ -15,8 +16,6 @@
 
 namespace host {
 
-// Where the built-in host keeps its profiles, below HKEY_CURRENT_USER.
-inline constexpr const char* kHostProductKey = "Software\\AnuloCAD\\CAD integrato\\R19.1";
 // The identifier of the release the built-in host answers for.
 inline constexpr const char* kHostAutomationId = "AutoCAD.Application.19.1";
 

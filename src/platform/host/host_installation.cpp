@@ -1,0 +1,103 @@
+#include "platform/host/host_installation.h"
+
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/os/registry.h"
+
+#include <filesystem>
+
+namespace host {
+
+namespace {
+
+namespace fs = std::filesystem;
+using os::Hive;
+
+bool sameValue(const os::RegistryValue& a, const os::RegistryValue& b) {
+    return a.kind == b.kind && a.text == b.text && a.number == b.number && a.rawType == b.rawType &&
+           a.bytes == b.bytes;
+}
+
+void put(os::Registry& reg, const std::string& key, const std::string& name,
+         const os::RegistryValue& v) {
+    switch (v.kind) {
+    case os::RegistryValue::Kind::Text:
+        reg.writeText(Hive::LocalMachine, key, name, v.text);
+        break;
+    case os::RegistryValue::Kind::Number:
+        reg.writeNumber(Hive::LocalMachine, key, name, v.number);
+        break;
+    case os::RegistryValue::Kind::Raw:
+        reg.writeRaw(Hive::LocalMachine, key, name, v.rawType, v.bytes);
+        break;
+    }
+}
+
+// The key and the keys below it, value by value; only what differs is written.
+void copyMachineKey(const os::Registry& from, os::Registry& to, const std::string& key) {
+    if (from.valueNames(Hive::LocalMachine, key).empty()) to.createKey(Hive::LocalMachine, key);
+    for (const auto& name : from.valueNames(Hive::LocalMachine, key)) {
+        const auto v = from.read(Hive::LocalMachine, key, name);
+        const auto old = to.read(Hive::LocalMachine, key, name);
+        if (v && (!old || !sameValue(*v, *old))) put(to, key, name, *v);
+    }
+    for (const auto& sub : from.subKeys(Hive::LocalMachine, key))
+        copyMachineKey(from, to, key + "\\" + sub);
+}
+
+// What the host writes for a user at its first run; "CurVer" last, so that a
+// run stopped half-way is done again at the next start.
+void writeUserKeys(os::Registry& reg) {
+    const std::string user = hostUserFolder();
+    const std::string product = kHostProductKey;
+    const std::string profiles = product + "\\Profiles";
+    if (!reg.read(Hive::CurrentUser, profiles, "")) {
+        reg.writeText(Hive::CurrentUser, profiles, "", kHostFirstProfile);
+        reg.createKey(Hive::CurrentUser, profiles + "\\" + kHostFirstProfile);
+    }
+    reg.writeText(Hive::CurrentUser, product + "\\FixedProfile\\General", "ProfileStorage",
+                  user + "Support/Profiles/FixedProfile.aws");
+    reg.writeText(Hive::CurrentUser, product, "RoamableRootFolder", user);
+    reg.writeText(Hive::CurrentUser, product, "LocalRootFolder", user);
+    std::error_code ec;
+    fs::create_directories(fs::path(user) / "Support", ec);
+    reg.writeText(Hive::CurrentUser, kHostReleaseKey, "CurVer", kHostVersion);
+}
+
+} // namespace
+
+std::string hostUserFolder() {
+    return (fs::path(os::configFolder()) / "CAD integrato").string() + "/";
+}
+
+InstallationRecord recordInstallation(const std::string& installationFolder) {
+    InstallationRecord r;
+    const std::string file = (fs::path(installationFolder) / kMachineKeysFile).string();
+    try {
+        os::Registry& reg = os::registry();
+        if (!os::fileExists(file)) {
+            r.problem = "Il file \"" + file + "\" del CAD integrato non è stato trovato.";
+        } else {
+            const os::Registry machine(file);
+            if (!machine.keyExists(Hive::LocalMachine, kHostProductKey)) {
+                r.problem = "Il file \"" + file + "\" non contiene le chiavi del CAD integrato.";
+            } else {
+                copyMachineKey(machine, reg, kHostReleaseKey);
+                r.machineKeys = true;
+            }
+        }
+        if (reg.readText(Hive::CurrentUser, kHostReleaseKey, "CurVer").empty()) {
+            writeUserKeys(reg);
+            r.userKeysWritten = true;
+        }
+    } catch (const os::ErroreRegistro& e) {
+        r.problem = e.what();
+    }
+    return r;
+}
+
+InstallationRecord recordInstallation() {
+    return recordInstallation(os::installationFolder());
+}
+
+} // namespace host
