@@ -1,7 +1,6 @@
 #include "data/finestra_host.h"
 
 #include "data/impostazioni.h"
-#include "data/numeri.h"
 #include "data/testi.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
@@ -157,10 +156,7 @@ void Attendi(double secondi) {
 }
 
 void AttendiAutoCAD() {
-    // A value beyond 16 bits is taken as the nearest one that fits.
-    const auto numero = LeggiNumero(LeggiImpostazione(imp::SecondiAttesaEseguibile));
-    const double arrotondato = numero ? ArrotondaPari(*numero, 0) : 0.0;
-    const int limite = static_cast<int>(std::clamp(arrotondato, -32768.0, 32767.0));
+    const int limite = LeggiInteroImpostazione(imp::SecondiAttesaEseguibile);
     ScriviImpostazione(imp::SecondiAttesaEseguibile, std::to_string(limite));
 
     auto& s = stato().SessioneCAD;

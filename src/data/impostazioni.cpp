@@ -1,6 +1,9 @@
 #include "data/impostazioni.h"
 
+#include "data/numeri.h"
 #include "platform/os/settings.h"
+
+#include <algorithm>
 
 namespace anulo {
 
@@ -14,6 +17,12 @@ std::string LeggiImpostazione(const Impostazione& i, const std::string& predefin
 
 bool ScriviImpostazione(const Impostazione& i, const std::string& valore) {
     return os::SettingsStore(kApplicazione).write(i.sezione, i.chiave, valore);
+}
+
+int LeggiInteroImpostazione(const Impostazione& i) {
+    const auto numero = LeggiNumero(LeggiImpostazione(i));
+    const double arrotondato = numero ? ArrotondaPari(*numero, 0) : 0.0;
+    return static_cast<int>(std::clamp(arrotondato, -32768.0, 32767.0));
 }
 
 } // namespace anulo

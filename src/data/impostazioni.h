@@ -72,4 +72,9 @@ std::string LeggiImpostazione(const Impostazione& i, const std::string& predefin
 // Written through at once; false when the settings file could not be written.
 bool ScriviImpostazione(const Impostazione& i, const std::string& valore);
 
+// A count of seconds or rounds kept as text ("Tempo Attesa"): the stored value
+// rounded to a whole number (halves to the even one), a text that is no number
+// giving 0, and a value beyond 16 bits taken as the nearest one that fits.
+int LeggiInteroImpostazione(const Impostazione& i);
+
 } // namespace anulo

@@ -21,9 +21,14 @@
 #include <string>
 #include <vector>
 
+namespace host {
+class Toolbar;
+}
+
 namespace anulo {
 
 class ProgettoRotonda;
+class Classe_Eventi_Documento;
 class Cls_QIX_2013;
 class Registro;
 
@@ -161,15 +166,21 @@ struct Servizi {
 };
 
 struct SessioneCAD {
+    // The host-event listener (a Classe_Eventi) and the drawing's receiver,
+    // created by the first attachment.
     std::shared_ptr<cad::ApplicationEvents> EventiAutoCAD;
+    std::shared_ptr<Classe_Eventi_Documento> EventiDocumento;
     std::uint64_t hWndAutoCAD = 0;
     std::string TitoloAutoCAD;
-    // Set by the host start from the chosen row.
+    // Set by the host start from the chosen row of the host table: its kind and
+    // its installation key, under which the quit gives the user's profile back.
     TipoHost TipoHostScelto = TipoHost::Integrato;
+    std::string ChiaveHostScelto;
     std::optional<cad::Application> AcadApp; // no value: not attached
     cad::Document AcadDoc;                   // null: no drawing
     std::optional<cad::Application> AcadAppGlobale;
     cad::Layer LayerCorrente; // default: no layer saved
+    std::shared_ptr<host::Toolbar> BarraAnulo; // the program's toolbar in the host, once made
 };
 
 } // namespace rec

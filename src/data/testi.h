@@ -7,6 +7,11 @@
 
 namespace anulo {
 
+// The advice that closes the messages about a faulty installation.
+inline constexpr const char* kConsiglioAssistenza =
+    "Verificare la corretta installazione del software e nel caso il problema persistesse "
+    "contattare il servizio assistenza tecnica Qix";
+
 // The text without the blanks at either end (only blanks: tabs and line
 // breaks are kept, as the program's Trim keeps them).
 inline std::string SenzaSpazi(const std::string& s) {

@@ -46,9 +46,6 @@ std::string senzaSegnaposto(std::string percorso) {
     os::endProgram();
 }
 
-const char* kConsiglio = "Verificare la corretta installazione del software e nel caso il "
-                         "problema persistesse contattare il servizio assistenza tecnica Qix";
-
 // The profile storage path: the fixed profile's, else the current profile's,
 // else (entries naming 2010 to 2014) the direct read, without which such a
 // host cannot be started.
@@ -67,7 +64,7 @@ std::string profileStorage(const RigaCAD& r) {
         if (percorso.empty())
             fine(std::string("Errore 27. Non è stato possibile rilevare AutoCAD ") + anno +
                      "\r\rAvviare AutoCAD " + anno +
-                     ", chiuderlo e riprovare ad avviare nuovamente AnuloCAD\r\r" + kConsiglio,
+                     ", chiuderlo e riprovare ad avviare nuovamente AnuloCAD\r\r" + kConsiglioAssistenza,
                  os::mb::OkOnly | os::mb::Critical | os::mb::SystemModal);
     }
     // Whichever read found it: a path with the placeholder names no folder.
@@ -107,6 +104,10 @@ RigaCAD PreparaProfiloDedicato(const TabellaCAD& tabella, const std::string& voc
         fine("Attenzione, AnuloCAD non è riuscito ad avviare l'AutoCAD selezionato.",
              os::mb::OkOnly | os::mb::Critical);
     const RigaCAD& r = *trovata;
+    // The rest of the session knows the host by this row: its window by the
+    // kind, the key of its profiles (for the quit) by the installation key.
+    stato().SessioneCAD.TipoHostScelto = r.Tipo;
+    stato().SessioneCAD.ChiaveHostScelto = r.ChiaveProdotto;
     MemorizzaProfiloOriginale(r.ProfiloCorrente);
 
     const std::string percorso = profileStorage(r);

@@ -13,8 +13,9 @@
 namespace anulo {
 
 // Finds the row whose display name is `voce` (the text of the host list,
-// letter case counting) and returns it for the later steps of the start; composes the support path
-// list and writes the profile and the settings. Ends the program with a message, writing nothing of
+// letter case counting) and returns it for the later steps of the start, keeping its kind and
+// installation key in SessioneCAD; composes the support path list and writes the profile and the
+// settings. Ends the program with a message, writing nothing of
 // the profile, when no row has that name or, for an entry naming 2010 to 2014, when no profile
 // storage path is found ("Errore 27").
 RigaCAD PreparaProfiloDedicato(const TabellaCAD& tabella, const std::string& voce);

@@ -20,6 +20,7 @@ namespace host {
 namespace {
 
 HostWindow* g_current = nullptr;
+std::vector<HostWindow*> g_windows; // every live window, oldest first
 
 std::string upperTrimmed(const QString& s) {
     return s.trimmed().toUpper().toStdString();
@@ -184,6 +185,7 @@ HostWindow::HostWindow(cad::Application app, QWidget* parent)
     }
     resize(1280, 800);
     g_current = this;
+    g_windows.push_back(this);
     // The host search finds this window whatever drawing its title names.
     os::registerHostMainWindow(*this);
     synchronize();
@@ -196,10 +198,19 @@ HostWindow::~HostWindow() {
         if (s->input == input_) s->input = nullptr;
     }
     if (g_current == this) g_current = nullptr;
+    std::erase(g_windows, this);
 }
 
 HostWindow* HostWindow::current() {
     return g_current;
+}
+
+HostWindow* HostWindow::forApplication(const cad::Application& app) {
+    if (!app.state()) return nullptr;
+    // The newest first: a window opened later for the same application serves it.
+    for (auto it = g_windows.rbegin(); it != g_windows.rend(); ++it)
+        if ((*it)->app_.state() == app.state()) return *it;
+    return nullptr;
 }
 
 // ---- what the program asked -----------------------------------------------------------

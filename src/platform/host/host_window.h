@@ -36,6 +36,9 @@ public:
 
     // The window most recently opened and still alive; null when none.
     static HostWindow* current();
+    // The live window of an application (automation reaches the menus and
+    // toolbars through the application); null when it has none.
+    static HostWindow* forApplication(const cad::Application& app);
 
     cad::Application application() const { return app_; }
     DrawingView& view() { return *view_; }
