@@ -23,22 +23,14 @@ struct Identificatore {
 };
 
 constexpr Identificatore kIdentificatori[] = {
-    {"2004", "AutoCAD.application.16"},
-    {"2005", "AutoCAD.application.16"},
-    {"2006", "AutoCAD.application.16.1"},
-    {"2007", "AutoCAD.application.17"},
-    {"2008", "AutoCAD.application.17.1"},
-    {"2009", "AutoCAD.application.17.2"},
-    {"2010", "AutoCAD.application.18"},
-    {"2011", "AutoCAD.application.18.1"},
-    {"2012", "AutoCAD.application.18.2"},
-    {"2013", "AutoCAD.application.19"},
-    {"2014", "AutoCAD.application.19.1"},
-    {"V10", "BricscadApp.AcadApplication.10.0"},
-    {"V11", "BricscadApp.AcadApplication.11.0"},
-    {"V12", "BricscadApp.AcadApplication.12.0"},
-    {"V13", "BricscadApp.AcadApplication.13.0"},
-    {"V14", "BricscadApp.AcadApplication.14.0"},
+    {"2004", "AutoCAD.application.16"},          {"2005", "AutoCAD.application.16"},
+    {"2006", "AutoCAD.application.16.1"},        {"2007", "AutoCAD.application.17"},
+    {"2008", "AutoCAD.application.17.1"},        {"2009", "AutoCAD.application.17.2"},
+    {"2010", "AutoCAD.application.18"},          {"2011", "AutoCAD.application.18.1"},
+    {"2012", "AutoCAD.application.18.2"},        {"2013", "AutoCAD.application.19"},
+    {"2014", "AutoCAD.application.19.1"},        {"V10", "BricscadApp.AcadApplication.10.0"},
+    {"V11", "BricscadApp.AcadApplication.11.0"}, {"V12", "BricscadApp.AcadApplication.12.0"},
+    {"V13", "BricscadApp.AcadApplication.13.0"}, {"V14", "BricscadApp.AcadApplication.14.0"},
 };
 
 constexpr int kNumeroDomandaCollegamento = 343;

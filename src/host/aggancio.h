@@ -17,9 +17,9 @@ namespace anulo {
 std::string IdentificatoreAutomazione(const std::string& voce);
 
 enum class Aggancio {
-    Fatto,        // AcadApp and AcadDoc set, both receivers bound
+    Fatto,         // AcadApp and AcadDoc set, both receivers bound
     NessunaScelta, // "AutoCAD Scelto" is empty: nothing done, nothing changed
-    Fallito,      // reported to the user; AcadApp and AcadDoc as they were
+    Fallito,       // reported to the user; AcadApp and AcadDoc as they were
 };
 
 // Reads "AutoCAD Scelto"; enables the host main window; asks for the running

@@ -37,16 +37,16 @@ struct Protocollo {
 // Indexed by code; slot 0 is never used.
 constexpr std::array<Protocollo, kUltimoCodiceComando + 1> kProtocollo = {{
     {false, Dopo::Usuale},
-    {false, Dopo::Usuale},      // 1 about box
-    {false, Dopo::Usuale},      // 2 start-up options
-    {false, Dopo::Guida},       // 3 user guide
-    {true, Dopo::TieneCodice},  // 4 new roundabout
-    {true, Dopo::Usuale},       // 5 sign archive
-    {true, Dopo::Usuale},       // 6 sign count
-    {true, Dopo::Usuale},       // 7 details archive
-    {false, Dopo::Usuale},      // 8 checks window
-    {true, Dopo::Modifica},     // 9 modify
-    {true, Dopo::Recupero},     // 10 recover
+    {false, Dopo::Usuale},     // 1 about box
+    {false, Dopo::Usuale},     // 2 start-up options
+    {false, Dopo::Guida},      // 3 user guide
+    {true, Dopo::TieneCodice}, // 4 new roundabout
+    {true, Dopo::Usuale},      // 5 sign archive
+    {true, Dopo::Usuale},      // 6 sign count
+    {true, Dopo::Usuale},      // 7 details archive
+    {false, Dopo::Usuale},     // 8 checks window
+    {true, Dopo::Modifica},    // 9 modify
+    {true, Dopo::Recupero},    // 10 recover
 }};
 
 std::array<AzioneComando, kUltimoCodiceComando + 1>& azioni() {

@@ -47,8 +47,8 @@ struct Costruzione {
     void conta(const char* comando) {
         if (w.hostCommands().find(comando)) {
             ++esito.vociFunzionanti;
-        } else if (std::find(esito.comandiMancanti.begin(), esito.comandiMancanti.end(),
-                             comando) == esito.comandiMancanti.end()) {
+        } else if (std::find(esito.comandiMancanti.begin(), esito.comandiMancanti.end(), comando) ==
+                   esito.comandiMancanti.end()) {
             esito.comandiMancanti.emplace_back(comando);
         }
     }
@@ -87,7 +87,7 @@ struct Costruzione {
         if (const auto lato = memorizzato(imp::DockStatus)) {
             try {
                 b.Dock(*lato >= host::acToolbarDockTop && *lato <= host::acToolbarFloating ? *lato
-                                                                                          : 0);
+                                                                                           : 0);
             } catch (const ErroreHost&) {
                 // the toolbar stays where the host put it
             }
@@ -99,8 +99,7 @@ void segnala(const std::vector<std::string>& problemi, const EsitoToolbar& esito
     std::string testo = "AnuloCAD non è stato caricato completamente nel CAD.\r";
     for (const auto& p : problemi)
         testo += "\r" + p;
-    if (!esito.comandiDisponibili())
-        testo += "\r\rNessun comando di AnuloCAD può essere eseguito.";
+    if (!esito.comandiDisponibili()) testo += "\r\rNessun comando di AnuloCAD può essere eseguito.";
     testo += std::string("\r\r") + kConsiglioAssistenza;
     os::messageBox().show(testo, os::mb::OkOnly | os::mb::Exclamation | os::mb::SystemModal,
                           " Attenzione");

@@ -14,9 +14,9 @@ inline constexpr const char* kNomeMenuBarra = "AnuloCAD 2014";
 // One position of the menu and the toolbar; a separator has no label.
 struct VoceMenuBarra {
     int posizione;
-    const char* etichetta;    // the menu item's label, the button's name and help string
-    const char* comandoMenu;  // host command of the menu item
-    const char* comandoBarra; // host command of the button
+    const char* etichetta;     // the menu item's label, the button's name and help string
+    const char* comandoMenu;   // host command of the menu item
+    const char* comandoBarra;  // host command of the button
     const char* bitmapPiccola; // below PercorsoApp
     const char* bitmapGrande;
     bool separatore() const { return etichetta == nullptr; }

@@ -64,7 +64,8 @@ std::string profileStorage(const RigaCAD& r) {
         if (percorso.empty())
             fine(std::string("Errore 27. Non è stato possibile rilevare AutoCAD ") + anno +
                      "\r\rAvviare AutoCAD " + anno +
-                     ", chiuderlo e riprovare ad avviare nuovamente AnuloCAD\r\r" + kConsiglioAssistenza,
+                     ", chiuderlo e riprovare ad avviare nuovamente AnuloCAD\r\r" +
+                     kConsiglioAssistenza,
                  os::mb::OkOnly | os::mb::Critical | os::mb::SystemModal);
     }
     // Whichever read found it: a path with the placeholder names no folder.

@@ -205,7 +205,8 @@ TEST_F(Comandi, GuidaUtente) {
     RegistraComandiConnessione();
     ASSERT_TRUE(ComandoRegistrato(3));
     esegui("AnuloPdf");
-    EXPECT_EQ(amb.shell->opened, std::vector<std::string>{(inst / "Help" / "UserGuide.Pdf").string()});
+    EXPECT_EQ(amb.shell->opened,
+              std::vector<std::string>{(inst / "Help" / "UserGuide.Pdf").string()});
     EXPECT_EQ(RichiesteFinestraHost(),
               (std::vector<std::string>{"Disabilita", "Abilita", "AttivaAutoCAD"}));
     EXPECT_TRUE(finestra().isInputEnabled());

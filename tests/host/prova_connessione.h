@@ -47,8 +47,9 @@ protected:
         anulo::stato().Ambiente.PercorsoApp = installazione.string() + "/";
         anulo::ScriviImpostazione(anulo::imp::AutoCADScelto, kVoceIntegrato);
         const std::string cartella = installazione.string();
-        avviato = host::startHost("\"" + cartella + "/CAD integrato/CAD integrato.Exe\" /nologo /t \"" +
-                                  cartella + "/Dwt\\AnuloCAD 2014.Dwt\"");
+        avviato =
+            host::startHost("\"" + cartella + "/CAD integrato/CAD integrato.Exe\" /nologo /t \"" +
+                            cartella + "/Dwt\\AnuloCAD 2014.Dwt\"");
         ASSERT_TRUE(avviato->startMessages().empty()) << avviato->startMessages().front();
         QApplication::processEvents();
         avvio.setWindowTitle("AnuloCAD 2014.0");

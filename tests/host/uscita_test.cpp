@@ -52,8 +52,8 @@ TEST_F(Uscita, ProfiloRipristinatoPerTipoDiHost) {
         {TipoHost::Integrato, integrato, "Disegno stradale", "", "Disegno stradale",
          "Disegno stradale"},
         // The program's own profile is never given back as the user's.
-        {TipoHost::AutoCAD, "Software\\Autodesk\\AutoCAD\\R19.1\\ACAD-D001:410", "AnuloCAD2014",
-         "", "<<Profilo senza nome>>", "<<Profilo senza nome>>"},
+        {TipoHost::AutoCAD, "Software\\Autodesk\\AutoCAD\\R19.1\\ACAD-D001:410", "AnuloCAD2014", "",
+         "<<Profilo senza nome>>", "<<Profilo senza nome>>"},
         {TipoHost::BricsCAD, bricscad, "Default", "CurProfile", "Default", "Default"},
         {TipoHost::BricsCAD, bricscad, "anulocad2014", "CurProfile", "<<Profilo senza nome>>",
          "<<Profilo senza nome>>"},
