@@ -82,7 +82,7 @@ void rotatoria(QPainter& p, QPointF c, double r, double tratto, bool pieno) {
 
     // Island: grass within a kerb.
     p.setPen(QPen(bordo, tratto * 1.2));
-    p.setBrush(pieno ? kVerde : Qt::NoBrush);
+    p.setBrush(pieno ? QBrush(kVerde) : QBrush(Qt::NoBrush));
     p.drawEllipse(c, r * 0.45, r * 0.45);
 
     // Splitter islands: a narrow wedge on each arm, its point towards the ring.
@@ -93,7 +93,7 @@ void rotatoria(QPainter& p, QPointF c, double r, double tratto, bool pieno) {
         QPolygonF isola;
         isola << c + u * (r * 1.08) << c + u * (r * 1.55) + n * (semiBraccio * 0.28)
               << c + u * (r * 1.55) - n * (semiBraccio * 0.28);
-        p.setBrush(pieno ? QColor(210, 214, 205) : Qt::NoBrush);
+        p.setBrush(pieno ? QBrush(QColor(210, 214, 205)) : QBrush(Qt::NoBrush));
         p.drawPolygon(isola);
     }
 
