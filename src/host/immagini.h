@@ -5,6 +5,10 @@
 // shows it pixel for pixel.
 #pragma once
 
+#include <string>
+
+class QLabel;
+
 namespace anulo::immagini {
 
 constexpr int kTwipsPerPixel = 15;
@@ -22,7 +26,7 @@ constexpr Immagine kProdotto{"prodotto.png", 2880, 2880};
 // Producer logo: Image2 of the about box's producer panel.
 constexpr Immagine kProduttore{"produttore.png", 1440, 1440};
 // Background of the splash AnuloSplashScreen2014 (the whole window).
-constexpr Immagine kSplash{"splash2014.png", 7200, 4500};
+constexpr Immagine kSplash{"splash2014.png", 7200, 4800};
 
 // Picture buttons of the start-up window, in its lower row.
 constexpr Immagine kAvvia{"avvia.png", 1440, 960};                  // Image2
@@ -40,5 +44,10 @@ constexpr Immagine kManuale{"manuale.png", 1200, 720};        // Image5
 constexpr Immagine kTutte[] = {kProdotto, kProduttore,    kSplash, kAvvia,
                                kChiudi,   kOpzioniApri,   kOpzioniChiudi, kInfo,
                                kRipristina, kPreferenze,  kRete,   kManuale};
+
+// The picture's file in the installation folder's "Image" (native path).
+std::string PercorsoImmagine(const Immagine& i);
+// The label shows the picture at its own size and takes exactly that size.
+void MostraImmagine(QLabel& etichetta, const Immagine& i);
 
 } // namespace anulo::immagini
