@@ -52,12 +52,17 @@ std::vector<QString> UnitaDisponibili() {
     return unita;
 }
 
-ElencoCartelle::ElencoCartelle(QWidget* genitore) : QListWidget(genitore) {
+ElencoCartelle::ElencoCartelle(QWidget* genitore) : QTreeWidget(genitore) {
     setObjectName("Dir1");
-    connect(this, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* i) { setPath(i->data(Qt::UserRole).toString(), radice_); });
-    connect(this, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* i) { setPath(i->data(Qt::UserRole).toString(), radice_); });
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setIndentation(14);
+    const auto scelta = [this](QTreeWidgetItem* i) {
+        setPath(i->data(0, Qt::UserRole).toString(), radice_);
+    };
+    connect(this, &QTreeWidget::itemClicked, this, scelta);
+    connect(this, &QTreeWidget::itemActivated, this, scelta);
 }
 
 bool ElencoCartelle::setPath(const QString& cartella, const QString& radice) {
@@ -68,29 +73,34 @@ bool ElencoCartelle::setPath(const QString& cartella, const QString& radice) {
     cartella_ = c;
     radice_ = r;
 
-    // The chain from the root down, each folder one step further in.
+    // The chain from the root down.
     QStringList catena{c};
     for (QString p = c; p != r && p != "/";) {
         p = QFileInfo(p).path();
         catena.prepend(p);
     }
     clear();
-    int livello = 0;
+    QTreeWidgetItem* sopra = nullptr;
+    const QIcon aperta = style()->standardIcon(QStyle::SP_DirOpenIcon);
     for (const QString& p : catena) {
-        const QString nome = (livello == 0) ? p : QFileInfo(p).fileName();
-        auto* riga = new QListWidgetItem(QString(livello * 3, ' ') + nome, this);
-        riga->setData(Qt::UserRole, p);
-        riga->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-        ++livello;
+        auto* riga = sopra ? new QTreeWidgetItem(sopra) : new QTreeWidgetItem(this);
+        riga->setText(0, sopra ? QFileInfo(p).fileName() : p);
+        riga->setData(0, Qt::UserRole, p);
+        riga->setIcon(0, aperta);
+        riga->setExpanded(true);
+        sopra = riga;
     }
-    setCurrentRow(count() - 1);
-    const QStringList figli =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& f : figli) {
-        auto* riga = new QListWidgetItem(QString(livello * 3, ' ') + f, this);
-        riga->setData(Qt::UserRole, dir.filePath(f));
-        riga->setIcon(style()->standardIcon(QStyle::SP_DirClosedIcon));
+    setCurrentItem(sopra);
+    const QIcon chiusa = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    for (const QString& f :
+         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        auto* riga = new QTreeWidgetItem(sopra);
+        riga->setText(0, f);
+        riga->setData(0, Qt::UserRole, dir.filePath(f));
+        riga->setIcon(0, chiusa);
     }
+    sopra->setExpanded(true);
+    scrollToItem(sopra);
     return true;
 }
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <QDialog>
-#include <QListWidget>
+#include <QTreeWidget>
 
 #include <vector>
 
@@ -22,9 +22,9 @@ namespace anulo {
 std::vector<QString> UnitaDisponibili();
 
 // A folder list as the program's picker shows it: the folders from the root
-// down to the folder shown, then that folder's own folders. Choosing a line
-// shows that folder.
-class ElencoCartelle : public QListWidget {
+// down to the folder shown, each inside the one before, then that folder's own
+// folders. Choosing a line shows that folder.
+class ElencoCartelle : public QTreeWidget {
 public:
     explicit ElencoCartelle(QWidget* genitore = nullptr);
     const QString& path() const { return cartella_; }

@@ -28,8 +28,8 @@ namespace anulo {
 
 namespace {
 
-// 8400 x 5400 twips.
-constexpr int kLarghezza = 560;
+// 9600 x 5400 twips: the four page tabs side by side.
+constexpr int kLarghezza = 640;
 constexpr int kAltezza = 360;
 
 template <class T> T* controllo(T* c, const QString& nome) {
