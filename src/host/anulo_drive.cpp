@@ -1,6 +1,7 @@
 #include "host/anulo_drive.h"
 
 #include "data/schema_finestre.h"
+#include "host/controlli.h"
 #include "platform/os/paths.h"
 #include "platform/os/qt_windows.h"
 
@@ -110,10 +111,8 @@ AnuloDrive::AnuloDrive(QLineEdit& destinazione, QWidget* proprietario)
     setWindowTitle("Selezionare il percorso");
     setFixedSize(kLarghezza, kAltezza);
 
-    Frame1 = new QGroupBox(" Unita' e cartelle selezionabili ", this);
-    Frame1->setObjectName("Frame1");
-    Drive1 = new QComboBox(Frame1);
-    Drive1->setObjectName("Drive1");
+    Frame1 = conNome(new QGroupBox(" Unita' e cartelle selezionabili "), "Frame1");
+    Drive1 = conNome(new QComboBox, "Drive1");
     for (const QString& u : UnitaDisponibili())
         Drive1->addItem(u);
     Dir1 = new ElencoCartelle(Frame1);
@@ -121,26 +120,18 @@ AnuloDrive::AnuloDrive(QLineEdit& destinazione, QWidget* proprietario)
     cornice->addWidget(Drive1);
     cornice->addWidget(Dir1, 1);
 
-    BtnApplica = new QPushButton("&Applica", this);
-    BtnApplica->setObjectName("BtnApplica");
-    BtnApplica->setDefault(true);
-    BtnChiudi = new QPushButton("&Chiudi", this);
-    BtnChiudi->setObjectName("BtnChiudi");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch(1);
-    pulsanti->addWidget(BtnApplica);
-    pulsanti->addWidget(BtnChiudi);
     auto* tutto = new QVBoxLayout(this);
     tutto->addWidget(Frame1, 1);
-    tutto->addLayout(pulsanti);
+    tutto->addLayout(PulsantiApplicaChiudi(BtnApplica, BtnChiudi));
 
     // Loading: the folder the box holds, on the root it lies on. A folder that
     // is gone shows the nearest one above it that is still there; letter case
     // is found again on disk (the box holds it in lower case).
     const QString testo = destinazione_.text().trimmed();
     const QString cartella =
-        testo.isEmpty() ? QDir::homePath()
-                        : cartellaEsistente(QString::fromStdString(os::nativePath(testo.toStdString(), "/")));
+        testo.isEmpty()
+            ? QDir::homePath()
+            : cartellaEsistente(QString::fromStdString(os::nativePath(testo.toStdString(), "/")));
     int scelta = 0;
     for (int i = 0; i < Drive1->count(); ++i)
         if (sotto(cartella, Drive1->itemText(i)) &&

@@ -5,6 +5,7 @@
 #include "data/stato.h"
 #include "host/anulo_drive.h"
 #include "host/casella_a_capo.h"
+#include "host/controlli.h"
 #include "host/riga_comando_host.h"
 #include "host/testi_finestre.h"
 #include "platform/os/clock.h"
@@ -32,30 +33,56 @@ namespace {
 constexpr int kLarghezza = 640;
 constexpr int kAltezza = 360;
 
-template <class T> T* controllo(T* c, const QString& nome) {
-    c->setObjectName(nome);
-    return c;
-}
-
 QString nomeIndice(const char* nome, int i) {
     return QString("%1(%2)").arg(nome).arg(i);
 }
 
 QFrame* linea(int i) {
-    auto* l = controllo(new QFrame, nomeIndice("Line1", i));
+    auto* l = conNome(new QFrame, nomeIndice("Line1", i));
     l->setFrameShape(QFrame::HLine);
     l->setFrameShadow(QFrame::Sunken);
     return l;
 }
 
 QLabel* etichetta(const QString& nome, const char* testo, bool aCapo = false) {
-    auto* l = controllo(new QLabel(QString::fromUtf8(testo)), nome);
+    auto* l = conNome(new QLabel(QString::fromUtf8(testo)), nome);
     l->setWordWrap(aCapo);
     return l;
 }
 
+// The controls of a page that names one file: the option, the file's box
+// with its "..." button between two labels, what else the page holds, a note.
+struct ParteFile {
+    QWidget* casella;
+    QFrame* linea;
+    QLabel* sopra;
+    QLineEdit* testo;
+    QPushButton* scegli;
+    QLabel* sotto;
+    QWidget* altro; // may be null
+    QLabel* nota;
+};
+
+QWidget* paginaFile(const ParteFile& f) {
+    auto* pagina = new QWidget;
+    auto* v = new QVBoxLayout(pagina);
+    v->addWidget(f.casella);
+    v->addWidget(f.linea);
+    v->addWidget(f.sopra);
+    auto* riga = new QHBoxLayout;
+    riga->addWidget(f.testo, 1);
+    riga->addWidget(f.scegli);
+    v->addLayout(riga);
+    v->addWidget(f.sotto);
+    if (f.altro) v->addWidget(f.altro);
+    v->addSpacing(8);
+    v->addWidget(f.nota);
+    v->addStretch(1);
+    return pagina;
+}
+
 QPushButton* puntini(const QString& nome) {
-    auto* b = controllo(new QPushButton("..."), nome);
+    auto* b = conNome(new QPushButton("..."), nome);
     b->setFixedWidth(32);
     return b;
 }
@@ -73,15 +100,15 @@ const char* valore(const QCheckBox* c) {
 AnuloOpzioni::AnuloOpzioni(QWidget* proprietario) : QDialog(proprietario) {
     setObjectName("AnuloOpzioni");
     setFixedSize(kLarghezza, kAltezza);
-    SSTab1 = controllo(new QTabWidget(this), "SSTab1");
+    SSTab1 = conNome(new QTabWidget(this), "SSTab1");
     for (int i = 0; i < 4; ++i)
         Line1[i] = linea(i);
 
     // " Opzioni generali "
     auto* generali = new QWidget;
-    ChkAvvioDiretto = controllo(
-        new CasellaACapo(" Avvia direttamente AutoCAD nelle prossime sessioni di AnuloCAD"),
-        "ChkAvvioDiretto");
+    ChkAvvioDiretto =
+        conNome(new CasellaACapo(" Avvia direttamente AutoCAD nelle prossime sessioni di AnuloCAD"),
+                "ChkAvvioDiretto");
     auto* g = new QVBoxLayout(generali);
     g->addWidget(ChkAvvioDiretto);
     g->addWidget(Line1[0]);
@@ -89,66 +116,43 @@ AnuloOpzioni::AnuloOpzioni(QWidget* proprietario) : QDialog(proprietario) {
     SSTab1->addTab(generali, " Opzioni generali ");
 
     // " Gestione file protoipo "
-    auto* modello = new QWidget;
-    ChkDwt = controllo(new CasellaACapo(" Avvia AutoCAD utilizzando un file Template (prototipo di "
-                                        "AutoCAD) esistente"),
-                       "ChkDwt");
+    ChkDwt = conNome(new CasellaACapo(" Avvia AutoCAD utilizzando un file Template (prototipo di "
+                                      "AutoCAD) esistente"),
+                     "ChkDwt");
     LblMenuAdd[2] = etichetta(nomeIndice("LblMenuAdd", 2),
                               "File template (Prototipo di AutoCAD) da utilizzare "
                               "all'avviamento di AnuloCAD:",
                               true);
     LblMenuAdd[3] = etichetta(nomeIndice("LblMenuAdd", 3), "(Tipo Dwt)");
-    TxtDwtAdd = controllo(new QLineEdit, "TxtDwtAdd");
+    TxtDwtAdd = conNome(new QLineEdit, "TxtDwtAdd");
     CmdDwtAdd = puntini("CmdDwtAdd");
     LblNotaModello = etichetta("LblNotaModello", testi::kNotaModelloIntegrato, true);
-    auto* m = new QVBoxLayout(modello);
-    m->addWidget(ChkDwt);
-    m->addWidget(Line1[1]);
-    m->addWidget(LblMenuAdd[2]);
-    auto* rigaModello = new QHBoxLayout;
-    rigaModello->addWidget(TxtDwtAdd, 1);
-    rigaModello->addWidget(CmdDwtAdd);
-    m->addLayout(rigaModello);
-    m->addWidget(LblMenuAdd[3]);
-    m->addSpacing(8);
-    m->addWidget(LblNotaModello);
-    m->addStretch(1);
-    SSTab1->addTab(modello, " Gestione file protoipo ");
+    SSTab1->addTab(paginaFile({ChkDwt, Line1[1], LblMenuAdd[2], TxtDwtAdd, CmdDwtAdd, LblMenuAdd[3],
+                               nullptr, LblNotaModello}),
+                   " Gestione file protoipo ");
 
     // " Menu addizionali ": shown as stored, not editable, with the reason.
-    auto* menu = new QWidget;
-    ChkMenuAdd = controllo(new CasellaACapo(" Al termine dell'avviamento di AnuloCAD carica un file "
-                                            "di personalizzazione supplementare."),
-                           "ChkMenuAdd");
+    ChkMenuAdd = conNome(new CasellaACapo(" Al termine dell'avviamento di AnuloCAD carica un file "
+                                          "di personalizzazione supplementare."),
+                         "ChkMenuAdd");
     LblMenuAdd[0] = etichetta(nomeIndice("LblMenuAdd", 0),
                               "File di menu supplementare caricato al termine dell'avviamento "
                               "di AnuloCAD:",
                               true);
     LblMenuAdd[1] = etichetta(nomeIndice("LblMenuAdd", 1), "(Tipo Mnu, Mns, Mnr, Mnc e Cui)");
-    TxtMenuAdd = controllo(new QLineEdit, "TxtMenuAdd");
+    TxtMenuAdd = conNome(new QLineEdit, "TxtMenuAdd");
     CmdMenuAdd = puntini("CmdMenuAdd");
-    ChkRibbon = controllo(new CasellaACapo(" Carica e visualizza le 'Ribbon' nel menu di AutoCAD "
-                                           "(tecnologia disponibile in prodotti Autodesk a partire "
-                                           "dalla rel. 2009)"),
-                          "ChkRibbon");
+    ChkRibbon = conNome(new CasellaACapo(" Carica e visualizza le 'Ribbon' nel menu di AutoCAD "
+                                         "(tecnologia disponibile in prodotti Autodesk a partire "
+                                         "dalla rel. 2009)"),
+                        "ChkRibbon");
     LblNotaMenu = etichetta("LblNotaMenu", testi::kNotaMenuIntegrato, true);
-    auto* u = new QVBoxLayout(menu);
-    u->addWidget(ChkMenuAdd);
-    u->addWidget(Line1[2]);
-    u->addWidget(LblMenuAdd[0]);
-    auto* rigaMenu = new QHBoxLayout;
-    rigaMenu->addWidget(TxtMenuAdd, 1);
-    rigaMenu->addWidget(CmdMenuAdd);
-    u->addLayout(rigaMenu);
-    u->addWidget(LblMenuAdd[1]);
-    u->addWidget(ChkRibbon);
-    u->addSpacing(8);
-    u->addWidget(LblNotaMenu);
-    u->addStretch(1);
+    SSTab1->addTab(paginaFile({ChkMenuAdd, Line1[2], LblMenuAdd[0], TxtMenuAdd, CmdMenuAdd,
+                               LblMenuAdd[1], ChkRibbon, LblNotaMenu}),
+                   " Menu addizionali ");
     for (QWidget* c : std::initializer_list<QWidget*>{ChkMenuAdd, LblMenuAdd[0], TxtMenuAdd,
                                                       CmdMenuAdd, LblMenuAdd[1], ChkRibbon})
         c->setEnabled(false);
-    SSTab1->addTab(menu, " Menu addizionali ");
 
     // " Percorsi addizionali "
     auto* percorsi = new QWidget;
@@ -163,7 +167,7 @@ AnuloOpzioni::AnuloOpzioni(QWidget* proprietario) : QDialog(proprietario) {
     const char* numeri[] = {"1° Percorso:", "2° Percorso:", "3° Percorso:", "4° Percorso:"};
     for (int i = 0; i < 4; ++i) {
         Label5[i + 1] = etichetta(nomeIndice("Label5", i + 1), numeri[i]);
-        PathAddizionali[i] = controllo(new QLineEdit, nomeIndice("PathAddizionali", i));
+        PathAddizionali[i] = conNome(new QLineEdit, nomeIndice("PathAddizionali", i));
         CmdSelPath[i] = puntini(nomeIndice("CmdSelPath", i));
         griglia->addWidget(Label5[i + 1], i, 0);
         griglia->addWidget(PathAddizionali[i], i, 1);
@@ -174,16 +178,9 @@ AnuloOpzioni::AnuloOpzioni(QWidget* proprietario) : QDialog(proprietario) {
     p->addStretch(1);
     SSTab1->addTab(percorsi, " Percorsi addizionali ");
 
-    BtnApplica = controllo(new QPushButton("&Applica"), "BtnApplica");
-    BtnApplica->setDefault(true);
-    BtnChiudi = controllo(new QPushButton("&Chiudi"), "BtnChiudi");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch(1);
-    pulsanti->addWidget(BtnApplica);
-    pulsanti->addWidget(BtnChiudi);
     auto* tutto = new QVBoxLayout(this);
     tutto->addWidget(SSTab1, 1);
-    tutto->addLayout(pulsanti);
+    tutto->addLayout(PulsantiApplicaChiudi(BtnApplica, BtnChiudi));
 
     connect(ChkAvvioDiretto, &QCheckBox::toggled, this, [this] { ChkAvvioDiretto_Click(); });
     connect(ChkDwt, &QCheckBox::toggled, this, [this] { ChkDwt_Click(); });
@@ -231,8 +228,8 @@ void AnuloOpzioni::carica() {
 
 void AnuloOpzioni::abilitaModello() {
     const bool si = ChkDwt->isChecked();
-    for (QWidget* c : std::initializer_list<QWidget*>{TxtDwtAdd, CmdDwtAdd, LblMenuAdd[2],
-                                                      LblMenuAdd[3]})
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{TxtDwtAdd, CmdDwtAdd, LblMenuAdd[2], LblMenuAdd[3]})
         c->setEnabled(si);
 }
 

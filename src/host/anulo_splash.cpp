@@ -69,9 +69,9 @@ AnuloSplashScreen2014::AnuloSplashScreen2014(QWidget* proprietario)
     LblInfo1 = etichetta(this, "LblInfo1", "AnuloCAD 2014", QRect(24, 24, w - 48, 32));
     LblInfo1->setFont(carattere(26, true));
     LblInfo1->setStyleSheet("color: rgb(28, 72, 128);");
-    LblInfo2 = etichetta(this, "LblInfo2",
-                         "Progettazione assistita rotatorie stradali in ambiente CAD",
-                         QRect(24, 60, w - 48, 22));
+    LblInfo2 =
+        etichetta(this, "LblInfo2", "Progettazione assistita rotatorie stradali in ambiente CAD",
+                  QRect(24, 60, w - 48, 22));
     LblInfo2->setFont(carattere(13, false));
     LblInfo2->setStyleSheet("color: rgb(30, 40, 60);");
 

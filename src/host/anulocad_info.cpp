@@ -1,6 +1,7 @@
 #include "host/anulocad_info.h"
 
 #include "data/schema_finestre.h"
+#include "host/controlli.h"
 #include "host/immagini.h"
 #include "host/testi_finestre.h"
 #include "host/versione.h"
@@ -23,12 +24,6 @@ namespace {
 constexpr int kLarghezza = 600;
 constexpr int kAltezza = 280;
 
-template <class T> T* controllo(QWidget* genitore, const char* nome) {
-    auto* c = new T(genitore);
-    c->setObjectName(nome);
-    return c;
-}
-
 } // namespace
 
 AnuloCADInfo::AnuloCADInfo(QWidget* proprietario) : QDialog(proprietario) {
@@ -36,27 +31,27 @@ AnuloCADInfo::AnuloCADInfo(QWidget* proprietario) : QDialog(proprietario) {
     setWindowTitle(testi::kTitoloProgramma);
     setFixedSize(kLarghezza, kAltezza);
 
-    Image1 = controllo<QLabel>(this, "Image1");
+    Image1 = conNome(new QLabel(this), "Image1");
     immagini::MostraImmagine(*Image1, immagini::kProdotto);
 
-    Frame3 = controllo<QGroupBox>(this, "Frame3");
+    Frame3 = conNome(new QGroupBox(this), "Frame3");
     Frame3->setTitle("Versione prodotto:");
-    lbVERSIONE = controllo<QLabel>(Frame3, "lbVERSIONE");
+    lbVERSIONE = conNome(new QLabel(Frame3), "lbVERSIONE");
     lbVERSIONE->setText("--");
     (new QVBoxLayout(Frame3))->addWidget(lbVERSIONE);
 
-    frFlussoTraffico = controllo<QGroupBox>(this, "frFlussoTraffico");
+    frFlussoTraffico = conNome(new QGroupBox(this), "frFlussoTraffico");
     frFlussoTraffico->setTitle("Prodotto e distribuito");
-    Image2 = controllo<QLabel>(frFlussoTraffico, "Image2");
+    Image2 = conNome(new QLabel(frFlussoTraffico), "Image2");
     immagini::MostraImmagine(*Image2, immagini::kProduttore);
-    Text2 = controllo<QPlainTextEdit>(frFlussoTraffico, "Text2");
+    Text2 = conNome(new QPlainTextEdit(frFlussoTraffico), "Text2");
     Text2->setReadOnly(true);
     Text2->setPlainText(QString::fromUtf8(testi::kProduttore));
     auto* produttore = new QHBoxLayout(frFlussoTraffico);
     produttore->addWidget(Image2, 0, Qt::AlignTop);
     produttore->addWidget(Text2, 1);
 
-    cmdCHIUDI = controllo<QPushButton>(this, "cmdCHIUDI");
+    cmdCHIUDI = conNome(new QPushButton(this), "cmdCHIUDI");
     cmdCHIUDI->setText("Chiudi");
     cmdCHIUDI->setDefault(true);
     connect(cmdCHIUDI, &QPushButton::clicked, this, &QDialog::close);

@@ -14,9 +14,9 @@ namespace anulo::immagini {
 constexpr int kTwipsPerPixel = 15;
 
 struct Immagine {
-    const char* file;  // in Image/
-    int larghezza;     // twips
-    int altezza;       // twips
+    const char* file; // in Image/
+    int larghezza;    // twips
+    int altezza;      // twips
     constexpr int larghezzaPx() const { return larghezza / kTwipsPerPixel; }
     constexpr int altezzaPx() const { return altezza / kTwipsPerPixel; }
 };
@@ -35,15 +35,15 @@ constexpr Immagine kOpzioniApri{"opzioni_apri.png", 1440, 960};     // img_apri
 constexpr Immagine kOpzioniChiudi{"opzioni_chiudi.png", 1440, 960}; // img_chiudi
 
 // Picture buttons of FrameOpzioni (the frame from 7680 twips to the 9300 edge).
-constexpr Immagine kInfo{"info.png", 1200, 720};              // Image9
-constexpr Immagine kRipristina{"ripristina.png", 1200, 720};  // Image8
-constexpr Immagine kPreferenze{"preferenze.png", 1200, 720};  // Image7
-constexpr Immagine kRete{"rete.png", 1200, 720};              // Image6
-constexpr Immagine kManuale{"manuale.png", 1200, 720};        // Image5
+constexpr Immagine kInfo{"info.png", 1200, 720};             // Image9
+constexpr Immagine kRipristina{"ripristina.png", 1200, 720}; // Image8
+constexpr Immagine kPreferenze{"preferenze.png", 1200, 720}; // Image7
+constexpr Immagine kRete{"rete.png", 1200, 720};             // Image6
+constexpr Immagine kManuale{"manuale.png", 1200, 720};       // Image5
 
-constexpr Immagine kTutte[] = {kProdotto, kProduttore,    kSplash, kAvvia,
-                               kChiudi,   kOpzioniApri,   kOpzioniChiudi, kInfo,
-                               kRipristina, kPreferenze,  kRete,   kManuale};
+constexpr Immagine kTutte[] = {kProdotto,   kProduttore,  kSplash,        kAvvia,
+                               kChiudi,     kOpzioniApri, kOpzioniChiudi, kInfo,
+                               kRipristina, kPreferenze,  kRete,          kManuale};
 
 // The picture's file in the installation folder's "Image" (native path).
 std::string PercorsoImmagine(const Immagine& i);

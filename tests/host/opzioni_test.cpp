@@ -23,8 +23,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTreeWidgetItemIterator>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -59,9 +59,9 @@ QString percorso(int i) {
 // The keys of the dialog; nullopt: not stored at all.
 using Memorizzate = std::map<std::string, std::optional<std::string>>;
 const Impostazione* const kChiavi[] = {
-    &imp::AvvioDiretto, &imp::Ribbon,       &imp::CaricaMenuCustom, &imp::PathMenuCustom,
-    &imp::CaricaTemplate, &imp::PathTemplate, &imp::UserPath1,      &imp::UserPath2,
-    &imp::UserPath3,    &imp::UserPath4};
+    &imp::AvvioDiretto,   &imp::Ribbon,       &imp::CaricaMenuCustom, &imp::PathMenuCustom,
+    &imp::CaricaTemplate, &imp::PathTemplate, &imp::UserPath1,        &imp::UserPath2,
+    &imp::UserPath3,      &imp::UserPath4};
 
 Memorizzate memorizzate() {
     Memorizzate m;
@@ -125,9 +125,18 @@ TEST_F(Opzioni, CaricataDalleImpostazioniSenzaDomandeNeScritture) {
           {&imp::PathTemplate, "/modelli/mio.dwt"},
           {&imp::UserPath1, "/uno"},
           {&imp::UserPath4, "/quattro"}},
-         true, true, true, true, "/modelli/mio.dwt"},
-        {"spunte non 1", {{&imp::AvvioDiretto, "0"}, {&imp::CaricaTemplate, "abc"}},
-         false, false, false, false, ""},
+         true,
+         true,
+         true,
+         true,
+         "/modelli/mio.dwt"},
+        {"spunte non 1",
+         {{&imp::AvvioDiretto, "0"}, {&imp::CaricaTemplate, "abc"}},
+         false,
+         false,
+         false,
+         false,
+         ""},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -338,8 +347,8 @@ TEST_F(Opzioni, OgniPaginaSenzaTestiTagliati) {
         auto& schede = figlio<QTabWidget>(w, "SSTab1");
         const char* titoli[] = {" Opzioni generali ", " Gestione file protoipo ",
                                 " Menu addizionali ", " Percorsi addizionali "};
-        const char* nomi[] = {"AnuloOpzioni_generali", "AnuloOpzioni_modello",
-                              "AnuloOpzioni_menu", "AnuloOpzioni_percorsi"};
+        const char* nomi[] = {"AnuloOpzioni_generali", "AnuloOpzioni_modello", "AnuloOpzioni_menu",
+                              "AnuloOpzioni_percorsi"};
         ASSERT_EQ(schede.count(), 4);
         // Every page's tab in sight, none behind scroll arrows.
         EXPECT_GE(schede.tabBar()->width(), schede.tabBar()->sizeHint().width());
@@ -405,9 +414,7 @@ protected:
         premi(w, QString("CmdSelPath(%1)").arg(indice));
         EXPECT_TRUE(aperto);
     }
-    static ElencoCartelle& cartelle(AnuloDrive& d) {
-        return figlio<ElencoCartelle>(d, "Dir1");
-    }
+    static ElencoCartelle& cartelle(AnuloDrive& d) { return figlio<ElencoCartelle>(d, "Dir1"); }
 };
 
 } // namespace
@@ -417,7 +424,8 @@ TEST_F(Selettore, CartellaScelta_InMinuscoloNellaSuaCasella) {
     fs::create_directories(mista);
     fs::create_directories(amb.cartella / "Cartella Mista" / "Altra");
     apri([&](AnuloOpzioni& w) {
-        testo(w, percorso(2)).setText(QString::fromStdString((amb.cartella / "Cartella Mista").string()));
+        testo(w, percorso(2))
+            .setText(QString::fromStdString((amb.cartella / "Cartella Mista").string()));
         scegli(w, 2, [&](AnuloDrive& d) {
             ElencoCartelle& dir = cartelle(d);
             EXPECT_EQ(dir.path().toStdString(), (amb.cartella / "Cartella Mista").string());
@@ -448,9 +456,8 @@ TEST_F(Selettore, CartellaScelta_InMinuscoloNellaSuaCasella) {
         EXPECT_EQ(LeggiImpostazione(imp::UserPath3), "");
 
         // Opened again on the lower-case text, it finds the folder as it is on disk.
-        scegli(w, 2, [&](AnuloDrive& d) {
-            EXPECT_EQ(cartelle(d).path().toStdString(), mista.string());
-        });
+        scegli(w, 2,
+               [&](AnuloDrive& d) { EXPECT_EQ(cartelle(d).path().toStdString(), mista.string()); });
         // "&Chiudi" changes nothing.
         scegli(w, 2, [&](AnuloDrive& d) {
             cartelle(d).setPath(QString::fromStdString(amb.cartella.string()));
@@ -459,7 +466,8 @@ TEST_F(Selettore, CartellaScelta_InMinuscoloNellaSuaCasella) {
         EXPECT_EQ(testo(w, percorso(2)).text(), QString::fromStdString(mista.string()).toLower());
         premi(w, "BtnApplica");
     });
-    EXPECT_EQ(LeggiImpostazione(imp::UserPath3), QString::fromStdString(mista.string()).toLower().toStdString());
+    EXPECT_EQ(LeggiImpostazione(imp::UserPath3),
+              QString::fromStdString(mista.string()).toLower().toStdString());
 }
 
 TEST_F(Selettore, UnitaECartelleSparite) {
@@ -467,7 +475,8 @@ TEST_F(Selettore, UnitaECartelleSparite) {
     fs::create_directories(rimasta);
     apri([&](AnuloOpzioni& w) {
         // A folder that is gone: the picker shows the nearest one still there.
-        testo(w, percorso(0)).setText(QString::fromStdString((rimasta / "sparita" / "dentro").string()));
+        testo(w, percorso(0))
+            .setText(QString::fromStdString((rimasta / "sparita" / "dentro").string()));
         scegli(w, 0, [&](AnuloDrive& d) {
             EXPECT_EQ(cartelle(d).path().toStdString(), rimasta.string());
             // The roots: "/" and the home first; choosing one shows it.
@@ -483,7 +492,8 @@ TEST_F(Selettore, UnitaECartelleSparite) {
             EXPECT_FALSE(cartelle(d).setPath("/non/esiste/davvero"));
             EXPECT_EQ(cartelle(d).path(), "/");
         });
-        EXPECT_EQ(testo(w, percorso(0)).text().toStdString(), (rimasta / "sparita" / "dentro").string());
+        EXPECT_EQ(testo(w, percorso(0)).text().toStdString(),
+                  (rimasta / "sparita" / "dentro").string());
         // An empty box starts in the home folder.
         scegli(w, 1, [&](AnuloDrive& d) {
             EXPECT_EQ(cartelle(d).path(), QDir::cleanPath(QDir::homePath()));
