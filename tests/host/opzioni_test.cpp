@@ -362,12 +362,13 @@ TEST_F(Opzioni, OgniPaginaSenzaTestiTagliati) {
                 SCOPED_TRACE(c->objectName().toStdString());
                 const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
                 EXPECT_TRUE(w.rect().contains(r));
-                if (c->hasHeightForWidth())
+                if (c->hasHeightForWidth()) {
                     EXPECT_GE(c->height(), c->heightForWidth(c->width()));
-                else if (auto* l = qobject_cast<QLabel*>(c); l && !l->wordWrap())
+                } else if (auto* l = qobject_cast<QLabel*>(c); l && !l->wordWrap()) {
                     EXPECT_GE(l->width(), l->sizeHint().width());
-                else if (auto* b = qobject_cast<QPushButton*>(c))
+                } else if (auto* b = qobject_cast<QPushButton*>(c)) {
                     EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()));
+                }
             }
             prova::salvaFinestra(w, nomi[t]);
         }
