@@ -68,8 +68,7 @@ AnuloCADInfo::AnuloCADInfo(QWidget* proprietario) : QDialog(proprietario) {
     lbVERSIONE->setText(QString::fromStdString("AnuloCAD 2014 - versione " + TestoVersione()));
 
     const os::WindowHandle h = os::handleOf(*this);
-    // Topmost before it is ever shown: changing the flag of a shown modal box
-    // would hide it, and hiding ends its modal loop.
+    // Topmost from its first showing on, as each activation makes it.
     OnTop(h, true);
     RiabilitaHostAllaChiusura(h);
 }
