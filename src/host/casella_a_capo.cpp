@@ -48,9 +48,10 @@ void CasellaACapo::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QStyleOptionButton opzione;
     initStyleOption(&opzione);
+    const int wInd = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
     const int hInd = style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this);
     const int hRiga = fontMetrics().height();
-    opzione.rect = QRect(0, qMax(0, (hRiga - hInd) / 2), larghezzaIndicatore(), hInd);
+    opzione.rect = QRect(0, qMax(0, (hRiga - hInd) / 2), wInd, hInd);
     opzione.text.clear();
     style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opzione, &p, this);
     const QRect testo = rettangoloTesto(width());
