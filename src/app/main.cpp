@@ -10,9 +10,14 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <csignal>
 #include <memory>
 
 int main(int argc, char** argv) {
+    // A per-release process outlives the launcher whose output channels it
+    // inherited: once whoever read them is gone, a warning written there must
+    // not end it.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication qt(argc, argv);
     std::vector<std::string> argomenti;
     for (int i = 1; i < argc; ++i)

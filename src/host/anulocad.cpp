@@ -186,33 +186,33 @@ void AnuloCAD::costruisci() {
 
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
-    Image1->setGeometry(px(240), px(1200), immagini::kProdotto.larghezzaPx(),
+    Image1->setGeometry(px(240), px(2580), immagini::kProdotto.larghezzaPx(),
                         immagini::kProdotto.altezzaPx());
     Image1->setAlignment(Qt::AlignCenter);
 
     Frame2 = new QGroupBox(QString::fromUtf8(testi::kFrame2), this);
     Frame2->setObjectName("Frame2");
-    Frame2->setGeometry(px(3360), px(1200), px(3960), px(1080));
+    Frame2->setGeometry(px(240), px(1140), px(7020), px(930));
     CmbAcad = new QComboBox(Frame2);
     CmbAcad->setObjectName("CmbAcad");
-    CmbAcad->setGeometry(px(180), px(420), px(3600), px(375));
+    CmbAcad->setGeometry(px(150), px(390), px(6720), px(390));
     CmbAcad->setToolTip(QString::fromUtf8(testi::kCmbAcad));
 
     ChkDiretto = new QCheckBox(QString::fromUtf8(testi::kChkDiretto), this);
     ChkDiretto->setObjectName("ChkDiretto");
-    ChkDiretto->setGeometry(px(240), px(4560), px(5400), px(360));
+    ChkDiretto->setGeometry(px(360), px(2130), px(6900), px(330));
 
-    Image2 = pulsanteImmagine(this, "Image2", immagini::kAvvia, 3360, 2640, testi::kImage2);
-    Image3 = pulsanteImmagine(this, "Image3", immagini::kChiudi, 5040, 2640, testi::kImage3);
+    Image2 = pulsanteImmagine(this, "Image2", immagini::kAvvia, 3480, 3060, testi::kImage2);
+    Image3 = pulsanteImmagine(this, "Image3", immagini::kChiudi, 5160, 3060, testi::kImage3);
     img_apri =
-        pulsanteImmagine(this, "img_apri", immagini::kOpzioniApri, 5820, 4260, testi::kImgApri);
-    img_chiudi = pulsanteImmagine(this, "img_chiudi", immagini::kOpzioniChiudi, 5820, 4260,
+        pulsanteImmagine(this, "img_apri", immagini::kOpzioniApri, 5820, 4500, testi::kImgApri);
+    img_chiudi = pulsanteImmagine(this, "img_chiudi", immagini::kOpzioniChiudi, 5820, 4500,
                                   testi::kImgChiudi);
     img_chiudi->hide();
 
     FrameOpzioni = new QGroupBox(QString::fromUtf8(testi::kFrameOpzioni), this);
     FrameOpzioni->setObjectName("FrameOpzioni");
-    FrameOpzioni->setGeometry(px(7680), px(1080), px(1440), px(4140));
+    FrameOpzioni->setGeometry(px(7680), px(1140), px(1440), px(4320));
     struct Opzione {
         QToolButton*& pulsante;
         const char* nome;

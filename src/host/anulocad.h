@@ -52,7 +52,7 @@ public:
     // Sizes of the window, in twips (15 to a pixel).
     static constexpr int kLarghezzaChiusa = 7500; // options hidden
     static constexpr int kLarghezzaAperta = 9300; // options shown
-    static constexpr int kAltezza = 5460;
+    static constexpr int kAltezza = 5700;
 
     explicit AnuloCAD(ProcessoAvviato processo, QWidget* parent = nullptr);
     ~AnuloCAD() override;
