@@ -139,7 +139,8 @@ QImage prodotto(const Immagine& i) {
     // The radius dimension, in the dimension colour of the drawing.
     const QColor quota(90, 210, 230);
     p.setPen(QPen(quota, 1.2));
-    const QPointF fine = c + QPointF(std::cos(qDegreesToRadians(-40.0)), -std::sin(qDegreesToRadians(-40.0))) * r;
+    const QPointF fine =
+        c + QPointF(std::cos(qDegreesToRadians(-40.0)), -std::sin(qDegreesToRadians(-40.0))) * r;
     p.drawLine(c, fine);
     QPolygonF freccia;
     const QPointF dir = (fine - c) / r;
@@ -148,8 +149,8 @@ QImage prodotto(const Immagine& i) {
     p.setBrush(quota);
     p.drawPolygon(freccia);
     p.setFont(carattere(img.width() / 14.0, true));
-    p.drawText(QRectF(c.x() + r * 0.35, c.y() + r * 0.05, r, r * 0.4), Qt::AlignLeft | Qt::AlignVCenter,
-               "R 25");
+    p.drawText(QRectF(c.x() + r * 0.35, c.y() + r * 0.05, r, r * 0.4),
+               Qt::AlignLeft | Qt::AlignVCenter, "R 25");
     p.restore();
     p.setPen(QPen(QColor(120, 150, 190), 1));
     p.setBrush(Qt::NoBrush);
@@ -225,7 +226,8 @@ QImage pulsante(const Immagine& i, const QString& parola, const Disegno& disegno
     disegno(p, QRectF((img.width() - lato) / 2, 3, lato, lato));
     p.setPen(QColor(30, 40, 60));
     p.setFont(carattereCheEntra(parola, img.width() - 6, testo * 0.78, false));
-    p.drawText(QRectF(2, img.height() - testo - 3, img.width() - 4, testo), Qt::AlignCenter, parola);
+    p.drawText(QRectF(2, img.height() - testo - 3, img.width() - 4, testo), Qt::AlignCenter,
+               parola);
     return img;
 }
 
@@ -302,8 +304,9 @@ void info(QPainter& p, const QRectF& q) {
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawEllipse(q.center() + QPointF(0, -s * 0.22), s * 0.07, s * 0.07);
-    p.drawRoundedRect(QRectF(q.center().x() - s * 0.065, q.center().y() - s * 0.08, s * 0.13, s * 0.34),
-                      s * 0.03, s * 0.03);
+    p.drawRoundedRect(
+        QRectF(q.center().x() - s * 0.065, q.center().y() - s * 0.08, s * 0.13, s * 0.34), s * 0.03,
+        s * 0.03);
 }
 
 void ripristina(QPainter& p, const QRectF& q) {
@@ -371,7 +374,8 @@ void manuale(QPainter& p, const QRectF& q) {
         const double y = foglio.top() + s * (0.22 + 0.13 * k);
         p.drawLine(QPointF(foglio.left() + s * 0.08, y), QPointF(foglio.right() - s * 0.1, y));
     }
-    const QRectF banda(foglio.left() - s * 0.08, foglio.top() + s * 0.6, foglio.width() + s * 0.16, s * 0.24);
+    const QRectF banda(foglio.left() - s * 0.08, foglio.top() + s * 0.6, foglio.width() + s * 0.16,
+                       s * 0.24);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(196, 40, 36));
     p.drawRoundedRect(banda, 2, 2);
@@ -415,7 +419,8 @@ int main(int argc, char** argv) {
         {im::kAvvia, [](const Immagine& i) { return pulsante(i, "Avvia", avvia); }},
         {im::kChiudi, [](const Immagine& i) { return pulsante(i, "Chiudi", chiudi); }},
         {im::kOpzioniApri, [](const Immagine& i) { return pulsante(i, "Opzioni", opzioni(true)); }},
-        {im::kOpzioniChiudi, [](const Immagine& i) { return pulsante(i, "Opzioni", opzioni(false)); }},
+        {im::kOpzioniChiudi,
+         [](const Immagine& i) { return pulsante(i, "Opzioni", opzioni(false)); }},
         {im::kInfo, [](const Immagine& i) { return pulsante(i, "Informazioni", info); }},
         {im::kRipristina, [](const Immagine& i) { return pulsante(i, "Ripristina", ripristina); }},
         {im::kPreferenze, [](const Immagine& i) { return pulsante(i, "Preferenze", preferenze); }},
@@ -424,7 +429,9 @@ int main(int argc, char** argv) {
     };
     // A picture added to the list of names and not drawn here is an error of the build.
     bool ok = std::size(voci) == std::size(im::kTutte);
-    if (!ok) std::fprintf(stderr, "genera_immagini: immagini elencate e disegnate non coincidono\n");
-    for (const auto& v : voci) ok = salva(v.disegna(v.immagine), cartella, v.immagine) && ok;
+    if (!ok)
+        std::fprintf(stderr, "genera_immagini: immagini elencate e disegnate non coincidono\n");
+    for (const auto& v : voci)
+        ok = salva(v.disegna(v.immagine), cartella, v.immagine) && ok;
     return ok ? 0 : 1;
 }

@@ -8,6 +8,8 @@
 #include "data/schema_finestre.h"
 #include "data/separatori.h"
 #include "data/stato.h"
+#include "host/anulo_opzioni.h"
+#include "host/anulocad_info.h"
 #include "host/immagini.h"
 #include "host/testi_avvio.h"
 #include "host/versione.h"
@@ -42,11 +44,6 @@ namespace {
 AvvioHost& avvioHost() {
     static AvvioHost a;
     return a;
-}
-
-FinestreOpzioni& finestreOpzioni() {
-    static FinestreOpzioni f;
-    return f;
 }
 
 AnuloCAD*& corrente() {
@@ -120,10 +117,6 @@ void ImpostaAvvioHost(AvvioHost avvio) {
     avvioHost() = std::move(avvio);
 }
 
-void ImpostaFinestreOpzioni(FinestreOpzioni finestre) {
-    finestreOpzioni() = std::move(finestre);
-}
-
 AnuloCAD::AnuloCAD(ProcessoAvviato processo, QWidget* parent)
     : QWidget(parent), processo_(std::move(processo)) {
     setObjectName("AnuloCAD");
@@ -181,7 +174,7 @@ void AnuloCAD::costruisci() {
         l->setPalette(p);
         return l;
     };
-    LblInfo1 = etichetta("LblInfo1", testi::kLblInfo1, 240, 90, 6600, 480, 18, true);
+    LblInfo1 = etichetta("LblInfo1", testi::kTitoloProgramma, 240, 90, 6600, 480, 18, true);
     LblInfo2 = etichetta("LblInfo2", testi::kLblInfo2, 240, 585, 7000, 300, 10, false);
 
     Image1 = new QLabel(this);
@@ -273,13 +266,10 @@ void AnuloCAD::costruisci() {
 // is missing leaves its button with its caption, so the window still works.
 void AnuloCAD::caricaImmagini() {
     const auto immagine = [](const immagini::Immagine& im) {
-        return QPixmap(QString::fromStdString(os::nativePath(std::string("Image\\") + im.file)));
+        return QPixmap(QString::fromStdString(immagini::PercorsoImmagine(im)));
     };
-    const QPixmap prodotto = immagine(immagini::kProdotto);
-    if (prodotto.isNull())
-        Image1->setText(QString::fromUtf8(testi::kLblInfo1));
-    else
-        Image1->setPixmap(prodotto);
+    immagini::MostraImmagine(*Image1, immagini::kProdotto);
+    if (Image1->pixmap().isNull()) Image1->setText(QString::fromUtf8(testi::kTitoloProgramma));
     struct Pulsante {
         QToolButton* pulsante;
         const immagini::Immagine& immagine;
@@ -327,7 +317,7 @@ void AnuloCAD::Form_Load() {
     auto& s = stato();
     auto& ambiente = s.Ambiente;
     setWindowTitle(QString::fromStdString(testi::kTitoloPrefisso +
-                                          std::to_string(versione::kMinore)));
+                                          std::to_string(VersioneProgramma().Minor)));
     CalcolaSeparatoreDecimale();
     if (ProcessoAttivo("bricscad")) rifiuta(testi::kRifiutoBricscad);
     if (ProcessoAttivo("Acad")) rifiuta(testi::kRifiutoAutoCAD);
@@ -469,11 +459,12 @@ void AnuloCAD::img_chiudi_Click() {
 }
 
 void AnuloCAD::BtnInfo_Click() {
-    if (finestreOpzioni().Informazioni) finestreOpzioni().Informazioni(Finestra());
+    AnuloCADInfo::finestra().mostraModale(this);
 }
 
 void AnuloCAD::CmdPref_Click() {
-    if (finestreOpzioni().Preferenze) finestreOpzioni().Preferenze(Finestra());
+    AnuloOpzioni opzioni(this);
+    opzioni.mostraModale();
 }
 
 void AnuloCAD::CmdGuida_Click() {

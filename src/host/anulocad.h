@@ -38,15 +38,6 @@ class AnuloCAD;
 using AvvioHost = std::function<void(AnuloCAD&)>;
 void ImpostaAvvioHost(AvvioHost avvio);
 
-// The about box and the options dialog that the option pictures open, each
-// shown modal and owned by the window whose handle they get. Installed by the
-// windows' own code; a picture whose window is not installed opens nothing.
-struct FinestreOpzioni {
-    std::function<void(os::WindowHandle proprietario)> Informazioni;
-    std::function<void(os::WindowHandle proprietario)> Preferenze;
-};
-void ImpostaFinestreOpzioni(FinestreOpzioni finestre);
-
 class AnuloCAD : public QWidget {
 public:
     // Sizes of the window, in twips (15 to a pixel).

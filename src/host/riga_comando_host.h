@@ -1,5 +1,5 @@
 // The command line that starts the host of a row of the host table with the
-// program's template and its dedicated profile.
+// template chosen in the options (or the program's own) and the dedicated profile.
 #pragma once
 
 #include "host/tabella_cad.h"
@@ -8,7 +8,16 @@
 
 namespace anulo {
 
-// "<folder><exe>" /nologo /t "<PercorsoApp>Dwt\AnuloCAD 2014.Dwt" /p <profile>
+// The template the host opens: "Path Template" when "Carica Template" is "1"
+// and a path is stored, otherwise "<PercorsoApp>Dwt\AnuloCAD 2014.Dwt".
+std::string ModelloAvvio();
+
+// The file the built-in host reads for a template path: a ".Dwt" or ".Dwg"
+// name stands for the ".Dxf" beside it, and a relative path lies in the
+// installation's "Dwt" folder, where the host's profile looks for templates.
+std::string FileModelloIntegrato(const std::string& modello);
+
+// "<folder><exe>" /nologo /t "<ModelloAvvio()>" /p <profile>
 // (the row's CartellaInstallazione, NomeExe and ProfiloDedicato).
 std::string RigaComandoHost(const RigaCAD& riga);
 

@@ -1,6 +1,9 @@
 // What the start-up window and the two roles say: captions, tool tips and
-// messages, each written once and used exactly as the program shows it.
+// messages, each written once and used exactly as the program shows it (the
+// direct-start question, shared with the options dialog, is in testi_finestre.h).
 #pragma once
+
+#include "host/testi_finestre.h"
 
 #include <string>
 
@@ -8,7 +11,6 @@ namespace anulo::testi {
 
 // ---- the window's captions and tool tips ----------------------------------------------------
 inline constexpr const char* kTitoloPrefisso = "AnuloCAD 2014.";
-inline constexpr const char* kLblInfo1 = "AnuloCAD 2014";
 inline constexpr const char* kLblInfo2 = "Progettazione assistita rotatorie stradali in ambiente CAD";
 inline constexpr const char* kFrame2 = "Strumenti CAD disponibili ";
 inline constexpr const char* kCmbAcad =
@@ -62,11 +64,6 @@ inline std::string Errore001(const std::string& eseguibile) {
            "iniziale di AnuloCAD, dopo la scelta dello strumento CAD.\r\r"
            "Avviare AnuloCAD 2014 dalla cartella di installazione.";
 }
-
-inline constexpr const char* kDomandaAvvioDiretto =
-    "Attivando questa opzione AnuloCAD ed AutoCAD saranno avviati direttamente evitando il dialog "
-    "di avvio iniziale.\r\rPer attivare nuovamente il dialog di avvio iniziale bisognerà "
-    "disabilitare l'opzione nelle \"Preferenze\" di  AnuloCAD.\r\rSi desidera continuare?";
 
 inline constexpr const char* kPaginaReteMancante =
     "Attenzione!\r\nFile non trovato.\r\nUna nuova installazione dovrebbe risolvere il problema, "

@@ -1,10 +1,20 @@
-// The program's version, from the build: major, minor and revision numbers.
+// The program's version as the build gives it (the project version of
+// CMakeLists.txt): shown by the about box and the splash, and the minor number
+// in the start-up window's caption.
 #pragma once
 
-namespace anulo::versione {
+#include <string>
 
-inline constexpr int kMaggiore = ANULO_VERSIONE_MAGGIORE;
-inline constexpr int kMinore = ANULO_VERSIONE_MINORE;
-inline constexpr int kRevisione = ANULO_VERSIONE_REVISIONE;
+namespace anulo {
 
-} // namespace anulo::versione
+struct Versione {
+    int Major = 0;
+    int Minor = 0;
+    int Revision = 0;
+};
+
+Versione VersioneProgramma();
+// Major, minor and revision joined by ".": "2014.0.0".
+std::string TestoVersione();
+
+} // namespace anulo

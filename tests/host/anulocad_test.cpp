@@ -5,7 +5,9 @@
 // questions, the local page, the closing, and its pictures at real size.
 #include "data/impostazioni.h"
 #include "data/stato.h"
+#include "host/anulo_opzioni.h"
 #include "host/anulocad.h"
+#include "host/anulocad_info.h"
 #include "platform/os/files.h"
 #include "platform/os/locale.h"
 #include "platform/os/paths.h"
@@ -16,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -84,7 +87,6 @@ public: // the cases of a table reach the fixture through a reference
         for (int pid : figli)
             ::kill(pid, SIGKILL);
         ImpostaAvvioHost({});
-        ImpostaFinestreOpzioni({});
         os::setInstallationFolder("");
         setenv("ANULO_RUNTIME_DIR", runtimePrima_.c_str(), 1);
     }
@@ -551,22 +553,30 @@ TEST_F(FinestraAnuloCAD, LaPaginaLocaleEIlManuale) {
     EXPECT_EQ(amb.shell->opened[2], amb.shell->opened[1]);
 }
 
-TEST_F(FinestraAnuloCAD, InformazioniEPreferenzeDiProprietaDellaFinestra) {
-    std::vector<std::pair<std::string, os::WindowHandle>> aperte;
-    ImpostaFinestreOpzioni({[&](os::WindowHandle p) { aperte.emplace_back("info", p); },
-                            [&](os::WindowHandle p) { aperte.emplace_back("preferenze", p); }});
+TEST_F(FinestraAnuloCAD, InformazioniEPreferenzeModaliDiProprietaDellaFinestra) {
     AnuloCAD& f = lanciatoreAperto();
     QTest::mouseClick(f.img_apri, Qt::LeftButton);
+    std::vector<std::string> aperte;
+    // The modal window on screen, owned by the start-up window; then closed.
+    const auto verifica = [&](QDialog& d) {
+        aperte.push_back(d.objectName().toStdString());
+        const auto voce = os::windowList().find(os::handleOf(d));
+        EXPECT_TRUE(voce && voce->visible && voce->owner == f.Finestra());
+        EXPECT_TRUE(d.isModal());
+        d.close();
+    };
+    prova::quandoModale<AnuloCADInfo>(verifica);
     QTest::mouseClick(f.Image9, Qt::LeftButton);
+    prova::quandoModale<AnuloOpzioni>(verifica);
     QTest::mouseClick(f.Image7, Qt::LeftButton);
+    prova::quandoModale<AnuloCADInfo>(verifica);
     f.BtnInfo->click();
+    prova::quandoModale<AnuloOpzioni>(verifica);
     f.CmdPref->click();
-    const std::vector<std::pair<std::string, os::WindowHandle>> attese = {
-        {"info", f.Finestra()},
-        {"preferenze", f.Finestra()},
-        {"info", f.Finestra()},
-        {"preferenze", f.Finestra()}};
-    EXPECT_EQ(aperte, attese);
+    EXPECT_EQ(aperte, (std::vector<std::string>{"AnuloCADInfo", "AnuloOpzioni", "AnuloCADInfo",
+                                                "AnuloOpzioni"}));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(amb.messaggi->shown().empty());
 }
 
 TEST_F(FinestraAnuloCAD, ChiudereAzzeraLaStrettaDiManoEFinisce) {

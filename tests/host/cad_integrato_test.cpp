@@ -7,12 +7,15 @@
 #include "host/riga_comando_host.h"
 #include "host/rilevamento_host.h"
 #include "platform/cad/document_state.h"
+#include "platform/cad/dxf.h"
 #include "platform/host/host_installation.h"
 #include "platform/host/host_start.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "prova_host.h"
 #include "support/finestre_prova.h"
+
+#include <QString>
 
 using namespace anulo;
 using os::Hive;
@@ -168,4 +171,77 @@ TEST_F(CADIntegrato, SiAvviaColProfiloPreparato) {
     EXPECT_EQ(dopo.Tabella[0].ProfiloCorrente, "AnuloCAD2014");
     PreparaProfiloDedicato(dopo.Tabella, voce);
     EXPECT_EQ(LeggiImpostazione(imp::ProfiloOriginale), host::kHostFirstProfile);
+}
+
+TEST(ModelloAvvio, QuelloDelleOpzioniSoloSeScelto) {
+    struct Caso {
+        const char* carica;
+        const char* percorso;
+        std::string atteso;
+    };
+    const std::string proprio = "/anulo/Dwt\\AnuloCAD 2014.Dwt";
+    const Caso casi[] = {
+        {nullptr, nullptr, proprio},
+        {"1", "", proprio},
+        {"1", "   ", proprio},
+        {"0", "/modelli/mio.dwt", proprio},
+        {"1", " /modelli/mio.dwt ", "/modelli/mio.dwt"},
+    };
+    const fs::path config = prova::cartellaVuota("host/ModelloAvvio");
+    const std::string configPrima = std::getenv("ANULOCAD_CONFIG_DIR");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.carica ? c.carica : "-") + (c.percorso ? c.percorso : "-"));
+        fs::remove_all(config);
+        setenv("ANULOCAD_CONFIG_DIR", config.c_str(), 1);
+        AzzeraStato();
+        stato().Ambiente.PercorsoApp = "/anulo/";
+        if (c.carica) ScriviImpostazione(imp::CaricaTemplate, c.carica);
+        if (c.percorso) ScriviImpostazione(imp::PathTemplate, c.percorso);
+        EXPECT_EQ(ModelloAvvio(), c.atteso);
+    }
+    AzzeraStato();
+    setenv("ANULOCAD_CONFIG_DIR", configPrima.c_str(), 1);
+}
+
+TEST_F(CADIntegrato, ModelloECartellaSceltiNelleOpzioni) {
+    prova::applicazioneQt();
+    stato().Ambiente.PercorsoApp = installazione.string() + "/";
+    host::recordInstallation(installazione.string());
+    // The user's template, named as the options' picker names it (".Dwt"),
+    // with the ".dxf" the built-in host reads beside it.
+    const fs::path cartellaModelli = dir / "Modelli Utente";
+    fs::create_directories(cartellaModelli);
+    {
+        cad::Application scrittore;
+        cad::Document d = scrittore.Documents().Add();
+        d.Layers().Add("STRADE_UTENTE");
+        cad::dxf::write(d, (cartellaModelli / "Mio Modello.dxf").string());
+    }
+    // A support folder as the picker leaves it: in lower case.
+    const fs::path extra = dir / "Comandi Miei";
+    fs::create_directories(extra);
+    ASSERT_TRUE(
+        os::writeFileAtomically((extra / "extra.comandi").string(), "ComandoExtra = USERI2 3\n"));
+    ScriviImpostazione(imp::UserPath1, QString::fromStdString(extra.string()).toLower().toStdString());
+    ScriviImpostazione(imp::CaricaTemplate, "1");
+    ScriviImpostazione(imp::PathTemplate, (cartellaModelli / "Mio Modello.Dwt").string());
+
+    ril.Rileva();
+    ASSERT_FALSE(ril.Tabella.empty());
+    const RigaCAD riga = PreparaProfiloDedicato(ril.Tabella, ril.Tabella[0].NomeVisualizzato);
+    AttivaProfiloDedicato(riga);
+    const std::string comando = RigaComandoHost(riga);
+    EXPECT_NE(comando.find("/t \"" + (cartellaModelli / "Mio Modello.Dwt").string() + "\""),
+              std::string::npos);
+    host::HostStartOptions opzioni;
+    opzioni.show = false;
+    auto h = host::startHost(comando, opzioni);
+
+    EXPECT_TRUE(h->startMessages().empty());
+    EXPECT_TRUE(fs::equivalent(h->window().templatePath(), cartellaModelli / "Mio Modello.dxf"));
+    ASSERT_EQ(h->application().Documents().Count(), 1);
+    EXPECT_NO_THROW(h->application().ActiveDocument().Layers().Item("STRADE_UTENTE"));
+    // The lower-case folder is the folder on disk, and its commands are there.
+    EXPECT_TRUE(fs::equivalent(h->profile().supportFolders.at(1), extra));
+    EXPECT_TRUE(h->window().hostCommands().find("ComandoExtra"));
 }

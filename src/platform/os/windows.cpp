@@ -100,7 +100,19 @@ public:
         if (!e) return false;
         QWidget& w = *e->widget;
         if (isTopmost(w) == on) return true;
-        // Changing a window flag hides the window: put it back as it was.
+        // A window on screen changes only its native flag: setting the widget's
+        // flags would hide it, and hiding a dialog ends its modal loop.
+        if (w.isVisible() && w.windowHandle()) {
+            Qt::WindowFlags flags = w.windowFlags();
+            flags.setFlag(Qt::WindowStaysOnTopHint, on);
+            w.overrideWindowFlags(flags);
+            w.windowHandle()->setFlags(flags);
+            // Either way it comes to the top of its group, as SetWindowPos puts it.
+            w.raise();
+            raise(*e);
+            return true;
+        }
+        // Otherwise the widget's own flag, which hides a window: put it back as it was.
         const bool visible = w.isVisible();
         const QRect geometry = w.geometry();
         w.setWindowFlag(Qt::WindowStaysOnTopHint, on);

@@ -4,6 +4,7 @@
 #include "platform/os/qt_windows.h"
 #include "support/finestre_prova.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QTimer>
@@ -172,4 +173,34 @@ TEST_F(Finestre, MostrataModaleTornaQuandoSiChiude) {
     EXPECT_TRUE(modale);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->windowModality(), Qt::NonModal); // modal only while shown so
+}
+
+TEST_F(Finestre, PrimoPianoSuUnDialogoModaleNonLoChiude) {
+    // A modal dialog on screen made topmost and back (its activation, or the
+    // document opener releasing it) stays open, in its modal loop, where it was.
+    QDialog d;
+    d.setWindowTitle("Modale");
+    d.resize(200, 100);
+    const WindowHandle h = os::handleOf(d);
+    bool aperta = false, primoPiano = false, ritorno = true;
+    QRect prima, dopo;
+    QTimer::singleShot(0, [&] {
+        prima = d.geometry();
+        os::windowList().setTopmost(h, true);
+        QTimer::singleShot(0, [&] {
+            primoPiano = os::windowList().find(h)->topmost;
+            os::windowList().setTopmost(h, false);
+            ritorno = os::windowList().find(h)->topmost;
+            QTimer::singleShot(0, [&] {
+                aperta = d.isVisible() && QApplication::activeModalWidget() == &d;
+                dopo = d.geometry();
+                d.reject();
+            });
+        });
+    });
+    os::windowList().show(h, os::ShowMode::Modal, 0);
+    EXPECT_TRUE(aperta);
+    EXPECT_TRUE(primoPiano);
+    EXPECT_FALSE(ritorno);
+    EXPECT_EQ(dopo, prima);
 }

@@ -1,0 +1,43 @@
+// The splash AnuloSplashScreen2014 shown while the host starts: the heading,
+// the product picture and, in the hidden lblVersion, the program's version. A
+// click on it closes it for good.
+//   During the host start:  MostraSplash();  ...  NascondiSplash();
+#pragma once
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+
+namespace anulo {
+
+class AnuloSplashScreen2014 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AnuloSplashScreen2014(QWidget* proprietario = nullptr);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    QLabel* Sfondo;
+    QFrame* Shape1;
+    QFrame* Line2;
+    QLabel* Label1;
+    QLabel* LblInfo1;
+    QLabel* LblInfo2;
+    QLabel* Image1;
+    QLabel* lblVersion;
+};
+
+// The splash of the host start, made on first use: shown modeless, owned by
+// the start-up window AnuloCAD, the pending events run, then topmost. It is
+// shown once in the life of the program: a later call does nothing.
+void MostraSplash();
+// Hides the splash when it is still there (a click may have closed it).
+void NascondiSplash();
+// The splash while it exists (null once it was closed or before it was shown).
+AnuloSplashScreen2014* SplashAttuale();
+
+} // namespace anulo
