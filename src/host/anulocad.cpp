@@ -73,11 +73,25 @@ constexpr int kFatale = os::mb::OkOnly | os::mb::Critical | os::mb::SystemModal;
 // and writes back, and the toolbar's place. The handshake, the installation
 // paths, the host chosen and the profile kept for the quit are not options.
 constexpr const Impostazione* kOpzioniAvvio[] = {
-    &imp::AvvioDiretto, &imp::Ribbon,        &imp::CaricaMenuCustom, &imp::PathMenuCustom,
-    &imp::CaricaTemplate, &imp::PathTemplate, &imp::UserPath1,       &imp::UserPath2,
-    &imp::UserPath3,    &imp::UserPath4,     &imp::Intro,           &imp::Clipboard,
-    &imp::LoadMode,     &imp::Modale,        &imp::TempoAttesa,     &imp::SecondiAttesaEseguibile,
-    &imp::Left,         &imp::Top,           &imp::DockStatus,
+    &imp::AvvioDiretto,
+    &imp::Ribbon,
+    &imp::CaricaMenuCustom,
+    &imp::PathMenuCustom,
+    &imp::CaricaTemplate,
+    &imp::PathTemplate,
+    &imp::UserPath1,
+    &imp::UserPath2,
+    &imp::UserPath3,
+    &imp::UserPath4,
+    &imp::Intro,
+    &imp::Clipboard,
+    &imp::LoadMode,
+    &imp::Modale,
+    &imp::TempoAttesa,
+    &imp::SecondiAttesaEseguibile,
+    &imp::Left,
+    &imp::Top,
+    &imp::DockStatus,
 };
 
 QFrame* linea(QWidget* padre, const char* nome, int y, const QColor& colore) {
@@ -91,8 +105,8 @@ QFrame* linea(QWidget* padre, const char* nome, int y, const QColor& colore) {
     return l;
 }
 
-QToolButton* pulsanteImmagine(QWidget* padre, const char* nome, const immagini::Immagine& im,
-                              int x, int y, const char* suggerimento) {
+QToolButton* pulsanteImmagine(QWidget* padre, const char* nome, const immagini::Immagine& im, int x,
+                              int y, const char* suggerimento) {
     auto* b = new QToolButton(padre);
     b->setObjectName(nome);
     b->setGeometry(px(x), px(y), im.larghezzaPx(), im.altezzaPx());
@@ -316,8 +330,8 @@ void AnuloCAD::gestore(const char* dove, const std::function<void()>& azione) no
 void AnuloCAD::Form_Load() {
     auto& s = stato();
     auto& ambiente = s.Ambiente;
-    setWindowTitle(QString::fromStdString(testi::kTitoloPrefisso +
-                                          std::to_string(VersioneProgramma().Minor)));
+    setWindowTitle(
+        QString::fromStdString(testi::kTitoloPrefisso + std::to_string(VersioneProgramma().Minor)));
     CalcolaSeparatoreDecimale();
     if (ProcessoAttivo("bricscad")) rifiuta(testi::kRifiutoBricscad);
     if (ProcessoAttivo("Acad")) rifiuta(testi::kRifiutoAutoCAD);
@@ -440,8 +454,8 @@ void AnuloCAD::mostraOpzioni(bool mostra) {
     impostaLarghezza(mostra ? kLarghezzaAperta : kLarghezzaChiusa);
     img_apri->setVisible(!mostra);
     img_chiudi->setVisible(mostra);
-    BtnOpzioni->setText(QString::fromUtf8(mostra ? testi::kBtnOpzioniChiudi
-                                                 : testi::kBtnOpzioniApri));
+    BtnOpzioni->setText(
+        QString::fromUtf8(mostra ? testi::kBtnOpzioniChiudi : testi::kBtnOpzioniApri));
     BtnOpzioni->setToolTip(QString::fromUtf8(mostra ? testi::kBtnOpzioniChiudiSuggerimento
                                                     : testi::kBtnOpzioniApriSuggerimento));
 }
@@ -472,8 +486,7 @@ void AnuloCAD::CmdGuida_Click() {
 }
 
 void AnuloCAD::Image6_Click() {
-    const std::string pagina =
-        os::nativePath("Support\\Qix in rete.htm", processo_.cartella);
+    const std::string pagina = os::nativePath("Support\\Qix in rete.htm", processo_.cartella);
     if (!EsisteFile(pagina)) {
         messaggio(testi::kPaginaReteMancante, kFatale, "Informazione");
         return;
@@ -486,8 +499,8 @@ void AnuloCAD::ChkDiretto_Click() {
     ScriviImpostazione(imp::AvvioDiretto, "0");
     if (!ChkDiretto->isChecked()) return;
     const int risposta = os::messageBox().show(
-        testi::kDomandaAvvioDiretto,
-        os::mb::YesNo | os::mb::Question | os::mb::DefaultButton2, testi::kInformazione);
+        testi::kDomandaAvvioDiretto, os::mb::YesNo | os::mb::Question | os::mb::DefaultButton2,
+        testi::kInformazione);
     if (risposta == os::mb::Yes)
         ScriviImpostazione(imp::AvvioDiretto, "1");
     else
@@ -495,10 +508,10 @@ void AnuloCAD::ChkDiretto_Click() {
 }
 
 void AnuloCAD::CmdReset_Click() {
-    const int risposta = os::messageBox().show(
-        testi::kDomandaRipristino,
-        os::mb::YesNo | os::mb::Question | os::mb::DefaultButton2 | os::mb::SystemModal,
-        testi::kRichiesta);
+    const int risposta = os::messageBox().show(testi::kDomandaRipristino,
+                                               os::mb::YesNo | os::mb::Question |
+                                                   os::mb::DefaultButton2 | os::mb::SystemModal,
+                                               testi::kRichiesta);
     if (risposta != os::mb::Yes) return;
     bool scritto = true;
     for (const Impostazione* i : kOpzioniAvvio)
@@ -510,8 +523,8 @@ void AnuloCAD::CmdReset_Click() {
     }
     // The box shows the stored value again (its handler stores "0" once more).
     ChkDiretto->setChecked(false);
-    messaggio(testi::kRipristinati,
-              os::mb::OkOnly | os::mb::Information | os::mb::SystemModal, testi::kInformazione);
+    messaggio(testi::kRipristinati, os::mb::OkOnly | os::mb::Information | os::mb::SystemModal,
+              testi::kInformazione);
 }
 
 } // namespace anulo

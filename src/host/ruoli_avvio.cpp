@@ -30,11 +30,11 @@ struct VoceEseguibile {
 };
 
 constexpr VoceEseguibile kTabellaAvvio[] = {
-    {"2004", "Qv_2004.Exe"},  {"2005", "Qv_2005.Exe"},  {"2006", "Qv_2006.Exe"},
-    {"2007", "Qv_2007.Exe"},  {"2008", "Qv_2008.Exe"},  {"2009", "Qv_2009.Exe"},
-    {"2010", "Qv_2010.Exe"},  {"2011", "Qv_2011.Exe"},  {"2012", "Qv_2012.Exe"},
-    {"2013", "Qv_2013.Exe"},  {"2014", "Qv_2014.Exe"},  {"V10", "QV_BRV10.exe"},
-    {"V11", "QV_BRV11.exe"},  {"V12", "QV_BRV12.exe"},  {"V13", "QV_BRV13.exe"},
+    {"2004", "Qv_2004.Exe"}, {"2005", "Qv_2005.Exe"}, {"2006", "Qv_2006.Exe"},
+    {"2007", "Qv_2007.Exe"}, {"2008", "Qv_2008.Exe"}, {"2009", "Qv_2009.Exe"},
+    {"2010", "Qv_2010.Exe"}, {"2011", "Qv_2011.Exe"}, {"2012", "Qv_2012.Exe"},
+    {"2013", "Qv_2013.Exe"}, {"2014", "Qv_2014.Exe"}, {"V10", "QV_BRV10.exe"},
+    {"V11", "QV_BRV11.exe"}, {"V12", "QV_BRV12.exe"}, {"V13", "QV_BRV13.exe"},
 };
 
 } // namespace
@@ -97,7 +97,8 @@ void AvviaEseguibilePerRilascio(const std::string& voce, const std::vector<std::
     const std::string percorso = file.empty() ? std::string() : ambiente.PercorsoExe + file;
     // Only a file of the installation's own folder is started: a folder that is
     // not absolute names nothing (a relative path would be taken from anywhere).
-    const bool inCartella = !file.empty() && std::filesystem::path(ambiente.PercorsoExe).is_absolute();
+    const bool inCartella =
+        !file.empty() && std::filesystem::path(ambiente.PercorsoExe).is_absolute();
     const std::string nativo = inCartella ? os::nativeExecutablePath(percorso) : percorso;
     if (!inCartella ||
         os::startDetached(nativo, argomenti, {}, {{kVariabileLanciatore, gettone}}) == 0)

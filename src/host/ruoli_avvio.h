@@ -19,10 +19,10 @@ inline constexpr const char* kVariabileLanciatore = "ANULOCAD_LANCIATORE";
 
 // What the running process knows of itself.
 struct ProcessoAvviato {
-    std::string cartella;                // the executable's folder, native
-    std::string nome;                    // its file name without extension
-    std::vector<std::string> argomenti;  // its command line, word by word
-    std::string gettone;                 // the launcher's mark it was started with, if any
+    std::string cartella;               // the executable's folder, native
+    std::string nome;                   // its file name without extension
+    std::vector<std::string> argomenti; // its command line, word by word
+    std::string gettone;                // the launcher's mark it was started with, if any
 
     // This process: its file, its arguments and the mark in its environment.
     static ProcessoAvviato Corrente(const std::vector<std::string>& argomenti);

@@ -11,7 +11,8 @@ namespace anulo::testi {
 
 // ---- the window's captions and tool tips ----------------------------------------------------
 inline constexpr const char* kTitoloPrefisso = "AnuloCAD 2014.";
-inline constexpr const char* kLblInfo2 = "Progettazione assistita rotatorie stradali in ambiente CAD";
+inline constexpr const char* kLblInfo2 =
+    "Progettazione assistita rotatorie stradali in ambiente CAD";
 inline constexpr const char* kFrame2 = "Strumenti CAD disponibili ";
 inline constexpr const char* kCmbAcad =
     " Selezionare il prodotto AutoCAD da utilizzare nelle prossime sessioni di AnuloCAD ";
@@ -32,8 +33,10 @@ inline constexpr const char* kBtnAvvia = "&Avvia AnuloCAD";
 inline constexpr const char* kBtnChiudi = "&Chiudi";
 inline constexpr const char* kBtnOpzioniApri = "&Opzioni >>";
 inline constexpr const char* kBtnOpzioniChiudi = "<< &Opzioni";
-inline constexpr const char* kBtnOpzioniApriSuggerimento = " Visualizza le opzioni software disponibili ";
-inline constexpr const char* kBtnOpzioniChiudiSuggerimento = " Nasconde le opzioni software disponibili ";
+inline constexpr const char* kBtnOpzioniApriSuggerimento =
+    " Visualizza le opzioni software disponibili ";
+inline constexpr const char* kBtnOpzioniChiudiSuggerimento =
+    " Nasconde le opzioni software disponibili ";
 inline constexpr const char* kBtnInfo = "&Informazioni";
 inline constexpr const char* kCmdGuida = "&Manuale";
 inline constexpr const char* kCmdPref = "&Preferenze";

@@ -12,8 +12,8 @@
 #include "platform/os/locale.h"
 #include "platform/os/paths.h"
 #include "platform/os/processes.h"
-#include "platform/os/registry.h"
 #include "platform/os/qt_windows.h"
+#include "platform/os/registry.h"
 #include "support/ambiente_finestre.h"
 
 #include <QCheckBox>
@@ -48,7 +48,6 @@ void tocca(const fs::path& p, const std::string& testo = {}) {
 
 class FinestraAnuloCAD : public testing::Test {
 public: // the cases of a table reach the fixture through a reference
-
     prova::AmbienteFinestre amb;
     fs::path inst; // the installation folder of the test
     std::unique_ptr<AnuloCAD> w;
@@ -192,8 +191,8 @@ TEST_F(FinestraAnuloCAD, IlLanciatoreSiMostraConGliStrumentiRilevati) {
     EXPECT_FALSE(f.ChkDiretto->isChecked());
     EXPECT_EQ(FinestraAvvio(), f.Finestra());
     EXPECT_EQ(AnuloCAD::Corrente(), &f);
-    for (QPushButton* b : {f.BtnAvvia, f.BtnChiudi, f.BtnOpzioni, f.BtnInfo, f.CmdGuida,
-                           f.CmdPref, f.CmdReset})
+    for (QPushButton* b :
+         {f.BtnAvvia, f.BtnChiudi, f.BtnOpzioni, f.BtnInfo, f.CmdGuida, f.CmdPref, f.CmdReset})
         EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
     // Every picture of the installation is on its control, at its size.
     EXPECT_FALSE(f.Image1->pixmap().isNull());
@@ -240,33 +239,54 @@ TEST_F(FinestraAnuloCAD, IlCaricamentoCheFinisce) {
          [](FinestraAnuloCAD& t) {
              return ProcessoAvviato{t.inst.string(), "anulocad 2014", {}, ""};
          },
-         errore001("anulocad 2014"), 4112, "Errore fatale.",
+         errore001("anulocad 2014"),
+         4112,
+         "Errore fatale.",
          {{imp::Secondo, "1"}, {imp::AnuloCAD_Path, ""}}},
-        {"a per-release executable started by hand", [](FinestraAnuloCAD&) {}, aMano,
-         errore001("Qv_2014"), 4112, "Errore fatale.", {{imp::Secondo, "1"}}},
+        {"a per-release executable started by hand",
+         [](FinestraAnuloCAD&) {},
+         aMano,
+         errore001("Qv_2014"),
+         4112,
+         "Errore fatale.",
+         {{imp::Secondo, "1"}}},
         {"started by hand after a launcher that ended on an error",
          [](FinestraAnuloCAD& t) {
              ScriviImpostazione(imp::AnuloCAD_Path, t.inst.string() + "/");
              ScriviImpostazione(imp::Primo, "1");
              ScriviImpostazione(imp::Lanciatore, "123-456");
          },
-         aMano, errore001("Qv_2014"), 4112, "Errore fatale.",
+         aMano,
+         errore001("Qv_2014"),
+         4112,
+         "Errore fatale.",
          {{imp::Primo, "1"}, {imp::Secondo, "1"}, {imp::Lanciatore, "123-456"}}},
         {"the launcher's file is not in its folder",
-         [](FinestraAnuloCAD& t) { fs::remove(t.inst / "AnuloCAD 2014"); }, lanc, kErrore002,
-         4112, "Errore fatale.", {{imp::AnuloCAD_Path, ""}, {imp::Primo, "1"}}},
+         [](FinestraAnuloCAD& t) { fs::remove(t.inst / "AnuloCAD 2014"); },
+         lanc,
+         kErrore002,
+         4112,
+         "Errore fatale.",
+         {{imp::AnuloCAD_Path, ""}, {imp::Primo, "1"}}},
         {"installed at the root: no second separator, and no launcher there",
          [](FinestraAnuloCAD&) {},
-         [](FinestraAnuloCAD&) { return ProcessoAvviato{"/", "AnuloCAD 2014", {}, ""}; },
-         kErrore002, 4112, "Errore fatale.",
+         [](FinestraAnuloCAD&) {
+             return ProcessoAvviato{"/", "AnuloCAD 2014", {}, ""};
+         },
+         kErrore002,
+         4112,
+         "Errore fatale.",
          {{imp::AnuloCAD_Path, ""}, {imp::Exe_Path, "/Exe/"}}},
         {"from the launcher, but the installation folder was emptied",
          [](FinestraAnuloCAD&) {
              ScriviImpostazione(imp::Primo, "1");
              ScriviImpostazione(imp::Lanciatore, "9-9");
          },
-         [](FinestraAnuloCAD& t) { return t.perRilascio("9-9"); }, kErrore002, 4112,
-         "Errore fatale.", {{imp::Lanciatore, ""}}},
+         [](FinestraAnuloCAD& t) { return t.perRilascio("9-9"); },
+         kErrore002,
+         4112,
+         "Errore fatale.",
+         {{imp::Lanciatore, ""}}},
         {"a BricsCAD host runs",
          [](FinestraAnuloCAD& t) {
              t.hostInEsecuzione = std::make_unique<os::PseudoProcess>("C:\\Bricsys\\bricscad.exe");
@@ -274,7 +294,9 @@ TEST_F(FinestraAnuloCAD, IlCaricamentoCheFinisce) {
          lanc,
          "Nel sistema è già in esecuzione una sessione di BRICSCAD!\r\rChiudere BRICSCAD e "
          "riavviare AnuloCAD.",
-         4112, " Informazione", {{imp::Primo, "0"}, {imp::AnuloCAD_Path, ""}}},
+         4112,
+         " Informazione",
+         {{imp::Primo, "0"}, {imp::AnuloCAD_Path, ""}}},
         {"an AutoCAD host runs",
          [](FinestraAnuloCAD& t) {
              t.hostInEsecuzione = std::make_unique<os::PseudoProcess>("ACAD.EXE");
@@ -282,25 +304,30 @@ TEST_F(FinestraAnuloCAD, IlCaricamentoCheFinisce) {
          aMano,
          "Nel sistema è già in esecuzione una sessione di AutoCAD!\r\rChiudere AutoCAD e "
          "riavviare AnuloCAD.",
-         4112, " Informazione", {{imp::Secondo, "0"}}},
+         4112,
+         " Informazione",
+         {{imp::Secondo, "0"}}},
         {"a second launcher of the same installation",
          [](FinestraAnuloCAD& t) {
              t.inst = t.amb.cartella / "installazione in uso";
              t.inEsecuzione(t.inst / "AnuloCAD 2014");
          },
-         lanc, "L'applicazione AnuloCAD è già in esecuzione!", 4112, " Informazione",
+         lanc,
+         "L'applicazione AnuloCAD è già in esecuzione!",
+         4112,
+         " Informazione",
          {{imp::Primo, "0"}, {imp::AnuloCAD_Path, ""}}},
         {"no host is installed",
-         [](FinestraAnuloCAD& t) {
-             fs::remove(t.inst / "CAD integrato" / "installazione.reg");
-         },
+         [](FinestraAnuloCAD& t) { fs::remove(t.inst / "CAD integrato" / "installazione.reg"); },
          lanc,
          "Non è stato possibile rilevare alcun AutoCAD (2004-2014) presente ed installato nel "
          "sistema.\r\rAccertarsi di aver avviato il proprio AutoCAD almeno una volta dopo la "
          "sua installazione.\r\rSi precisa che AnuloCAD non è compatibile con AutoCAD Lt.\r\r"
          "Verificare la corretta installazione del software e nel caso il problema persistesse "
          "contattare il servizio assistenza tecnica Qix",
-         4112, " AnuloCAD - AutoCAD non rilevato nel sistema.", {{imp::Primo, "1"}}},
+         4112,
+         " AnuloCAD - AutoCAD non rilevato nel sistema.",
+         {{imp::Primo, "1"}}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.perche);
@@ -360,8 +387,9 @@ TEST_F(FinestraAnuloCAD, AvvioDirettoDelLanciatore) {
     // The per-release executable of the stored entry, a witness of how it was started.
     autocad2010();
     const fs::path uscita = amb.cartella / "avviato.txt";
-    tocca(inst / "Exe" / "Qv_2010", "#!/bin/sh\nprintf '%s|%s' \"$ANULOCAD_LANCIATORE\" \"$*\" > '" +
-                                        uscita.string() + "'\n");
+    tocca(inst / "Exe" / "Qv_2010",
+          "#!/bin/sh\nprintf '%s|%s' \"$ANULOCAD_LANCIATORE\" \"$*\" > '" + uscita.string() +
+              "'\n");
     ::chmod((inst / "Exe" / "Qv_2010").c_str(), 0755);
     ScriviImpostazione(imp::AvvioDiretto, "1");
     ScriviImpostazione(imp::AutoCADScelto, "AutoCAD 2010 Italiano");
@@ -466,9 +494,9 @@ TEST_F(FinestraAnuloCAD, IlRipristinoRiportaLeOpzioniAiValoriOriginali) {
     amb.messaggi->answer(os::mb::Yes); // the direct start ticked by the user
     QTest::mouseClick(f.ChkDiretto, Qt::LeftButton);
     const std::pair<Impostazione, const char*> scelte[] = {
-        {imp::Ribbon, "1"},         {imp::CaricaTemplate, "1"},  {imp::PathTemplate, "/m/a.dwt"},
-        {imp::UserPath2, "/dati"},  {imp::Intro, "0"},           {imp::TempoAttesa, "90"},
-        {imp::Left, "120"},         {imp::DockStatus, "2"},
+        {imp::Ribbon, "1"},        {imp::CaricaTemplate, "1"}, {imp::PathTemplate, "/m/a.dwt"},
+        {imp::UserPath2, "/dati"}, {imp::Intro, "0"},          {imp::TempoAttesa, "90"},
+        {imp::Left, "120"},        {imp::DockStatus, "2"},
     };
     for (const auto& [chiave, valore] : scelte)
         ScriviImpostazione(chiave, valore);

@@ -25,10 +25,10 @@ TEST(TabellaAvvio, EseguibileDellaVoce) {
         {"AutoCAD 2004 English", "Qv_2004.Exe"},
         {"Bricscad V13 - English", "QV_BRV13.exe"},
         {"bricscad v12 - Altra lingua", "QV_BRV12.exe"}, // letter case ignored
-        {"Bricscad V14 - Italiano", ""},                  // no executable for V14
+        {"Bricscad V14 - Italiano", ""},                 // no executable for V14
         {"Bricscad V14x64 - Italiano", ""},
-        {"2010 AutoCAD", ""},          // a token at the first character does not count
-        {"X2010", "Qv_2010.Exe"},      // from the second on it does
+        {"2010 AutoCAD", ""},                 // a token at the first character does not count
+        {"X2010", "Qv_2010.Exe"},             // from the second on it does
         {"AutoCAD 2013 V10", "QV_BRV10.exe"}, // several: the last of the table wins,
         {"X V11 2005", "QV_BRV11.exe"},       // whatever their order in the text
         {"V11 2005", "Qv_2005.Exe"},          // V11 at the first character does not count
@@ -124,10 +124,10 @@ TEST_F(RuoliAvvio, SenzaEseguibileIlLanciatoreLoDiceEFinisce) {
         std::string percorsoMostrato;
     };
     const Caso casi[] = {
-        {"Bricscad V14 - Italiano", exe, ""},                     // the table has none
-        {"AutoCAD 2012 Italiano", exe, exe + "Qv_2012"},          // not installed
-        {"AutoCAD 2012 Italiano", "", "Qv_2012.Exe"},             // no folder stored
-        {"AutoCAD 2012 Italiano", "Exe\\", "Exe\\Qv_2012.Exe"},   // nor a folder in full
+        {"Bricscad V14 - Italiano", exe, ""},                   // the table has none
+        {"AutoCAD 2012 Italiano", exe, exe + "Qv_2012"},        // not installed
+        {"AutoCAD 2012 Italiano", "", "Qv_2012.Exe"},           // no folder stored
+        {"AutoCAD 2012 Italiano", "Exe\\", "Exe\\Qv_2012.Exe"}, // nor a folder in full
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.voce + (" in '" + c.exePath + "'"));

@@ -128,7 +128,8 @@ TEST_F(Processi, AvviatoStaccatoConLeVariabiliAggiunte) {
     setenv("ANULO_PROVA_EREDITATA", "dal padre", 1);
     const int pid = os::startDetached(
         "/bin/sh",
-        {"-c", "printf '%s|%s|%s' \"$ANULO_PROVA_AGGIUNTA\" \"$ANULO_PROVA_EREDITATA\" \"$1\" > \"$2\"",
+        {"-c",
+         "printf '%s|%s|%s' \"$ANULO_PROVA_AGGIUNTA\" \"$ANULO_PROVA_EREDITATA\" \"$1\" > \"$2\"",
          "sh", "una parola con spazi", uscita.string()},
         {}, {{"ANULO_PROVA_AGGIUNTA", "1234-xyz"}});
     unsetenv("ANULO_PROVA_EREDITATA");
