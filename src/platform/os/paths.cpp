@@ -104,6 +104,15 @@ std::string nativeDrawingPath(const std::string& path) {
     return nativePath(p);
 }
 
+std::string nativeExecutablePath(const std::string& path) {
+    std::string p = path;
+    const auto separator = p.find_last_of("/\\");
+    const std::size_t name = separator == std::string::npos ? 0 : separator + 1;
+    // ".Exe" alone is a name, not a suffix.
+    if (p.size() > name + 4 && caseFolded(p.substr(p.size() - 4)) == ".exe") p.resize(p.size() - 4);
+    return nativePath(p);
+}
+
 std::string caseFolded(const std::string& name) {
     if (std::all_of(name.begin(), name.end(), [](unsigned char c) { return c < 128; })) {
         std::string out = name;

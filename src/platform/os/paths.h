@@ -42,4 +42,10 @@ std::string caseFolded(const std::string& name);
 // mapping is made. Other paths are only made native.
 std::string nativeDrawingPath(const std::string& path);
 
+// An executable the program names the Windows way ("Exe\Qv_2014.Exe",
+// "QV_BRV10.exe") is installed under the same name without the suffix (letter
+// case ignored): the one place where that mapping is made. The result is made
+// native as nativePath does.
+std::string nativeExecutablePath(const std::string& path);
+
 } // namespace os

@@ -135,6 +135,28 @@ std::string executableName() {
     return n;
 }
 
+std::string executablePath() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
+}
+
+std::vector<int> processesRunning(const std::string& executablePath) {
+    std::vector<int> out;
+    std::error_code ec;
+    // /proc names the file by its absolute path with the links of its folders resolved.
+    const fs::path wanted = fs::weakly_canonical(executablePath, ec);
+    if (ec || executablePath.empty()) return out;
+    for (const auto& e : fs::directory_iterator("/proc", ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (!ownedByMe(e.path()) || ended(processState(e.path()))) continue;
+        std::error_code le;
+        if (fs::read_symlink(e.path() / "exe", le) == wanted && !le) out.push_back(std::stoi(n));
+    }
+    return out;
+}
+
 bool endProcess(int pid) {
     const fs::path dir = fs::path("/proc") / std::to_string(pid);
     if (pid <= 0 || pid == ::getpid() || !ownedByMe(dir)) return false;
@@ -153,14 +175,23 @@ bool endProcess(int pid) {
 }
 
 int startDetached(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::string& workingFolder) {
+                  const std::string& workingFolder,
+                  const std::vector<std::pair<std::string, std::string>>& environment) {
     QStringList args;
     for (const auto& a : arguments)
         args << QString::fromStdString(a);
+    QProcess process;
+    process.setProgram(QString::fromStdString(program));
+    process.setArguments(args);
+    process.setWorkingDirectory(QString::fromStdString(workingFolder));
+    if (!environment.empty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : environment)
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        process.setProcessEnvironment(env);
+    }
     qint64 pid = 0;
-    if (!QProcess::startDetached(QString::fromStdString(program), args,
-                                 QString::fromStdString(workingFolder), &pid))
-        return 0;
+    if (!process.startDetached(&pid)) return 0;
     return static_cast<int>(pid);
 }
 

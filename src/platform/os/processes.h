@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace os {
@@ -48,14 +49,24 @@ int thisProcessId();
 // "Qv_2014"), as it was started: a hard link keeps its own name.
 std::string executableName();
 
+// The running program's own file, native and absolute, under the name it was
+// started by (a hard link keeps its own name).
+std::string executablePath();
+
+// The processes of this user, this one included, that run the executable file
+// at that path (the very file: another installation's copy is another program).
+std::vector<int> processesRunning(const std::string& executablePath);
+
 // Ends a process of this user: asked to end, then forced after a few seconds.
 // Refuses (false) this process itself and processes of other users; true once
 // the process is gone.
 bool endProcess(int pid);
 
 // Starts a program on its own (it outlives this process); its pid, 0 when it
-// could not start.
+// could not start. It inherits this process's environment, with `environment`
+// (name, value) added.
 int startDetached(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::string& workingFolder = {});
+                  const std::string& workingFolder = {},
+                  const std::vector<std::pair<std::string, std::string>>& environment = {});
 
 } // namespace os

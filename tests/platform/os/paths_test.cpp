@@ -91,3 +91,28 @@ TEST(Percorsi, DisegniDwgEDwtDiventanoDxf) {
         EXPECT_EQ(fs::path(nativeDrawingPath(c.programma)), c.atteso);
     }
 }
+
+TEST(Percorsi, EseguibiliSenzaSuffissoExe) {
+    const fs::path base = cartellaProva("eseguibili");
+    tocca(base / "AnuloCAD 2014");
+    tocca(base / "Exe" / "Qv_2014");
+    tocca(base / "Exe" / "QV_BRV10");
+    const std::string b = base.string() + "/";
+    struct Caso {
+        std::string programma;
+        fs::path atteso;
+    };
+    const Caso casi[] = {
+        {b + "AnuloCAD 2014.Exe", base / "AnuloCAD 2014"},
+        {b + "Exe/Qv_2014.Exe", base / "Exe" / "Qv_2014"},
+        {b + "exe\\QV_BRV10.exe", base / "Exe" / "QV_BRV10"},  // folder case, lower suffix
+        {b + "Exe/qv_2014.EXE", base / "Exe" / "Qv_2014"},     // name case
+        {b + "Exe/Qv_2014", base / "Exe" / "Qv_2014"},         // already native
+        {b + "Exe/.Exe", base / "Exe" / ".Exe"},               // a name, not a suffix
+        {b + "Exe.Exe/Qv_2013", base / "Exe.Exe" / "Qv_2013"}, // only the file's own suffix
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.programma);
+        EXPECT_EQ(fs::path(nativeExecutablePath(c.programma)), c.atteso);
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -92,4 +93,52 @@ TEST_F(Processi, AvviatoStaccatoSiVedeEFinitoNonSiVedePiù) {
     EXPECT_TRUE(os::endProcess(pid));
     EXPECT_FALSE(os::isProcessRunning(nome));
     EXPECT_EQ(os::startDetached((dir / "non_esiste").string(), {}), 0);
+}
+
+TEST_F(Processi, ProcessiDiUnoStessoFileEseguibile) {
+    // Two installations hold the same program under the same name: only the
+    // file asked for counts, whatever its name says.
+    const fs::path una = dir / "una" / "AnuloCAD 2014";
+    const fs::path altra = dir / "altra" / "AnuloCAD 2014";
+    for (const auto& f : {una, altra}) {
+        fs::create_directories(f.parent_path());
+        fs::copy_file("/bin/sleep", f);
+    }
+    EXPECT_TRUE(os::processesRunning(una.string()).empty());
+    const int pid = os::startDetached(una.string(), {"30"});
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 300 && os::processesRunning(una.string()).empty(); ++i)
+        ::usleep(10000);
+    EXPECT_EQ(os::processesRunning(una.string()), std::vector<int>{pid});
+    // The same file named through a folder written another way.
+    EXPECT_EQ(os::processesRunning((dir / "una" / ".." / "una" / "AnuloCAD 2014").string()),
+              std::vector<int>{pid});
+    EXPECT_TRUE(os::processesRunning(altra.string()).empty());
+    EXPECT_TRUE(os::processesRunning("").empty());
+    // This program runs too (other tests may run it beside this one).
+    const auto io = os::processesRunning(os::executablePath());
+    EXPECT_NE(std::find(io.begin(), io.end(), ::getpid()), io.end());
+    EXPECT_TRUE(os::endProcess(pid));
+    EXPECT_TRUE(os::processesRunning(una.string()).empty());
+}
+
+TEST_F(Processi, AvviatoStaccatoConLeVariabiliAggiunte) {
+    fs::create_directories(dir);
+    const fs::path uscita = dir / "ambiente.txt";
+    setenv("ANULO_PROVA_EREDITATA", "dal padre", 1);
+    const int pid = os::startDetached(
+        "/bin/sh",
+        {"-c",
+         "printf '%s|%s|%s' \"$ANULO_PROVA_AGGIUNTA\" \"$ANULO_PROVA_EREDITATA\" \"$1\" > \"$2\"",
+         "sh", "una parola con spazi", uscita.string()},
+        {}, {{"ANULO_PROVA_AGGIUNTA", "1234-xyz"}});
+    unsetenv("ANULO_PROVA_EREDITATA");
+    ASSERT_GT(pid, 0);
+    std::string letto;
+    for (int i = 0; i < 300 && letto.find("spazi") == std::string::npos; ++i) {
+        ::usleep(10000);
+        if (const auto r = os::readFile(uscita.string(), 4096)) letto = r.content;
+    }
+    EXPECT_EQ(letto, "1234-xyz|dal padre|una parola con spazi");
+    EXPECT_EQ(std::getenv("ANULO_PROVA_AGGIUNTA"), nullptr); // this process is left as it was
 }
