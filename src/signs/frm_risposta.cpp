@@ -39,9 +39,11 @@ FrmRISPOSTA::FrmRISPOSTA(QWidget* proprietario) : QDialog(proprietario) {
 
     Label1 = new QLabel("La segnaletica è stata disegnata correttamente?", this);
     Label1->setObjectName("Label1");
-    // The label's own width of 3495 twips is too narrow for the question in the
-    // window's font; it runs to the window's right edge instead.
-    Label1->setGeometry(px(840), px(240), px(4575 - 840 - 60), px(255));
+    // In this font the question is wider than the label's 3495 twips: it wraps
+    // in two lines over the space above the buttons, beside the icon.
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label1->setGeometry(px(840), px(60), px(4575 - 840 - 120), px(660 - 60));
 
     cmdSI = new QPushButton("Si", this);
     cmdSI->setObjectName("cmdSI");

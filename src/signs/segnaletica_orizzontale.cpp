@@ -111,7 +111,9 @@ void InserisciTriangoliPrecedenza() {
             for (int i = 1; i <= kMassimoTriangoliFila; ++i) {
                 inserisci(doc, passata, u.PolarPoint(S, fila, d), triangolo, flusso - q.Gtr(90));
                 d += kPassoTriangoli;
-                if (d > lunghezza - kMargineFila) break;
+                // A position on the limit itself is laid: the running sum must
+                // not lose it to rounding (1.2 for a 1.5 m row).
+                if (d > lunghezza - kMargineFila + 1e-9) break;
             }
         },
         [](cad::Utility& u) {
