@@ -418,22 +418,22 @@ std::vector<Voce> segnali() {
                      t.poligono(regolare(0.18, 4, 0), kGiallo);
                      for (double d : {-0.06, 0.0, 0.06})
                          t.poligono(
-                             sposta(rettangolo(d, 0, 0.02, 0.50), {0, 0, 0}, std::numbers::pi / 4),
+                             sposta(rettangolo(d, 0, 0.02, 0.36), {0, 0, 0}, std::numbers::pi / 4),
                              kNero);
                  }});
     // 7 Altri
-    auto integrativo = [](const char* s) {
-        return [s](Tavola& t) {
-            pannello(t, 0.60, 0.25, kBianco, kNero);
+    auto integrativo = [](const char* s, double larghezza = 0.60) {
+        return [s, larghezza](Tavola& t) {
+            pannello(t, larghezza, 0.25, kBianco, kNero);
             t.testo(s, {0, 0, 0}, 0.09, kNero);
         };
     };
     v.push_back({"7PANNELLO INTEGRATIVO DISTANZA - Mod.II 1 Art.083", integrativo("150 m")});
     v.push_back({"7PANNELLO INTEGRATIVO ESTESA - Mod.II 2 Art.083", integrativo("500 m")});
     v.push_back(
-        {"7PANNELLO INTEGRATIVO ECCETTO BUS - Mod.II 6 Art.083", integrativo("ECCETTO BUS")});
+        {"7PANNELLO INTEGRATIVO ECCETTO BUS - Mod.II 6 Art.083", integrativo("ECCETTO BUS", 1.0)});
     v.push_back({"7PANNELLO INTEGRATIVO ZONA RIMOZIONE - Mod.II 6m Art.083",
-                 integrativo("ZONA RIMOZIONE")});
+                 integrativo("ZONA RIMOZIONE", 1.0)});
     v.push_back({"7DELINEATORE MODULARE DI CURVA - Fig.II 467 Art.174", [](Tavola& t) {
                      pannello(t, 0.60, 0.60, kRosso, kBianco);
                      t.poligono({{-0.08, 0.20, 0},

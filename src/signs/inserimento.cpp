@@ -1,6 +1,10 @@
 #include "signs/inserimento.h"
 
+#include "data/entita_layer.h"
+#include "data/finestra_host.h"
+#include "data/layer_sistema.h"
 #include "platform/cad/host_error.h"
+#include "signs/frm_risposta.h"
 
 namespace anulo {
 
@@ -18,6 +22,23 @@ void PassataInserimento::cancella() {
         }
     }
     entita_.clear();
+}
+
+bool EsitoRisposta(int risposta, cad::Document& doc, PassataInserimento& passata, bool conLeader,
+                   bool eliminaTemporaneo, const std::function<void()>& rigenera) {
+    if (risposta == kRispostaSi) {
+        SpostaEntitaLayer(layer::NonUtilizzare, layer::Segnaletica);
+        if (conLeader) SpostaEntitaLayer(layer::NonUtilizzareLeader, layer::Leader);
+        if (eliminaTemporaneo) EliminaLayer(doc, layer::NonUtilizzare);
+        return true;
+    }
+    passata.cancella();
+    if (risposta == kRispostaCambia) {
+        rigenera();
+        return true;
+    }
+    AbilitaFinestraHost(true);
+    return false;
 }
 
 void PreparaLayer(cad::Document& doc, const std::string& nome, int colore) {

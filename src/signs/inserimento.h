@@ -6,6 +6,7 @@
 #include "platform/cad/document.h"
 #include "platform/cad/entity.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ public:
 private:
     std::vector<cad::Entity> entita_;
 };
+
+// What follows the answer of frmRISPOSTA: "Si" moves each temporary layer's
+// entities to the signage layer (and the leaders' to the leader layer when
+// `conLeader`) and removes the temporary layer when `eliminaTemporaneo`;
+// "No" and "Cambia segnale" take back this pass (and "Cambia" regenerates,
+// through `rigenera`). True when the insertion is over; after "No" the host
+// window is enabled again for the next pass.
+bool EsitoRisposta(int risposta, cad::Document& doc, PassataInserimento& passata, bool conLeader,
+                   bool eliminaTemporaneo, const std::function<void()>& rigenera);
 
 // The layer made (or found) with its colour set again.
 void PreparaLayer(cad::Document& doc, const std::string& nome, int colore);

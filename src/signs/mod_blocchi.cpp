@@ -53,7 +53,7 @@ cad::Entity inserisci(cad::Document& doc, PassataInserimento& passata, const cad
                                               scala, rotazione);
     });
     if (blocco.isNull()) return blocco;
-    salta([&] { passata.aggiungi(blocco, layer_segnali::Temporaneo); });
+    salta([&] { passata.aggiungi(blocco, layer::NonUtilizzare); });
     salta([&] { ScriviXDataSegnale(blocco); });
     return blocco;
 }
@@ -85,8 +85,8 @@ void InserisciSimboloSegnale(const std::string& disegno, const ControlliSegnale&
     } catch (const cad::ErroreHost&) {
         return;
     }
-    salta([&] { PreparaLayer(doc, layer_segnali::Segnaletica, kColoreSegnali); });
-    salta([&] { PreparaLayer(doc, layer_segnali::Temporaneo, kColoreSegnali); });
+    salta([&] { PreparaLayer(doc, layer::Segnaletica, kColoreSegnali); });
+    salta([&] { PreparaLayer(doc, layer::NonUtilizzare, kColoreSegnali); });
     cad::Utility u = doc.Utility();
     for (;;) {
         PassataInserimento passata;
@@ -106,17 +106,7 @@ void InserisciSimboloSegnale(const std::string& disegno, const ControlliSegnale&
         rigenera(doc);
         const int risposta = ChiediRisposta(archivio.finestra());
         AttivaAutoCAD();
-        if (risposta == kRispostaSi) {
-            SpostaEntitaLayer(layer_segnali::Temporaneo, layer_segnali::Segnaletica);
-            EliminaLayer(doc, layer_segnali::Temporaneo);
-            return;
-        }
-        passata.cancella();
-        if (risposta == kRispostaCambia) {
-            rigenera(doc);
-            return;
-        }
-        AbilitaFinestraHost(true);
+        if (EsitoRisposta(risposta, doc, passata, false, true, [&] { rigenera(doc); })) return;
     }
 }
 
@@ -132,8 +122,8 @@ void InserisciSegnalePalina(const std::string& disegno, const ControlliSegnale& 
     } catch (const cad::ErroreHost&) {
         return;
     }
-    for (const char* nome : {layer_segnali::Segnaletica, layer_segnali::Temporaneo,
-                             layer_segnali::Leader, layer_segnali::TemporaneoLeader})
+    for (const char* nome :
+         {layer::Segnaletica, layer::NonUtilizzare, layer::Leader, layer::NonUtilizzareLeader})
         salta([&] { PreparaLayer(doc, nome, kColoreSegnali); });
     cad::Utility u = doc.Utility();
     salta([&] {
@@ -169,7 +159,7 @@ void InserisciSegnalePalina(const std::string& disegno, const ControlliSegnale& 
             const cad::Entity simbolo = inserisci(doc, passata, P4, disegno, *HT, 0);
             salta([&] {
                 cad::Entity leader = doc.ModelSpace().AddLeader({P1, P2, P3}, simbolo, tipo);
-                passata.aggiungi(leader, layer_segnali::TemporaneoLeader);
+                passata.aggiungi(leader, layer::NonUtilizzareLeader);
             });
         } catch (const PromptAnnullato&) {
             passata.cancella();
@@ -179,17 +169,8 @@ void InserisciSegnalePalina(const std::string& disegno, const ControlliSegnale& 
         rigenera(doc);
         const int risposta = ChiediRisposta(FinestraAvvio());
         AttivaAutoCAD();
-        if (risposta == kRispostaSi) {
-            SpostaEntitaLayer(layer_segnali::Temporaneo, layer_segnali::Segnaletica);
-            SpostaEntitaLayer(layer_segnali::TemporaneoLeader, layer_segnali::Leader);
-            return;
-        }
-        passata.cancella();
-        if (risposta == kRispostaCambia) {
-            rigenera(doc);
-            return;
-        }
-        AbilitaFinestraHost(true);
+        // Both temporary layers stay in the drawing, empty.
+        if (EsitoRisposta(risposta, doc, passata, true, false, [&] { rigenera(doc); })) return;
     }
 }
 

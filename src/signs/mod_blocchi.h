@@ -4,19 +4,13 @@
 // the temporary layers; "Si" moves it to the signage layers.
 #pragma once
 
+#include "data/layer_sistema.h"
 #include "platform/cad/entity.h"
 #include "platform/os/windows.h"
 
 #include <string>
 
 namespace anulo {
-
-namespace layer_segnali {
-inline constexpr const char* Segnaletica = "ANULO_CAD_Segnaletica";
-inline constexpr const char* Leader = "ANULO_CAD_Leader";
-inline constexpr const char* Temporaneo = "__non_utilizzare__";
-inline constexpr const char* TemporaneoLeader = "__non_utilizzare____";
-} // namespace layer_segnali
 
 // The sign tag by which the count finds signs and markings.
 inline constexpr const char* kApplicazioneSegnaletica = "AnuloCADsegnaletica";

@@ -29,8 +29,8 @@ void conConferma(const std::function<void(cad::Document&, PassataInserimento&)>&
                  const std::function<void(cad::Utility&)>& intestazione) {
     try {
         cad::Document doc = motore::disegno();
-        PreparaLayer(doc, layer_segnali::Segnaletica, kColoreSegnaletica);
-        PreparaLayer(doc, layer_segnali::Temporaneo, kColoreTemporaneo);
+        PreparaLayer(doc, layer::Segnaletica, kColoreSegnaletica);
+        PreparaLayer(doc, layer::NonUtilizzare, kColoreTemporaneo);
         cad::Utility u = doc.Utility();
         for (;;) {
             PassataInserimento passata;
@@ -39,17 +39,7 @@ void conConferma(const std::function<void(cad::Document&, PassataInserimento&)>&
             doc.Regen(0);
             const int risposta = ChiediRisposta(FinestraAvvio());
             AttivaAutoCAD();
-            if (risposta == kRispostaSi) {
-                SpostaEntitaLayer(layer_segnali::Temporaneo, layer_segnali::Segnaletica);
-                EliminaLayer(doc, layer_segnali::Temporaneo);
-                return;
-            }
-            passata.cancella();
-            if (risposta == kRispostaCambia) {
-                doc.Regen(0);
-                return;
-            }
-            AbilitaFinestraHost(true);
+            if (EsitoRisposta(risposta, doc, passata, false, true, [&] { doc.Regen(0); })) return;
         }
     } catch (const cad::ErroreHost& e) {
         os::messageBox().show("Errore n° " + std::to_string(NumeroErroreHost(e)) + "\r" + e.what(),
@@ -62,7 +52,7 @@ cad::Entity inserisci(cad::Document& doc, PassataInserimento& passata, const cad
     cad::Entity b =
         doc.ModelSpace().InsertBlock(p, os::nativeDrawingPath(disegno), 1, 1, 1, rotazione);
     // Remembered at once, so that a failing tag still leaves it to "No".
-    passata.aggiungi(b, layer_segnali::Temporaneo);
+    passata.aggiungi(b, layer::NonUtilizzare);
     ScriviXDataSegnaletica(b, "NO");
     return b;
 }

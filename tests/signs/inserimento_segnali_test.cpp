@@ -32,7 +32,7 @@ protected:
 } // namespace
 
 TEST_F(Segnali, PalinaSimboloEDirettriceConfermati) {
-    doc.Layers().Add(layer_segnali::Segnaletica).color(3); // the user changed it
+    doc.Layers().Add(layer::Segnaletica).color(3); // the user changed it
     struct Caso {
         const char* modello;
         int tipo;
@@ -54,8 +54,8 @@ TEST_F(Segnali, PalinaSimboloEDirettriceConfermati) {
         const auto simboli = blocchi(kDivieto);
         ASSERT_EQ(pali.size(), 1u);
         ASSERT_EQ(simboli.size(), 1u);
-        EXPECT_EQ(pali[0].Layer(), layer_segnali::Segnaletica);
-        EXPECT_EQ(simboli[0].Layer(), layer_segnali::Segnaletica);
+        EXPECT_EQ(pali[0].Layer(), layer::Segnaletica);
+        EXPECT_EQ(simboli[0].Layer(), layer::Segnaletica);
         EXPECT_NEAR(pali[0].XScaleFactor(), 5, 0);
         EXPECT_NEAR(simboli[0].XScaleFactor(), 8, 0);
         EXPECT_NEAR(std::remainder(pali[0].Rotation() - ClsQix().Gtr(270 + 90), 2 * kPi), 0, 1e-9);
@@ -64,26 +64,26 @@ TEST_F(Segnali, PalinaSimboloEDirettriceConfermati) {
         for (const auto& b : {pali[0], simboli[0]})
             EXPECT_EQ(tag(b),
                       std::make_pair(std::string("AnuloCADsegnaletica"), std::string("QIX")));
-        const auto leader = suLayer(layer_segnali::Leader);
+        const auto leader = suLayer(layer::Leader);
         ASSERT_EQ(leader.size(), 1u);
         EXPECT_EQ(leader[0].as<cad::Leader>().Type(), c.tipo);
         EXPECT_EQ(leader[0].as<cad::Leader>().Coordinates().front(), (cad::Point{10, 10, 0}));
         EXPECT_TRUE(tag(leader[0]).first.empty()); // leaders carry no tag
-        for (const char* l : {layer_segnali::Segnaletica, layer_segnali::Leader,
-                              layer_segnali::Temporaneo, layer_segnali::TemporaneoLeader})
+        for (const char* l :
+             {layer::Segnaletica, layer::Leader, layer::NonUtilizzare, layer::NonUtilizzareLeader})
             EXPECT_EQ(doc.Layers().Item(l).color(), 41) << l;
         // Both temporary layers stay, empty.
-        EXPECT_TRUE(suLayer(layer_segnali::Temporaneo).empty());
-        EXPECT_TRUE(suLayer(layer_segnali::TemporaneoLeader).empty());
+        EXPECT_TRUE(suLayer(layer::NonUtilizzare).empty());
+        EXPECT_TRUE(suLayer(layer::NonUtilizzareLeader).empty());
     }
     EXPECT_EQ(messaggi->shown().size(), 0u);
 }
 
 TEST_F(Segnali, NoRifaCambiaAbbandonaSoloLaPropriaPassata) {
     // Left on the temporary layer by an earlier insertion that got no answer.
-    doc.Layers().Add(layer_segnali::Temporaneo);
+    doc.Layers().Add(layer::NonUtilizzare);
     cad::Entity vecchio = doc.ModelSpace().AddLine({0, 0, 0}, {1, 0, 0});
-    vecchio.Layer(layer_segnali::Temporaneo);
+    vecchio.Layer(layer::NonUtilizzare);
 
     // "No" three times: each pass erased and asked again; then "Si".
     for (int i = 0; i < 4; ++i)
@@ -95,17 +95,17 @@ TEST_F(Segnali, NoRifaCambiaAbbandonaSoloLaPropriaPassata) {
     }
     EXPECT_EQ(blocchi(kPalina).size(), 1u);
     EXPECT_EQ(blocchi(kDivieto).size(), 1u);
-    EXPECT_EQ(suLayer(layer_segnali::Leader).size(), 1u);
+    EXPECT_EQ(suLayer(layer::Leader).size(), 1u);
     EXPECT_EQ(input->remaining(), 0u);
     // The host window was enabled again before each repeated pass.
     const auto& richieste = RichiesteFinestraHost();
     EXPECT_EQ(std::count(richieste.begin(), richieste.end(), "Disabilita"), 4);
     // "Si" confirms what lies on the temporary layer, the old line with it.
-    EXPECT_EQ(vecchio.Layer(), layer_segnali::Segnaletica);
+    EXPECT_EQ(vecchio.Layer(), layer::Segnaletica);
 
     // "Cambia segnale": what this insertion drew goes, the rest stays.
     cad::Entity altro = doc.ModelSpace().AddLine({0, 5, 0}, {1, 5, 0});
-    altro.Layer(layer_segnali::Temporaneo);
+    altro.Layer(layer::NonUtilizzare);
     puntiPalina();
     {
         Risposte r({"cmdCAMBIA"});
@@ -113,9 +113,9 @@ TEST_F(Segnali, NoRifaCambiaAbbandonaSoloLaPropriaPassata) {
     }
     EXPECT_EQ(Risposta(), kRispostaCambia);
     EXPECT_EQ(blocchi(kPalina).size(), 1u);
-    EXPECT_EQ(suLayer(layer_segnali::TemporaneoLeader).size(), 0u);
+    EXPECT_EQ(suLayer(layer::NonUtilizzareLeader).size(), 0u);
     EXPECT_FALSE(altro.isErased());
-    EXPECT_EQ(altro.Layer(), layer_segnali::Temporaneo);
+    EXPECT_EQ(altro.Layer(), layer::NonUtilizzare);
 }
 
 TEST_F(Segnali, AttraversamentoPedonaleConDuePali) {
@@ -152,7 +152,7 @@ TEST_F(Segnali, LaCroceDellaFinestraValeNoSenzaRiprendereRisposteVecchie) {
         EXPECT_EQ(r.mostrate(), 2); // closed: asked again, not kept as the old "Si" would
     }
     EXPECT_TRUE(blocchi().empty());
-    EXPECT_TRUE(suLayer(layer_segnali::Segnaletica).empty());
+    EXPECT_TRUE(suLayer(layer::Segnaletica).empty());
 }
 
 TEST_F(Segnali, UnaRichiestaAnnullataTerminaECancellaLaPassata) {
@@ -199,7 +199,7 @@ TEST_F(Segnali, ScalaVuotaNonNumericaOZeroRifiutata) {
                                                      : "Scala simbolo palina"),
                   std::string::npos);
         EXPECT_TRUE(doc.ModelSpace().entities().empty());
-        EXPECT_FALSE(doc.Layers().contains(layer_segnali::Temporaneo));
+        EXPECT_FALSE(doc.Layers().contains(layer::NonUtilizzare));
         EXPECT_EQ(input->asked().size(), 0u);
     }
     // The symbol alone reads the text height only.
@@ -223,11 +223,11 @@ TEST_F(Segnali, SimboloDaSoloConfermatoRifattoECambiato) {
     EXPECT_EQ(b[0].InsertionPoint(), (cad::Point{5, 6, 0}));
     EXPECT_EQ(b[0].Rotation(), 0);
     EXPECT_EQ(b[0].XScaleFactor(), 8);
-    EXPECT_EQ(b[0].Layer(), layer_segnali::Segnaletica);
+    EXPECT_EQ(b[0].Layer(), layer::Segnaletica);
     EXPECT_EQ(tag(b[0]).second, "QIX");
-    EXPECT_EQ(doc.Layers().Item(layer_segnali::Segnaletica).color(), 41);
+    EXPECT_EQ(doc.Layers().Item(layer::Segnaletica).color(), 41);
     // After "Si" the temporary layer is gone until the next insertion makes it.
-    EXPECT_FALSE(doc.Layers().contains(layer_segnali::Temporaneo));
+    EXPECT_FALSE(doc.Layers().contains(layer::NonUtilizzare));
     // The command-line texts are written at every pass.
     int righe = 0;
     for (const auto& t : doc.state()->commandLine)
@@ -240,5 +240,5 @@ TEST_F(Segnali, SimboloDaSoloConfermatoRifattoECambiato) {
         InserisciSimboloSegnale(segnale(kDivieto), archivio);
     }
     EXPECT_EQ(blocchi(kDivieto).size(), 1u);
-    EXPECT_TRUE(doc.Layers().contains(layer_segnali::Temporaneo));
+    EXPECT_TRUE(doc.Layers().contains(layer::NonUtilizzare));
 }

@@ -48,11 +48,11 @@ TEST_F(Orizzontale, FilaDiTriangoli) {
         for (int i = 0; i < c.quanti; ++i) {
             EXPECT_NEAR(t[i].InsertionPoint().x, 0.4 + 0.8 * i, 1e-9);
             EXPECT_NEAR(std::remainder(t[i].Rotation(), 2 * kPi), 0, 1e-9); // flow 90° less 90°
-            EXPECT_EQ(t[i].Layer(), layer_segnali::Segnaletica);
+            EXPECT_EQ(t[i].Layer(), layer::Segnaletica);
             EXPECT_EQ(tag(t[i]),
                       std::make_pair(std::string("AnuloCADsegnaletica"), std::string("QIX")));
         }
-        EXPECT_FALSE(doc.Layers().contains(layer_segnali::Temporaneo));
+        EXPECT_FALSE(doc.Layers().contains(layer::NonUtilizzare));
     }
     EXPECT_TRUE(messaggi->shown().empty());
 }
@@ -98,8 +98,8 @@ TEST_F(Orizzontale, SimboloLungoLAsse) {
     }
     // "Cambia segnale" took it back; the temporary layer stays, in the markings' colour.
     EXPECT_EQ(blocchi(kFreccia).size(), 1u);
-    EXPECT_EQ(doc.Layers().Item(layer_segnali::Temporaneo).color(), 10);
-    EXPECT_EQ(doc.Layers().Item(layer_segnali::Segnaletica).color(), 41);
+    EXPECT_EQ(doc.Layers().Item(layer::NonUtilizzare).color(), 10);
+    EXPECT_EQ(doc.Layers().Item(layer::Segnaletica).color(), 41);
 }
 
 TEST_F(Orizzontale, TagDellaSegnaletica) {
@@ -143,7 +143,7 @@ TEST_F(Orizzontale, UnErroreInterrompeConIlSuoMessaggio) {
     const auto t = blocchi(kTriangolo);
     ASSERT_EQ(t.size(), 3u);
     for (const auto& b : t)
-        EXPECT_EQ(b.Layer(), layer_segnali::Temporaneo);
+        EXPECT_EQ(b.Layer(), layer::NonUtilizzare);
     doc.state()->blockFileLoader = caricatore;
     input->point({0, 0, 0}).point({1, 0, 0});
     {
@@ -151,5 +151,5 @@ TEST_F(Orizzontale, UnErroreInterrompeConIlSuoMessaggio) {
         InserisciSimboloSegnaletica(anulo::stato().Ambiente.PercorsoApp + "dwg\\segnali\\" +
                                     kFreccia + ".dwg");
     }
-    EXPECT_EQ(suLayer(layer_segnali::Segnaletica).size(), 4u);
+    EXPECT_EQ(suLayer(layer::Segnaletica).size(), 4u);
 }
