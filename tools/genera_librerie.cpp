@@ -433,7 +433,7 @@ std::vector<Voce> segnali() {
     v.push_back(
         {"7PANNELLO INTEGRATIVO ECCETTO BUS - Mod.II 6 Art.083", integrativo("ECCETTO BUS", 1.0)});
     v.push_back({"7PANNELLO INTEGRATIVO ZONA RIMOZIONE - Mod.II 6m Art.083",
-                 integrativo("ZONA RIMOZIONE", 1.0)});
+                 integrativo("ZONA RIMOZIONE", 1.2)});
     v.push_back({"7DELINEATORE MODULARE DI CURVA - Fig.II 467 Art.174", [](Tavola& t) {
                      pannello(t, 0.60, 0.60, kRosso, kBianco);
                      t.poligono({{-0.08, 0.20, 0},

@@ -6,7 +6,6 @@
 #include "data/numeri.h"
 #include "data/schema_finestre.h"
 #include "data/stato.h"
-#include "engine/strumenti_disegno.h"
 #include "platform/cad/document.h"
 #include "platform/cad/host_error.h"
 #include "platform/os/message_box.h"
@@ -79,12 +78,8 @@ void ScriviXDataSegnale(cad::Entity& blocco) {
 void InserisciSimboloSegnale(const std::string& disegno, const ControlliSegnale& archivio) {
     const std::optional<double> HT = LeggiScala(archivio.txtHtesto(), kEtichettaHtesto);
     if (!HT) return;
-    cad::Document doc;
-    try {
-        doc = motore::disegno();
-    } catch (const cad::ErroreHost&) {
-        return;
-    }
+    cad::Document doc = stato().SessioneCAD.AcadDoc;
+    if (doc.isNull()) return; // no drawing to put a sign in
     salta([&] { PreparaLayer(doc, layer::Segnaletica, kColoreSegnali); });
     salta([&] { PreparaLayer(doc, layer::NonUtilizzare, kColoreSegnali); });
     cad::Utility u = doc.Utility();
@@ -116,12 +111,8 @@ void InserisciSegnalePalina(const std::string& disegno, const ControlliSegnale& 
     if (!HT) return;
     const std::optional<double> SC = LeggiScala(archivio.txtSCALA(), kEtichettaScala);
     if (!SC) return;
-    cad::Document doc;
-    try {
-        doc = motore::disegno();
-    } catch (const cad::ErroreHost&) {
-        return;
-    }
+    cad::Document doc = stato().SessioneCAD.AcadDoc;
+    if (doc.isNull()) return; // no drawing to put a sign in
     for (const char* nome :
          {layer::Segnaletica, layer::NonUtilizzare, layer::Leader, layer::NonUtilizzareLeader})
         salta([&] { PreparaLayer(doc, nome, kColoreSegnali); });
