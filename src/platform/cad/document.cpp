@@ -3,6 +3,7 @@
 #include "platform/cad/curves.h"
 #include "platform/cad/document_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <limits>
@@ -77,6 +78,22 @@ std::string Layer::Linetype() const { return s().linetype; }
 void Layer::Linetype(const std::string& lt) {
     s().linetype = lt;
     d_->changed();
+}
+void Layer::Delete() {
+    LayerState& l = s();
+    DocumentState& d = *d_;
+    if (l.name == "0" || equalsNoCase(l.name, d.variables["CLAYER"].toString()))
+        throw ErroreHost(fmt::format("impossibile eliminare il layer \"{}\"", l.name));
+    bool usato = false;
+    for (const auto& b : d.blocks)
+        b->forEach([&](const std::shared_ptr<EntityRecord>& r) {
+            if (equalsNoCase(r->layer, l.name)) usato = true;
+        });
+    if (usato)
+        throw ErroreHost(fmt::format("il layer \"{}\" contiene oggetti", l.name));
+    d.layers.erase(std::find(d.layers.begin(), d.layers.end(), s_));
+    l.alive = false;
+    d.changed();
 }
 
 Layer Layers::Add(const std::string& name) {

@@ -40,6 +40,9 @@ public:
     void Lock(bool);
     std::string Linetype() const;
     void Linetype(const std::string&);
+    // Removes the layer from the drawing, as the host does: refused for layer
+    // "0", the current layer and a layer that entities still lie on.
+    void Delete();
     friend bool operator==(const Layer& a, const Layer& b) { return a.s_ == b.s_; }
 
 private:

@@ -1,0 +1,17 @@
+// The scale boxes of the road-sign archive, read once at the start of an
+// insertion: a box that is empty, not a number or 0 is refused with a message
+// before anything is drawn (a symbol at scale 0 would be inserted invisible).
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace anulo {
+
+inline constexpr const char* kEtichettaHtesto = "Altezza testo segnale [mm]";
+inline constexpr const char* kEtichettaScala = "Scala simbolo palina";
+
+// The number of the box labelled `etichetta`; empty after the message.
+std::optional<double> LeggiScala(const std::string& testo, const std::string& etichetta);
+
+} // namespace anulo

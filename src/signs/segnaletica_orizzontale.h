@@ -1,0 +1,30 @@
+// Horizontal road markings drawn from the library with the confirmation of
+// frmRISPOSTA: a row of give-way triangles across a carriageway, or one marking
+// symbol along a picked axis. Unlike the signs, they stop at the first host
+// call that fails (a cancelled prompt included) and tell its number and
+// description; what the pass inserted until then stays on the temporary layer.
+#pragma once
+
+#include "platform/cad/entity.h"
+#include "platform/cad/host_error.h"
+
+#include <string>
+
+namespace anulo {
+
+// Row constants, in metres.
+inline constexpr double kPrimoTriangolo = 0.4, kPassoTriangoli = 0.8, kMargineFila = 0.3;
+inline constexpr int kMassimoTriangoliFila = 100;
+
+// The number a host failure is told with: 1 refused call, 2 erased object,
+// 3 cancelled prompt, 4 missing item or file, 5 locked layer, 6 invalid value.
+int NumeroErroreHost(const cad::ErroreHost& e);
+
+// 1001 "AnuloCADsegnaletica", then 1000 "QIX" when `tag` is exactly "NO",
+// `tag` itself otherwise. A failure reaches the caller.
+void ScriviXDataSegnaletica(cad::Entity& blocco, const std::string& tag);
+
+void InserisciTriangoliPrecedenza();
+void InserisciSimboloSegnaletica(const std::string& disegno);
+
+} // namespace anulo
