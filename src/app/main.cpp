@@ -6,6 +6,7 @@
 // the program's own profile and the host commands of the Support folder.
 // Switches on the command line (/t, /p) are taken as they come; other words
 // are drawings to open.
+#include "design/avvia_inserimento.h"
 #include "platform/host/host_installation.h"
 #include "platform/host/host_start.h"
 #include "platform/os/paths.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
+    anulo::RegistraComandiProgetto();
     host::recordInstallation();
     std::vector<std::string> words;
     for (const QString& a : qt.arguments())

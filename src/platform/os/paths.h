@@ -41,5 +41,8 @@ std::string caseFolded(const std::string& name);
 // in our installation under the same name with ".dxf": the one place where that
 // mapping is made. Other paths are only made native.
 std::string nativeDrawingPath(const std::string& path);
+// The same for pictures: the ".gif" files the program names are drawn by our
+// build as ".png" under the same name.
+std::string nativePicturePath(const std::string& path);
 
 } // namespace os
