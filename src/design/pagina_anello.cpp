@@ -40,10 +40,6 @@ namespace anulo {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 struct CampoAnello {
     const char* nome;
     const char* etichetta;
@@ -92,7 +88,7 @@ QIcon mirino() {
 
 } // namespace
 
-UfAnuGEN1::UfAnuGEN1(Procedura& procedura) : procedura_(procedura) {
+UfAnuGEN1::UfAnuGEN1(Procedura& procedura) : PaginaProcedura(procedura) {
     setObjectName("ufAnuGEN1");
     procedura_.ruolo().pagine().anello = this;
 
@@ -116,19 +112,8 @@ UfAnuGEN1::UfAnuGEN1(Procedura& procedura) : procedura_(procedura) {
     tbNumeroCorsie_ = conNome(new QLineEdit("1"), "tbNumeroCorsie");
     tbNumeroCorsie_->setFixedWidth(70);
     tbNumeroCorsie_->setEnabled(false);
-    auto* SelCorsie = conNome(new QWidget, "SelCorsie");
-    SelCorsie->setToolTip("Imposta il numeri di corsie presenti sulla corona giratoria");
-    SelCorsieSu = conNome(new QToolButton, "SelCorsieSu");
-    SelCorsieSu->setArrowType(Qt::UpArrow);
-    SelCorsieGiu = conNome(new QToolButton, "SelCorsieGiu");
-    SelCorsieGiu->setArrowType(Qt::DownArrow);
-    auto* spin = new QVBoxLayout(SelCorsie);
-    spin->setContentsMargins(0, 0, 0, 0);
-    spin->setSpacing(0);
-    for (QToolButton* b : {SelCorsieSu, SelCorsieGiu}) {
-        b->setFixedSize(18, 11);
-        spin->addWidget(b);
-    }
+    QWidget* SelCorsie = PulsanteRotante("SelCorsie", "Imposta il numeri di corsie presenti sulla corona giratoria",
+                                         SelCorsieSu, SelCorsieGiu);
     g->addWidget(new QLabel("Numero corsie anello"), 4, 0);
     g->addWidget(tbNumeroCorsie_, 4, 1);
     g->addWidget(SelCorsie, 4, 3);
@@ -200,19 +185,19 @@ UfAnuGEN1::~UfAnuGEN1() {
 }
 
 std::string UfAnuGEN1::tbDi() const { return caselle_[Di]->text().toStdString(); }
-void UfAnuGEN1::setTbDi(const std::string& t) { caselle_[Di]->setText(q(t)); }
+void UfAnuGEN1::setTbDi(const std::string& t) { caselle_[Di]->setText(TestoQt(t)); }
 std::string UfAnuGEN1::tbLargCorsiaAnello() const { return caselle_[LargCorsiaAnello]->text().toStdString(); }
-void UfAnuGEN1::setTbLargCorsiaAnello(const std::string& t) { caselle_[LargCorsiaAnello]->setText(q(t)); }
+void UfAnuGEN1::setTbLargCorsiaAnello(const std::string& t) { caselle_[LargCorsiaAnello]->setText(TestoQt(t)); }
 std::string UfAnuGEN1::tbLargFasciaVal() const { return caselle_[LargFasciaVal]->text().toStdString(); }
-void UfAnuGEN1::setTbLargFasciaVal(const std::string& t) { caselle_[LargFasciaVal]->setText(q(t)); }
+void UfAnuGEN1::setTbLargFasciaVal(const std::string& t) { caselle_[LargFasciaVal]->setText(TestoQt(t)); }
 std::string UfAnuGEN1::tbLargBanchina() const { return caselle_[LargBanchina]->text().toStdString(); }
-void UfAnuGEN1::setTbLargBanchina(const std::string& t) { caselle_[LargBanchina]->setText(q(t)); }
+void UfAnuGEN1::setTbLargBanchina(const std::string& t) { caselle_[LargBanchina]->setText(TestoQt(t)); }
 std::string UfAnuGEN1::tbNumeroCorsie() const { return tbNumeroCorsie_->text().toStdString(); }
-void UfAnuGEN1::setTbNumeroCorsie(const std::string& t) { tbNumeroCorsie_->setText(q(t)); }
+void UfAnuGEN1::setTbNumeroCorsie(const std::string& t) { tbNumeroCorsie_->setText(TestoQt(t)); }
 
 void UfAnuGEN1::mostraImmagine(const std::string& file) {
     immagine_ = file;
-    ImageRami3->setPixmap(QPixmap(q(os::nativePicturePath(file))));
+    ImageRami3->setPixmap(QPixmap(TestoQt(os::nativePicturePath(file))));
 }
 
 void UfAnuGEN1::mostraSchema() {
@@ -221,7 +206,7 @@ void UfAnuGEN1::mostraSchema() {
 }
 
 void UfAnuGEN1::UserForm_Initialize() {
-    setWindowTitle(q(procedura_.ruolo().titolo + "   FASE 2 di 3"));
+    setWindowTitle(TestoQt(procedura_.ruolo().titolo + "   FASE 2 di 3"));
     mostraSchema();
     procedura_.ruolo().correggiSeparatori();
 }
@@ -231,7 +216,7 @@ void UfAnuGEN1::UserForm_Activate() {
     procedura_.ruolo().correggiSeparatori();
     mostraSchema();
     const PaginaGenerale* p1 = procedura_.ruolo().pagine().generale;
-    setWindowTitle(q(procedura_.ruolo().titolo + "   FASE 2 di 3  [" + (p1 ? p1->tbNomeProg() : "") +
+    setWindowTitle(TestoQt(procedura_.ruolo().titolo + "   FASE 2 di 3  [" + (p1 ? p1->tbNomeProg() : "") +
                      ".anu]"));
 }
 
@@ -254,7 +239,7 @@ bool UfAnuGEN1::eventFilter(QObject* oggetto, QEvent* evento) {
 void UfAnuGEN1::Casella_Exit(Misura m) {
     const std::string testo = caselle_[m]->text().toStdString();
     const std::string nuovo = ControllaValoreNullo(testo, kCampi[m].predefinito);
-    if (nuovo != testo) caselle_[m]->setText(q(nuovo));
+    if (nuovo != testo) caselle_[m]->setText(TestoQt(nuovo));
 }
 
 void UfAnuGEN1::Casella_MouseDown(Misura m) {
@@ -267,7 +252,7 @@ void UfAnuGEN1::Misura_Click(Misura m) {
         distanza = MisuraDistanza(kCampi[m].primoPunto, kCampi[m].secondoPunto);
     });
     // Escape ended the measure: the box keeps what it held.
-    if (distanza) caselle_[m]->setText(q(TestoNumero(ArrotondaPari(*distanza, 2))));
+    if (distanza) caselle_[m]->setText(TestoQt(TestoNumero(ArrotondaPari(*distanza, 2))));
 }
 
 bool UfAnuGEN1::memorizzaEVerifica() {
@@ -372,17 +357,7 @@ void UfAnuGEN1::cbIndietro_Click() {
 }
 
 void UfAnuGEN1::cbAnnulla_Click() {
-    AbilitaFinestraHost(true);
-    auto& s = stato();
-    try {
-        if (!s.SessioneCAD.AcadDoc.isNull() && !(s.SessioneCAD.LayerCorrente == cad::Layer()))
-            s.SessioneCAD.AcadDoc.ActiveLayer(s.SessioneCAD.LayerCorrente);
-    } catch (const cad::ErroreHost&) {
-    }
-    chiusuraDaAnnulla_ = true;
-    procedura_.scaricaPagina1();
-    procedura_.scaricaPagina2();
-    AttivaAutoCAD();
+    procedura_.annulla();
 }
 
 void UfAnuGEN1::cbAvanti_Click() {
@@ -392,15 +367,6 @@ void UfAnuGEN1::cbAvanti_Click() {
     if (!ruolo.apriPaginaRami) return; // no arm page yet: the page stays
     hide();
     if (!ruolo.apriPaginaRami()) mostra();
-}
-
-void UfAnuGEN1::closeEvent(QCloseEvent* e) {
-    if (!chiusuraDaAnnulla_) {
-        e->ignore();
-        cbAnnulla_Click();
-        return;
-    }
-    QDialog::closeEvent(e);
 }
 
 } // namespace anulo

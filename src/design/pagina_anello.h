@@ -5,7 +5,7 @@
 
 #include "data/pagine.h"
 
-#include <QDialog>
+#include "design/pagina_procedura.h"
 
 #include <array>
 
@@ -16,9 +16,7 @@ class QToolButton;
 
 namespace anulo {
 
-class Procedura;
-
-class UfAnuGEN1 : public QDialog, public PaginaAnello {
+class UfAnuGEN1 : public PaginaProcedura, public PaginaAnello {
     Q_OBJECT
 
 public:
@@ -62,7 +60,6 @@ public:
     const std::string& immagineMostrata() const { return immagine_; }
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
@@ -70,7 +67,6 @@ private:
     void mostraImmagine(const std::string& file);
     void mostraSchema();
 
-    Procedura& procedura_;
     std::array<QLineEdit*, 4> caselle_{};
     std::array<QToolButton*, 4> misure_{};
     QLineEdit* tbNumeroCorsie_;
@@ -87,7 +83,6 @@ private:
     QPushButton* cbIndietro;
     QPushButton* cbAvanti;
     std::string immagine_;
-    bool chiusuraDaAnnulla_ = false;
 };
 
 } // namespace anulo

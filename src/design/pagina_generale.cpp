@@ -37,10 +37,6 @@ namespace {
 
 constexpr int kInformazione = os::mb::Exclamation | os::mb::SystemModal; // 4144
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 QLineEdit* casella(const QString& nome, const char* testo, const char* suggerimento) {
     auto* c = conNome(new QLineEdit(QString::fromUtf8(testo)), nome);
     if (suggerimento) c->setToolTip(QString::fromUtf8(suggerimento));
@@ -49,26 +45,15 @@ QLineEdit* casella(const QString& nome, const char* testo, const char* suggerime
 
 } // namespace
 
-UfAnuGen::UfAnuGen(Procedura& procedura) : procedura_(procedura) {
+UfAnuGen::UfAnuGen(Procedura& procedura) : PaginaProcedura(procedura) {
     setObjectName("ufAnuGen");
     procedura_.ruolo().pagine().generale = this;
 
     Frame1 = conNome(new QGroupBox(" Dati - Generali "), "Frame1");
     tbNumRami_ = casella("tbNumRami", "3", nullptr);
     tbNumRami_->setFixedWidth(40);
-    auto* SelRami = conNome(new QWidget, "SelRami");
-    SelRami->setToolTip("Definisce il numero di rami della rotatoria");
-    SelRamiSu = conNome(new QToolButton, "SelRamiSu");
-    SelRamiSu->setArrowType(Qt::UpArrow);
-    SelRamiGiu = conNome(new QToolButton, "SelRamiGiu");
-    SelRamiGiu->setArrowType(Qt::DownArrow);
-    auto* spin = new QVBoxLayout(SelRami);
-    spin->setContentsMargins(0, 0, 0, 0);
-    spin->setSpacing(0);
-    for (QToolButton* b : {SelRamiSu, SelRamiGiu}) {
-        b->setFixedSize(18, 11);
-        spin->addWidget(b);
-    }
+    QWidget* SelRami =
+        PulsanteRotante("SelRami", "Definisce il numero di rami della rotatoria", SelRamiSu, SelRamiGiu);
     tbLocalita_ = casella(QString::fromUtf8("tbLocalità"), "", "Località ");
     tbComune_ = casella("tbComune", "Comune di", " Comune ");
     tbNomeProg_ = casella("tbNomeProg", "Progetto_", " Nome del progetto ");
@@ -148,20 +133,20 @@ UfAnuGen::~UfAnuGen() {
     if (pagine.generale == this) pagine.generale = nullptr;
 }
 
-void UfAnuGen::setCaption(const std::string& testo) { setWindowTitle(q(testo)); }
+void UfAnuGen::setCaption(const std::string& testo) { setWindowTitle(TestoQt(testo)); }
 std::string UfAnuGen::tbNumRami() const { return tbNumRami_->text().toStdString(); }
-void UfAnuGen::setTbNumRami(const std::string& testo) { tbNumRami_->setText(q(testo)); }
+void UfAnuGen::setTbNumRami(const std::string& testo) { tbNumRami_->setText(TestoQt(testo)); }
 std::string UfAnuGen::tbLocalita() const { return tbLocalita_->text().toStdString(); }
-void UfAnuGen::setTbLocalita(const std::string& testo) { tbLocalita_->setText(q(testo)); }
+void UfAnuGen::setTbLocalita(const std::string& testo) { tbLocalita_->setText(TestoQt(testo)); }
 std::string UfAnuGen::tbComune() const { return tbComune_->text().toStdString(); }
-void UfAnuGen::setTbComune(const std::string& testo) { tbComune_->setText(q(testo)); }
+void UfAnuGen::setTbComune(const std::string& testo) { tbComune_->setText(TestoQt(testo)); }
 std::string UfAnuGen::tbNomeProg() const { return tbNomeProg_->text().toStdString(); }
-void UfAnuGen::setTbNomeProg(const std::string& testo) { tbNomeProg_->setText(q(testo)); }
+void UfAnuGen::setTbNomeProg(const std::string& testo) { tbNomeProg_->setText(TestoQt(testo)); }
 std::string UfAnuGen::tbDescrRamo(int ramo) const {
     return tbDescrRamo_.at(static_cast<std::size_t>(ramo))->text().toStdString();
 }
 void UfAnuGen::setTbDescrRamo(int ramo, const std::string& testo) {
-    tbDescrRamo_.at(static_cast<std::size_t>(ramo))->setText(q(testo));
+    tbDescrRamo_.at(static_cast<std::size_t>(ramo))->setText(TestoQt(testo));
 }
 
 void UfAnuGen::impostaTitolo() {
@@ -227,7 +212,7 @@ void UfAnuGen::AbilitaCampiRami() {
         lbRamo[k]->setPalette(etichetta);
     }
     immagine_ = stato().Ambiente.PercorsoApp + "Image\\_" + testo + "_.gif";
-    ImageAnu->setPixmap(QPixmap(q(os::nativePicturePath(immagine_))));
+    ImageAnu->setPixmap(QPixmap(TestoQt(os::nativePicturePath(immagine_))));
 }
 
 void UfAnuGen::SelRami_SpinUp() {
@@ -294,28 +279,7 @@ void UfAnuGen::cbHelp_Click() {
 }
 
 void UfAnuGen::cbAnnulla_Click() {
-    AbilitaFinestraHost(true);
-    auto& s = stato();
-    try {
-        if (!s.SessioneCAD.AcadDoc.isNull() && !(s.SessioneCAD.LayerCorrente == cad::Layer()))
-            s.SessioneCAD.AcadDoc.ActiveLayer(s.SessioneCAD.LayerCorrente);
-    } catch (const cad::ErroreHost&) {
-        // The user's layer was erased or frozen meanwhile: the current one stays.
-    }
-    AttivaAutoCAD();
-    chiusuraDaAnnulla_ = true;
-    // Page 2 is hidden and of no use without page 1.
-    procedura_.scaricaPagina2();
-    procedura_.scaricaPagina1();
-}
-
-void UfAnuGen::closeEvent(QCloseEvent* e) {
-    if (!chiusuraDaAnnulla_) {
-        e->ignore();
-        cbAnnulla_Click();
-        return;
-    }
-    QDialog::closeEvent(e);
+    procedura_.annulla();
 }
 
 } // namespace anulo

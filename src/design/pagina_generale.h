@@ -7,7 +7,7 @@
 
 #include "data/pagine.h"
 
-#include <QDialog>
+#include "design/pagina_procedura.h"
 
 #include <array>
 
@@ -19,9 +19,7 @@ class QToolButton;
 
 namespace anulo {
 
-class Procedura;
-
-class UfAnuGen : public QDialog, public PaginaGenerale {
+class UfAnuGen : public PaginaProcedura, public PaginaGenerale {
     Q_OBJECT
 
 public:
@@ -53,7 +51,6 @@ public:
     const std::string& immagineMostrata() const { return immagine_; }
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
@@ -62,7 +59,6 @@ private:
     void AbilitaCampiRami();
     void impostaTitolo();
 
-    Procedura& procedura_;
     QGroupBox* Frame1;
     QGroupBox* Frame2;
     QLineEdit* tbNumRami_;
@@ -80,7 +76,6 @@ private:
     QPushButton* cbAvanti;
     std::string immagine_;
     std::string ultimoNumRami_ = "3"; // the last count that was a number
-    bool chiusuraDaAnnulla_ = false;
 };
 
 } // namespace anulo

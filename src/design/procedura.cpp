@@ -2,6 +2,9 @@
 
 #include "data/campi_numerici.h"
 #include "data/cancella_rotatoria.h"
+#include "data/finestra_host.h"
+#include "data/stato.h"
+#include "platform/cad/host_error.h"
 #include "data/xdata_rotatoria.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
@@ -41,6 +44,21 @@ void Procedura::scaricaPagina2() {
     pagina2_->hide();
     pagina2_->deleteLater();
     pagina2_ = nullptr;
+}
+
+void Procedura::annulla() {
+    AbilitaFinestraHost(true);
+    auto& s = stato();
+    try {
+        if (!s.SessioneCAD.AcadDoc.isNull() && !(s.SessioneCAD.LayerCorrente == cad::Layer()))
+            s.SessioneCAD.AcadDoc.ActiveLayer(s.SessioneCAD.LayerCorrente);
+    } catch (const cad::ErroreHost&) {
+        // The user's layer was erased or frozen meanwhile: the current one stays.
+    }
+    // Page 2 is of no use without page 1, which holds the project's texts.
+    scaricaPagina2();
+    scaricaPagina1();
+    AttivaAutoCAD();
 }
 
 PagineProgetto Procedura::pagineProgetto() {

@@ -44,6 +44,9 @@ public:
     bool pagina2Caricata() const { return !pagina2_.isNull(); }
     void scaricaPagina1();
     void scaricaPagina2();
+    // "Annulla" of either page: the host window enabled, the user's layer
+    // current again, both pages unloaded. What was drawn stays.
+    void annulla();
 
     // Pages 1 and 2 as the project loaders and writers take them.
     PagineProgetto pagineProgetto();

@@ -160,6 +160,29 @@ TEST_F(ProvaProcedura, IlComando4AvviaLaPagina1SopraIlHostConIlLayerCostruzioniC
     EXPECT_FALSE(ProceduraProgetto().pagina2Caricata());
 }
 
+TEST_F(ProvaProcedura, IlTitoloSegueIlNomeDigitatoEChiudereLaPaginaEComeAnnulla) {
+    CaricaFileSistema(kFileSistema, 1);
+    doc.Layers().Add("STRADE");
+    UfAnuGen& p1 = avvia("");
+    auto& nome = figlio<QLineEdit>(p1, "tbNomeProg");
+    QTest::keyClicks(&nome, "Rondo");
+    EXPECT_TRUE(p1.windowTitle().endsWith("FASE 1 di 3  [Rondo.anu]")) << p1.windowTitle().toStdString();
+
+    for (bool pagina2 : {false, true}) {
+        SCOPED_TRACE(pagina2);
+        doc.ActiveLayer(doc.Layers().Item("STRADE"));
+        UfAnuGen& p = avvia();
+        ASSERT_EQ(doc.ActiveLayer().Name(), layer::Costruzioni);
+        if (pagina2) p.cbAvanti_Click();
+        QWidget& aperta = pagina2 ? static_cast<QWidget&>(ProceduraProgetto().pagina2()) : p;
+        aperta.close();
+        EXPECT_EQ(doc.ActiveLayer().Name(), "STRADE");
+        EXPECT_FALSE(ProceduraProgetto().pagina1Caricata());
+        EXPECT_FALSE(ProceduraProgetto().pagina2Caricata());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ProvaProcedura, IlNumeroDiRamiSiLimitaDa3A7EAbilitaIRamiEdIlSuoSchema) {
     struct Caso {
         const char* scritto;
