@@ -111,7 +111,7 @@ QImage suggerimento(const Immagine& i, int misura) {
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(img.width() / 2.0, img.height() / 2.0);
     const double R = img.width() * 0.36;
-    const Misure m{R, R * 0.3, R * 0.1, R * 0.09};
+    const Misure m{R, R * 0.3, R * 0.15, R * 0.1};
     pianta(p, c, m, 4);
     // Every measure is taken along the diagonal, between the arms.
     const QPointF d(std::cos(qDegreesToRadians(-45.0)), std::sin(qDegreesToRadians(-45.0)));
