@@ -65,6 +65,7 @@ public:
     }
     void setTesto(CampoRami c, const std::string& t) override { campi[c] = t; }
     int lbRamoNum() const override { return 1; }
+    void setCBoxBetaIndice(int) override {}
     std::optional<bool> checkBoxFVAL() const override { return std::nullopt; }
     void setFrmOpzioniVisible(bool) override {}
     void setLbSelRamoVisible(bool) override {}

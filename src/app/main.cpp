@@ -3,6 +3,7 @@
 // then shows the window (or, with the direct start, starts the chosen host's
 // per-release executable at once and ends); a per-release executable of "Exe"
 // starts the host and lives on with it.
+#include "design/avvia_inserimento.h"
 #include "host/anulocad.h"
 #include "platform/host/host_start.h"
 #include "platform/os/paths.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     // not end it.
     std::signal(SIGPIPE, SIG_IGN);
     QApplication qt(argc, argv);
+    anulo::RegistraComandiProgetto();
     std::vector<std::string> argomenti;
     for (int i = 1; i < argc; ++i)
         argomenti.emplace_back(argv[i]);

@@ -66,9 +66,11 @@ bool DaCancellare(int modo, int ramo, const cad::Entity& e, const std::vector<ca
     }
 }
 
-} // namespace
 
-void CancellaRotatoriaProgetto(const std::string& nomeProgetto, int modo, int ramo) {
+
+// The walk both the eraser and the count make: the entities the mode takes,
+// erased or only counted.
+int PercorriRotatoria(const std::string& nomeProgetto, int modo, int ramo, bool cancella) {
     const bool testi = stato().StatoComando.bCancellaTesti;
     const std::vector<std::int16_t> codici{0, 8};
     const std::vector<cad::Value> valori{
@@ -77,8 +79,8 @@ void CancellaRotatoriaProgetto(const std::string& nomeProgetto, int modo, int ra
     cad::SelectionSet insieme = CreaSelectionSet("CancellaRotatoria");
     insieme.Clear();
     insieme.Select(5, {}, {}, codici, valori);
-    if (insieme.Count() == 0) return;
-
+    if (insieme.Count() == 0) return 0;
+    int trovate = 0;
     const std::string app = ApplicazioneProgetto(nomeProgetto);
     // Modes 8 and 11 hand a failure to the caller; the others pass over it.
     const bool fermaSuErrore = modo == 8 || modo == 11;
@@ -87,6 +89,8 @@ void CancellaRotatoriaProgetto(const std::string& nomeProgetto, int modo, int ra
             cad::Entity e = insieme.Item(i);
             const cad::XData dati = e.GetXData("");
             if (dati.empty() || !DaCancellare(modo, ramo, e, dati.values, app)) continue;
+            ++trovate;
+            if (!cancella) continue;
             e.Delete();
             // The erased entity left the set and the next one took its place. A
             // refused delete (a locked layer) leaves it there: go past it.
@@ -96,6 +100,17 @@ void CancellaRotatoriaProgetto(const std::string& nomeProgetto, int modo, int ra
         }
     }
     insieme.Clear();
+    return trovate;
+}
+
+} // namespace
+
+void CancellaRotatoriaProgetto(const std::string& nomeProgetto, int modo, int ramo) {
+    PercorriRotatoria(nomeProgetto, modo, ramo, true);
+}
+
+bool RotatoriaNelDisegno(const std::string& nomeProgetto) {
+    return PercorriRotatoria(nomeProgetto, 9, 0, false) > 0;
 }
 
 void CancellaRotatoria(int modo, int ramo) { CancellaRotatoriaProgetto(pagineProgetto().nomeProgetto(), modo, ramo); }

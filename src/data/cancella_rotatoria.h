@@ -17,5 +17,8 @@ void CancellaRotatoria_MODIFICA(int modo, int ramo);
 
 // The routine both serve, for a given project name.
 void CancellaRotatoriaProgetto(const std::string& nomeProgetto, int modo, int ramo);
+// True when the drawing holds entities of the project that mode 9 would erase
+// (a roundabout of that name, backups aside).
+bool RotatoriaNelDisegno(const std::string& nomeProgetto);
 
 } // namespace anulo

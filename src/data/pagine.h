@@ -58,6 +58,8 @@ enum class CampoRami {
     tbCorsieUscita,
     tbAsseRamo,
     txtStepAngolo,
+    tbDenominazione, // the arm's name, free text
+    tbDiametroAnu,   // the ring diameter as page 2 holds it
 };
 
 // Page 3: the arm on show and its fields.
@@ -67,6 +69,8 @@ public:
     virtual std::string testo(CampoRami campo) const = 0;
     virtual void setTesto(CampoRami campo, const std::string& testo) = 0;
     virtual int lbRamoNum() const = 0; // the arm on show, 1..7
+    // The list index of cBoxBeta: the exit arm paired with the arm on show (0: none).
+    virtual void setCBoxBetaIndice(int indice) = 0;
 
     // The kerb radius the arm builder settled on, shown with the locale's separator.
     virtual void setTbRaggioIngresso(double valore);

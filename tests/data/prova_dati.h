@@ -143,6 +143,8 @@ public:
         scritti.push_back(c);
     }
     int lbRamoNum() const override { return ramo; }
+    int cBoxBeta = -1;
+    void setCBoxBetaIndice(int i) override { cBoxBeta = i; }
     std::optional<bool> checkBoxFVAL() const override { return fval; }
     void setFrmOpzioniVisible(bool v) override { frmOpzioniVisibile = v; }
     void setLbSelRamoVisible(bool v) override { lbSelRamoVisibile = v; }

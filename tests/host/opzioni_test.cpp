@@ -37,11 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <class T> T& figlio(QWidget& w, const QString& nome) {
-    auto* c = w.findChild<T*>(nome);
-    if (!c) throw std::runtime_error("controllo mancante: " + nome.toStdString());
-    return *c;
-}
+using prova::figlio;
 
 QCheckBox& casella(QWidget& w, const char* nome) {
     return figlio<QCheckBox>(w, nome);

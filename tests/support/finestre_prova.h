@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace prova {
@@ -47,6 +48,13 @@ template <class T> void quandoModale(std::function<void(T&)> agisci) {
             }
         });
     });
+}
+
+// The control of that name and type inside the window; a missing one fails the test.
+template <class T> T& figlio(QWidget& w, const QString& nome) {
+    auto* c = w.findChild<T*>(nome);
+    if (!c) throw std::runtime_error("controllo mancante: " + nome.toStdString());
+    return *c;
 }
 
 // The window rendered at its real size to build/artifacts/finestre/<nome>.png.

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -94,14 +95,29 @@ std::string nativePath(const std::string& path) {
     return nativePath(path, installationFolder());
 }
 
-std::string nativeDrawingPath(const std::string& path) {
+namespace {
+
+// The path with a four-character extension out of `names` replaced by `ours`.
+std::string withOurExtension(const std::string& path, std::initializer_list<const char*> names,
+                             const char* ours) {
     std::string p = path;
     if (p.size() > 4) {
         std::string ext = p.substr(p.size() - 4);
         for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (ext == ".dwg" || ext == ".dwt") p.replace(p.size() - 4, 4, ".dxf");
+        for (const char* n : names)
+            if (ext == n) p.replace(p.size() - 4, 4, ours);
     }
     return nativePath(p);
+}
+
+} // namespace
+
+std::string nativeDrawingPath(const std::string& path) {
+    return withOurExtension(path, {".dwg", ".dwt"}, ".dxf");
+}
+
+std::string nativePicturePath(const std::string& path) {
+    return withOurExtension(path, {".gif"}, ".png");
 }
 
 std::string nativeExecutablePath(const std::string& path) {

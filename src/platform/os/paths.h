@@ -41,6 +41,9 @@ std::string caseFolded(const std::string& name);
 // in our installation under the same name with ".dxf": the one place where that
 // mapping is made. Other paths are only made native.
 std::string nativeDrawingPath(const std::string& path);
+// The same for pictures: the ".gif" files the program names are drawn by our
+// build as ".png" under the same name.
+std::string nativePicturePath(const std::string& path);
 
 // An executable the program names the Windows way ("Exe\Qv_2014.Exe",
 // "QV_BRV10.exe") is installed under the same name without the suffix (letter

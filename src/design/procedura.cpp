@@ -1,0 +1,75 @@
+#include "design/procedura.h"
+
+#include "data/campi_numerici.h"
+#include "data/cancella_rotatoria.h"
+#include "data/finestra_host.h"
+#include "data/stato.h"
+#include "platform/cad/host_error.h"
+#include "data/xdata_rotatoria.h"
+#include "design/pagina_anello.h"
+#include "design/pagina_generale.h"
+
+namespace anulo {
+
+UfAnuGen& Procedura::pagina1() {
+    if (!pagina1_) {
+        auto* p1 = new UfAnuGen(*this);
+        pagina1_ = p1;
+        pagina2();
+        p1->UserForm_Initialize();
+    }
+    return *pagina1_;
+}
+
+UfAnuGEN1& Procedura::pagina2() {
+    if (!pagina2_) {
+        auto* p2 = new UfAnuGEN1(*this);
+        pagina2_ = p2;
+        p2->UserForm_Initialize();
+    }
+    return *pagina2_;
+}
+
+void Procedura::scaricaPagina1() {
+    if (!pagina1_) return;
+    ruolo_.pagine().generale = nullptr;
+    pagina1_->hide();
+    pagina1_->deleteLater();
+    pagina1_ = nullptr;
+}
+
+void Procedura::scaricaPagina2() {
+    if (!pagina2_) return;
+    ruolo_.pagine().anello = nullptr;
+    pagina2_->hide();
+    pagina2_->deleteLater();
+    pagina2_ = nullptr;
+}
+
+void Procedura::annulla() {
+    AbilitaFinestraHost(true);
+    auto& s = stato();
+    try {
+        if (!s.SessioneCAD.AcadDoc.isNull() && !(s.SessioneCAD.LayerCorrente == cad::Layer()))
+            s.SessioneCAD.AcadDoc.ActiveLayer(s.SessioneCAD.LayerCorrente);
+    } catch (const cad::ErroreHost&) {
+        // The user's layer was erased or frozen meanwhile: the current one stays.
+    }
+    // Page 2 is of no use without page 1, which holds the project's texts.
+    scaricaPagina2();
+    scaricaPagina1();
+    AttivaAutoCAD();
+}
+
+PagineProgetto Procedura::pagineProgetto() {
+    return PagineProgetto{pagina1(), pagina2(), ruolo_.preparaRecord};
+}
+
+Procedura& ProceduraProgetto() {
+    static Procedura procedura(RuoloProcedura{
+        "AnuloCAD 2014 - Disegno assistito rotatorie", pagineProgetto, CancellaRotatoria,
+        CorreggiSeparatoriInserimento, [] { PreparaDatiXData(); }, {}, {}});
+    return procedura;
+}
+
+} // namespace anulo

@@ -1,0 +1,19 @@
+#include "engine/anello_progetto.h"
+
+#include "data/stato.h"
+#include "engine/disegna_anello.h"
+
+namespace anulo {
+
+bool RidisegnaAnello(const std::function<void(int, int)>& cancella) {
+    auto& s = stato();
+    cancella(9, 0);
+    const bool disegnato = DisegnaAnello();
+    s.SessioneCAD.AcadDoc.Regen(0);
+    if (disegnato && s.SessioneCAD.AcadApp)
+        s.SessioneCAD.AcadApp->ZoomCenter(s.DatiAnello.CentroRotatoria,
+                                          2 * s.EntitaAnello.CerchioEsterno.Diameter());
+    return disegnato;
+}
+
+} // namespace anulo
