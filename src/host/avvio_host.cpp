@@ -66,8 +66,9 @@ void svuotaTmp(const AnuloCAD& finestra) {
     }
 }
 
-// D: the host process; past the time question 341, Yes counts again.
-void attendiProcesso(int secondi) {
+} // namespace
+
+void AttendiProcessoHost(int secondi) {
     os::Clock& orologio = os::clock();
     for (;;) {
         double inizio = stato().Ambiente.InizioAttesa = orologio.seconds();
@@ -83,8 +84,7 @@ void attendiProcesso(int secondi) {
     }
 }
 
-// E: the host main window; the question follows each search that ends past the time.
-void attendiFinestra(int secondi) {
+void AttendiFinestraHost(int secondi) {
     os::Clock& orologio = os::clock();
     auto& s = stato().SessioneCAD;
     s.hWndAutoCAD = 0;
@@ -101,6 +101,8 @@ void attendiFinestra(int secondi) {
         pompa();
     }
 }
+
+namespace {
 
 void messaggio(const std::string& testo, int flags, const std::string& titolo) {
     os::messageBox().show(testo, flags, titolo);
@@ -180,8 +182,8 @@ void AvviaHostPerRilascio(AnuloCAD& finestra) {
     // C11 to C14
     const int secondi = LeggiInteroImpostazione(imp::TempoAttesa);
     ScriviImpostazione(imp::TempoAttesa, std::to_string(secondi));
-    attendiProcesso(secondi);
-    attendiFinestra(secondi);
+    AttendiProcessoHost(secondi);
+    AttendiFinestraHost(secondi);
     ScriviImpostazione(imp::hWndAcad, std::to_string(stato().SessioneCAD.hWndAutoCAD));
     // C15 to C19
     AttivaAutoCAD();

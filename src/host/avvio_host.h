@@ -34,6 +34,12 @@ std::string ProgettoDaRigaComando(const std::string& rigaComando);
 // is there, otherwise page 1 as it starts and the message naming the file.
 void ApriProgettoDaRigaComando(const std::string& rigaComando);
 
+// The waits of the start, each granted `secondi` ("Tempo Attesa") before its
+// question (341: the host process, 342: its main window): Yes counts again, No
+// ends the program. The window's question follows each search that ended late.
+void AttendiProcessoHost(int secondi);
+void AttendiFinestraHost(int secondi);
+
 // The process name the wait looks for with the chosen host's kind: the
 // built-in host's executable, "bricscad", or "Acad".
 std::string ProcessoDelHost();
