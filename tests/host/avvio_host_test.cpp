@@ -290,4 +290,11 @@ TEST_F(AvvioPerRilascio, InfoEOpzioniDalMenuDelHost) {
     EXPECT_EQ(opzioni->parentWidget(), &f);
     opzioni->close();
     prova::salvaFinestra(cad()->window(), "host_avvio_per_rilascio");
+
+    // Closing the host ends the program and leaves the handshake at rest.
+    EXPECT_EQ(LeggiImpostazione(imp::Secondo), "1");
+    // (The host's event guard stops the end that tests throw; the real program exits there.)
+    cad()->window().quit();
+    EXPECT_EQ(LeggiImpostazione(imp::Primo), "0");
+    EXPECT_EQ(LeggiImpostazione(imp::Secondo), "0");
 }
