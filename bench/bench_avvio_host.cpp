@@ -38,7 +38,8 @@ bool notaPresente() {
 
 void BM_AvvioPerRilascio(benchmark::State& state) {
     const fs::path inst = installazione();
-    const fs::path cartella = fs::temp_directory_path() / ("bench_avvio_host_" + std::to_string(getpid()));
+    const fs::path cartella =
+        fs::temp_directory_path() / ("bench_avvio_host_" + std::to_string(getpid()));
     fs::create_directories(cartella / "runtime");
     setenv("ANULOCAD_CONFIG_DIR", (cartella / "config").c_str(), 1);
     setenv("ANULO_RUNTIME_DIR", (cartella / "runtime").c_str(), 1);
@@ -50,8 +51,7 @@ void BM_AvvioPerRilascio(benchmark::State& state) {
     anulo::ScriviImpostazione(anulo::imp::Intro, "0");
     anulo::ScriviImpostazione(anulo::imp::Primo, "1");
     anulo::ScriviImpostazione(anulo::imp::Lanciatore, "1-1");
-    anulo::AnuloCAD finestra(
-        anulo::ProcessoAvviato{(inst / "Exe").string(), "Qv_2014", {}, "1-1"});
+    anulo::AnuloCAD finestra(anulo::ProcessoAvviato{(inst / "Exe").string(), "Qv_2014", {}, "1-1"});
     finestra.Form_Load(); // the first start, untimed
     if (!notaPresente()) state.SkipWithError("la prima partenza non è arrivata alla nota");
     for (auto _ : state) {

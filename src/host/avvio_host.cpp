@@ -93,8 +93,7 @@ void AttendiFinestraHost(int secondi) {
     while (s.hWndAutoCAD == 0) {
         AttendiAutoCAD();
         if (orologio.seconds() - inizio > secondi) {
-            if (!ChiediNuovoTentativo(kDomandaFinestra, kAttesaProcesso, secondi))
-                os::endProgram();
+            if (!ChiediNuovoTentativo(kDomandaFinestra, kAttesaProcesso, secondi)) os::endProgram();
             s.hWndAutoCAD = 0;
             inizio = stato().Ambiente.InizioAttesa = orologio.seconds();
         }
@@ -128,7 +127,8 @@ std::string ProcessoDelHost() {
 
 std::string ProgettoDaRigaComando(const std::string& rigaComando) {
     std::string p = togliSpazi(rigaComando);
-    if (p.size() >= 2 && p.front() == '"' && p.back() == '"') p = togliSpazi(p.substr(1, p.size() - 2));
+    if (p.size() >= 2 && p.front() == '"' && p.back() == '"')
+        p = togliSpazi(p.substr(1, p.size() - 2));
     if (p == "/Pqv") return {};
     return p;
 }
@@ -194,8 +194,7 @@ void AvviaHostPerRilascio(AnuloCAD& finestra) {
     AttivaAutoCAD();
     // C20: only when a command of the program can be reached.
     if (barra.comandiDisponibili())
-        stato().SessioneCAD.AcadDoc.Utility().Prompt(
-            "AnuloCAD caricato correttamente.\nComando:");
+        stato().SessioneCAD.AcadDoc.Utility().Prompt("AnuloCAD caricato correttamente.\nComando:");
     // C21
     ApriProgettoDaRigaComando(stato().Ambiente.FileDaAprire);
 }

@@ -135,8 +135,7 @@ TEST_F(AvvioPerRilascio, DalClicAllaNotaDiCaricamento) {
     EXPECT_FALSE(f->isVisible());
     // Attached, with the program's menu in the host and the note on its command line.
     ASSERT_FALSE(stato().SessioneCAD.AcadDoc.isNull());
-    EXPECT_EQ(stato().SessioneCAD.AcadDoc.state(),
-              cad()->application().ActiveDocument().state());
+    EXPECT_EQ(stato().SessioneCAD.AcadDoc.state(), cad()->application().ActiveDocument().state());
     EXPECT_NE(righeComando(cad()->application().ActiveDocument()).find(kNotaCaricato),
               std::string::npos);
     bool menu = false;
@@ -285,7 +284,8 @@ TEST_F(AvvioPerRilascio, InfoEOpzioniDalMenuDelHost) {
     EseguiCodiceComando(2);
     QDialog* opzioni = nullptr;
     for (QWidget* t : QApplication::topLevelWidgets())
-        if (t->objectName() == "AnuloOpzioni" && t->isVisible()) opzioni = qobject_cast<QDialog*>(t);
+        if (t->objectName() == "AnuloOpzioni" && t->isVisible())
+            opzioni = qobject_cast<QDialog*>(t);
     ASSERT_NE(opzioni, nullptr);
     EXPECT_EQ(opzioni->parentWidget(), &f);
     opzioni->close();
