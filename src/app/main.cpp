@@ -3,16 +3,17 @@
 // then shows the window (or, with the direct start, starts the chosen host's
 // per-release executable at once and ends); a per-release executable of "Exe"
 // starts the host and lives on with it.
+#include "data/finestra_host.h"
 #include "design/avvia_inserimento.h"
 #include "host/anulocad.h"
-#include "platform/host/host_start.h"
+#include "host/avvio_host.h"
+#include "host/comandi_programma.h"
 #include "platform/os/paths.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include <csignal>
-#include <memory>
 
 int main(int argc, char** argv) {
     // A per-release process outlives the launcher whose output channels it
@@ -25,16 +26,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         argomenti.emplace_back(argv[i]);
 
-    // Until the host connection installs the full start (profile, waits,
-    // attachment, menus), a per-release executable opens the built-in host with
-    // the installation's template, the program's profile and the host commands
-    // of the Support folder, and ends when its window is closed.
-    std::unique_ptr<host::RunningHost> cad;
-    anulo::ImpostaAvvioHost([&cad](anulo::AnuloCAD&) {
-        cad = host::startHost(host::parseHostArguments(
-            {host::kHostExecutable, "/nologo", "/t",
-             os::installationFolder() + "/Dwt/AnuloCAD 2014.dwt", "/p", "AnuloCAD2014"}));
-    });
+    // The per-release role's start, the host window as the program's routines
+    // reach it, and the commands of the host's menu and toolbar.
+    anulo::ImpostaAvvioHost(anulo::AvviaHostPerRilascio);
+    anulo::ImpostaAzioniFinestraHost(anulo::AzioniFinestraHostReali());
+    anulo::RegistraComandiConnessione();
 
     anulo::AnuloCAD finestra(anulo::ProcessoAvviato::Corrente(argomenti));
     try {

@@ -5,11 +5,14 @@
 #include "data/stato.h"
 #include "design/pagina_generale.h"
 #include "design/procedura.h"
+#include "host/avvio_host.h"
 #include "host/comandi_programma.h"
 #include "platform/cad/host_error.h"
 #include "platform/os/qt_windows.h"
 
 #include <QCoreApplication>
+
+#include <optional>
 
 namespace anulo {
 
@@ -40,6 +43,13 @@ void AvviaInserimento() {
 
 void RegistraComandiProgetto() {
     RegistraComando(4, AvviaInserimento);
+    // A project named on the per-release executable's command line opens in a new design.
+    ImpostaNuovoProgetto([]() -> PagineProgetto* {
+        static std::optional<PagineProgetto> pagine;
+        AvviaInserimento();
+        pagine.emplace(ProceduraProgetto().pagineProgetto());
+        return &*pagine;
+    });
 }
 
 } // namespace anulo

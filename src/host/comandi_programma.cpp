@@ -5,9 +5,13 @@
 #include "data/schema_finestre.h"
 #include "data/stato.h"
 #include "host/aggancio.h"
+#include "host/anulo_opzioni.h"
+#include "host/anulocad.h"
+#include "host/anulocad_info.h"
 #include "platform/cad/host_error.h"
 #include "platform/os/clock.h"
 #include "platform/os/program_end.h"
+#include "platform/os/qt_windows.h"
 
 #include <array>
 #include <cstdint>
@@ -114,6 +118,13 @@ bool ComandoRegistrato(int codice) {
 }
 
 void RegistraComandiConnessione() {
+    RegistraFinestraComando(1, [] { return os::handleOf(AnuloCADInfo::finestra()); });
+    RegistraFinestraComando(2, [] {
+        // One options dialog for the process, owned by the start-up window.
+        static AnuloOpzioni* opzioni = nullptr;
+        if (!opzioni) opzioni = new AnuloOpzioni(AnuloCAD::Corrente());
+        return os::handleOf(*opzioni);
+    });
     RegistraComando(3, [] {
         AbilitaFinestraHost(false);
         try {

@@ -42,8 +42,9 @@ void RegistraFinestraComando(int codice, FinestraComando finestra);
 void RimuoviComando(int codice);
 bool ComandoRegistrato(int codice);
 
-// The codes this subsystem owns: 3, the user guide (ApriGuidaUtente with the
-// start-up window, the host window disabled meanwhile).
+// The codes this subsystem owns: 1, the about box; 2, the start-up options;
+// 3, the user guide (ApriGuidaUtente with the start-up window, the host window
+// disabled meanwhile).
 void RegistraComandiConnessione();
 
 // Runs the code as the protocol says; a code outside 1..10 or with no command

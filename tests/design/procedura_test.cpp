@@ -13,7 +13,9 @@
 #include "design/procedura.h"
 #include "engine/disegna_anello.h"
 #include "engine/prova_motore.h"
+#include "host/avvio_host.h"
 #include "host/comandi_programma.h"
+#include "data/progetto_rotonda.h"
 #include "data/finestra_host.h"
 #include "data/schema_finestre.h"
 #include "platform/cad/dxf.h"
@@ -491,3 +493,24 @@ TEST_F(ProvaProcedura, DallaPagina1AlCentroLAnelloRestaNelDisegnoCheEzdxfVerific
 }
 
 } // namespace
+
+// A project named on the per-release executable's command line (quoted, as a
+// file association passes it) opens in a new design with the file's data.
+TEST_F(ProvaProcedura, IlProgettoDellaRigaDiComandoSiApreInUnNuovoProgetto) {
+    ProgettoRotonda progetto;
+    ASSERT_TRUE(progetto.Carica(os::nativePath("Support\\default4.anu")));
+    progetto.NomeProgetto = "Da riga";
+    const fs::path file = prova::cartellaVuota("design_riga") / "Con spazi.anu";
+    ASSERT_TRUE(progetto.Salva(file.string()));
+
+    RegistraComandiProgetto();
+    ApriProgettoDaRigaComando("  \"" + file.string() + "\" ");
+
+    ASSERT_TRUE(ProceduraProgetto().pagina1Caricata());
+    UfAnuGen& p1 = ProceduraProgetto().pagina1();
+    EXPECT_TRUE(p1.isVisible());
+    EXPECT_EQ(p1.tbNomeProg(), "Da riga");
+    EXPECT_EQ(stato().DatiGenerali.NumRami, 4);
+    EXPECT_FALSE(stato().StatoComando.bNuovoProgetto);
+    figlio<QPushButton>(p1, "cbAnnulla").click();
+}

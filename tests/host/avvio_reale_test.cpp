@@ -1,7 +1,8 @@
 // The installation folder's own programs, as real processes: the launcher
 // "AnuloCAD 2014", with the direct start chosen and a configuration folder
 // never used before, starts the per-release executable of the built-in host
-// and ends; that process passes the handshake and goes on with the host start.
+// and ends; that process passes the handshake and goes on with the host start
+// as far as the built-in host's main window.
 #include "data/impostazioni.h"
 #include "platform/os/processes.h"
 #include "support/esegui_comando.h"
@@ -54,7 +55,7 @@ TEST(AvvioReale, IlLanciatoreAvviaIlPerRilascioCheSuperaLaStrettaDiMano) {
         for (int pid : os::processesRunning(eseguibile))
             if (!giaPresenti.count(pid)) nuovi.push_back(pid);
         if (!nuovi.empty() && LeggiImpostazione(imp::Secondo) == "1" &&
-            LeggiImpostazione(imp::Lanciatore).empty())
+            LeggiImpostazione(imp::Lanciatore).empty() && !LeggiImpostazione(imp::hWndAcad).empty())
             break;
         ::usleep(50000);
     }
@@ -67,6 +68,9 @@ TEST(AvvioReale, IlLanciatoreAvviaIlPerRilascioCheSuperaLaStrettaDiMano) {
     EXPECT_EQ(LeggiImpostazione(imp::AutoCADScelto), "CAD integrato AnuloCAD 2014 - Italiano");
     EXPECT_EQ(LeggiImpostazione(imp::Prodotto), "CAD integrato AnuloCAD 2014 - Italiano");
     EXPECT_EQ(LeggiImpostazione(imp::AvvioDiretto), "1");
+    // The host start went on inside the child: the built-in host's window found.
+    EXPECT_FALSE(LeggiImpostazione(imp::hWndAcad).empty());
+    EXPECT_EQ(LeggiImpostazione(imp::TempoAttesa), "30");
 
     for (int pid : nuovi)
         EXPECT_TRUE(os::endProcess(pid));

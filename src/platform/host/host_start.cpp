@@ -168,4 +168,47 @@ std::unique_ptr<RunningHost> startHost(const std::string& commandLine,
     return startHost(parseHostCommandLine(commandLine), options);
 }
 
+namespace {
+
+std::unique_ptr<RunningHost>& hostInProcess() {
+    static std::unique_ptr<RunningHost> h;
+    return h;
+}
+
+bool builtInExecutable(const std::string& path) {
+    const auto sep = path.find_last_of("\\/");
+    const std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
+    return QString::fromStdString(name).compare(kHostExecutable, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool startHostProgram(const std::string& commandLine) {
+    std::vector<std::string> words;
+    try {
+        words = splitCommandLine(commandLine);
+    } catch (const ErroreHost&) {
+        return false;
+    }
+    if (words.empty()) return false;
+    if (!builtInExecutable(words.front())) {
+        const std::string program = os::nativePath(words.front());
+        return os::startDetached(program, {words.begin() + 1, words.end()}) != 0;
+    }
+    try {
+        hostInProcess() = startHost(parseHostArguments(words));
+    } catch (const ErroreHost&) {
+        return false;
+    }
+    return true;
+}
+
+RunningHost* inProcessHost() {
+    return hostInProcess().get();
+}
+
+void stopInProcessHost() {
+    hostInProcess().reset();
+}
+
 } // namespace host

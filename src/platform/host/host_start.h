@@ -85,4 +85,13 @@ std::unique_ptr<RunningHost> startHost(const std::string& commandLine,
 std::unique_ptr<RunningHost> startHost(const HostCommandLine& line,
                                        const HostStartOptions& options = {});
 
+// The process starter of a CAD host's command line: the built-in host's
+// executable ("...\CAD integrato.Exe", letter case ignored) is started inside
+// this process and kept until stopInProcessHost; any other program is started
+// on its own. False when it could not start (a bad command line, a missing file).
+bool startHostProgram(const std::string& commandLine);
+// The built-in host started by startHostProgram; null when none runs.
+RunningHost* inProcessHost();
+void stopInProcessHost();
+
 } // namespace host
