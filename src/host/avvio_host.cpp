@@ -17,11 +17,10 @@
 #include "platform/host/host_start.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
+#include "platform/os/clipboard.h"
 #include "platform/os/processes.h"
 #include "platform/os/program_end.h"
 
-#include <QApplication>
-#include <QClipboard>
 
 #include <filesystem>
 #include <system_error>
@@ -175,9 +174,7 @@ void AvviaHostPerRilascio(AnuloCAD& finestra) {
     }
     // C10
     if (appunti == "1") {
-        QClipboard* c = QGuiApplication::clipboard();
-        c->clear();
-        c->setText(QString::fromStdString(riga_comando));
+        os::copyToClipboard(riga_comando);
     }
     // C11 to C14
     const int secondi = LeggiInteroImpostazione(imp::TempoAttesa);
