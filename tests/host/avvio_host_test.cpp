@@ -6,6 +6,7 @@
 #include "data/finestra_host.h"
 #include "data/impostazioni.h"
 #include "data/stato.h"
+#include "host/anulo_splash.h"
 #include "host/anulocad.h"
 #include "host/anulocad_info.h"
 #include "host/avvio_host.h"
@@ -17,6 +18,7 @@
 #include "platform/os/processes.h"
 #include "platform/os/program_end.h"
 #include "platform/os/qt_windows.h"
+#include "prova_host.h"
 #include "support/ambiente_finestre.h"
 #include "support/finestre_prova.h"
 
@@ -25,6 +27,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -297,4 +300,70 @@ TEST_F(AvvioPerRilascio, InfoEOpzioniDalMenuDelHost) {
     cad()->window().quit();
     EXPECT_EQ(LeggiImpostazione(imp::Primo), "0");
     EXPECT_EQ(LeggiImpostazione(imp::Secondo), "0");
+}
+
+namespace {
+
+// Counts the splash's appearances while the start runs.
+class ContaSplash : public QObject {
+public:
+    int mostrata = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && qobject_cast<AnuloSplashScreen2014*>(o)) ++mostrata;
+        return false;
+    }
+};
+
+// AutoCAD's keys as its setup leaves them, for a row the detection accepts.
+struct RegistroAutoCAD : prova::ProvaHost {
+    using ProvaHost::AutoCADFinto;
+    using ProvaHost::pianta;
+    using ProvaHost::scrivi;
+    void TestBody() override {}
+};
+
+} // namespace
+
+TEST_F(AvvioPerRilascio, ConIntroLoSplashAccompagnaLAvvioESiNasconde) {
+    ScriviImpostazione(imp::Intro, "1");
+    ContaSplash conta;
+    qApp->installEventFilter(&conta);
+    AnuloCAD& f = avvia();
+    qApp->removeEventFilter(&conta);
+    ASSERT_FALSE(f.ProgrammaTerminato());
+    EXPECT_EQ(conta.mostrata, 1);
+    ASSERT_NE(SplashAttuale(), nullptr);
+    EXPECT_FALSE(SplashAttuale()->isVisible());
+    EXPECT_NE(righeComando(cad()->application().ActiveDocument()).find(kNotaCaricato),
+              std::string::npos);
+}
+
+TEST_F(AvvioPerRilascio, UnHostCheNonParteEUnMessaggioELaFine) {
+    // AutoCAD 2014 recorded by its setup, its folder without the program.
+    const fs::path cartella = amb.cartella / "AutoCAD 2014";
+    fs::create_directories(cartella);
+    RegistroAutoCAD::AutoCADFinto a;
+    a.release = "R19.1";
+    a.curVer = "ACAD-D001:410";
+    a.location = cartella.string() + "/";
+    a.productName = "AutoCAD 2014 - Italiano";
+    const std::string chiave = RegistroAutoCAD::pianta(a);
+    // Its first run left the profile storage.
+    RegistroAutoCAD::scrivi(os::Hive::CurrentUser, chiave + "\\FixedProfile\\General",
+                            "ProfileStorage", (amb.cartella / "profilo" / "Support").string());
+    ScriviImpostazione(imp::AutoCADScelto, "AutoCAD 2014 Italiano");
+
+    bool finito = false;
+    try {
+        avvia();
+    } catch (const os::ProgramEnded&) {
+        finito = true;
+    }
+    finito = finito || (w && w->ProgrammaTerminato());
+    EXPECT_TRUE(finito);
+    EXPECT_EQ(cad(), nullptr);
+    ASSERT_EQ(amb.messaggi->shown().size(), 1u);
+    EXPECT_EQ(amb.messaggi->shown()[0].text,
+              "Attenzione, AnuloCAD non è riuscito ad avviare l'AutoCAD selezionato.");
+    EXPECT_EQ(LeggiImpostazione(imp::hWndAcad), "");
 }

@@ -2,13 +2,18 @@
 // "AnuloCAD 2014", with the direct start chosen and a configuration folder
 // never used before, starts the per-release executable of the built-in host
 // and ends; that process passes the handshake and goes on with the host start
-// as far as the built-in host's main window.
+// as far as the built-in host's main window. Under a real X server the user's
+// keys drive the whole session: "Avvia" in the launcher, "Informazioni" from
+// the program's menu in the host, and the host's "Esci".
 #include "data/impostazioni.h"
 #include "platform/os/processes.h"
 #include "support/esegui_comando.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -74,5 +79,156 @@ TEST(AvvioReale, IlLanciatoreAvviaIlPerRilascioCheSuperaLaStrettaDiMano) {
 
     for (int pid : nuovi)
         EXPECT_TRUE(os::endProcess(pid));
+    setenv("ANULOCAD_CONFIG_DIR", configurazionePrima.c_str(), 1);
+}
+
+namespace {
+
+// A private X server for one test: the display it chose and the keys and
+// window queries of xdotool, the stand-in for the user.
+class ServerX {
+public:
+    ServerX() {
+        server_.setProgram("Xvfb");
+        server_.setArguments(
+            {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        server_.start();
+        if (!server_.waitForStarted(5000)) return;
+        QElapsedTimer t;
+        t.start();
+        QByteArray uscita;
+        while (!uscita.contains('\n') && t.elapsed() < 10000) {
+            server_.waitForReadyRead(200);
+            uscita += server_.readAllStandardOutput();
+        }
+        display_ = ":" + QString::fromLatin1(uscita).trimmed();
+    }
+    ~ServerX() {
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+    bool pronto() const { return display_.size() > 1; }
+    QString display() const { return display_; }
+
+    QString xdotool(const QStringList& argomenti) const {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        p.setProcessEnvironment(env);
+        p.start("xdotool", argomenti);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    // The first visible window whose title matches, waiting up to `ms`.
+    QString attendiFinestra(const QString& titolo, int ms = 20000) const {
+        QElapsedTimer t;
+        t.start();
+        do {
+            const QString id =
+                xdotool({"search", "--onlyvisible", "--name", titolo}).section('\n', 0, 0);
+            if (!id.isEmpty()) return id;
+            ::usleep(100000);
+        } while (t.elapsed() < ms);
+        return {};
+    }
+    bool finestraChiusa(const QString& titolo, int ms = 10000) const {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (xdotool({"search", "--onlyvisible", "--name", titolo}).isEmpty()) return true;
+            ::usleep(100000);
+        }
+        return false;
+    }
+    // Keys as typed (no window manager here: the window is given the focus first).
+    void tasti(const QStringList& tasti, const QString& finestra = {}) const {
+        if (!finestra.isEmpty()) xdotool({"windowfocus", "--sync", finestra});
+        xdotool(QStringList{"key", "--delay", "80"} + tasti);
+        ::usleep(300000);
+    }
+
+private:
+    QProcess server_;
+    QString display_;
+};
+
+} // namespace
+
+TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
+    for (const char* strumento : {"Xvfb", "xdotool"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(strumento).isEmpty())
+            << strumento << " is missing: `make deps` installs it";
+    ServerX x;
+    ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
+
+    const fs::path inst = ANULO_TEST_INSTALL_DIR;
+    const fs::path cartella = prova::cartellaVuota("avvio_reale_x11");
+    const std::string configurazione = (cartella / "config").string();
+    const std::string eseguibile = (inst / "Exe" / "Qv_2014").string();
+    const auto prima = os::processesRunning(eseguibile);
+    const std::set<int> giaPresenti(prima.begin(), prima.end());
+    const std::string configurazionePrima = std::getenv("ANULOCAD_CONFIG_DIR");
+    setenv("ANULOCAD_CONFIG_DIR", configurazione.c_str(), 1);
+
+    // A first session: nothing stored, the start-up window waits for the user.
+    QProcess lanciatore;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ANULOCAD_CONFIG_DIR", QString::fromStdString(configurazione));
+    env.insert("ANULO_RUNTIME_DIR", QString::fromStdString((cartella / "runtime").string()));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", x.display());
+    env.remove("ANULO_INSTALL_DIR");
+    lanciatore.setProcessEnvironment(env);
+    lanciatore.setWorkingDirectory(QString::fromStdString(cartella.string()));
+    lanciatore.start(QString::fromStdString((inst / "AnuloCAD 2014").string()), {});
+    ASSERT_TRUE(lanciatore.waitForStarted(10000));
+
+    const QString avvio =
+        x.attendiFinestra("^AnuloCAD 2014\\.0$"); // the start-up window: title and minor version
+    ASSERT_FALSE(avvio.isEmpty())
+        << "no start-up window; windows: "
+        << x.xdotool({"search", "--name", ".", "getwindowname", "%@"}).toStdString() << " "
+        << lanciatore.readAllStandardError().toStdString();
+    x.tasti({"Return"}, avvio); // "Avvia", the default button
+    ASSERT_TRUE(lanciatore.waitForFinished(30000)) << "the launcher did not end";
+    EXPECT_EQ(lanciatore.exitCode(), 0);
+
+    // The per-release process shows the built-in host with the program loaded.
+    const QString host = x.attendiFinestra("^AnuloCAD - CAD integrato");
+    ASSERT_FALSE(host.isEmpty()) << "no host window";
+    std::vector<int> nuovi;
+    for (int pid : os::processesRunning(eseguibile))
+        if (!giaPresenti.count(pid)) nuovi.push_back(pid);
+    ASSERT_EQ(nuovi.size(), 1u);
+    for (int i = 0; i < 200 && LeggiImpostazione(imp::hWndAcad).empty(); ++i)
+        ::usleep(50000);
+    EXPECT_EQ(LeggiImpostazione(imp::Primo), "1");
+    EXPECT_EQ(LeggiImpostazione(imp::Secondo), "1");
+    EXPECT_FALSE(LeggiImpostazione(imp::hWndAcad).empty());
+
+    // "Informazioni": the eighth entry of the program's menu, third in the
+    // host's menu bar after "File" and "Visualizza".
+    x.tasti({"alt+f"}, host);
+    x.tasti({"Right", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+    const QString informazioni = x.attendiFinestra("^AnuloCAD 2014$", 10000);
+    ASSERT_FALSE(informazioni.isEmpty()) << "the about box did not open";
+    x.tasti({"Escape"}, informazioni);
+    EXPECT_TRUE(x.finestraChiusa("^AnuloCAD 2014$"));
+
+    // The host's "Esci" ends the per-release process and the handshake with it.
+    x.tasti({"alt+f"}, host);
+    x.tasti({"Down", "Down", "Down", "Down", "Down", "Return"}); // "Esci", the sixth entry
+    bool finito = false;
+    for (int i = 0; i < 200 && !finito; ++i) {
+        finito = true;
+        for (int pid : os::processesRunning(eseguibile))
+            if (pid == nuovi.front()) finito = false;
+        if (!finito) ::usleep(50000);
+    }
+    EXPECT_TRUE(finito) << "closing the host did not end the process";
+    EXPECT_EQ(LeggiImpostazione(imp::Primo), "0");
+    EXPECT_EQ(LeggiImpostazione(imp::Secondo), "0");
+
+    if (!finito) os::endProcess(nuovi.front());
     setenv("ANULOCAD_CONFIG_DIR", configurazionePrima.c_str(), 1);
 }
