@@ -10,10 +10,9 @@
 #include "data/dati_pagine.h"
 #include "data/progetto_file.h"
 #include "data/progetto_rotonda.h"
-#include "platform/os/processes.h"
+#include "support/programmi_prova.h"
 
 #include <csignal>
-#include <fstream>
 #include <unistd.h>
 
 using namespace anulo;
@@ -42,27 +41,12 @@ protected:
         ProvaPaginaComandi::TearDown();
     }
 
-    // A copy of sleep named `nome`, started; its pid once /proc shows it.
     int avviaProgramma(const std::string& nome) {
-        const fs::path exe = cartella / nome;
-        fs::copy_file("/bin/sleep", exe);
-        const int pid = os::startDetached(exe.string(), {"60"});
-        EXPECT_GT(pid, 0);
+        const int pid = prova::avviaCopiaDiSleep(nome, cartella);
         figli.push_back(pid);
-        for (int i = 0; i < 300; ++i) {
-            std::error_code ec;
-            if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename() == nome)
-                break;
-            ::usleep(10000);
-        }
         return pid;
     }
-    static bool vivo(int pid) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string riga;
-        if (!std::getline(stat, riga)) return false;
-        return riga[riga.rfind(')') + 2] != 'Z';
-    }
+    static bool vivo(int pid) { return prova::processoVivo(pid); }
     // The project of that file as a new load reads it.
     prova::PaginaGeneraleFinta rilettura(const fs::path& file) {
         prova::PagineFinte f;
