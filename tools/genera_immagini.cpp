@@ -3,6 +3,7 @@
 // it (host/immagini.h), so that nothing is scaled on screen.
 //
 //   genera_immagini <Image folder>
+#include "generatore.h"
 #include "host/immagini.h"
 
 #include <QDir>
@@ -393,21 +394,7 @@ bool salva(const QImage& img, const QDir& cartella, const Immagine& i) {
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "uso: genera_immagini <cartella Image>\n");
-        return 2;
-    }
-    // Fonts need a GUI application; no display is needed to draw into images.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QDir cartella(QString::fromLocal8Bit(argv[1]));
-    if (!QDir().mkpath(cartella.path())) {
-        std::fprintf(stderr, "genera_immagini: cartella %s non creata\n", argv[1]);
-        return 1;
-    }
+bool disegnaTutte(const QDir& cartella) {
     struct Voce {
         const Immagine& immagine;
         std::function<QImage(const Immagine&)> disegna;
@@ -433,5 +420,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "genera_immagini: immagini elencate e disegnate non coincidono\n");
     for (const auto& v : voci)
         ok = salva(v.disegna(v.immagine), cartella, v.immagine) && ok;
-    return ok ? 0 : 1;
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return anulo::generatore::disegnaNellaCartella(argc, argv, "genera_immagini", "Image",
+                                                   disegnaTutte);
 }

@@ -5,6 +5,7 @@
 //
 //   genera_schemi <Image folder>
 #include "design/immagini_progetto.h"
+#include "generatore.h"
 
 #include <QDir>
 #include <QFont>
@@ -120,7 +121,8 @@ QImage suggerimento(const Immagine& i, int misura) {
         quota(p, c - d * R, c + d * R, "Di", c + QPointF(0, -14));
         break;
     case 1:
-        quota(p, c + d * (R - m.corsia), c + d * R, "Lc", c + d * (R - m.corsia / 2) + QPointF(-40, -16));
+        quota(p, c + d * (R - m.corsia), c + d * R, "Lc",
+              c + d * (R - m.corsia / 2) + QPointF(-40, -16));
         break;
     case 2:
         quota(p, c + d * (R - m.corsia - m.fascia), c + d * (R - m.corsia), "Fv",
@@ -142,24 +144,20 @@ bool salva(const QImage& img, const QDir& cartella, const Immagine& i) {
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "uso: genera_schemi <cartella Image>\n");
-        return 2;
-    }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QDir cartella(QString::fromLocal8Bit(argv[1]));
-    if (!QDir().mkpath(cartella.path())) {
-        std::fprintf(stderr, "genera_schemi: cartella %s non creata\n", argv[1]);
-        return 1;
-    }
+bool disegnaTutte(const QDir& cartella) {
     bool ok = true;
     for (int k = 0; k < 5; ++k)
         ok = salva(schema(im::kSchemi[k], k + 3), cartella, im::kSchemi[k]) && ok;
     for (int k = 0; k < 4; ++k)
-        ok = salva(suggerimento(im::kSuggerimentiAnello[k], k), cartella, im::kSuggerimentiAnello[k]) && ok;
-    return ok ? 0 : 1;
+        ok = salva(suggerimento(im::kSuggerimentiAnello[k], k), cartella,
+                   im::kSuggerimentiAnello[k]) &&
+             ok;
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return anulo::generatore::disegnaNellaCartella(argc, argv, "genera_schemi", "Image",
+                                                   disegnaTutte);
 }

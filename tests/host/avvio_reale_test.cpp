@@ -19,20 +19,38 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
+#include <fstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace anulo;
+
+namespace {
+
+// The per-release processes started for this test: the ones running with its
+// configuration folder (other tests may run the same program meanwhile).
+std::vector<int> processiDellaProva(const std::string& eseguibile,
+                                    const std::string& configurazione) {
+    const std::string voce = "ANULOCAD_CONFIG_DIR=" + configurazione;
+    std::vector<int> trovati;
+    for (int pid : os::processesRunning(eseguibile)) {
+        std::ifstream f("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+        for (std::string v; std::getline(f, v, '\0');)
+            if (v == voce) {
+                trovati.push_back(pid);
+                break;
+            }
+    }
+    return trovati;
+}
+
+} // namespace
 
 TEST(AvvioReale, IlLanciatoreAvviaIlPerRilascioCheSuperaLaStrettaDiMano) {
     const fs::path inst = ANULO_TEST_INSTALL_DIR;
     const fs::path cartella = prova::cartellaVuota("avvio_reale");
     const std::string configurazione = (cartella / "config").string();
     const std::string eseguibile = (inst / "Exe" / "Qv_2014").string();
-    // Per-release processes of this installation that were there before (none, normally).
-    const auto prima = os::processesRunning(eseguibile);
-    const std::set<int> giaPresenti(prima.begin(), prima.end());
 
     // The direct start, chosen by the user in an earlier session; nothing else stored.
     const std::string configurazionePrima = std::getenv("ANULOCAD_CONFIG_DIR");
@@ -56,9 +74,7 @@ TEST(AvvioReale, IlLanciatoreAvviaIlPerRilascioCheSuperaLaStrettaDiMano) {
     // The per-release process: running, and through the handshake once its mark is used up.
     std::vector<int> nuovi;
     for (int i = 0; i < 600; ++i) {
-        nuovi.clear();
-        for (int pid : os::processesRunning(eseguibile))
-            if (!giaPresenti.count(pid)) nuovi.push_back(pid);
+        nuovi = processiDellaProva(eseguibile, configurazione);
         if (!nuovi.empty() && LeggiImpostazione(imp::Secondo) == "1" &&
             LeggiImpostazione(imp::Lanciatore).empty() && !LeggiImpostazione(imp::hWndAcad).empty())
             break;
@@ -165,8 +181,6 @@ TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
     const fs::path cartella = prova::cartellaVuota("avvio_reale_x11");
     const std::string configurazione = (cartella / "config").string();
     const std::string eseguibile = (inst / "Exe" / "Qv_2014").string();
-    const auto prima = os::processesRunning(eseguibile);
-    const std::set<int> giaPresenti(prima.begin(), prima.end());
     const std::string configurazionePrima = std::getenv("ANULOCAD_CONFIG_DIR");
     setenv("ANULOCAD_CONFIG_DIR", configurazione.c_str(), 1);
 
@@ -196,9 +210,7 @@ TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
     // The per-release process shows the built-in host with the program loaded.
     const QString host = x.attendiFinestra("^AnuloCAD - CAD integrato");
     ASSERT_FALSE(host.isEmpty()) << "no host window";
-    std::vector<int> nuovi;
-    for (int pid : os::processesRunning(eseguibile))
-        if (!giaPresenti.count(pid)) nuovi.push_back(pid);
+    const std::vector<int> nuovi = processiDellaProva(eseguibile, configurazione);
     ASSERT_EQ(nuovi.size(), 1u);
     for (int i = 0; i < 200 && LeggiImpostazione(imp::hWndAcad).empty(); ++i)
         ::usleep(50000);

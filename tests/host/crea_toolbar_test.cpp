@@ -8,10 +8,13 @@
 #include "platform/host/menus.h"
 #include "prova_connessione.h"
 
+#include <QImageReader>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QToolBar>
+
+#include <map>
 
 using namespace anulo;
 namespace fs = std::filesystem;
@@ -91,6 +94,7 @@ TEST_F(Barra, MenuEBarraLettiDalHost) {
         {"Opzioni", "AnuloOpzioni", "AnuloOpzioni", "Icona_09", "Icona_09"},
     };
     const std::string cartella = stato().Ambiente.PercorsoApp;
+    std::map<std::string, QImage> figure; // by file, each read once
     for (int i = 0; i < 14; ++i) {
         SCOPED_TRACE(i);
         const Atteso& a = attesi[i];
@@ -106,8 +110,23 @@ TEST_F(Barra, MenuEBarraLettiDalHost) {
         EXPECT_EQ(pulsante.Macro(), macro(a.barra));
         EXPECT_EQ(pulsante.smallBitmap(), cartella + "Support\\" + a.piccola + ".bmp");
         EXPECT_EQ(pulsante.largeBitmap(), cartella + "Support\\" + a.grande + ".bmp");
-        EXPECT_FALSE(pulsante.action()->icon().isNull());
+        // The button shows its own small picture, a 16x16 BMP of 24 bits a pixel.
+        const QString file = QString::fromStdString(cartella + "Support/" + a.piccola + ".bmp");
+        QImageReader lettore(file, "bmp");
+        const QImage piccola = lettore.read();
+        ASSERT_FALSE(piccola.isNull()) << file.toStdString();
+        EXPECT_EQ(piccola.size(), QSize(16, 16));
+        EXPECT_FALSE(piccola.hasAlphaChannel());
+        const QImage mostrata = pulsante.action()->icon().pixmap(16, 16).toImage();
+        EXPECT_EQ(mostrata.convertToFormat(QImage::Format_RGB32),
+                  piccola.convertToFormat(QImage::Format_RGB32));
+        figure[a.piccola] = piccola.convertToFormat(QImage::Format_RGB32);
     }
+    // Ten commands, ten pictures none of which is another's.
+    ASSERT_EQ(figure.size(), 10u);
+    for (auto i = figure.begin(); i != figure.end(); ++i)
+        for (auto j = std::next(i); j != figure.end(); ++j)
+            EXPECT_NE(i->second, j->second) << i->first << " = " << j->first;
 }
 
 TEST_F(Barra, PosizioneEAggancioDalleImpostazioni) {
@@ -245,4 +264,13 @@ TEST_F(Barra, Aspetto) {
         (prova::cartellaArtefatti("finestre") / "host_menu_anulocad.png").string();
     EXPECT_TRUE(quadro.save(QString::fromStdString(file))) << file;
     menu->hide();
+
+    // The toolbar eight times over, pixel for pixel, to judge its 16-pixel pictures.
+    QToolBar* strumenti = stato().SessioneCAD.BarraAnulo->toolbar();
+    const QImage barra = strumenti->grab().toImage();
+    const std::string ingrandita =
+        (prova::cartellaArtefatti("finestre") / "barra_anulocad_x8.png").string();
+    EXPECT_TRUE(barra.scaled(barra.size() * 8, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                    .save(QString::fromStdString(ingrandita)))
+        << ingrandita;
 }

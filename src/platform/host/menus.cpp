@@ -231,9 +231,11 @@ void ToolbarItem::SetBitmaps(const std::string& smallBitmap, const std::string& 
     if (a.isSeparator()) refuse("un separatore non ha immagini");
     const QPixmap small = bitmap(smallBitmap);
     const QPixmap large = bitmap(largeBitmap);
-    QIcon icon;
-    icon.addPixmap(small);
-    icon.addPixmap(large);
+    // The buttons are small: the large picture joins only at a size of its own, as a
+    // large one of the same size would take the small one's place (Modifica and Recupera
+    // would show Inserisci's picture).
+    QIcon icon(small);
+    if (large.size() != small.size()) icon.addPixmap(large);
     a.setIcon(icon);
     a.setProperty(kSmall, QString::fromStdString(smallBitmap));
     a.setProperty(kLarge, QString::fromStdString(largeBitmap));
