@@ -8,6 +8,7 @@
 #include "data/xdata_rotatoria.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
+#include "design/pagina_rami.h"
 
 namespace anulo {
 
@@ -28,6 +29,24 @@ UfAnuGEN1& Procedura::pagina2() {
         p2->UserForm_Initialize();
     }
     return *pagina2_;
+}
+
+UfAnuRami& Procedura::pagina3() {
+    if (!pagina3_) {
+        pagina1();
+        auto* p3 = new UfAnuRami(*this);
+        pagina3_ = p3;
+        p3->UserForm_Initialize();
+    }
+    return *pagina3_;
+}
+
+void Procedura::scaricaPagina3() {
+    if (!pagina3_) return;
+    ruolo_.pagine().rami = nullptr;
+    pagina3_->hide();
+    pagina3_->deleteLater();
+    pagina3_ = nullptr;
 }
 
 void Procedura::scaricaPagina1() {
@@ -55,7 +74,8 @@ void Procedura::annulla() {
     } catch (const cad::ErroreHost&) {
         // The user's layer was erased or frozen meanwhile: the current one stays.
     }
-    // Page 2 is of no use without page 1, which holds the project's texts.
+    // Pages 2 and 3 are of no use without page 1, which holds the project's texts.
+    scaricaPagina3();
     scaricaPagina2();
     scaricaPagina1();
     AttivaAutoCAD();
@@ -68,8 +88,13 @@ PagineProgetto Procedura::pagineProgetto() {
 Procedura& ProceduraProgetto() {
     static Procedura procedura(RuoloProcedura{
         "AnuloCAD 2014 - Disegno assistito rotatorie", pagineProgetto, CancellaRotatoria,
-        CorreggiSeparatoriInserimento, [] { PreparaDatiXData(); }, {}, {}});
+        CorreggiSeparatoriInserimento, [] { PreparaDatiXData(); }, ApriPaginaRamiProgetto, {}, {}, {}});
     return procedura;
+}
+
+bool ApriPaginaRamiProgetto() {
+    ProceduraProgetto().pagina3().mostra();
+    return true;
 }
 
 } // namespace anulo
