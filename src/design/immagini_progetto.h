@@ -36,7 +36,7 @@ constexpr Immagine kVuota{"vuota.png", kLatoRamo, kLatoRamo};
 constexpr Immagine kInfoInclina{"R1.png", kLatoRamo, kLatoRamo};
 constexpr Immagine kInfoRuota{"R2.png", kLatoRamo, kLatoRamo};
 // ImageDM of the deflection tab: the angle between the entry and the exit path.
-constexpr Immagine kBeta{"beta2.png", 2400, 1800};
+constexpr Immagine kBeta{"beta2.png", 2400, 1350};
 // ImageAnuDM shows the scheme of page 1 at this size.
 constexpr int kLatoSchemaDM = 2400;
 

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -69,6 +70,22 @@ QLabel* immagine(const char* nome, int larghezza, int altezza, const char* sugge
     l->setAlignment(Qt::AlignCenter);
     if (suggerimento) l->setToolTip(QString::fromUtf8(suggerimento));
     return l;
+}
+
+// The picture of the conflict angle's lock buttons: a padlock, shut or open.
+QIcon lucchetto(bool chiuso) {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter d(&p);
+    d.setRenderHint(QPainter::Antialiasing);
+    d.setPen(QPen(QColor(70, 70, 70), 1.6));
+    d.setBrush(Qt::NoBrush);
+    d.drawArc(QRectF(chiuso ? 4 : 7, 1.5, 8, 10), 0, 180 * 16);
+    d.drawLine(QPointF(chiuso ? 4 : 7, 6.5), QPointF(chiuso ? 4 : 7, 8));
+    d.drawLine(QPointF(chiuso ? 12 : 15, 6.5), QPointF(chiuso ? 12 : 15, 8));
+    d.setBrush(chiuso ? QColor(200, 150, 30) : QColor(120, 170, 80));
+    d.drawRoundedRect(QRectF(2.5, 7.5, 11, 7.5), 1.5, 1.5);
+    return QIcon(p);
 }
 
 std::string percorsoImmagine(const std::string& file) {
@@ -200,8 +217,8 @@ UfAnuRami::UfAnuRami(Procedura& procedura) : PaginaProcedura(procedura) {
     tutto->addWidget(Frame2);
     tutto->addLayout(basso);
     tutto->addLayout(pulsanti);
-    // 11400 x 8700 twips.
-    setFixedSize(760, 580);
+    // 11400 x 9600 twips.
+    setFixedSize(760, 640);
 
     connect(cbPrec, &QPushButton::clicked, this, [this] { cbPrec_Click(); });
     connect(cbSucc, &QPushButton::clicked, this, [this] { cbSucc_Click(); });
@@ -254,10 +271,10 @@ void UfAnuRami::creaSchedaIngresso(QWidget* scheda) {
     caselle_[CampoRami::tbDiametroAnu]->setEnabled(false);
     // The lock of the conflict angle: two buttons on one spot, the one in front tells.
     cmdBLOCCA_ = conNome(new QToolButton, "cmdBLOCCA");
-    cmdBLOCCA_->setText(QString::fromUtf8("🔒"));
+    cmdBLOCCA_->setIcon(lucchetto(true));
     cmdBLOCCA_->setToolTip("Sblocca il campo per input manuale");
     cmdSBLOCCA_ = conNome(new QToolButton, "cmdSBLOCCA");
-    cmdSBLOCCA_->setText(QString::fromUtf8("🔓"));
+    cmdSBLOCCA_->setIcon(lucchetto(false));
     cmdSBLOCCA_->setToolTip("Blocca il campo per input manuale");
     cmdSBLOCCA_->setVisible(false);
     int rigaAngolo = 0;
