@@ -18,6 +18,8 @@ using R = rec::DatiRamo;
 constexpr auto kNessunReale = static_cast<PerRamo<double> R::*>(nullptr);
 constexpr auto kNessunIntero = static_cast<PerRamo<std::int16_t> R::*>(nullptr);
 
+// One row a field, laid out as a table.
+// clang-format off
 #define MISURA(cosa) "Specificare " cosa " (Primo punto): ", "Specificare " cosa " (Secondo punto): "
 
 const CampoRamo kCampiRamo[] = {
@@ -76,12 +78,14 @@ const CampoRamo kCampiRamo[] = {
 };
 
 #undef MISURA
+// clang-format on
 
 constexpr const char* kMessaggioIngressoAccesso =
     "La 'Larghezza ingresso' non può essere < della 'Semi larghezza accesso'";
 
 void avvisa(const std::string& testo) {
-    os::messageBox().show(testo, os::mb::OkOnly | os::mb::Exclamation | os::mb::SystemModal, " Attenzione");
+    os::messageBox().show(testo, os::mb::OkOnly | os::mb::Exclamation | os::mb::SystemModal,
+                          " Attenzione");
 }
 
 void controllaRamo(int ramo) {
@@ -90,7 +94,9 @@ void controllaRamo(int ramo) {
 
 } // namespace
 
-std::span<const CampoRamo> CampiRamo() { return kCampiRamo; }
+std::span<const CampoRamo> CampiRamo() {
+    return kCampiRamo;
+}
 
 const CampoRamo& CampoRamoDi(CampoRami campo) {
     for (const CampoRamo& c : kCampiRamo)
@@ -103,7 +109,8 @@ std::string TestoAllUscita(const CampoRamo& campo, const std::string& testo) {
     case Predefinito::Testo:
         return ControllaValoreNullo(testo, campo.testoPredefinito);
     case Predefinito::Numero:
-        if (testo.empty() || testo == "," || testo == ".") return TestoNumero(campo.numeroPredefinito);
+        if (testo.empty() || testo == "," || testo == ".")
+            return TestoNumero(campo.numeroPredefinito);
         return testo;
     case Predefinito::Nessuno:
         break;
@@ -129,7 +136,8 @@ bool MemorizzaDatiRamo(const PaginaRami& pagina, int ramo, const std::function<v
             if (!n || *n != *v) v.reset();
         }
         if (!v) {
-            avvisa(std::string("Il campo '") + c.etichetta + "' non contiene un numero valido: \"" + testo + "\".");
+            avvisa(std::string("Il campo '") + c.etichetta + "' non contiene un numero valido: \"" +
+                   testo + "\".");
             return false;
         }
         letti.push_back({&c, *v});
@@ -160,7 +168,8 @@ bool VerificaDatiRamo(int ramo) {
     };
     for (int k = 1; k <= 12; ++k) {
         // Equal widths fail too.
-        if (k == kProvaIngressoAccesso) prova(r.LargIngresso[ramo] > r.LargAccesso[ramo], kMessaggioIngressoAccesso);
+        if (k == kProvaIngressoAccesso)
+            prova(r.LargIngresso[ramo] > r.LargAccesso[ramo], kMessaggioIngressoAccesso);
         for (const CampoRamo& c : kCampiRamo) {
             if (c.limite.prova != k) continue;
             const double v = (r.*(c.reale))[ramo];

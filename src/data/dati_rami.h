@@ -36,12 +36,12 @@ struct CampoRamo {
     int scheda;                                   // tab 0 or 1; -1 above the tabs
     int cifreIntere, cifreDecimali;               // key filter; -1: none
     Predefinito predefinito;
-    const char* testoPredefinito;  // the text default, or the number default's text
+    const char* testoPredefinito; // the text default, or the number default's text
     double numeroPredefinito;
-    const char* unita;     // "[m]", "[°]", or null
+    const char* unita; // "[m]", "[°]", or null
     LimiteRamo limite;
-    const char* figura;    // hint picture in "Image\", or null
-    const char* misura;    // measuring button, or null
+    const char* figura; // hint picture in "Image\", or null
+    const char* misura; // measuring button, or null
     const char* primoPunto;
     const char* secondoPunto;
 

@@ -42,12 +42,13 @@ namespace anulo {
 namespace {
 
 constexpr const char* kChiusura = "Fare clik sull'area di disegno per uscire";
-constexpr const char* kDomandaSchema =
-    "Visualizzare addesso lo schema riassuntivo della geometria della rotatoria richiesto dal D.M.?";
+constexpr const char* kDomandaSchema = "Visualizzare addesso lo schema riassuntivo della geometria "
+                                       "della rotatoria richiesto dal D.M.?";
 constexpr const char* kTroppeCorsieIngresso =
-    "Attenzione!\nIngressi in rotatoria con più di due corsie non rispondo alle prescrizioni del D.M. 19.04.06.\n";
-constexpr const char* kTroppeCorsieUscita =
-    "Attenzione! Uscite rotatoria con più di due corsie non rispondo alle prescrizioni del D.M. 19.04.06.\n";
+    "Attenzione!\nIngressi in rotatoria con più di due corsie non rispondo alle prescrizioni del "
+    "D.M. 19.04.06.\n";
+constexpr const char* kTroppeCorsieUscita = "Attenzione! Uscite rotatoria con più di due corsie "
+                                            "non rispondo alle prescrizioni del D.M. 19.04.06.\n";
 
 QPushButton* pulsante(const char* nome, const char* testo, const char* suggerimento = nullptr) {
     auto* b = conNome(new QPushButton(QString::fromUtf8(testo)), nome);
@@ -55,7 +56,9 @@ QPushButton* pulsante(const char* nome, const char* testo, const char* suggerime
     return b;
 }
 
-QLabel* etichetta(const char* testo) { return new QLabel(QString::fromUtf8(testo)); }
+QLabel* etichetta(const char* testo) {
+    return new QLabel(QString::fromUtf8(testo));
+}
 
 QLineEdit* casella(const char* nome, int larghezza = 64) {
     auto* c = conNome(new QLineEdit, nome);
@@ -144,9 +147,10 @@ UfAnuRami::UfAnuRami(Procedura& procedura) : PaginaProcedura(procedura) {
     auto* Label23 = conNome(etichetta("[°]"), "Label23");
     auto* cbAsseRamo = conNome(new QToolButton, "cbAsseRamo");
     cbAsseRamo->setIcon(Mirino());
-    cbAsseRamo->setToolTip(QString::fromUtf8(
-        "Selezionare mediante 2 punti l'orientamento dell'asse ingresso (direzione asse: dall'esterno delle "
-        "rotatoria verso l'anello centrale)"));
+    cbAsseRamo->setToolTip(
+        QString::fromUtf8("Selezionare mediante 2 punti l'orientamento dell'asse ingresso "
+                          "(direzione asse: dall'esterno delle "
+                          "rotatoria verso l'anello centrale)"));
     lbSelRamo_ = conNome(etichetta("[Selezionare]"), "lbSelRamo");
     lbSelRamo_->setStyleSheet("color: rgb(255, 0, 0);");
     labelMASK_ = conNome(new QLabel, "labelMASK");
@@ -187,16 +191,21 @@ UfAnuRami::UfAnuRami(Procedura& procedura) : PaginaProcedura(procedura) {
     cbHelp->setFixedWidth(32);
     auto* cbDM = pulsante("cbDM", "DM", " Visualizza la scheda e la documentazione D.M. 19.04.06 ");
     cbDM->setFixedWidth(40);
-    auto* btSalva = pulsante("btSalva", "Salva dati", " Consente l'archiviazione dei dati della rotatoria su file ");
-    auto* cmdLinkANULO = pulsante("cmdLinkANULO", "ANULO", " Avvia il programma dedicato al calcolo ");
-    cbAnteprima_ = pulsante("cbAnteprima", "Anteprima",
-                            " Visualizza una anteprima parziale della rotatoria in fase di progettazione ");
+    auto* btSalva = pulsante("btSalva", "Salva dati",
+                             " Consente l'archiviazione dei dati della rotatoria su file ");
+    auto* cmdLinkANULO =
+        pulsante("cmdLinkANULO", "ANULO", " Avvia il programma dedicato al calcolo ");
+    cbAnteprima_ =
+        pulsante("cbAnteprima", "Anteprima",
+                 " Visualizza una anteprima parziale della rotatoria in fase di progettazione ");
     cbAnteprima_->setEnabled(false);
-    cbAntTOT_ = pulsante("cbAntTOT", " Anteprima Totale",
-                         " Visualizza una anteprima totale della rotatoria in fase di progettazione ");
+    cbAntTOT_ =
+        pulsante("cbAntTOT", " Anteprima Totale",
+                 " Visualizza una anteprima totale della rotatoria in fase di progettazione ");
     cbAntTOT_->setEnabled(false);
     auto* cbAnnulla = pulsante("cbAnnulla", "Annulla", " Chiude l'applicazione ");
-    cbAvanti_ = pulsante("cbAvanti", "Fine", "Conclude la progettazione della rotatoria ed esce dal comando ");
+    cbAvanti_ = pulsante("cbAvanti", "Fine",
+                         "Conclude la progettazione della rotatoria ed esce dal comando ");
     cbAvanti_->setEnabled(false);
     auto* pulsanti = new QHBoxLayout;
     for (QPushButton* b : {cbHelp, cbDM, btSalva, cmdLinkANULO})
@@ -257,7 +266,9 @@ void UfAnuRami::rigaCampo(QGridLayout* g, int riga, const CampoRamo& c) {
         b->setToolTip("Misura direttamente sul CAD la grandezza mediante due punti di selezione");
         g->addWidget(b, riga, 3);
         // The diameter's button has no action.
-        if (c.primoPunto) connect(b, &QToolButton::clicked, this, [this, campo = c.campo] { Misura_Click(campo); });
+        if (c.primoPunto)
+            connect(b, &QToolButton::clicked, this,
+                    [this, campo = c.campo] { Misura_Click(campo); });
     }
 }
 
@@ -285,24 +296,8 @@ void UfAnuRami::creaSchedaIngresso(QWidget* scheda) {
     connect(cmdBLOCCA_, &QToolButton::clicked, this, [this] { cmdBLOCCA_Click(); });
     connect(cmdSBLOCCA_, &QToolButton::clicked, this, [this] { cmdBLOCCA_Click(); });
 
-    auto* corsie = new QGridLayout;
-    rigaCampo(corsie, 0, CampoRamoDi(CampoRami::tbCorsieIngresso));
-    caselle_[CampoRami::tbCorsieIngresso]->setEnabled(false);
-    QToolButton *su, *giu;
-    corsie->addWidget(PulsanteRotante("SelCorsie", "", su, giu), 0, 3);
-    corsie->setColumnStretch(4, 1);
-    connect(su, &QToolButton::clicked, this, [this] { SelCorsie_SpinUp(); });
-    connect(giu, &QToolButton::clicked, this, [this] { SelCorsie_SpinDown(); });
-
-    ImageRami_[0] = immagine("ImageRami1", immagini::kVuota.larghezzaPx(), immagini::kVuota.altezzaPx(),
-                             "Anteprima parametro geometrico");
-    auto* sinistra = new QVBoxLayout;
-    sinistra->addWidget(Frame5);
-    sinistra->addLayout(corsie);
-    sinistra->addStretch();
-    auto* l = new QHBoxLayout(scheda);
-    l->addLayout(sinistra, 1);
-    l->addWidget(ImageRami_[0], 0, Qt::AlignTop);
+    completaScheda(scheda, 0, {Frame5}, CampoRami::tbCorsieIngresso, "SelCorsie",
+                   &UfAnuRami::SelCorsie_SpinUp, &UfAnuRami::SelCorsie_SpinDown);
 }
 
 void UfAnuRami::creaSchedaUscita(QWidget* scheda) {
@@ -313,37 +308,46 @@ void UfAnuRami::creaSchedaUscita(QWidget* scheda) {
     int r3 = 0, r4 = 0;
     for (const CampoRamo& c : CampiRamo()) {
         if (c.scheda != 1 || c.campo == CampoRami::tbCorsieUscita) continue;
-        const bool isola = c.campo == CampoRami::tbOffsetIsola || c.campo == CampoRami::tbRaggioSmussoIsola ||
+        const bool isola = c.campo == CampoRami::tbOffsetIsola ||
+                           c.campo == CampoRami::tbRaggioSmussoIsola ||
                            c.campo == CampoRami::tbLargIsola;
         if (isola)
             rigaCampo(g4, r4++, c);
         else
             rigaCampo(g3, r3++, c);
     }
-    auto* corsie = new QGridLayout;
-    rigaCampo(corsie, 0, CampoRamoDi(CampoRami::tbCorsieUscita));
-    caselle_[CampoRami::tbCorsieUscita]->setEnabled(false);
-    QToolButton *su, *giu;
-    corsie->addWidget(PulsanteRotante("SelCorsie2", "", su, giu), 0, 3);
-    corsie->setColumnStretch(4, 1);
-    connect(su, &QToolButton::clicked, this, [this] { SelCorsie2_SpinUp(); });
-    connect(giu, &QToolButton::clicked, this, [this] { SelCorsie2_SpinDown(); });
+    completaScheda(scheda, 1, {Frame3, Frame4}, CampoRami::tbCorsieUscita, "SelCorsie2",
+                   &UfAnuRami::SelCorsie2_SpinUp, &UfAnuRami::SelCorsie2_SpinDown);
+}
 
-    ImageRami_[1] = immagine("ImageRami2", immagini::kVuota.larghezzaPx(), immagini::kVuota.altezzaPx(),
-                             "Anteprima parametro geometrico");
+void UfAnuRami::completaScheda(QWidget* scheda, int indice, std::initializer_list<QWidget*> cornici,
+                               CampoRami corsie, const char* spin, void (UfAnuRami::*su)(),
+                               void (UfAnuRami::*giu)()) {
+    auto* riga = new QGridLayout;
+    rigaCampo(riga, 0, CampoRamoDi(corsie));
+    caselle_[corsie]->setEnabled(false);
+    QToolButton *bSu, *bGiu;
+    riga->addWidget(PulsanteRotante(spin, "", bSu, bGiu), 0, 3);
+    riga->setColumnStretch(4, 1);
+    connect(bSu, &QToolButton::clicked, this, [this, su] { (this->*su)(); });
+    connect(bGiu, &QToolButton::clicked, this, [this, giu] { (this->*giu)(); });
+    ImageRami_[indice] =
+        immagine(indice == 0 ? "ImageRami1" : "ImageRami2", immagini::kVuota.larghezzaPx(),
+                 immagini::kVuota.altezzaPx(), "Anteprima parametro geometrico");
     auto* sinistra = new QVBoxLayout;
-    sinistra->addWidget(Frame3);
-    sinistra->addWidget(Frame4);
-    sinistra->addLayout(corsie);
+    for (QWidget* c : cornici)
+        sinistra->addWidget(c);
+    sinistra->addLayout(riga);
     sinistra->addStretch();
     auto* l = new QHBoxLayout(scheda);
     l->addLayout(sinistra, 1);
-    l->addWidget(ImageRami_[1], 0, Qt::AlignTop);
+    l->addWidget(ImageRami_[indice], 0, Qt::AlignTop);
 }
 
 QWidget* UfAnuRami::creaSchedaDeflessione() {
     auto* scheda = new QWidget;
-    CheckBoxDM_ = conNome(new QCheckBox("Esegui Verifica deflessione ai sensi del D.M. 19.04.06"), "CheckBoxDM");
+    CheckBoxDM_ = conNome(new QCheckBox("Esegui Verifica deflessione ai sensi del D.M. 19.04.06"),
+                          "CheckBoxDM");
     CheckBoxFVAL_ = conNome(new QCheckBox("Considera fascia valicabile "), "CheckBoxFVAL");
     FrameDM_ = conNome(new QGroupBox(" Manovra di Attraversamento "), "FrameDM");
     auto* g = new QGridLayout(FrameDM_);
@@ -390,8 +394,10 @@ QWidget* UfAnuRami::creaSchedaDeflessione() {
     connect(CmdDM, &QPushButton::clicked, this, [this] { CmdDM_Click(); });
     const auto& a = procedura_.ruolo().azioniRami;
     connect(cbSuggerimento_, &QPushButton::clicked, this, [this, &a] { azione(a.cbSuggerimento); });
-    connect(tbControlloDMBETA_, &QPushButton::clicked, this, [this, &a] { azione(a.tbControlloDMBETA); });
-    connect(tbControlloDMBETATot_, &QPushButton::clicked, this, [this, &a] { azione(a.tbControlloDMBETATot); });
+    connect(tbControlloDMBETA_, &QPushButton::clicked, this,
+            [this, &a] { azione(a.tbControlloDMBETA); });
+    connect(tbControlloDMBETATot_, &QPushButton::clicked, this,
+            [this, &a] { azione(a.tbControlloDMBETATot); });
     return scheda;
 }
 
@@ -424,28 +430,41 @@ void UfAnuRami::setTesto(CampoRami campo, const std::string& t) {
     if (it != caselle_.end()) it->second->setText(TestoQt(t));
 }
 
-int UfAnuRami::lbRamoNum() const { return lbRamoNum_->text().toInt(); }
+int UfAnuRami::lbRamoNum() const {
+    return lbRamoNum_->text().toInt();
+}
 
 void UfAnuRami::setCBoxBetaIndice(int indice) {
     // An index the list does not hold (an arm count changed since) selects nothing.
     cBoxBeta_->setCurrentIndex(indice >= 0 && indice < cBoxBeta_->count() ? indice : -1);
 }
 
-int UfAnuRami::cBoxBetaIndice() const { return std::max(0, cBoxBeta_->currentIndex()); }
+int UfAnuRami::cBoxBetaIndice() const {
+    return std::max(0, cBoxBeta_->currentIndex());
+}
 
 std::optional<bool> UfAnuRami::checkBoxFVAL() const {
     if (!fvalToccato_) return std::nullopt;
     return CheckBoxFVAL_->isChecked();
 }
 
-void UfAnuRami::setFrmOpzioniVisible(bool v) { frmOpzioni_->setVisible(v); }
-void UfAnuRami::setLbSelRamoVisible(bool v) { lbSelRamo_->setVisible(v); }
-void UfAnuRami::setCbAntTOTEnabled(bool v) { cbAntTOT_->setEnabled(v); }
-void UfAnuRami::setCbAvantiEnabled(bool v) { cbAvanti_->setEnabled(v); }
+void UfAnuRami::setFrmOpzioniVisible(bool v) {
+    frmOpzioni_->setVisible(v);
+}
+void UfAnuRami::setLbSelRamoVisible(bool v) {
+    lbSelRamo_->setVisible(v);
+}
+void UfAnuRami::setCbAntTOTEnabled(bool v) {
+    cbAntTOT_->setEnabled(v);
+}
+void UfAnuRami::setCbAvantiEnabled(bool v) {
+    cbAvanti_->setEnabled(v);
+}
 
 void UfAnuRami::caption() {
     const auto& ruolo = procedura_.ruolo();
-    setWindowTitle(TestoQt(ruolo.titolo + "   FASE 3 di 3  [" + ruolo.pagine().nomeProgetto() + ".anu]"));
+    setWindowTitle(
+        TestoQt(ruolo.titolo + "   FASE 3 di 3  [" + ruolo.pagine().nomeProgetto() + ".anu]"));
 }
 
 void UfAnuRami::mostraImmagine(int scheda, const std::string& file) {
@@ -497,10 +516,13 @@ void UfAnuRami::mostra() {
 
 bool UfAnuRami::MemorizzaDatiRamo(int ramo) {
     const auto& ruolo = procedura_.ruolo();
-    return anulo::MemorizzaDatiRamo(*this, ramo, ruolo.recordRami ? ruolo.recordRami : ruolo.preparaRecord);
+    return anulo::MemorizzaDatiRamo(*this, ramo,
+                                    ruolo.recordRami ? ruolo.recordRami : ruolo.preparaRecord);
 }
 
-bool UfAnuRami::VerificaDatiRamo(int ramo) { return anulo::VerificaDatiRamo(ramo); }
+bool UfAnuRami::VerificaDatiRamo(int ramo) {
+    return anulo::VerificaDatiRamo(ramo);
+}
 
 void UfAnuRami::CaricaDatiRamo(int ramo) {
     const auto& ruolo = procedura_.ruolo();
@@ -514,7 +536,8 @@ void UfAnuRami::InizializzacBoxBeta() {
     const PaginaGenerale* p1 = procedura_.ruolo().pagine().generale;
     const int n = std::clamp<int>(stato().DatiGenerali.NumRami, 3, 7);
     for (int k = 1; k <= n; ++k)
-        cBoxBeta_->addItem(TestoQt(std::string(1, char('A' + k - 1)) + " - " + (p1 ? p1->tbDescrRamo(k) : "")));
+        cBoxBeta_->addItem(
+            TestoQt(std::string(1, char('A' + k - 1)) + " - " + (p1 ? p1->tbDescrRamo(k) : "")));
     cBoxBeta_->setCurrentIndex(0);
     MultiPage1_->setCurrentIndex(0);
 }
@@ -571,21 +594,37 @@ void UfAnuRami::spinCorsie(CampoRami campo, int passo, const char* domanda) {
         return;
     }
     setTesto(campo, "2");
-    const int risposta = os::messageBox().show(std::string(domanda) + kDomandaSchema,
-                                               os::mb::YesNo | os::mb::Exclamation | os::mb::SystemModal,
-                                               " Informazione");
+    const int risposta = os::messageBox().show(
+        std::string(domanda) + kDomandaSchema,
+        os::mb::YesNo | os::mb::Exclamation | os::mb::SystemModal, " Informazione");
     if (risposta == os::mb::Yes) mostraTabellaDM();
 }
 
-void UfAnuRami::SelCorsie_SpinUp() { spinCorsie(CampoRami::tbCorsieIngresso, 1, kTroppeCorsieIngresso); }
-void UfAnuRami::SelCorsie_SpinDown() { spinCorsie(CampoRami::tbCorsieIngresso, -1, kTroppeCorsieIngresso); }
-void UfAnuRami::SelCorsie2_SpinUp() { spinCorsie(CampoRami::tbCorsieUscita, 1, kTroppeCorsieUscita); }
-void UfAnuRami::SelCorsie2_SpinDown() { spinCorsie(CampoRami::tbCorsieUscita, -1, kTroppeCorsieUscita); }
+void UfAnuRami::SelCorsie_SpinUp() {
+    spinCorsie(CampoRami::tbCorsieIngresso, 1, kTroppeCorsieIngresso);
+}
+void UfAnuRami::SelCorsie_SpinDown() {
+    spinCorsie(CampoRami::tbCorsieIngresso, -1, kTroppeCorsieIngresso);
+}
+void UfAnuRami::SelCorsie2_SpinUp() {
+    spinCorsie(CampoRami::tbCorsieUscita, 1, kTroppeCorsieUscita);
+}
+void UfAnuRami::SelCorsie2_SpinDown() {
+    spinCorsie(CampoRami::tbCorsieUscita, -1, kTroppeCorsieUscita);
+}
 
-void UfAnuRami::cbDM_Click() { mostraTabellaDM(); }
-void UfAnuRami::CmdDM_Click() { ApriDecretoPDF(os::handleOf(*this)); }
-void UfAnuRami::cbHelp_Click() { ApriGuidaUtente(os::handleOf(*this)); }
-void UfAnuRami::cbAnnulla_Click() { procedura_.annulla(); }
+void UfAnuRami::cbDM_Click() {
+    mostraTabellaDM();
+}
+void UfAnuRami::CmdDM_Click() {
+    ApriDecretoPDF(os::handleOf(*this));
+}
+void UfAnuRami::cbHelp_Click() {
+    ApriGuidaUtente(os::handleOf(*this));
+}
+void UfAnuRami::cbAnnulla_Click() {
+    procedura_.annulla();
+}
 
 void UfAnuRami::cmdBLOCCA_Click() {
     QLineEdit* angolo = caselle_.at(CampoRami::tbAngoloConflitto);
@@ -598,16 +637,18 @@ void UfAnuRami::cmdBLOCCA_Click() {
     angolo->setEnabled(true);
     cmdBLOCCA_->setVisible(false);
     cmdSBLOCCA_->setVisible(true);
-    os::messageBox().show("Attenzione! Il valore dell'angolo di conflitto calcolato da AnuloCAD sta per essere "
-                          "modificato manualmente.\nScelta sconsigliata! La verifica prestazionale potrebbe "
-                          "essere compromessa.",
-                          os::mb::OkOnly | os::mb::Critical | os::mb::SystemModal, kApplicazione);
+    os::messageBox().show(
+        "Attenzione! Il valore dell'angolo di conflitto calcolato da AnuloCAD sta per essere "
+        "modificato manualmente.\nScelta sconsigliata! La verifica prestazionale potrebbe "
+        "essere compromessa.",
+        os::mb::OkOnly | os::mb::Critical | os::mb::SystemModal, kApplicazione);
 }
 
 void UfAnuRami::CheckBoxDM_Click() {
     const bool v = CheckBoxDM_->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{FrameDM_, ImageAnuDM_, tbControlloDMBETA_, tbControlloDMBETATot_,
-                                                      cbSuggerimento_, CheckBoxFVAL_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{FrameDM_, ImageAnuDM_, tbControlloDMBETA_,
+                                         tbControlloDMBETATot_, cbSuggerimento_, CheckBoxFVAL_})
         w->setVisible(v);
 }
 
@@ -620,7 +661,8 @@ void UfAnuRami::statoAsse() {
 
 void UfAnuRami::abilitaConTuttiGliAssi() {
     if (!TuttiIRamiConAsse()) return;
-    for (QPushButton* b : {cbAvanti_, tbControlloDMBETA_, cbSuggerimento_, cbAntTOT_, tbControlloDMBETATot_})
+    for (QPushButton* b :
+         {cbAvanti_, tbControlloDMBETA_, cbSuggerimento_, cbAntTOT_, tbControlloDMBETATot_})
         b->setEnabled(true);
     MultiPage1_->setTabEnabled(2, true);
     MultiPage1_->setTabEnabled(3, true);
@@ -656,7 +698,8 @@ void UfAnuRami::cbAsseRamo_Click() {
         SceltaNelDisegno(os::handleOf(*this), [&] {
             // Escape at the prompts: back to the page, the arm without an axis.
             if (!DefinisciAsseRamo(i)) return;
-            setTesto(CampoRami::tbAsseRamo, TestoNumero(GradiInteri(s.EntitaRamo.LineaAsseRamo[i].Angle())));
+            setTesto(CampoRami::tbAsseRamo,
+                     TestoNumero(GradiInteri(s.EntitaRamo.LineaAsseRamo[i].Angle())));
             lbSelRamo_->setVisible(false);
             cbAnteprima_->setEnabled(true);
             frmOpzioni_->setVisible(true);
@@ -684,7 +727,8 @@ void UfAnuRami::spin(bool rotazione, const char* segno) {
                 VariaAngoloRamo(*this, i, segno, passo);
             if (!s.StatoComando.bParametriErrati) {
                 direzione = testo(CampoRami::tbAsseRamo);
-                ChiediFinoARisposta([] { return stato().SessioneCAD.AcadDoc.Utility().GetPoint(kChiusura); });
+                ChiediFinoARisposta(
+                    [] { return stato().SessioneCAD.AcadDoc.Utility().GetPoint(kChiusura); });
             }
         });
     } catch (const cad::ErroreHost&) {
@@ -705,10 +749,18 @@ void UfAnuRami::spin(bool rotazione, const char* segno) {
     }
 }
 
-void UfAnuRami::SpinButtonAngolo_SpinDown() { spin(false, "+"); }
-void UfAnuRami::SpinButtonAngolo_SpinUp() { spin(false, "-"); }
-void UfAnuRami::SpinButtonRotazione_SpinDown() { spin(true, "+"); }
-void UfAnuRami::SpinButtonRotazione_SpinUp() { spin(true, "-"); }
+void UfAnuRami::SpinButtonAngolo_SpinDown() {
+    spin(false, "+");
+}
+void UfAnuRami::SpinButtonAngolo_SpinUp() {
+    spin(false, "-");
+}
+void UfAnuRami::SpinButtonRotazione_SpinDown() {
+    spin(true, "+");
+}
+void UfAnuRami::SpinButtonRotazione_SpinUp() {
+    spin(true, "-");
+}
 
 void UfAnuRami::SpinButton1_SpinDown() {
     const int n = static_cast<int>(LeggiNumero(testo(CampoRami::txtStepAngolo)).value_or(5)) - 1;
@@ -728,8 +780,12 @@ void UfAnuRami::MultiPage1_Click() {
     frmOpzioni_->setVisible(dati);
 }
 
-void UfAnuRami::InfoR1_Click() { mostraImmagini("R1.gif"); }
-void UfAnuRami::InfoR2_Click() { mostraImmagini("R2.gif"); }
+void UfAnuRami::InfoR1_Click() {
+    mostraImmagini("R1.gif");
+}
+void UfAnuRami::InfoR2_Click() {
+    mostraImmagini("R2.gif");
+}
 
 void UfAnuRami::azione(const std::function<void(UfAnuRami&)>& a) {
     if (!a) return;

@@ -9,6 +9,7 @@
 
 #include "design/pagina_procedura.h"
 
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -92,6 +93,11 @@ protected:
 private:
     void creaSchedaIngresso(QWidget* scheda);
     void creaSchedaUscita(QWidget* scheda);
+    // The rest of a data tab: the lane row with its spin under the frames, the hint image beside
+    // them.
+    void completaScheda(QWidget* scheda, int indice, std::initializer_list<QWidget*> cornici,
+                        CampoRami corsie, const char* spin, void (UfAnuRami::*su)(),
+                        void (UfAnuRami::*giu)());
     QWidget* creaSchedaDeflessione();
     QWidget* creaSchedaVisibilita();
     // A row of the field table: label, box, unit and measuring button.

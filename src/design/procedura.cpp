@@ -12,6 +12,17 @@
 
 namespace anulo {
 
+namespace {
+
+template <class P> void scarica(QPointer<P>& pagina) {
+    if (!pagina) return;
+    pagina->hide();
+    pagina->deleteLater();
+    pagina = nullptr;
+}
+
+} // namespace
+
 UfAnuGen& Procedura::pagina1() {
     if (!pagina1_) {
         auto* p1 = new UfAnuGen(*this);
@@ -42,27 +53,18 @@ UfAnuRami& Procedura::pagina3() {
 }
 
 void Procedura::scaricaPagina3() {
-    if (!pagina3_) return;
-    ruolo_.pagine().rami = nullptr;
-    pagina3_->hide();
-    pagina3_->deleteLater();
-    pagina3_ = nullptr;
+    if (pagina3_) ruolo_.pagine().rami = nullptr;
+    scarica(pagina3_);
 }
 
 void Procedura::scaricaPagina1() {
-    if (!pagina1_) return;
-    ruolo_.pagine().generale = nullptr;
-    pagina1_->hide();
-    pagina1_->deleteLater();
-    pagina1_ = nullptr;
+    if (pagina1_) ruolo_.pagine().generale = nullptr;
+    scarica(pagina1_);
 }
 
 void Procedura::scaricaPagina2() {
-    if (!pagina2_) return;
-    ruolo_.pagine().anello = nullptr;
-    pagina2_->hide();
-    pagina2_->deleteLater();
-    pagina2_ = nullptr;
+    if (pagina2_) ruolo_.pagine().anello = nullptr;
+    scarica(pagina2_);
 }
 
 void Procedura::annulla() {

@@ -124,14 +124,22 @@ TEST_F(DatiRami, IlPredefinitoDiTestoRestaComeScrittoQuelloNumericoSegueLaLingua
         const char *scritto, *atteso;
     };
     const Caso casi[] = {
-        {CampoRami::tbLargIngresso, ".", "0", "4,5"},  {CampoRami::tbLargIngresso, ".", "0,", "4,5"},
-        {CampoRami::tbLargIngresso, ".", "0.0", "0.0"}, {CampoRami::tbLargAccesso, ",", "", "3,5"},
-        {CampoRami::tbLungSvasatura, ",", ".", "25"},  {CampoRami::tbRaggioIngresso, ".", "0.", "12"},
-        {CampoRami::tbLargUscita, ".", ",", "4,5"},     {CampoRami::tbOffsetIsola, ".", "0", "0"},
-        {CampoRami::tbOffsetIsola, ".", "", "0.8"},     {CampoRami::tbOffsetIsola, ",", "", "0,8"},
-        {CampoRami::tbLargStradaUscita, ",", ",", "3,5"}, {CampoRami::tbLargIsola, ".", ",", "5"},
-        {CampoRami::tbLargIsola, ",", "0,", "0,"},      {CampoRami::tbRaggioUscita, ".", ".", "12"},
-        {CampoRami::tbRaggioSmussoIsola, ".", "0.0", "0.0"}, {CampoRami::tbAngoloConflitto, ".", "", ""},
+        {CampoRami::tbLargIngresso, ".", "0", "4,5"},
+        {CampoRami::tbLargIngresso, ".", "0,", "4,5"},
+        {CampoRami::tbLargIngresso, ".", "0.0", "0.0"},
+        {CampoRami::tbLargAccesso, ",", "", "3,5"},
+        {CampoRami::tbLungSvasatura, ",", ".", "25"},
+        {CampoRami::tbRaggioIngresso, ".", "0.", "12"},
+        {CampoRami::tbLargUscita, ".", ",", "4,5"},
+        {CampoRami::tbOffsetIsola, ".", "0", "0"},
+        {CampoRami::tbOffsetIsola, ".", "", "0.8"},
+        {CampoRami::tbOffsetIsola, ",", "", "0,8"},
+        {CampoRami::tbLargStradaUscita, ",", ",", "3,5"},
+        {CampoRami::tbLargIsola, ".", ",", "5"},
+        {CampoRami::tbLargIsola, ",", "0,", "0,"},
+        {CampoRami::tbRaggioUscita, ".", ".", "12"},
+        {CampoRami::tbRaggioSmussoIsola, ".", "0.0", "0.0"},
+        {CampoRami::tbAngoloConflitto, ".", "", ""},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string(c.scritto) + " " + c.separatore);
@@ -143,7 +151,8 @@ TEST_F(DatiRami, IlPredefinitoDiTestoRestaComeScrittoQuelloNumericoSegueLaLingua
 // The boxes of a page as the defaults and a user leave them.
 void riempi(prova::PaginaRamiFinta& p) {
     for (const CampoRamo& c : CampiRamo())
-        if (c.reale) p.campi[c.campo] = c.predefinito == Predefinito::Testo ? c.testoPredefinito : "3";
+        if (c.reale)
+            p.campi[c.campo] = c.predefinito == Predefinito::Testo ? c.testoPredefinito : "3";
     p.campi[CampoRami::tbAngoloConflitto] = "30";
     p.campi[CampoRami::tbCorsieIngresso] = "1";
     p.campi[CampoRami::tbCorsieUscita] = "2";
@@ -176,7 +185,8 @@ TEST_F(DatiRami, IPredefinitiConLaVirgolaSiMemorizzanoComeNumeriInOgniLingua) {
 
 TEST_F(DatiRami, UnTestoCheNonENumeroERifiutatoConIlNomeDelCampoENullaSiMemorizza) {
     const char* cattivi[] = {"abc", "4,5,1", "12x", "1.5"};
-    for (CampoRami campo : {CampoRami::tbLargUscita, CampoRami::tbAngoloConflitto, CampoRami::tbCorsieIngresso}) {
+    for (CampoRami campo :
+         {CampoRami::tbLargUscita, CampoRami::tbAngoloConflitto, CampoRami::tbCorsieIngresso}) {
         for (const char* testo : cattivi) {
             // Half a lane is no lane count; a real field takes 1.5.
             if (std::string(testo) == "1.5" && campo != CampoRami::tbCorsieIngresso) continue;
@@ -190,7 +200,8 @@ TEST_F(DatiRami, UnTestoCheNonENumeroERifiutatoConIlNomeDelCampoENullaSiMemorizz
             int record = 0;
             EXPECT_FALSE(MemorizzaDatiRamo(p, 4, [&] { ++record; }));
             ASSERT_EQ(messaggiMostrati().size(), 1u);
-            EXPECT_NE(messaggi->shown()[0].text.find(CampoRamoDi(campo).etichetta), std::string::npos);
+            EXPECT_NE(messaggi->shown()[0].text.find(CampoRamoDi(campo).etichetta),
+                      std::string::npos);
             EXPECT_TRUE(stato().DatiRamo == prima);
             EXPECT_EQ(stato().XDataEntita.ValoriXData[1], tagPrima);
             EXPECT_EQ(record, 0);
@@ -266,7 +277,8 @@ TEST(GradiInteri, UnaMetaVaAlPari) {
     struct Caso {
         double gradi, atteso;
     };
-    for (const Caso& c : {Caso{12.5, 12}, Caso{13.5, 14}, Caso{359.5, 360}, Caso{0.5, 0}, Caso{12.51, 13}}) {
+    for (const Caso& c :
+         {Caso{12.5, 12}, Caso{13.5, 14}, Caso{359.5, 360}, Caso{0.5, 0}, Caso{12.51, 13}}) {
         SCOPED_TRACE(c.gradi);
         const double r = radiantiEsatti(c.gradi);
         ASSERT_EQ(RadiantiGradi(r), c.gradi);

@@ -4,11 +4,11 @@
 #include "data/dati_rami.h"
 #include "data/impostazioni.h"
 #include "data/numeri.h"
+#include "data/tag_entita.h"
 #include "data/xdata_rotatoria.h"
 #include "design/pagina_rami.h"
 #include "design/prova_procedura.h"
 #include "engine/disegna_ramo.h"
-#include "data/tag_entita.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,10 +45,13 @@ protected:
     // The axis of the arm shown picked from outside towards the ring, pointing out at `gradi`.
     void scegliAsse(UfAnuRami& p3, double gradi) {
         const double a = gradi / 180 * M_PI;
-        input->point({100 * std::cos(a), 100 * std::sin(a), 0}).point({40 * std::cos(a), 40 * std::sin(a), 0});
+        input->point({100 * std::cos(a), 100 * std::sin(a), 0})
+            .point({40 * std::cos(a), 40 * std::sin(a), 0});
         p3.cbAsseRamo_Click();
     }
-    QLineEdit& casella(UfAnuRami& p3, CampoRami c) { return figlio<QLineEdit>(p3, CampoRamoDi(c).nome); }
+    QLineEdit& casella(UfAnuRami& p3, CampoRami c) {
+        return figlio<QLineEdit>(p3, CampoRamoDi(c).nome);
+    }
     void esci(QLineEdit& e) {
         QFocusEvent uscita(QEvent::FocusOut);
         QCoreApplication::sendEvent(&e, &uscita);
@@ -59,7 +62,9 @@ protected:
             if (prova::tagDi(e).rfind(prefisso, 0) == 0) ++n;
         return n;
     }
-    static bool abilitato(UfAnuRami& p3, const char* nome) { return figlio<QPushButton>(p3, nome).isEnabled(); }
+    static bool abilitato(UfAnuRami& p3, const char* nome) {
+        return figlio<QPushButton>(p3, nome).isEnabled();
+    }
 };
 
 TEST_F(ProvaPaginaRami, LaPagina2PassaAlPrimoRamoSenzaAsse) {
@@ -86,7 +91,8 @@ TEST_F(ProvaPaginaRami, LaPagina2PassaAlPrimoRamoSenzaAsse) {
     ASSERT_EQ(beta.count(), 6);
     EXPECT_EQ(beta.itemText(0).toStdString(), "-SELEZIONARE-");
     EXPECT_EQ(beta.itemText(5).toStdString().rfind("E - ", 0), 0u);
-    for (const char* d : {"tbAngoloConflitto", "tbDiametroAnu", "tbCorsieIngresso", "tbCorsieUscita", "tbAsseRamo"})
+    for (const char* d :
+         {"tbAngoloConflitto", "tbDiametroAnu", "tbCorsieIngresso", "tbCorsieUscita", "tbAsseRamo"})
         EXPECT_FALSE(figlio<QLineEdit>(p3, d).isEnabled()) << d;
     // The close box is "Annulla": the three pages go.
     p3.close();
@@ -111,7 +117,8 @@ TEST_F(ProvaPaginaRami, CinqueRamiConIlLoroAsseAbilitanoFineEIControlli) {
         p3.cbSucc_Click();
     }
     EXPECT_EQ(p3.lbRamoNum(), 5);
-    for (const char* b : {"cbAvanti", "cbAntTOT", "tbControlloDMBETA", "tbControlloDMBETATot", "cbSuggerimento"})
+    for (const char* b :
+         {"cbAvanti", "cbAntTOT", "tbControlloDMBETA", "tbControlloDMBETATot", "cbSuggerimento"})
         EXPECT_TRUE(abilitato(p3, b)) << b;
     auto& schede = figlio<QTabWidget>(p3, "MultiPage1");
     EXPECT_TRUE(schede.isTabEnabled(2));
@@ -184,7 +191,8 @@ TEST_F(ProvaPaginaRami, OgniCampoDiOgniRamoVaEVieneDagliArray) {
     };
     for (int k = 1; k <= 5; ++k) {
         for (const CampoRamo& c : CampiRamo())
-            if (c.numerico() || c.campo == CampoRami::tbDenominazione) p3.setTesto(c.campo, testoDi(c, k));
+            if (c.numerico() || c.campo == CampoRami::tbDenominazione)
+                p3.setTesto(c.campo, testoDi(c, k));
         p3.setTesto(CampoRami::tbAsseRamo, std::to_string(10 * k));
         p3.setCBoxBetaIndice(k % 4 + 2); // arm 1 is on show: never paired with itself
         ASSERT_TRUE(p3.MemorizzaDatiRamo(k));
@@ -194,8 +202,12 @@ TEST_F(ProvaPaginaRami, OgniCampoDiOgniRamoVaEVieneDagliArray) {
     for (int k = 1; k <= 5; ++k) {
         SCOPED_TRACE(k);
         for (const CampoRamo& c : CampiRamo()) {
-            if (c.reale) EXPECT_EQ((r.*(c.reale))[k], *LeggiNumero(testoDi(c, k))) << c.nome;
-            if (c.intero) EXPECT_EQ((r.*(c.intero))[k], 1 + k % 2) << c.nome;
+            if (c.reale) {
+                EXPECT_EQ((r.*(c.reale))[k], *LeggiNumero(testoDi(c, k))) << c.nome;
+            }
+            if (c.intero) {
+                EXPECT_EQ((r.*(c.intero))[k], 1 + k % 2) << c.nome;
+            }
         }
         EXPECT_EQ(r.NomeRamo[k], "Ramo numero " + std::to_string(k));
         EXPECT_EQ(r.RamoBeta[k], k % 4 + 2);
@@ -206,8 +218,11 @@ TEST_F(ProvaPaginaRami, OgniCampoDiOgniRamoVaEVieneDagliArray) {
         for (const CampoRamo& c : CampiRamo())
             if (c.numerico()) p3.setTesto(c.campo, "");
         p3.CaricaDatiRamo(k);
-        for (const CampoRamo& c : CampiRamo())
-            if (c.numerico() || c.campo == CampoRami::tbDenominazione) EXPECT_EQ(p3.testo(c.campo), testoDi(c, k)) << c.nome;
+        for (const CampoRamo& c : CampiRamo()) {
+            if (c.numerico() || c.campo == CampoRami::tbDenominazione) {
+                EXPECT_EQ(p3.testo(c.campo), testoDi(c, k)) << c.nome;
+            }
+        }
         EXPECT_EQ(p3.testo(CampoRami::tbEntrata), "Ramo numero " + std::to_string(k));
         EXPECT_EQ(p3.cBoxBetaIndice(), k % 4 + 2);
         EXPECT_EQ(p3.testo(CampoRami::tbAsseRamo), std::to_string(10 * k));
@@ -231,10 +246,11 @@ TEST_F(ProvaPaginaRami, PredefinitiAllUscitaESuggerimentiAlClic) {
         CampoRami campo;
         const char *scritto, *atteso;
     };
-    const Caso casi[] = {{CampoRami::tbLargIngresso, "0", "4,5"},  {CampoRami::tbLargIngresso, "0,", "4,5"},
-                         {CampoRami::tbOffsetIsola, "0", "0"},      {CampoRami::tbLargIsola, ",", "5"},
-                         {CampoRami::tbLargIsola, "0,", "0,"},      {CampoRami::tbLargStradaUscita, "", "3.5"},
-                         {CampoRami::tbLungSvasatura, ".", "25"}};
+    const Caso casi[] = {
+        {CampoRami::tbLargIngresso, "0", "4,5"}, {CampoRami::tbLargIngresso, "0,", "4,5"},
+        {CampoRami::tbOffsetIsola, "0", "0"},    {CampoRami::tbLargIsola, ",", "5"},
+        {CampoRami::tbLargIsola, "0,", "0,"},    {CampoRami::tbLargStradaUscita, "", "3.5"},
+        {CampoRami::tbLungSvasatura, ".", "25"}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.scritto);
         casella(p3, c.campo).setText(c.scritto);
@@ -260,7 +276,9 @@ TEST_F(ProvaPaginaRami, PredefinitiAllUscitaESuggerimentiAlClic) {
         if (!c.figura) continue;
         QTest::mouseClick(&casella(p3, c.campo), Qt::LeftButton);
         EXPECT_EQ(p3.immagineRami(c.scheda), stato().Ambiente.PercorsoApp + "Image\\" + c.figura);
-        EXPECT_FALSE(figlio<QLabel>(p3, c.scheda == 0 ? "ImageRami1" : "ImageRami2").pixmap().isNull()) << c.figura;
+        EXPECT_FALSE(
+            figlio<QLabel>(p3, c.scheda == 0 ? "ImageRami1" : "ImageRami2").pixmap().isNull())
+            << c.figura;
     }
     p3.InfoR2_Click();
     EXPECT_EQ(p3.immagineRami(0), stato().Ambiente.PercorsoApp + "Image\\R2.gif");
@@ -285,7 +303,8 @@ TEST_F(ProvaPaginaRami, LaMisuraSiScriveNellaFormaDellaLinguaEdEscLaAnnulla) {
               "Specificare raggio smusso isola spartitraffico (Secondo punto): ");
     input->cancel();
     p3.Misura_Click(CampoRami::tbLargIngresso);
-    EXPECT_EQ(input->asked().back().message, "Specificare la larghezza di ingresso (Primo punto): ");
+    EXPECT_EQ(input->asked().back().message,
+              "Specificare la larghezza di ingresso (Primo punto): ");
     EXPECT_EQ(p3.testo(CampoRami::tbLargIngresso), ingresso);
     EXPECT_TRUE(p3.isVisible());
 }
@@ -297,12 +316,17 @@ TEST_F(ProvaPaginaRami, LeCorsieVannoDa1A2ConLaDomandaDelDecreto) {
         EXPECT_EQ(&proprietario, &p3);
         ++tabelle;
     };
-    const std::string dm = "Visualizzare addesso lo schema riassuntivo della geometria della rotatoria richiesto "
-                           "dal D.M.?";
-    const std::string q1 = "Attenzione!\nIngressi in rotatoria con più di due corsie non rispondo alle "
-                           "prescrizioni del D.M. 19.04.06.\n" + dm;
-    const std::string q2 = "Attenzione! Uscite rotatoria con più di due corsie non rispondo alle prescrizioni del "
-                           "D.M. 19.04.06.\n" + dm;
+    const std::string dm =
+        "Visualizzare addesso lo schema riassuntivo della geometria della rotatoria richiesto "
+        "dal D.M.?";
+    const std::string q1 =
+        "Attenzione!\nIngressi in rotatoria con più di due corsie non rispondo alle "
+        "prescrizioni del D.M. 19.04.06.\n" +
+        dm;
+    const std::string q2 =
+        "Attenzione! Uscite rotatoria con più di due corsie non rispondo alle prescrizioni del "
+        "D.M. 19.04.06.\n" +
+        dm;
     p3.setTesto(CampoRami::tbCorsieIngresso, "1");
     p3.setTesto(CampoRami::tbCorsieUscita, "1");
     p3.SelCorsie_SpinDown();
@@ -422,10 +446,11 @@ TEST_F(ProvaPaginaRami, InclinaERuotaSpostanoLAsseConIlPassoTra1E10) {
         bool modificato;
     };
     const Caso casi[] = {
-        {&UfAnuRami::SpinButtonAngolo_SpinDown, "5", false},   // tilt "+"
-        {&UfAnuRami::SpinButtonAngolo_SpinUp, "0", false},     // tilt "-"
+        {&UfAnuRami::SpinButtonAngolo_SpinDown, "5", false}, // tilt "+"
+        {&UfAnuRami::SpinButtonAngolo_SpinUp, "0", false},   // tilt "-"
         {&UfAnuRami::SpinButtonAngolo_SpinUp, "355", false},
-        {&UfAnuRami::SpinButtonRotazione_SpinDown, "0", true}, // turn "+": the arm moves, its skew stays
+        {&UfAnuRami::SpinButtonRotazione_SpinDown, "0",
+         true}, // turn "+": the arm moves, its skew stays
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.atteso);

@@ -3,19 +3,19 @@
 // leaves them, scripted picks, answers and file dialogs.
 #pragma once
 
+#include "data/finestra_host.h"
 #include "data/layer_sistema.h"
+#include "data/schema_finestre.h"
 #include "data/stato.h"
 #include "design/avvia_inserimento.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
 #include "design/procedura.h"
-#include "data/finestra_host.h"
-#include "data/schema_finestre.h"
 #include "engine/prova_motore.h"
 #include "platform/cad/dxf.h"
 #include "platform/host/host_window.h"
-#include "platform/os/qt_windows.h"
 #include "platform/os/paths.h"
+#include "platform/os/qt_windows.h"
 #include "support/ambiente_finestre.h"
 
 #include <QCoreApplication>
@@ -41,7 +41,9 @@ protected:
         s.Ambiente.SeparatoreDecimale = ".";
         s.Ambiente.SeparatoreErrato = ",";
         app.setInputProvider(input);
-        app.state()->resolveDrawingPath = [](const std::string& p) { return os::nativeDrawingPath(p); };
+        app.state()->resolveDrawingPath = [](const std::string& p) {
+            return os::nativeDrawingPath(p);
+        };
         cad::dxf::installFileSupport(app);
         doc = app.Documents().Add();
         s.SessioneCAD.AcadApp = app;
