@@ -52,6 +52,8 @@ constexpr const char* kTroppeCorsieUscita = "Attenzione! Uscite rotatoria con pi
 
 QPushButton* pulsante(const char* nome, const char* testo, const char* suggerimento = nullptr) {
     auto* b = conNome(new QPushButton(QString::fromUtf8(testo)), nome);
+    // Enter in a box must not press a button of the page.
+    b->setAutoDefault(false);
     if (suggerimento) b->setToolTip(QString::fromUtf8(suggerimento));
     return b;
 }
@@ -624,6 +626,10 @@ void UfAnuRami::cbHelp_Click() {
 }
 void UfAnuRami::cbAnnulla_Click() {
     procedura_.annulla();
+}
+
+void UfAnuRami::reject() {
+    cbAnnulla_Click();
 }
 
 void UfAnuRami::cmdBLOCCA_Click() {

@@ -89,6 +89,8 @@ public:
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    // Escape on the page is "Annulla".
+    void reject() override;
 
 private:
     void creaSchedaIngresso(QWidget* scheda);

@@ -94,8 +94,18 @@ TEST_F(ProvaPaginaRami, LaPagina2PassaAlPrimoRamoSenzaAsse) {
     for (const char* d :
          {"tbAngoloConflitto", "tbDiametroAnu", "tbCorsieIngresso", "tbCorsieUscita", "tbAsseRamo"})
         EXPECT_FALSE(figlio<QLineEdit>(p3, d).isEnabled()) << d;
-    // The close box is "Annulla": the three pages go.
-    p3.close();
+    // Enter in a box presses no button.
+    QTest::keyClick(&casella(p3, CampoRami::tbLargIngresso), Qt::Key_Return);
+    EXPECT_EQ(p3.lbRamoNum(), 1);
+    EXPECT_TRUE(p3.isVisible());
+    // Escape is "Annulla", and so is the close box: the three pages go.
+    QTest::keyClick(&casella(p3, CampoRami::tbLargIngresso), Qt::Key_Escape);
+    EXPECT_FALSE(ProceduraProgetto().pagina3Caricata());
+    EXPECT_FALSE(ProceduraProgetto().pagina1Caricata());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    finestre.messaggi->answer(os::mb::Yes); // the roundabout drawn before goes
+    UfAnuRami& altra = finoAiRami();
+    altra.close();
     EXPECT_FALSE(ProceduraProgetto().pagina3Caricata());
     EXPECT_FALSE(ProceduraProgetto().pagina1Caricata());
 }
@@ -444,13 +454,15 @@ TEST_F(ProvaPaginaRami, InclinaERuotaSpostanoLAsseConIlPassoTra1E10) {
         void (UfAnuRami::*spin)();
         const char* atteso;
         bool modificato;
+        double puntoAnello; // direction of the ring point from the centre
     };
     const Caso casi[] = {
-        {&UfAnuRami::SpinButtonAngolo_SpinDown, "5", false}, // tilt "+"
-        {&UfAnuRami::SpinButtonAngolo_SpinUp, "0", false},   // tilt "-"
-        {&UfAnuRami::SpinButtonAngolo_SpinUp, "355", false},
-        {&UfAnuRami::SpinButtonRotazione_SpinDown, "0",
-         true}, // turn "+": the arm moves, its skew stays
+        {&UfAnuRami::SpinButtonAngolo_SpinDown, "5", false, 0}, // tilt "+": about the ring point
+        {&UfAnuRami::SpinButtonAngolo_SpinUp, "0", false, 0},   // tilt "-"
+        {&UfAnuRami::SpinButtonAngolo_SpinUp, "355", false, 0},
+        {&UfAnuRami::SpinButtonRotazione_SpinDown, "0", true,
+         5}, // turn "+": round the centre, skew kept
+        {&UfAnuRami::SpinButtonRotazione_SpinUp, "355", true, 0}, // turn "-"
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.atteso);
@@ -458,17 +470,17 @@ TEST_F(ProvaPaginaRami, InclinaERuotaSpostanoLAsseConIlPassoTra1E10) {
         input->point({500, 500, 0}); // the closing click
         (p3.*c.spin)();
         EXPECT_EQ(input->asked().back().message, "Fare clik sull'area di disegno per uscire");
+        EXPECT_EQ(input->remaining(), 0u);
         EXPECT_EQ(p3.immagineRami(0), stato().Ambiente.PercorsoApp + "Image\\vuota.gif");
         EXPECT_EQ(p3.testo(CampoRami::tbAsseRamo), c.atteso);
         EXPECT_EQ(stato().DatiRamo.AngoloAsseRamo[1], cad::Value(c.atteso));
         EXPECT_EQ(stato().DatiRamo.AsseModificato[1], c.modificato);
         EXPECT_TRUE(p3.isVisible());
         EXPECT_FALSE(stato().StatoComando.bParametriErrati);
+        const cad::Point b = stato().EntitaRamo.LineaAsseRamo[1].StartPoint();
+        EXPECT_NEAR(std::atan2(b.y, b.x) / M_PI * 180, c.puntoAnello, 1e-6);
+        EXPECT_NEAR(std::hypot(b.x, b.y), 35, 1e-6);
     }
-    // The turn carried the ring point 5 degrees counter-clockwise round the centre.
-    const cad::Point b = stato().EntitaRamo.LineaAsseRamo[1].StartPoint();
-    EXPECT_NEAR(std::atan2(b.y, b.x) / M_PI * 180, 5, 1e-6);
-    EXPECT_NEAR(std::hypot(b.x, b.y), 35, 1e-6);
     // and wrote the record on the outer circle again.
     const cad::XData x = stato().EntitaAnello.CerchioEsterno.GetXData("");
     EXPECT_GE(x.values.size(), std::size_t(kValoriMinimiRecord));
@@ -491,6 +503,33 @@ TEST_F(ProvaPaginaRami, LeSchedeDeiControlliNascondonoLaRigaDellAsse) {
         EXPECT_EQ(figlio<QWidget>(p3, "labelMASK").isHidden(), dati);
         EXPECT_EQ(figlio<QWidget>(p3, "frmOpzioni").isHidden(), !dati);
     }
+
+    // The buttons whose actions come later call what the role gives them.
+    std::vector<std::string> azioni;
+    auto& a = ProceduraProgetto().ruolo().azioniRami;
+    a.cbAvanti = [&](UfAnuRami& p) {
+        EXPECT_EQ(&p, &p3);
+        azioni.push_back("Fine");
+    };
+    a.tbControlloDMBETATot = [&](UfAnuRami&) { azioni.push_back("Totale"); };
+    for (const char* b : {"cbAvanti", "tbControlloDMBETATot", "tbControlloDMBETA", "cbAntTOT"})
+        figlio<QPushButton>(p3, b).click();
+    EXPECT_EQ(azioni, (std::vector<std::string>{"Fine", "Totale"}));
+    a = {};
+    // The decree and the guide go to the document opener (the build ships neither yet,
+    // so the opener names the missing file and the page stays).
+    figlio<QPushButton>(p3, "CmdDM").click();
+    figlio<QPushButton>(p3, "cbHelp").click();
+    const auto& m = finestre.messaggi->shown();
+    ASSERT_EQ(m.size() + finestre.shell->opened.size(), 2u);
+    std::string nominati;
+    for (const auto& x : m)
+        nominati += x.text;
+    for (const auto& x : finestre.shell->opened)
+        nominati += x;
+    EXPECT_NE(nominati.find("DM19-04-06.pdf"), std::string::npos);
+    EXPECT_NE(nominati.find("UserGuide.Pdf"), std::string::npos);
+    EXPECT_TRUE(p3.isVisible());
 }
 
 } // namespace
