@@ -532,4 +532,39 @@ TEST_F(ProvaPaginaRami, LeSchedeDeiControlliNascondonoLaRigaDellAsse) {
     EXPECT_TRUE(p3.isVisible());
 }
 
+TEST_F(ProvaPaginaRami, UnaInclinazioneCheNonSiDisegnaTogliLAsseEChiudeFine) {
+    UfAnuRami& p3 = finoAiRami("3");
+    for (int k = 1; k <= 3; ++k) {
+        scegliAsse(p3, 120 * k);
+        p3.cbSucc_Click();
+    }
+    p3.cbPrec_Click();
+    p3.cbPrec_Click();
+    ASSERT_EQ(p3.lbRamoNum(), 1);
+    ASSERT_TRUE(abilitato(p3, "cbAvanti"));
+    // An arm whose entry kerb cannot be found once moved.
+    auto& r = stato().DatiRamo;
+    r.LargIsola[1] = 30;
+    r.LungSvasatura[1] = 1;
+    const std::size_t chieste = input->asked().size();
+    p3.SpinButtonAngolo_SpinDown();
+    EXPECT_TRUE(stato().StatoComando.bParametriErrati);
+    EXPECT_EQ(finestre.messaggi->shown().back().text,
+              "Parametri errati!Riposizionare manualmente l'asse ingresso");
+    // No closing click: only the arm builder's own prompts, if any.
+    for (std::size_t k = chieste; k < input->asked().size(); ++k)
+        EXPECT_NE(input->asked()[k].message, "Fare clik sull'area di disegno per uscire");
+    EXPECT_TRUE(p3.isVisible());
+    EXPECT_FALSE(figlio<QLabel>(p3, "lbSelRamo").isHidden());
+    EXPECT_FALSE(abilitato(p3, "cbAvanti"));
+    EXPECT_FALSE(abilitato(p3, "cbAntTOT"));
+    EXPECT_FALSE(RamoConAsse(1));
+    EXPECT_EQ(entitaConTag("Ramo1"), 0);
+    EXPECT_FALSE(r.AsseModificato[1]);
+    // A new axis opens "Fine" again.
+    scegliAsse(p3, 120);
+    EXPECT_TRUE(abilitato(p3, "cbAvanti"));
+    EXPECT_EQ(input->remaining(), 0u);
+}
+
 } // namespace
