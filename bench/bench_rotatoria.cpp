@@ -66,6 +66,7 @@ public:
     void setTesto(CampoRami c, const std::string& t) override { campi[c] = t; }
     int lbRamoNum() const override { return 1; }
     void setCBoxBetaIndice(int) override {}
+    int cBoxBetaIndice() const override { return 0; }
     std::optional<bool> checkBoxFVAL() const override { return std::nullopt; }
     void setFrmOpzioniVisible(bool) override {}
     void setLbSelRamoVisible(bool) override {}
