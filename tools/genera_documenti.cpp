@@ -145,21 +145,31 @@ QImage figuraVisibilita() {
     const QPointF c(img.width() * 0.45, img.height() * 0.45);
     const double R = img.height() * 0.30, corsia = R * 0.32;
     anello(p, c, R, corsia, 4, 0);
-    const QPointF guida = c + QPointF(0, R + 4);
-    const QPointF sinistra = c + QPointF(-R + corsia / 2, 0);
-    QPainterPath campo;
-    campo.moveTo(guida + QPointF(0, 22));
-    campo.lineTo(guida + QPointF(-6, 0));
-    campo.arcTo(QRectF(c - QPointF(R - corsia / 2, R - corsia / 2), QSizeF(2 * (R - corsia / 2), 2 * (R - corsia / 2))),
-                -100, -80);
-    campo.closeSubpath();
+    // Traffic turns counter-clockwise: the driver at the lower entry looks to
+    // the quarter of the ring on the left, from which the vehicles come.
+    const QPointF guida = c + QPointF(-corsia * 0.45, R + corsia * 1.6);
+    const double rm = R - corsia / 2;
+    // The quarter of the ring to be seen, and the sight lines that reach it.
+    QPainterPath quarto;
+    const QRectF esterno(c - QPointF(R, R), QSizeF(2 * R, 2 * R));
+    const QRectF interno(c - QPointF(R - corsia, R - corsia), QSizeF(2 * (R - corsia), 2 * (R - corsia)));
+    quarto.arcMoveTo(esterno, 270);
+    quarto.arcTo(esterno, 270, -90);
+    quarto.arcTo(interno, 180, 90);
+    quarto.closeSubpath();
     p.setPen(QPen(kRosso, 1.5));
-    p.setBrush(QColor(200, 30, 30, 60));
-    p.drawPath(campo);
+    p.setBrush(QColor(230, 60, 60, 120));
+    p.drawPath(quarto);
+    p.setPen(QPen(kRosso, 1, Qt::DashLine));
+    for (int k = 0; k <= 4; ++k) {
+        const double ang = qDegreesToRadians(90.0 + 22.5 * k); // screen: 90 is down, 180 left
+        p.drawLine(guida, c + QPointF(rm * std::cos(ang), rm * std::sin(ang)));
+    }
     p.setBrush(kRosso);
-    p.drawEllipse(guida + QPointF(0, 22), 3, 3);
+    p.drawEllipse(guida, 3, 3);
     p.setFont(QFont("DejaVu Sans", 8));
-    etichetta(p, sinistra + QPointF(-R * 0.9, -10), "Campo di visibilità", kRosso);
+    etichetta(p, c + QPointF(-R * 1.6, R * 1.0), "Campo di", kRosso);
+    etichetta(p, c + QPointF(-R * 1.6, R * 1.0 + 11), "visibilità", kRosso);
     etichetta(p, QPointF(6, img.height() - 24), "Il conducente fermo alla linea di precedenza vede i", Qt::black);
     etichetta(p, QPointF(6, img.height() - 10), "veicoli nell'anello per un quarto della circonferenza", Qt::black);
     return img;
@@ -171,9 +181,9 @@ QImage graficoTabella() {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     namespace dm = anulo::decreto;
-    const int margine = 10, prima = 150;
+    const int margine = 10, prima = 150, destra = 26; // room for the last diameter
     const int colonne = int(std::size(dm::kColonne));
-    const double larghezza = double(img.width() - prima - 2 * margine) / colonne;
+    const double larghezza = double(img.width() - prima - margine - destra) / colonne;
     p.setFont(QFont("DejaVu Sans", 11, QFont::Bold));
     p.setPen(kBlu);
     p.drawText(QRectF(0, 4, img.width(), 24), Qt::AlignCenter,
@@ -181,7 +191,7 @@ QImage graficoTabella() {
     // The diameter axis, 14 to 50 m.
     const double y0 = 40;
     p.setPen(QPen(Qt::black, 1));
-    p.drawLine(QPointF(margine + prima, y0 + 14), QPointF(img.width() - margine, y0 + 14));
+    p.drawLine(QPointF(margine + prima, y0 + 14), QPointF(img.width() - destra, y0 + 14));
     p.setFont(QFont("DejaVu Sans", 8));
     const char* tacche[] = {"14 m", "18 m", "25 m", "40 m", "50 m"};
     for (int k = 0; k <= colonne; ++k) {
@@ -197,7 +207,7 @@ QImage graficoTabella() {
         const QRectF testa(margine, righeY + r * altezza, prima, altezza);
         p.setPen(Qt::NoPen);
         p.setBrush(r % 2 ? QColor(236, 240, 246) : QColor(222, 230, 242));
-        p.drawRect(QRectF(margine, testa.top(), img.width() - 2 * margine, altezza));
+        p.drawRect(QRectF(margine, testa.top(), img.width() - margine - destra, altezza));
         p.setPen(Qt::black);
         p.setFont(QFont("DejaVu Sans", 8, QFont::Bold));
         p.drawText(testa.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::TextWordWrap, dm::kRighe[r + 1]);
@@ -219,7 +229,9 @@ QImage graficoTabella() {
     p.setPen(QPen(QColor(150, 150, 150), 1));
     for (int k = 0; k <= colonne; ++k) {
         const double x = margine + prima + k * larghezza;
-        p.drawLine(QPointF(x, righeY), QPointF(x, img.height() - margine));
+        // The entry width holds for every class: its row is one cell.
+        const bool bordo = k == 0 || k == colonne;
+        p.drawLine(QPointF(x, righeY), QPointF(x, bordo ? img.height() - margine : righeY + (righe - 1) * altezza));
     }
     return img;
 }

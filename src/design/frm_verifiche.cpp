@@ -113,10 +113,16 @@ frmVERIFICHE::frmVERIFICHE() {
     auto* cbINFOANULO = pulsante("cbINFOANULO", "Info", "Scheda del programma ANULO in formato PDF");
     l3->addWidget(Image3, 0, 0, Qt::AlignTop);
     l3->addWidget(Label6, 0, 1);
-    l3->addWidget(ImgANULO, 1, 0, 1, 2, Qt::AlignCenter);
-    l3->addWidget(cbINFOANULO, 2, 1, Qt::AlignRight);
-    for (QGroupBox* f : {Frame1, Frame2, Frame3})
+    l3->addWidget(ImgANULO, 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+    l3->addWidget(cbINFOANULO, 1, 1, Qt::AlignRight | Qt::AlignBottom);
+    // The captions are long for the panel's width: a size smaller than the window's.
+    QFont titoli = font();
+    titoli.setPointSizeF(titoli.pointSizeF() * 0.85);
+    for (QGroupBox* f : {Frame1, Frame2, Frame3}) {
         f->setGeometry(0, 0, punti(240), punti(180));
+        f->setFont(titoli);
+    }
+    Label6->setFont(titoli);
     // The deflection panel is the one on show at opening.
     Frame2->hide();
     Frame3->hide();

@@ -101,14 +101,11 @@ void CompilaTabellaBeta(int modo, PaginaDeflessione& pagina, const PerRamo<Misur
     } else {
         int r = 1;
         std::string impossibili;
-        for (int i = 1; i <= n; ++i)
-            for (int k = 1; k <= n; ++k) {
-                if (k == i) continue;
-                const MisuraBeta m = MisuraAngoloBeta(i, k);
-                RigaMisurata(w, r++, i, k, m);
-                if (m.esito != EsitoBeta::Misurata)
-                    impossibili += (impossibili.empty() ? "" : "\n") + testi::BetaImpossibileTra(i, k);
-            }
+        for (const CoppiaBeta& c : MisuraTutteLeCoppie()) {
+            RigaMisurata(w, r++, c.entrata, c.uscita, c.misura);
+            if (c.misura.esito != EsitoBeta::Misurata)
+                impossibili += (impossibili.empty() ? "" : "\n") + testi::BetaImpossibileTra(c.entrata, c.uscita);
+        }
         // One message for all the pairs that could not be measured.
         if (!impossibili.empty()) Informa(impossibili);
     }
@@ -193,6 +190,15 @@ MisuraBeta MisuraAngoloBeta(int entrata, int uscita) {
         u.PolarPoint(X, b, DistanzaMinima(X, linea.EndPoint())), T);
     motore::Marca(quota, layer::AngoloBeta);
     return {EsitoBeta::Misurata, ClsQix().Rtg(quota.Measurement())};
+}
+
+std::vector<CoppiaBeta> MisuraTutteLeCoppie() {
+    const int n = NumeroRami();
+    std::vector<CoppiaBeta> coppie;
+    for (int i = 1; i <= n; ++i)
+        for (int k = 1; k <= n; ++k)
+            if (k != i) coppie.push_back({i, k, MisuraAngoloBeta(i, k)});
+    return coppie;
 }
 
 std::string TestoBeta(double beta) {

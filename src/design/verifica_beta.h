@@ -63,6 +63,14 @@ double DirezioneTestoBeta(double a, double b);
 // A failing host call reaches the caller as ErroreHost.
 MisuraBeta MisuraAngoloBeta(int entrata, int uscita);
 
+// Every ordered pair of different arms, entry ascending, exit ascending, each
+// measured and dimensioned: the total check's computation.
+struct CoppiaBeta {
+    int entrata, uscita;
+    MisuraBeta misura;
+};
+std::vector<CoppiaBeta> MisuraTutteLeCoppie();
+
 // Beta as the grid shows it: rounded to two decimals (halves to the even
 // digit) in the locale's form. A manoeuvre is compliant when that shown value
 // is at least 45: the single and the total check judge alike.
