@@ -85,6 +85,19 @@ void anello(QPainter& p, QPointF c, double R, double corsia, int rami, double pr
     p.drawEllipse(c, R - corsia * 1.25, R - corsia * 1.25);
 }
 
+// The plan of a four-arm roundabout centred at (fx, fy) of the picture.
+struct Pianta {
+    QPointF c;
+    double R, corsia;
+};
+Pianta pianta(QPainter& p, const QImage& img, double fx, double fy) {
+    p.setRenderHint(QPainter::Antialiasing);
+    const double R = img.height() * 0.30;
+    const Pianta q{QPointF(img.width() * fx, img.height() * fy), R, R * 0.32};
+    anello(p, q.c, q.R, q.corsia, 4, 0);
+    return q;
+}
+
 void etichetta(QPainter& p, QPointF q, const QString& t, const QColor& colore = Qt::black) {
     p.setPen(colore);
     p.drawText(q, t);
@@ -96,17 +109,16 @@ void etichetta(QPainter& p, QPointF q, const QString& t, const QColor& colore = 
 QImage figuraBeta() {
     QImage img = tela(im::kBeta);
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c(img.width() * 0.42, img.height() * 0.52);
-    const double R = img.height() * 0.30, corsia = R * 0.32;
-    anello(p, c, R, corsia, 4, 0);
+    const auto [c, R, corsia] = pianta(p, img, 0.42, 0.52);
     p.setFont(QFont("DejaVu Sans", 8));
     const double r = R - corsia; // inner circle the lines touch
     // Entry from the left (below the axis), exit to the top.
-    const QPointF t1 = c + QPointF(-r * std::sin(qDegreesToRadians(35.0)), r * std::cos(qDegreesToRadians(35.0)));
+    const QPointF t1 =
+        c + QPointF(-r * std::sin(qDegreesToRadians(35.0)), r * std::cos(qDegreesToRadians(35.0)));
     const QPointF d1(std::cos(qDegreesToRadians(35.0)), std::sin(qDegreesToRadians(35.0)));
     const QPointF a = t1 - d1 * (R * 1.1), b = t1 + d1 * (R * 0.9);
-    const QPointF t2 = c + QPointF(r * std::cos(qDegreesToRadians(200.0)), r * std::sin(qDegreesToRadians(200.0)));
+    const QPointF t2 =
+        c + QPointF(r * std::cos(qDegreesToRadians(200.0)), r * std::sin(qDegreesToRadians(200.0)));
     const QPointF d2(std::cos(qDegreesToRadians(-70.0)), std::sin(qDegreesToRadians(-70.0)));
     const QPointF e = t2 - d2 * (R * 0.9), f = t2 + d2 * (R * 1.2);
     p.setPen(QPen(kRosso, 2));
@@ -120,8 +132,10 @@ QImage figuraBeta() {
     const double angIndietro = qRadiansToDegrees(std::atan2(-d1.y(), -d1.x()));
     const double angUscita = qRadiansToDegrees(std::atan2(d2.y(), d2.x()));
     double ampiezza = angUscita - angIndietro;
-    while (ampiezza > 180) ampiezza -= 360;
-    while (ampiezza < -180) ampiezza += 360;
+    while (ampiezza > 180)
+        ampiezza -= 360;
+    while (ampiezza < -180)
+        ampiezza += 360;
     p.setPen(QPen(Qt::black, 1.5));
     const QRectF arco(X - QPointF(22, 22), QSizeF(44, 44));
     p.drawArc(arco, int(-angIndietro * 16), int(-ampiezza * 16));
@@ -129,7 +143,8 @@ QImage figuraBeta() {
     const double mezzo = qDegreesToRadians(angIndietro + ampiezza / 2);
     etichetta(p, X + QPointF(34 * std::cos(mezzo) - 8, 34 * std::sin(mezzo) + 5), "β");
     p.setFont(QFont("DejaVu Sans", 8));
-    etichetta(p, QPointF(6, img.height() - 24), "Traiettoria di ingresso (rosso) e di uscita (blu),", Qt::black);
+    etichetta(p, QPointF(6, img.height() - 24),
+              "Traiettoria di ingresso (rosso) e di uscita (blu),", Qt::black);
     etichetta(p, QPointF(6, img.height() - 10), "tangenti all'isola centrale: β ≥ 45°", Qt::black);
     etichetta(p, a + QPointF(2, 14), "Ingresso", kRosso);
     etichetta(p, f + QPointF(6, 0), "Uscita", kBlu);
@@ -141,10 +156,7 @@ QImage figuraBeta() {
 QImage figuraVisibilita() {
     QImage img = tela(im::kVisibilita);
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c(img.width() * 0.45, img.height() * 0.45);
-    const double R = img.height() * 0.30, corsia = R * 0.32;
-    anello(p, c, R, corsia, 4, 0);
+    const auto [c, R, corsia] = pianta(p, img, 0.45, 0.40);
     // Traffic turns counter-clockwise: the driver at the lower entry looks to
     // the quarter of the ring on the left, from which the vehicles come.
     const QPointF guida = c + QPointF(-corsia * 0.45, R + corsia * 1.6);
@@ -152,7 +164,8 @@ QImage figuraVisibilita() {
     // The quarter of the ring to be seen, and the sight lines that reach it.
     QPainterPath quarto;
     const QRectF esterno(c - QPointF(R, R), QSizeF(2 * R, 2 * R));
-    const QRectF interno(c - QPointF(R - corsia, R - corsia), QSizeF(2 * (R - corsia), 2 * (R - corsia)));
+    const QRectF interno(c - QPointF(R - corsia, R - corsia),
+                         QSizeF(2 * (R - corsia), 2 * (R - corsia)));
     quarto.arcMoveTo(esterno, 270);
     quarto.arcTo(esterno, 270, -90);
     quarto.arcTo(interno, 180, 90);
@@ -170,8 +183,10 @@ QImage figuraVisibilita() {
     p.setFont(QFont("DejaVu Sans", 8));
     etichetta(p, c + QPointF(-R * 1.6, R * 1.0), "Campo di", kRosso);
     etichetta(p, c + QPointF(-R * 1.6, R * 1.0 + 11), "visibilità", kRosso);
-    etichetta(p, QPointF(6, img.height() - 24), "Il conducente fermo alla linea di precedenza vede i", Qt::black);
-    etichetta(p, QPointF(6, img.height() - 10), "veicoli nell'anello per un quarto della circonferenza", Qt::black);
+    etichetta(p, QPointF(6, img.height() - 24),
+              "Il conducente fermo alla linea di precedenza vede i", Qt::black);
+    etichetta(p, QPointF(6, img.height() - 10),
+              "veicoli nell'anello per un quarto della circonferenza", Qt::black);
     return img;
 }
 
@@ -199,7 +214,8 @@ QImage graficoTabella() {
         p.drawLine(QPointF(x, y0 + 10), QPointF(x, y0 + 18));
         p.drawText(QRectF(x - 30, y0 - 6, 60, 14), Qt::AlignCenter, tacche[k]);
     }
-    p.drawText(QRectF(margine, y0 + 4, prima, 16), Qt::AlignLeft | Qt::AlignVCenter, "Diametro esterno");
+    p.drawText(QRectF(margine, y0 + 4, prima, 16), Qt::AlignLeft | Qt::AlignVCenter,
+               "Diametro esterno");
     const double righeY = y0 + 30;
     const int righe = int(std::size(dm::kRighe)) - 1;
     const double altezza = (img.height() - righeY - margine) / righe;
@@ -210,17 +226,18 @@ QImage graficoTabella() {
         p.drawRect(QRectF(margine, testa.top(), img.width() - margine - destra, altezza));
         p.setPen(Qt::black);
         p.setFont(QFont("DejaVu Sans", 8, QFont::Bold));
-        p.drawText(testa.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::TextWordWrap, dm::kRighe[r + 1]);
+        p.drawText(testa.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::TextWordWrap,
+                   dm::kRighe[r + 1]);
         p.setFont(QFont("DejaVu Sans", 8));
         for (int k = 0; k < colonne; ++k) {
             const auto& col = dm::kColonne[k];
-            const char* valori[] = {col.categoria, col.isola, col.uscita, col.anelloUnaCorsia, col.anelloDueCorsie,
-                                    dm::kIngresso};
+            const char* valori[] = {col.categoria,       col.isola,           col.uscita,
+                                    col.anelloUnaCorsia, col.anelloDueCorsie, dm::kIngresso};
             const QRectF cella(margine + prima + k * larghezza, testa.top(), larghezza, altezza);
             if (r == righe - 1) {
                 if (k == 0)
-                    p.drawText(QRectF(cella.left(), cella.top(), larghezza * colonne, altezza), Qt::AlignCenter,
-                               valori[r]);
+                    p.drawText(QRectF(cella.left(), cella.top(), larghezza * colonne, altezza),
+                               Qt::AlignCenter, valori[r]);
                 continue;
             }
             p.drawText(cella.adjusted(3, 0, -3, 0), Qt::AlignCenter | Qt::TextWordWrap, valori[r]);
@@ -231,7 +248,8 @@ QImage graficoTabella() {
         const double x = margine + prima + k * larghezza;
         // The entry width holds for every class: its row is one cell.
         const bool bordo = k == 0 || k == colonne;
-        p.drawLine(QPointF(x, righeY), QPointF(x, bordo ? img.height() - margine : righeY + (righe - 1) * altezza));
+        p.drawLine(QPointF(x, righeY),
+                   QPointF(x, bordo ? img.height() - margine : righeY + (righe - 1) * altezza));
     }
     return img;
 }
@@ -266,8 +284,10 @@ QImage figuraCapacita() {
         p.setBrush(kRosso);
         p.drawRect(QRectF(x + 15, base - domanda[k] * scala, 10, domanda[k] * scala));
         p.setPen(Qt::black);
-        p.drawText(QRectF(x - 4, base + 2, 34, 10), Qt::AlignCenter, QString("Ramo %1").arg(QChar('A' + k)));
-        p.drawText(QRectF(x - 4, alto - 12, 34, 10), Qt::AlignCenter, QString("LOS %1").arg(los[k]));
+        p.drawText(QRectF(x - 4, base + 2, 34, 10), Qt::AlignCenter,
+                   QString("Ramo %1").arg(QChar('A' + k)));
+        p.drawText(QRectF(x - 4, alto - 12, 34, 10), Qt::AlignCenter,
+                   QString("LOS %1").arg(los[k]));
     }
     p.drawLine(QPointF(12, base), QPointF(img.width() - 6, base));
     return img;
@@ -276,9 +296,8 @@ QImage figuraCapacita() {
 // ---- pages and documents -----------------------------------------------------------
 
 QString pagina(const QString& titolo, const QString& corpo) {
-    return "<html><head><meta charset=\"utf-8\"><title>" + titolo +
-           "</title></head><body>" + corpo +
-           "</body></html>";
+    return "<html><head><meta charset=\"utf-8\"><title>" + titolo + "</title></head><body>" +
+           corpo + "</body></html>";
 }
 
 const char* kTestoBeta =
@@ -318,7 +337,8 @@ const char* kTestoCapacita =
     "programma ANULO, al quale AnuloCAD passa i dati geometrici del progetto.</p>";
 
 // A PDF printed from our HTML; the images named in it come with it.
-bool stampaPdf(const QString& file, const QString& html, const std::map<QString, QImage>& immagini) {
+bool stampaPdf(const QString& file, const QString& html,
+               const std::map<QString, QImage>& immagini) {
     QDir().mkpath(QFileInfo(file).absolutePath());
     QPdfWriter pdf(file);
     pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -349,7 +369,8 @@ QString tabellaDecreto() {
     for (int r = 1; r < int(std::size(dm::kRighe)); ++r) {
         t += QString("<tr><td><b>%1</b></td>").arg(dm::kRighe[r]);
         for (const auto& c : dm::kColonne) {
-            const char* v[] = {c.categoria, c.isola, c.uscita, c.anelloUnaCorsia, c.anelloDueCorsie, dm::kIngresso};
+            const char* v[] = {c.categoria,       c.isola,           c.uscita,
+                               c.anelloUnaCorsia, c.anelloDueCorsie, dm::kIngresso};
             t += QString("<td>%1</td>").arg(v[r - 1]);
         }
         t += "</tr>";
@@ -360,17 +381,18 @@ QString tabellaDecreto() {
 QString decreto() {
     return pagina(
         "D.M. 19.04.06 - Rotatorie",
-        QString("<h1>D.M. 19.04.2006 - Le rotatorie</h1>"
-                "<p><i>Norme funzionali e geometriche per la costruzione delle intersezioni stradali: "
-                "sintesi, scritta da AnuloCAD, delle disposizioni sulle rotatorie che il programma "
-                "applica. Per il testo ufficiale fa fede la Gazzetta Ufficiale.</i></p>"
-                "<h2>1. Classi di rotatorie</h2>"
-                "<p>Le rotatorie si distinguono per il diametro della circonferenza esterna: "
-                "<b>convenzionali</b> da 40 a 50 m, <b>compatte</b> da 25 a 40 m, <b>minirotatorie</b> "
-                "da 14 a 25 m. Le minirotatorie hanno l'isola centrale sormontabile (del tutto fino a "
-                "18 m, con una fascia sormontabile oltre); le altre hanno l'isola centrale non "
-                "sormontabile, delimitata da un cordolo.</p>"
-                "<h2>2. Parametri geometrici</h2>") +
+        QString(
+            "<h1>D.M. 19.04.2006 - Le rotatorie</h1>"
+            "<p><i>Norme funzionali e geometriche per la costruzione delle intersezioni stradali: "
+            "sintesi, scritta da AnuloCAD, delle disposizioni sulle rotatorie che il programma "
+            "applica. Per il testo ufficiale fa fede la Gazzetta Ufficiale.</i></p>"
+            "<h2>1. Classi di rotatorie</h2>"
+            "<p>Le rotatorie si distinguono per il diametro della circonferenza esterna: "
+            "<b>convenzionali</b> da 40 a 50 m, <b>compatte</b> da 25 a 40 m, <b>minirotatorie</b> "
+            "da 14 a 25 m. Le minirotatorie hanno l'isola centrale sormontabile (del tutto fino a "
+            "18 m, con una fascia sormontabile oltre); le altre hanno l'isola centrale non "
+            "sormontabile, delimitata da un cordolo.</p>"
+            "<h2>2. Parametri geometrici</h2>") +
             tabellaDecreto() +
             "<p>L'anello ha di norma una sola corsia; corone con più di una corsia non rispondono "
             "alle prescrizioni del decreto.</p>"
@@ -379,23 +401,25 @@ QString decreto() {
             "<p><img src=\"beta.png\"></p><p>Fig. 11 - Angolo di deflessione beta</p>"
             "<h2>4. Visibilità</h2>" +
             QString(kTestoVisibilita).remove("<h3>Visibilità</h3>") +
-            "<p><img src=\"visibilita.png\"></p><p>Fig. 12 - Campo di visibilità della rotatoria</p>"
+            "<p><img src=\"visibilita.png\"></p><p>Fig. 12 - Campo di visibilità della "
+            "rotatoria</p>"
             "<h2>5. Verifica prestazionale</h2>" +
             QString(kTestoCapacita).remove("<h3>Capacità e livello di servizio</h3>"));
 }
 
 QString brochure() {
-    return pagina("ANULO", "<h1>ANULO</h1><h2>Capacità e livello di servizio delle rotatorie</h2>"
-                           "<p><img src=\"logo.png\"></p>"
-                           "<p>ANULO è il programma gemello di AnuloCAD per la verifica prestazionale "
-                           "delle rotatorie richiesta dal D.M. 19.04.06. Dai flussi di traffico di "
-                           "ogni ramo calcola la capacità degli ingressi, il rapporto fra domanda e "
-                           "capacità, i tempi medi di attesa, le code e il livello di servizio (LOS) "
-                           "dalla A alla F.</p>"
-                           "<p><img src=\"capacita.png\"></p>"
-                           "<p>I dati geometrici del progetto arrivano da AnuloCAD: il progettista "
-                           "disegna la rotatoria, ne verifica la deflessione e la visibilità e la "
-                           "passa ad ANULO per la verifica della capacità.</p>");
+    return pagina("ANULO",
+                  "<h1>ANULO</h1><h2>Capacità e livello di servizio delle rotatorie</h2>"
+                  "<p><img src=\"logo.png\"></p>"
+                  "<p>ANULO è il programma gemello di AnuloCAD per la verifica prestazionale "
+                  "delle rotatorie richiesta dal D.M. 19.04.06. Dai flussi di traffico di "
+                  "ogni ramo calcola la capacità degli ingressi, il rapporto fra domanda e "
+                  "capacità, i tempi medi di attesa, le code e il livello di servizio (LOS) "
+                  "dalla A alla F.</p>"
+                  "<p><img src=\"capacita.png\"></p>"
+                  "<p>I dati geometrici del progetto arrivano da AnuloCAD: il progettista "
+                  "disegna la rotatoria, ne verifica la deflessione e la visibilità e la "
+                  "passa ad ANULO per la verifica della capacità.</p>");
 }
 
 // ---- the user guide, with the real windows --------------------------------------------
@@ -483,25 +507,30 @@ QString guida() {
         "AnuloCAD 2014 - Guida utente",
         "<h1>AnuloCAD 2014 - Guida utente</h1>"
         "<p>AnuloCAD progetta rotatorie stradali: raccoglie i dati in tre pagine, disegna anello e "
-        "rami nel disegno, verifica il progetto secondo il D.M. 19.04.06, lo conserva in un file di "
+        "rami nel disegno, verifica il progetto secondo il D.M. 19.04.06, lo conserva in un file "
+        "di "
         "progetto (.anu) e nel disegno stesso, e inserisce e conta la segnaletica.</p>"
         "<h2>1. Avvio</h2>"
-        "<p>Il programma si avvia da «AnuloCAD 2014». La finestra di avvio elenca gli strumenti CAD "
+        "<p>Il programma si avvia da «AnuloCAD 2014». La finestra di avvio elenca gli strumenti "
+        "CAD "
         "disponibili; su Linux il programma porta con sé il proprio CAD integrato. Il pulsante "
         "Avvia apre il CAD con il menu e la barra «AnuloCAD 2014»; la riga di comando conferma "
         "«AnuloCAD caricato correttamente.».</p>"
         "<h2>2. Progetto di una rotatoria</h2>"
         "<p>Il comando «Inserisci rotatoria» apre la prima pagina: nome del progetto, comune, "
-        "località, numero di rami (da 3 a 7) e toponimi. Un progetto salvato si carica da qui.</p>" +
+        "località, numero di rami (da 3 a 7) e toponimi. Un progetto salvato si carica da "
+        "qui.</p>" +
             figura("ufAnuGen.png", "Pagina 1: dati generali") +
-            "<p>La seconda pagina chiede diametro, larghezza della corsia dell'anello, della fascia "
+            "<p>La seconda pagina chiede diametro, larghezza della corsia dell'anello, della "
+            "fascia "
             "sormontabile e della banchina, e il centro della rotatoria, scelto nel disegno. Ogni "
             "misura si può anche prendere nel disegno con il pulsante accanto alla casella.</p>" +
             figura("ufAnuGEN1.png", "Pagina 2: dati dell'anello") +
             "<p>La terza pagina raccoglie i dati di ogni ramo e il suo asse, mostra le anteprime e "
             "disegna la rotatoria finita con il pulsante Fine.</p>"
             "<h2>3. Verifiche</h2>"
-            "<p>Nella scheda «Verifica deflessione» della terza pagina si sceglie per ogni ingresso "
+            "<p>Nella scheda «Verifica deflessione» della terza pagina si sceglie per ogni "
+            "ingresso "
             "il ramo di uscita. «Verifica singola deflessione» misura l'angolo beta di ogni coppia "
             "scelta; «Verifica Totale deflessione» misura ogni ingresso con ogni altro ramo. I "
             "risultati compaiono in una tabella: la manovra è verificata quando il valore di beta "
@@ -514,22 +543,27 @@ QString guida() {
             "sotto i 45°.</p>" +
             figura("AnuloCADDMtabella.png", "Tabella dei parametri geometrici") +
             figura("AnuloCADindicazioniProg.png", "Indicazioni progettuali") +
-            "<p>Il comando «Verifiche D.M. 19.04.06» apre la finestra delle verifiche: deflessione, "
-            "visibilità e capacità con il livello di servizio, ciascuna con la figura e un estratto "
+            "<p>Il comando «Verifiche D.M. 19.04.06» apre la finestra delle verifiche: "
+            "deflessione, "
+            "visibilità e capacità con il livello di servizio, ciascuna con la figura e un "
+            "estratto "
             "del decreto.</p>" +
             figura("frmVERIFICHE.png", "Finestra delle verifiche") +
             "<h2>4. Modifica</h2>"
-            "<p>Il comando «Modifica rotatoria» chiede di scegliere la circonferenza più esterna di "
+            "<p>Il comando «Modifica rotatoria» chiede di scegliere la circonferenza più esterna "
+            "di "
             "una rotatoria disegnata dal programma, ne legge i dati dal disegno e riapre le tre "
             "pagine per cambiarli; la rotatoria viene ridisegnata al suo posto. Una copia di "
             "sicurezza resta sul layer ANULO_CAD_BAK e il comando «Recupera» la ripristina.</p>"
             "<h2>5. Segnaletica</h2>"
             "<p>L'archivio della segnaletica inserisce i segnali stradali, da soli o con palo e "
-            "richiamo, e la segnaletica orizzontale; dopo ogni inserimento il programma chiede se la "
+            "richiamo, e la segnaletica orizzontale; dopo ogni inserimento il programma chiede se "
+            "la "
             "segnaletica è stata disegnata correttamente. L'archivio dei particolari costruttivi "
             "inserisce i dettagli in scala.</p>"
             "<h2>6. Computo</h2>"
-            "<p>Il computo conta i segnali inseriti nel disegno, o in una sua parte, raggruppati per "
+            "<p>Il computo conta i segnali inseriti nel disegno, o in una sua parte, raggruppati "
+            "per "
             "descrizione, e li esporta in un file di testo, in Excel o in Word.</p>");
 }
 
@@ -547,12 +581,15 @@ int main(int argc, char** argv) {
     const QString immagini = QDir(cartella).filePath("Image");
     const QImage beta = figuraBeta(), visibilita = figuraVisibilita(), logo = logoCapacita(),
                  capacita = figuraCapacita();
-    bool ok = salva(beta, immagini, im::kBeta.file) && salva(visibilita, immagini, im::kVisibilita.file) &&
+    bool ok = salva(beta, immagini, im::kBeta.file) &&
+              salva(visibilita, immagini, im::kVisibilita.file) &&
               salva(graficoTabella(), immagini, im::kTabellaDM.file) &&
-              salva(logo, immagini, im::kLogoCapacita.file) && salva(capacita, immagini, im::kCapacita.file);
+              salva(logo, immagini, im::kLogoCapacita.file) &&
+              salva(capacita, immagini, im::kCapacita.file);
 
     const std::map<const char*, QString> pagine = {
-        {"vuoto.htm", pagina("D.M. 19.04.06", "<p>Scegliere una verifica dal menu a sinistra.</p>")},
+        {"vuoto.htm",
+         pagina("D.M. 19.04.06", "<p>Scegliere una verifica dal menu a sinistra.</p>")},
         {"beta.htm", pagina("Deflessione", kTestoBeta)},
         {"visibilita.htm", pagina("Visibilità", kTestoVisibilita)},
         {"capacita.htm", pagina("Capacità e LOS", kTestoCapacita)},
@@ -577,6 +614,8 @@ int main(int argc, char** argv) {
     cad::Application cadIntegrato;
     anulo::stato().SessioneCAD.AcadApp = cadIntegrato;
     anulo::stato().SessioneCAD.AcadDoc = cadIntegrato.Documents().Add();
-    ok = stampaPdf(QDir(cartella).filePath("Help/UserGuide.Pdf"), guida(), finestreDelProgramma()) && ok;
+    ok =
+        stampaPdf(QDir(cartella).filePath("Help/UserGuide.Pdf"), guida(), finestreDelProgramma()) &&
+        ok;
     return ok ? 0 : 1;
 }

@@ -92,7 +92,8 @@ AnuloCADVerificaBETA::AnuloCADVerificaBETA(PaginaDeflessione& pagina) : pagina_(
     GRID->setSelectionBehavior(QAbstractItemView::SelectRows);
     GRID->setWordWrap(false);
     auto* cornice =
-        conNome(new QGroupBox("Valori angolo 'beta' relativi alle manovre di attraversamento"), "FrameGRID");
+        conNome(new QGroupBox("Valori angolo 'beta' relativi alle manovre di attraversamento"),
+                "FrameGRID");
     auto* lc = new QVBoxLayout(cornice);
     lc->addWidget(GRID);
     auto* suggerimentoGriglia = new QLabel(
@@ -114,7 +115,8 @@ AnuloCADVerificaBETA::AnuloCADVerificaBETA(PaginaDeflessione& pagina) : pagina_(
     auto* l2 = new QVBoxLayout(Frame2);
     l2->setSpacing(1);
     for (std::size_t k = 0; k < std::size(testi::Indicazioni); ++k) {
-        auto* l = conNome(new QLabel(QString::fromUtf8(testi::Indicazioni[k])), QString("Label1_%1").arg(7 + k));
+        auto* l = conNome(new QLabel(QString::fromUtf8(testi::Indicazioni[k])),
+                          QString("Label1_%1").arg(7 + k));
         l2->addWidget(l);
     }
 
@@ -122,12 +124,15 @@ AnuloCADVerificaBETA::AnuloCADVerificaBETA(PaginaDeflessione& pagina) : pagina_(
     auto* l3 = new QVBoxLayout(Frame3);
     schema_ = conNome(new QLabel, "Picture1");
     schema_->setToolTip("Schema Funzionale rotatoria");
-    schema_->setFixedSize(immagini::kLarghezzaSchemaBeta / kTwips, immagini::kAltezzaSchemaBeta / kTwips);
+    schema_->setFixedSize(immagini::kLarghezzaSchemaBeta / kTwips,
+                          immagini::kAltezzaSchemaBeta / kTwips);
     schema_->setAlignment(Qt::AlignCenter);
     // A missing picture leaves the box empty.
-    const QPixmap p(QString::fromStdString(
-        os::nativePicturePath(stato().Ambiente.PercorsoApp + "Image\\_" + std::to_string(n) + "_.gif")));
-    if (!p.isNull()) schema_->setPixmap(p.scaled(schema_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QPixmap p(QString::fromStdString(os::nativePicturePath(
+        stato().Ambiente.PercorsoApp + "Image\\_" + std::to_string(n) + "_.gif")));
+    if (!p.isNull())
+        schema_->setPixmap(
+            p.scaled(schema_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     l3->addWidget(schema_, 0, Qt::AlignCenter);
 
     auto* cmdDM = pulsante("cmdDM", "Visualizza D.M. 19.04.06",
@@ -135,9 +140,11 @@ AnuloCADVerificaBETA::AnuloCADVerificaBETA(PaginaDeflessione& pagina) : pagina_(
     auto* cmdHELP = pulsante("cmdHELP", "?", " Avvia la guida AnuloCAD in formato PDF ");
     cmdHELP->setFixedWidth(32);
     auto* cmdSALVA = pulsante("cmdSALVA", "Salva valori", "Salva il progetto");
-    auto* cmdEXPORT = pulsante("cmdEXPORT", "Esporta Verifica angolo 'beta'",
-                               "Esporta in formato DOC la verifica della deflessione dell'angolo 'beta'");
-    auto* CmdCHIUDI = pulsante("CmdCHIUDI", "Chiudi", " Chiude la finestra e torna alla precedente");
+    auto* cmdEXPORT =
+        pulsante("cmdEXPORT", "Esporta Verifica angolo 'beta'",
+                 "Esporta in formato DOC la verifica della deflessione dell'angolo 'beta'");
+    auto* CmdCHIUDI =
+        pulsante("CmdCHIUDI", "Chiudi", " Chiude la finestra e torna alla precedente");
 
     auto* sinistra = new QVBoxLayout;
     sinistra->addWidget(cornice, 1);
@@ -195,7 +202,8 @@ void AnuloCADVerificaBETA::SetUpGrid(int modo) {
     for (int r = 0; r <= m; ++r) {
         GRID->setRowHeight(r, kAltezzaRiga / kTwips);
         for (int c = 0; c < 5; ++c) {
-            auto* cella = new QTableWidgetItem(r == 0 ? QString::fromUtf8(intestazioni[c]) : QString());
+            auto* cella =
+                new QTableWidgetItem(r == 0 ? QString::fromUtf8(intestazioni[c]) : QString());
             if (r == 0 || c == 0) {
                 cella->setBackground(kFisso);
                 cella->setFlags(Qt::ItemIsEnabled);
@@ -205,8 +213,9 @@ void AnuloCADVerificaBETA::SetUpGrid(int modo) {
     }
 }
 
-void AnuloCADVerificaBETA::scriviRiga(int riga, const std::string& entrata, const std::string& uscita,
-                                      const std::string& beta, const std::string& nota, bool grigia) {
+void AnuloCADVerificaBETA::scriviRiga(int riga, const std::string& entrata,
+                                      const std::string& uscita, const std::string& beta,
+                                      const std::string& nota, bool grigia) {
     if (riga < 1 || riga >= GRID->rowCount()) return;
     const std::string testi[] = {entrata, uscita, beta, nota};
     for (int c = 1; c <= 4; ++c) {
@@ -228,10 +237,10 @@ void AnuloCADVerificaBETA::Dettagli(int riga) {
         const QTableWidgetItem* cella = GRID->item(riga, c);
         return cella ? cella->text() : QString();
     };
-    const std::string messaggio =
-        "Verifica deflessione manovra di attraversamento \n Da:  '" + NomeDaCella(testo(1)) +
-        "'\n A : '" + NomeDaCella(testo(2)) + "'\n Valore angolo 'beta' = " + testo(3).toStdString() +
-        "°\n Manovra " + testo(4).toStdString() + "!";
+    const std::string messaggio = "Verifica deflessione manovra di attraversamento \n Da:  '" +
+                                  NomeDaCella(testo(1)) + "'\n A : '" + NomeDaCella(testo(2)) +
+                                  "'\n Valore angolo 'beta' = " + testo(3).toStdString() +
+                                  "°\n Manovra " + testo(4).toStdString() + "!";
     os::messageBox().show(messaggio, os::mb::OkOnly | os::mb::Exclamation | os::mb::SystemModal,
                           testi::TitoloInformazione);
 }
@@ -251,17 +260,11 @@ void AnuloCADVerificaBETA::cmdSALVA_Click() {
 }
 
 void AnuloCADVerificaBETA::cmdEXPORT_Click() {
-    const auto h = os::handleOf(*this);
-    OnTop(h, false);
-    EsportaVerificaBetaWORD(*GRID);
-    OnTop(h, true);
+    SenzaPrimoPiano(os::handleOf(*this), [this] { EsportaVerificaBetaWORD(*GRID); });
 }
 
 void AnuloCADVerificaBETA::cmdDM_Click() {
-    const auto h = os::handleOf(*this);
-    OnTop(h, false);
-    MostraTabellaDM(*this);
-    OnTop(h, true);
+    SenzaPrimoPiano(os::handleOf(*this), [this] { MostraTabellaDM(*this); });
 }
 
 void AnuloCADVerificaBETA::cmdHELP_Click() {

@@ -45,9 +45,12 @@ inline constexpr ColonnaDM kColonne[] = {
     {"40 - 50 m", "CONVENZIONALI", "non sormontabile (cordolo)", "4,50 m", "6,00 m", "9,00 m"},
 };
 inline constexpr const char* kIngresso = "3,50 m con una corsia, 6,00 m con due corsie";
-inline constexpr const char* kRighe[] = {
-    "Diametro esterno",         "Tipo di rotatoria",       "Isola centrale",
-    "Larghezza corsia uscita",  "Anello, ingresso a una corsia", "Anello, ingresso a due corsie",
-    "Larghezza ingresso"};
+inline constexpr const char* kRighe[] = {"Diametro esterno",
+                                         "Tipo di rotatoria",
+                                         "Isola centrale",
+                                         "Larghezza corsia uscita",
+                                         "Anello, ingresso a una corsia",
+                                         "Anello, ingresso a due corsie",
+                                         "Larghezza ingresso"};
 
 } // namespace anulo::decreto

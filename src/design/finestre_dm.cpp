@@ -72,7 +72,8 @@ AnuloCADindicazioniProg::AnuloCADindicazioniProg() {
     auto* l = new QVBoxLayout(Frame1);
     l->setSpacing(2);
     for (std::size_t k = 0; k < std::size(testi::Indicazioni); ++k) {
-        auto* riga = conNome(new QLabel(QString::fromUtf8(testi::Indicazioni[k])), QString("Label%1").arg(k + 1));
+        auto* riga = conNome(new QLabel(QString::fromUtf8(testi::Indicazioni[k])),
+                             QString("Label%1").arg(k + 1));
         riga->setWordWrap(k == 0);
         l->addWidget(riga);
     }

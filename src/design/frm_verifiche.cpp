@@ -89,12 +89,15 @@ frmVERIFICHE::frmVERIFICHE() {
     // The three panels lie at the same place.
     auto* pannelli = conNome(new QWidget, "Pannelli");
     pannelli->setFixedSize(punti(240), punti(180));
-    Frame1 = conNome(new QGroupBox(" D.M. 19.04.06 - Fig.11: Angolo di deflessione \"Beta\"", pannelli),
-                     "Frame1");
-    Frame2 = conNome(new QGroupBox("D.M. 19.04.06 - Fig. 12: Campo di visibilità rotatoria", pannelli),
-                     "Frame2");
-    Frame3 = conNome(new QGroupBox("D.M. 19.04.06 - Dimensionamento e verifica prestazionale", pannelli),
-                     "Frame3");
+    Frame1 =
+        conNome(new QGroupBox(" D.M. 19.04.06 - Fig.11: Angolo di deflessione \"Beta\"", pannelli),
+                "Frame1");
+    Frame2 =
+        conNome(new QGroupBox("D.M. 19.04.06 - Fig. 12: Campo di visibilità rotatoria", pannelli),
+                "Frame2");
+    Frame3 =
+        conNome(new QGroupBox("D.M. 19.04.06 - Dimensionamento e verifica prestazionale", pannelli),
+                "Frame3");
     ImgDEFLESSIONE = immagine("ImgDEFLESSIONE", immagini::kBeta);
     (new QVBoxLayout(Frame1))->addWidget(ImgDEFLESSIONE, 0, Qt::AlignCenter);
     ImgVISIBILITA = immagine("ImgVISIBILITA", immagini::kVisibilita);
@@ -110,7 +113,8 @@ frmVERIFICHE::frmVERIFICHE() {
     Label6->setWordWrap(true);
     auto* ImgANULO = conNome(new QLabel, "ImgANULO");
     immagini::MostraImmagine(*ImgANULO, immagini::kCapacita);
-    auto* cbINFOANULO = pulsante("cbINFOANULO", "Info", "Scheda del programma ANULO in formato PDF");
+    auto* cbINFOANULO =
+        pulsante("cbINFOANULO", "Info", "Scheda del programma ANULO in formato PDF");
     l3->addWidget(Image3, 0, 0, Qt::AlignTop);
     l3->addWidget(Label6, 0, 1);
     l3->addWidget(ImgANULO, 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
@@ -172,7 +176,8 @@ void frmVERIFICHE::caricaImmagine(QLabel& immagine, const char* file) {
     if (p.isNull())
         immagine.clear();
     else
-        immagine.setPixmap(p.scaled(immagine.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        immagine.setPixmap(
+            p.scaled(immagine.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void frmVERIFICHE::apriPagina(const char* pagina) {
@@ -211,10 +216,7 @@ void frmVERIFICHE::cmdCAPACITA_Click() {
 }
 
 void frmVERIFICHE::cdSuggerimento_Click() {
-    const auto h = os::handleOf(*this);
-    OnTop(h, false);
-    MostraTabellaDM(*this);
-    OnTop(h, true);
+    SenzaPrimoPiano(os::handleOf(*this), [this] { MostraTabellaDM(*this); });
 }
 
 void frmVERIFICHE::cmDMpdf_Click() {

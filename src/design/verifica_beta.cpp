@@ -19,7 +19,7 @@ namespace anulo {
 
 namespace {
 
-constexpr double kMinimoBeta = 45.0;      // degrees, the decree's minimum
+constexpr double kMinimoBeta = 45.0;       // degrees, the decree's minimum
 constexpr double kDistanzaTestoBeta = 6.0; // metres from the vertex
 
 // How far a point of the dimension lies from the vertex: as far as the line's
@@ -104,7 +104,8 @@ void CompilaTabellaBeta(int modo, PaginaDeflessione& pagina, const PerRamo<Misur
         for (const CoppiaBeta& c : MisuraTutteLeCoppie()) {
             RigaMisurata(w, r++, c.entrata, c.uscita, c.misura);
             if (c.misura.esito != EsitoBeta::Misurata)
-                impossibili += (impossibili.empty() ? "" : "\n") + testi::BetaImpossibileTra(c.entrata, c.uscita);
+                impossibili += (impossibili.empty() ? "" : "\n") +
+                               testi::BetaImpossibileTra(c.entrata, c.uscita);
         }
         // One message for all the pairs that could not be measured.
         if (!impossibili.empty()) Informa(impossibili);
@@ -223,7 +224,8 @@ void VerificaSingolaDeflessione(PaginaDeflessione& pagina) {
     pagina.MemorizzaDatiRamo(c);
     if (!pagina.VerificaDatiRamo(c)) return;
     SceltaNelDisegno(pagina.finestra(), [&] {
-        if (RidisegnaTuttiIRami(pagina.rami(), RidisegnoRami::Controllo)) DisegnaAngoliBeta(1, pagina);
+        if (RidisegnaTuttiIRami(pagina.rami(), RidisegnoRami::Controllo))
+            DisegnaAngoliBeta(1, pagina);
     });
 }
 
@@ -274,7 +276,8 @@ void CambioCBoxBeta(PaginaDeflessione& pagina) {
 std::vector<std::string> VociCBoxBeta(const PaginaGenerale* generale, int rami) {
     std::vector<std::string> voci{"-SELEZIONARE-"};
     for (int i = 1; i <= rami && i <= 7; ++i)
-        voci.push_back(std::string(1, Lettera(i)) + " - " + (generale ? generale->tbDescrRamo(i) : ""));
+        voci.push_back(std::string(1, Lettera(i)) + " - " +
+                       (generale ? generale->tbDescrRamo(i) : ""));
     return voci;
 }
 

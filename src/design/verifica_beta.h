@@ -25,7 +25,7 @@ public:
     virtual void setLbRamoNum(int ramo) = 0;
     virtual int cBoxBetaIndice() const = 0;
     virtual int cBoxBetaVoci() const = 0; // items of cBoxBeta, "-SELEZIONARE-" included
-    virtual bool checkBoxDM() const = 0;  // "Esegui Verifica deflessione ai sensi del D.M. 19.04.06"
+    virtual bool checkBoxDM() const = 0; // "Esegui Verifica deflessione ai sensi del D.M. 19.04.06"
     virtual void MemorizzaDatiRamo(int ramo) = 0;
     virtual void CaricaDatiRamo(int ramo) = 0;
     // One message per failed field; false on failure.

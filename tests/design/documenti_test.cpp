@@ -18,7 +18,8 @@ namespace {
 // The whole text pdftotext reads from the file, lines joined by blanks.
 std::string testoPdf(const fs::path& pdf, int& esito) {
     std::string testo;
-    for (const auto& r : prova::eseguiRecord("pdftotext -enc UTF-8 '" + pdf.string() + "' - 2>&1", esito))
+    for (const auto& r :
+         prova::eseguiRecord("pdftotext -enc UTF-8 '" + pdf.string() + "' - 2>&1", esito))
         for (const auto& campo : r)
             testo += campo + " ";
     return testo;
@@ -43,13 +44,17 @@ TEST(Documenti, IPdfSiLeggonoEContengonoIlLoroTesto) {
     const Caso casi[] = {
         {inst / "Help" / "DM19-04-06.pdf",
          {"D.M. 19.04.2006 - Le rotatorie", "CONVENZIONALI", "non sormontabile (cordolo)",
-          "3,50 m con una corsia, 6,00 m con due corsie", "di almeno 45°", "Campo di visibilità", "livello di"},
+          "3,50 m con una corsia, 6,00 m con due corsie", "di almeno 45°", "Campo di visibilità",
+          "livello di"},
          2},
         {inst / "Help" / "UserGuide.Pdf",
-         {"AnuloCAD 2014 - Guida utente", "1. Avvio", "2. Progetto di una rotatoria", "3. Verifiche",
-          "4. Modifica", "5. Segnaletica", "6. Computo", "Verifica singola deflessione", "arrotondato a due decimali"},
+         {"AnuloCAD 2014 - Guida utente", "1. Avvio", "2. Progetto di una rotatoria",
+          "3. Verifiche", "4. Modifica", "5. Segnaletica", "6. Computo",
+          "Verifica singola deflessione", "arrotondato a due decimali"},
          6},
-        {inst.parent_path() / "Support" / "SW_Anulo_2010.pdf", {"ANULO", "livello di servizio (LOS)"}, 2},
+        {inst.parent_path() / "Support" / "SW_Anulo_2010.pdf",
+         {"ANULO", "livello di servizio (LOS)"},
+         2},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.file.string());
@@ -77,7 +82,8 @@ TEST(Documenti, PagineEFigureDelleVerifiche) {
         EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
     }
     namespace im = anulo::immagini;
-    for (const auto& i : {im::kTabellaDM, im::kBeta, im::kVisibilita, im::kLogoCapacita, im::kCapacita}) {
+    for (const auto& i :
+         {im::kTabellaDM, im::kBeta, im::kVisibilita, im::kLogoCapacita, im::kCapacita}) {
         SCOPED_TRACE(i.file);
         const QImage img(QString::fromStdString((inst / "Image" / i.file).string()));
         ASSERT_FALSE(img.isNull());

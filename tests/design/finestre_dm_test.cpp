@@ -18,8 +18,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <filesystem>
 
@@ -59,7 +59,8 @@ TEST_F(FinestreDM, TabellaDelDecreto) {
     QWidget chiamante;
     chiamante.show();
     prova::quandoModale<AnuloCADDMtabella>([&](AnuloCADDMtabella& t) {
-        EXPECT_EQ(t.windowTitle().toStdString(), "AnuloCAD 2014 - Parametri geometrici D.M. 19.04.06");
+        EXPECT_EQ(t.windowTitle().toStdString(),
+                  "AnuloCAD 2014 - Parametri geometrici D.M. 19.04.06");
         const QLabel& grafico = figlio<QLabel>(t, "Image1");
         ASSERT_FALSE(grafico.pixmap().isNull());
         EXPECT_EQ(grafico.pixmap().width(), 622);
@@ -72,8 +73,16 @@ TEST_F(FinestreDM, TabellaDelDecreto) {
     ASSERT_EQ(aperti().size(), 1u);
     EXPECT_EQ(nomeFile(aperti()[0]), "DM19-04-06.pdf");
     EXPECT_TRUE(fs::exists(aperti()[0]));
-    // The design wizard's pages show it from their "DM" buttons.
-    ASSERT_TRUE(ProceduraProgetto().ruolo().tabellaDM);
+    // The design wizard's pages show it from their "DM" buttons, over the page.
+    const auto& tabellaDM = ProceduraProgetto().ruolo().tabellaDM;
+    ASSERT_TRUE(tabellaDM);
+    bool mostrata = false;
+    prova::quandoModale<AnuloCADDMtabella>([&](AnuloCADDMtabella& t) {
+        mostrata = os::windowList().find(os::handleOf(t))->owner == os::handleOf(chiamante);
+        t.close();
+    });
+    tabellaDM(chiamante);
+    EXPECT_TRUE(mostrata);
 }
 
 TEST_F(FinestreDM, IndicazioniProgettuali) {
@@ -82,9 +91,11 @@ TEST_F(FinestreDM, IndicazioniProgettuali) {
     prova::quandoModale<AnuloCADindicazioniProg>([&](AnuloCADindicazioniProg& w) {
         EXPECT_EQ(w.windowTitle().toStdString(), "AnuloCAD 2014");
         EXPECT_EQ(figlio<QGroupBox>(w, "Frame1").title().toStdString(), "Indicazioni progettuali");
-        EXPECT_EQ(figlio<QLabel>(w, "Label1").text().toStdString(),
-                  "In caso di angolo \"Beta\" < 45° procedere con una o più delle seguenti operazioni:");
-        EXPECT_EQ(figlio<QLabel>(w, "Label7").text().toStdString(), " - Creare fascia vlicabile \"fittizia\"");
+        EXPECT_EQ(
+            figlio<QLabel>(w, "Label1").text().toStdString(),
+            "In caso di angolo \"Beta\" < 45° procedere con una o più delle seguenti operazioni:");
+        EXPECT_EQ(figlio<QLabel>(w, "Label7").text().toStdString(),
+                  " - Creare fascia vlicabile \"fittizia\"");
         // Topmost whenever it is activated.
         OnTop(os::handleOf(w), false);
         QEvent attivazione(QEvent::WindowActivate);
@@ -133,7 +144,8 @@ TEST_F(FinestreDM, FinestraVerificheDalComando8) {
             EXPECT_EQ(figlio<QGroupBox>(*w, f).isVisible(), std::string(f) == p.visibile) << f;
         EXPECT_EQ(nomeFile(w->paginaMostrata()), p.pagina);
         const QString testo = figlio<QTextBrowser>(*w, "WebBrowser1").toPlainText();
-        EXPECT_NE(testo.indexOf(QString::fromUtf8(p.parola), 0, Qt::CaseInsensitive), -1) << testo.toStdString();
+        EXPECT_NE(testo.indexOf(QString::fromUtf8(p.parola), 0, Qt::CaseInsensitive), -1)
+            << testo.toStdString();
         prova::salvaFinestra(*w, std::string("frmVERIFICHE_") + p.visibile);
     }
 
@@ -175,7 +187,8 @@ TEST_F(FinestreDM, FiguraOPaginaMancantiNonFermanoLaFinestra) {
     EXPECT_TRUE(figlio<QLabel>(w, "ImgDEFLESSIONE").pixmap().isNull());
     figlio<QPushButton>(w, "cmdVISIBILITA").click();
     EXPECT_TRUE(figlio<QLabel>(w, "ImgVISIBILITA").pixmap().isNull());
-    EXPECT_NE(figlio<QTextBrowser>(w, "WebBrowser1").toPlainText().indexOf("Pagina non trovata"), -1);
+    EXPECT_NE(figlio<QTextBrowser>(w, "WebBrowser1").toPlainText().indexOf("Pagina non trovata"),
+              -1);
     EXPECT_TRUE(figlio<QGroupBox>(w, "Frame2").isVisible());
     EXPECT_TRUE(finestre.messaggi->shown().empty());
 }

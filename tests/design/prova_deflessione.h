@@ -28,9 +28,9 @@ public:
     explicit PaginaDeflessioneFinta(PaginaRamiFinta& p3) : p3_(p3) { setWindowTitle("Pagina 3"); }
 
     bool dm = true;
-    std::set<int> ramiErrati;        // arms whose fields VerificaDatiRamo refuses
-    std::vector<std::string> passi;  // "M1", "C2", "V3": stored, loaded, checked
-    std::vector<int> campiErrati;    // the hook's calls
+    std::set<int> ramiErrati;       // arms whose fields VerificaDatiRamo refuses
+    std::vector<std::string> passi; // "M1", "C2", "V3": stored, loaded, checked
+    std::vector<int> campiErrati;   // the hook's calls
     std::vector<std::string> salvati;
     std::string nome = "Rotonda";
 

@@ -20,8 +20,8 @@
 
 using namespace anulo;
 using prova::figlio;
-using prova::righeGriglia;
 using prova::RigaGriglia;
+using prova::righeGriglia;
 
 namespace {
 
@@ -71,7 +71,8 @@ TEST_F(VerificaBeta, SingolaSuTreRami) {
     conFinestra([&] { VerificaSingolaDeflessione(pagina); },
                 [&](AnuloCADVerificaBETA& w) {
                     righe = righeGriglia(w.griglia());
-                    EXPECT_EQ(w.windowTitle().toStdString(), " AnuloCAD - Verifica singola deflessione");
+                    EXPECT_EQ(w.windowTitle().toStdString(),
+                              " AnuloCAD - Verifica singola deflessione");
                     EXPECT_EQ(figlio<QLabel>(w, "Label1_1").text().toStdString(), "RAMO B - Via 2");
                     EXPECT_TRUE(figlio<QLabel>(w, "Label1_3").text().isEmpty());
                     EXPECT_FALSE(figlio<QLabel>(w, "Picture1").pixmap().isNull());
@@ -79,8 +80,9 @@ TEST_F(VerificaBeta, SingolaSuTreRami) {
                 });
     ASSERT_EQ(righe.size(), 3u);
     const auto& e = stato().EntitaRamo;
-    const double beta[] = {0, prova::betaDalleDirezioni(e.LineaBetaIngresso[1], e.LineaBetaUscita[3]), 0,
-                           prova::betaDalleDirezioni(e.LineaBetaIngresso[3], e.LineaBetaUscita[1])};
+    const double beta[] = {
+        0, prova::betaDalleDirezioni(e.LineaBetaIngresso[1], e.LineaBetaUscita[3]), 0,
+        prova::betaDalleDirezioni(e.LineaBetaIngresso[3], e.LineaBetaUscita[1])};
     for (int i : {1, 3}) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(d.AngoloBeta[i], beta[i], 0.01);
@@ -128,7 +130,8 @@ TEST_F(VerificaBeta, TotaleSuSetteRamiConLaGeometriaVerificataDalleDirezioni) {
                 [&](AnuloCADVerificaBETA& w) {
                     righe = prova::righeGriglia(w.griglia());
                     righeGriglia = w.griglia().rowCount();
-                    EXPECT_EQ(w.windowTitle().toStdString(), " AnuloCAD - Verifica totale deflessione");
+                    EXPECT_EQ(w.windowTitle().toStdString(),
+                              " AnuloCAD - Verifica totale deflessione");
                     prova::salvaFinestra(w, "AnuloCADVerificaBETA_totale");
                 });
     EXPECT_EQ(righeGriglia, 43);
@@ -142,11 +145,14 @@ TEST_F(VerificaBeta, TotaleSuSetteRamiConLaGeometriaVerificataDalleDirezioni) {
             if (k == i) continue;
             SCOPED_TRACE(std::to_string(i) + "-" + std::to_string(k));
             const double beta = ClsQix().Rtg(quote[r].Measurement());
-            EXPECT_NEAR(beta, prova::betaDalleDirezioni(e.LineaBetaIngresso[i], e.LineaBetaUscita[k]), 0.01);
+            EXPECT_NEAR(beta,
+                        prova::betaDalleDirezioni(e.LineaBetaIngresso[i], e.LineaBetaUscita[k]),
+                        0.01);
             const bool ok = ArrotondaPari(beta, 2) >= 45;
-            EXPECT_EQ(righe[r].celle, (std::array<std::string, 4>{Riga(char('A' + i - 1)), Riga(char('A' + k - 1)),
-                                                                  TestoNumero(ArrotondaPari(beta, 2)),
-                                                                  ok ? "VERIFICATA" : "NON VERIFICATA"}));
+            EXPECT_EQ(righe[r].celle,
+                      (std::array<std::string, 4>{Riga(char('A' + i - 1)), Riga(char('A' + k - 1)),
+                                                  TestoNumero(ArrotondaPari(beta, 2)),
+                                                  ok ? "VERIFICATA" : "NON VERIFICATA"}));
             EXPECT_EQ(righe[r].grigia, !ok);
             ++r;
         }
@@ -177,7 +183,9 @@ protected:
         // The exit direction at beta from the entry's backward direction.
         const double b = a + prova::kPi - betaGradi * prova::kPi / 180;
         cad::Block ms = doc.ModelSpace();
-        auto punto = [&](double ang, double l) { return cad::Point{X.x + l * std::cos(ang), X.y + l * std::sin(ang), 0}; };
+        auto punto = [&](double ang, double l) {
+            return cad::Point{X.x + l * std::cos(ang), X.y + l * std::sin(ang), 0};
+        };
         stato().EntitaRamo.LineaBetaIngresso[1] = ms.AddLine(punto(a, inizio), punto(a, fine));
         stato().EntitaRamo.LineaBetaUscita[2] = ms.AddLine(punto(b, inizioU), punto(b, fineU));
     }
@@ -227,15 +235,18 @@ TEST_F(AngoloNoto, UnaSolaRegolaDiConfrontoPerLeDueVerifiche) {
                         EXPECT_EQ(righe[0].celle, attesa);
                         EXPECT_EQ(righe[0].grigia, !c.verificata);
                         EXPECT_EQ(righe[1].celle,
-                                  (std::array<std::string, 4>{"RAMO A", "RAMO C", "-", "Tangente mancante"}));
+                                  (std::array<std::string, 4>{"RAMO A", "RAMO C", "-",
+                                                              "Tangente mancante"}));
                         EXPECT_FALSE(righe[1].grigia);
                     });
         // One message for the five pairs without lines.
         std::string impossibili;
-        for (const auto& [i, k] : std::initializer_list<std::pair<int, int>>{{1, 3}, {2, 1}, {2, 3}, {3, 1}, {3, 2}})
-            impossibili += (impossibili.empty() ? "" : "\n") + std::string("[Ramo ") + std::to_string(i) +
-                           "]: Impossibile disegnare l'angolo BETA tra i rami: " + std::to_string(i) +
-                           " e " + std::to_string(k);
+        for (const auto& [i, k] :
+             std::initializer_list<std::pair<int, int>>{{1, 3}, {2, 1}, {2, 3}, {3, 1}, {3, 2}})
+            impossibili +=
+                (impossibili.empty() ? "" : "\n") + std::string("[Ramo ") + std::to_string(i) +
+                "]: Impossibile disegnare l'angolo BETA tra i rami: " + std::to_string(i) + " e " +
+                std::to_string(k);
         ASSERT_EQ(messaggi->shown().size(), 1u);
         EXPECT_EQ(messaggi->shown()[0].text, impossibili);
         EXPECT_EQ(messaggi->shown()[0].flags, 4160);
@@ -257,9 +268,11 @@ TEST_F(AngoloNoto, DirezioneDelTestoPerDNegativoENonNegativo) {
         EXPECT_NEAR(m.beta, c[1], 1e-9);
         // The text sits on the bisector of the two rays, 6 m from X.
         const cad::Point T = quoteBeta().back().TextPosition();
-        const double bisettrice = std::atan2(std::sin(a + prova::kPi) + std::sin(b), std::cos(a + prova::kPi) + std::cos(b));
+        const double bisettrice = std::atan2(std::sin(a + prova::kPi) + std::sin(b),
+                                             std::cos(a + prova::kPi) + std::cos(b));
         EXPECT_NEAR(std::hypot(T.x - X.x, T.y - X.y), 6.0, 1e-9);
-        EXPECT_NEAR(std::remainder(std::atan2(T.y - X.y, T.x - X.x) - bisettrice, 2 * prova::kPi), 0, 1e-9);
+        EXPECT_NEAR(std::remainder(std::atan2(T.y - X.y, T.x - X.x) - bisettrice, 2 * prova::kPi),
+                    0, 1e-9);
         const double s = prova::kPi - std::fabs(d);
         const double t = d < 0 ? a + prova::kPi - s / 2 : a - prova::kPi + s / 2;
         EXPECT_NEAR(std::remainder(DirezioneTestoBeta(a, b) - t, 2 * prova::kPi), 0, 1e-12);
@@ -274,7 +287,8 @@ TEST_F(AngoloNoto, LeLineeSiIncontranoOltreLaFineODietroLInizio) {
     struct Caso {
         double inizio, fine, inizioU, fineU;
     };
-    const Caso casi[] = {{-40, 10, -30, 30}, {-40, -20, -60, -25}, {15, 40, -30, 30}, {20, 50, -50, -10}};
+    const Caso casi[] = {
+        {-40, 10, -30, 30}, {-40, -20, -60, -25}, {15, 40, -30, 30}, {20, 50, -50, -10}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.inizio * 1000 + c.fineU);
         for (double beta : {30.0, 52.5, 150.0}) {
@@ -297,8 +311,8 @@ TEST_F(AngoloNoto, LineeCheNonSiIncontranoOMancanti) {
     conFinestra([&] { DisegnaAngoliBeta(1, pagina); },
                 [&](AnuloCADVerificaBETA& w) {
                     const auto righe = righeGriglia(w.griglia());
-                    EXPECT_EQ(righe[0].celle,
-                              (std::array<std::string, 4>{"RAMO A", "RAMO B", "-", "Nessuna intersezione"}));
+                    EXPECT_EQ(righe[0].celle, (std::array<std::string, 4>{"RAMO A", "RAMO B", "-",
+                                                                          "Nessuna intersezione"}));
                 });
     EXPECT_EQ(testi(), std::vector<std::string>{
                            "[Ramo 1]: Impossibile disegnare l'angolo BETA tra i rami: 1 e 2"});
@@ -321,8 +335,9 @@ TEST_F(AngoloNoto, DoppioClicSullaRigaDiUnRamoSenzaUscita) {
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0], "Verifica deflessione manovra di attraversamento \n Da:  ' Via 2'\n A : ''\n"
                     " Valore angolo 'beta' = -°\n Manovra !");
-    EXPECT_EQ(t[1], "Verifica deflessione manovra di attraversamento \n Da:  ' Via 1'\n A : ' Via 2'\n"
-                    " Valore angolo 'beta' = 50°\n Manovra VERIFICATA!");
+    EXPECT_EQ(t[1],
+              "Verifica deflessione manovra di attraversamento \n Da:  ' Via 1'\n A : ' Via 2'\n"
+              " Valore angolo 'beta' = 50°\n Manovra VERIFICATA!");
     EXPECT_EQ(avvisi()[0].flags, 4144);
     EXPECT_EQ(avvisi()[0].title, " Informazione");
 }
@@ -333,8 +348,9 @@ TEST_F(AngoloNoto, CheckBoxDMNonSpuntata) {
     stato().DatiRamo.RamoBeta = {0, 2, 0, 0, 0, 0, 0, 0};
     DisegnaAngoliBeta(1, pagina);
     EXPECT_EQ(AnuloCADVerificaBETA::caricata(), nullptr);
-    EXPECT_EQ(testi(), std::vector<std::string>{
-                           "[Progetto Rotonda]: Verifica deflessione - D.M. 19.04.06 non eseguita!"});
+    EXPECT_EQ(testi(),
+              std::vector<std::string>{
+                  "[Progetto Rotonda]: Verifica deflessione - D.M. 19.04.06 non eseguita!"});
     EXPECT_EQ(avvisi()[0].flags, 4160);
     // The dimension stays drawn.
     EXPECT_EQ(quoteBeta().size(), 1u);
@@ -355,8 +371,9 @@ TEST_F(VerificaBeta, TotaleSenzaCheckBoxDMAvvisaENonMostraNulla) {
     VerificaTotaleDeflessione(pagina);
     EXPECT_EQ(AnuloCADVerificaBETA::caricata(), nullptr);
     EXPECT_TRUE(quoteBeta().empty());
-    EXPECT_EQ(testi(), std::vector<std::string>{
-                           "[Progetto Rotonda]: Verifica deflessione - D.M. 19.04.06 non eseguita!"});
+    EXPECT_EQ(testi(),
+              std::vector<std::string>{
+                  "[Progetto Rotonda]: Verifica deflessione - D.M. 19.04.06 non eseguita!"});
     EXPECT_TRUE(pagina.isVisible());
 }
 
@@ -419,7 +436,8 @@ TEST_F(VerificaBeta, IlRamoInVistaNonSiAccoppiaConSeStesso) {
     }
     p1.descr[2] = "Via Roma";
     EXPECT_EQ(VociCBoxBeta(&p1, 4),
-              (std::vector<std::string>{"-SELEZIONARE-", "A - Ramo A", "B - Via Roma", "C - Ramo C", "D - Ramo D"}));
+              (std::vector<std::string>{"-SELEZIONARE-", "A - Ramo A", "B - Via Roma", "C - Ramo C",
+                                        "D - Ramo D"}));
 }
 
 TEST_F(AngoloNoto, EscChiudeSenzaEsportareESalvaChiedeDiSovrascrivere) {
