@@ -36,6 +36,7 @@
 #include <QUrl>
 #include <QtMath>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -103,51 +104,39 @@ void etichetta(QPainter& p, QPointF q, const QString& t, const QColor& colore = 
     p.drawText(q, t);
 }
 
-// The deflection angle: the crossing path from an entry to the opposite exit,
-// tangent to the island widened by 1.5 m... drawn as the two straight lines the
-// check builds, with beta between the entry looked back along and the exit.
+// The deflection angle: the entry path and the exit path, straight lines
+// tangent to the island; beta is how far the exit path turns from the entry
+// path carried on across the ring.
 QImage figuraBeta() {
     QImage img = tela(im::kBeta);
     QPainter p(&img);
-    const auto [c, R, corsia] = pianta(p, img, 0.42, 0.52);
-    p.setFont(QFont("DejaVu Sans", 8));
-    const double r = R - corsia; // inner circle the lines touch
-    // Entry from the left (below the axis), exit to the top.
-    const QPointF t1 =
-        c + QPointF(-r * std::sin(qDegreesToRadians(35.0)), r * std::cos(qDegreesToRadians(35.0)));
-    const QPointF d1(std::cos(qDegreesToRadians(35.0)), std::sin(qDegreesToRadians(35.0)));
-    const QPointF a = t1 - d1 * (R * 1.1), b = t1 + d1 * (R * 0.9);
-    const QPointF t2 =
-        c + QPointF(r * std::cos(qDegreesToRadians(200.0)), r * std::sin(qDegreesToRadians(200.0)));
-    const QPointF d2(std::cos(qDegreesToRadians(-70.0)), std::sin(qDegreesToRadians(-70.0)));
-    const QPointF e = t2 - d2 * (R * 0.9), f = t2 + d2 * (R * 1.2);
+    const auto [c, R, corsia] = pianta(p, img, 0.5, 0.38);
+    const double ri = R - corsia * 1.25; // the island
+    auto dir = [](double gradi) {
+        return QPointF(std::cos(qDegreesToRadians(gradi)), std::sin(qDegreesToRadians(gradi)));
+    };
+    // Tangent at 120 and 60 degrees (screen: clockwise from the right): the
+    // path enters from the left arm and leaves by the right one, below the island.
+    const QPointF P1 = c + dir(120) * ri, P2 = c + dir(60) * ri;
+    const QPointF X = c + dir(90) * (ri / std::cos(qDegreesToRadians(30.0)));
+    const QPointF ingresso = P1 - dir(30) * (R * 1.3), uscita = P2 + dir(-30) * (R * 1.3);
     p.setPen(QPen(kRosso, 2));
-    p.drawLine(a, b);
+    p.drawLine(ingresso, X);
+    p.setPen(QPen(kRosso, 1.2, Qt::DashLine));
+    p.drawLine(X, X + dir(30) * (R * 0.8));
     p.setPen(QPen(kBlu, 2));
-    p.drawLine(e, f);
-    // Intersection of the two lines.
-    const double den = d1.x() * d2.y() - d1.y() * d2.x();
-    const double s = ((e.x() - a.x()) * d2.y() - (e.y() - a.y()) * d2.x()) / den;
-    const QPointF X = a + d1 * s;
-    const double angIndietro = qRadiansToDegrees(std::atan2(-d1.y(), -d1.x()));
-    const double angUscita = qRadiansToDegrees(std::atan2(d2.y(), d2.x()));
-    double ampiezza = angUscita - angIndietro;
-    while (ampiezza > 180)
-        ampiezza -= 360;
-    while (ampiezza < -180)
-        ampiezza += 360;
+    p.drawLine(X, uscita);
     p.setPen(QPen(Qt::black, 1.5));
-    const QRectF arco(X - QPointF(22, 22), QSizeF(44, 44));
-    p.drawArc(arco, int(-angIndietro * 16), int(-ampiezza * 16));
-    p.setFont(QFont("DejaVu Sans", 10, QFont::Bold));
-    const double mezzo = qDegreesToRadians(angIndietro + ampiezza / 2);
-    etichetta(p, X + QPointF(34 * std::cos(mezzo) - 8, 34 * std::sin(mezzo) + 5), "β");
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(X - QPointF(30, 30), QSizeF(60, 60)), -30 * 16, 60 * 16);
+    p.setFont(QFont("DejaVu Sans", 11, QFont::Bold));
+    etichetta(p, X + QPointF(34, 6), "β");
     p.setFont(QFont("DejaVu Sans", 8));
+    etichetta(p, ingresso + QPointF(0, -6), "Ingresso", kRosso);
+    etichetta(p, uscita + QPointF(-40, -6), "Uscita", kBlu);
     etichetta(p, QPointF(6, img.height() - 24),
-              "Traiettoria di ingresso (rosso) e di uscita (blu),", Qt::black);
-    etichetta(p, QPointF(6, img.height() - 10), "tangenti all'isola centrale: β ≥ 45°", Qt::black);
-    etichetta(p, a + QPointF(2, 14), "Ingresso", kRosso);
-    etichetta(p, f + QPointF(6, 0), "Uscita", kBlu);
+              "Traiettorie di ingresso e di uscita tangenti all'isola", Qt::black);
+    etichetta(p, QPointF(6, img.height() - 10), "centrale: deflessione β di almeno 45°", Qt::black);
     return img;
 }
 
@@ -497,12 +486,18 @@ std::map<QString, QImage> finestreDelProgramma() {
     return f;
 }
 
-QString figura(const char* file, const char* didascalia) {
-    return QString("<p align=\"center\"><img src=\"%1\"></p><p align=\"center\"><i>%2</i></p>")
-        .arg(file, didascalia);
+// A picture of a window, no wider than the page's text.
+QString figura(const std::map<QString, QImage>& foto, const char* file, const char* didascalia) {
+    constexpr int kLarghezzaTesto = 600;
+    const int larghezza = std::min(foto.at(file).width(), kLarghezzaTesto);
+    return QString("<p align=\"center\"><img src=\"%1\" width=\"%2\"></p><p "
+                   "align=\"center\"><i>%3</i></p>")
+        .arg(file)
+        .arg(larghezza)
+        .arg(didascalia);
 }
 
-QString guida() {
+QString guida(const std::map<QString, QImage>& foto) {
     return pagina(
         "AnuloCAD 2014 - Guida utente",
         "<h1>AnuloCAD 2014 - Guida utente</h1>"
@@ -520,12 +515,12 @@ QString guida() {
         "<p>Il comando «Inserisci rotatoria» apre la prima pagina: nome del progetto, comune, "
         "località, numero di rami (da 3 a 7) e toponimi. Un progetto salvato si carica da "
         "qui.</p>" +
-            figura("ufAnuGen.png", "Pagina 1: dati generali") +
+            figura(foto, "ufAnuGen.png", "Pagina 1: dati generali") +
             "<p>La seconda pagina chiede diametro, larghezza della corsia dell'anello, della "
             "fascia "
             "sormontabile e della banchina, e il centro della rotatoria, scelto nel disegno. Ogni "
             "misura si può anche prendere nel disegno con il pulsante accanto alla casella.</p>" +
-            figura("ufAnuGEN1.png", "Pagina 2: dati dell'anello") +
+            figura(foto, "ufAnuGEN1.png", "Pagina 2: dati dell'anello") +
             "<p>La terza pagina raccoglie i dati di ogni ramo e il suo asse, mostra le anteprime e "
             "disegna la rotatoria finita con il pulsante Fine.</p>"
             "<h2>3. Verifiche</h2>"
@@ -537,18 +532,18 @@ QString guida() {
             "mostrato, arrotondato a due decimali, è di almeno 45°; le righe non verificate sono "
             "grigie. Il doppio clic su una riga ne mostra i dettagli; «Salva valori» salva il "
             "progetto.</p>" +
-            figura("AnuloCADVerificaBETA.png", "Risultati della verifica della deflessione") +
+            figura(foto, "AnuloCADVerificaBETA.png", "Risultati della verifica della deflessione") +
             "<p>Il pulsante «Visualizza D.M. 19.04.06» mostra la tabella dei parametri geometrici "
             "del decreto; «Indicazioni progettuali» suggerisce cosa cambiare quando beta resta "
             "sotto i 45°.</p>" +
-            figura("AnuloCADDMtabella.png", "Tabella dei parametri geometrici") +
-            figura("AnuloCADindicazioniProg.png", "Indicazioni progettuali") +
+            figura(foto, "AnuloCADDMtabella.png", "Tabella dei parametri geometrici") +
+            figura(foto, "AnuloCADindicazioniProg.png", "Indicazioni progettuali") +
             "<p>Il comando «Verifiche D.M. 19.04.06» apre la finestra delle verifiche: "
             "deflessione, "
             "visibilità e capacità con il livello di servizio, ciascuna con la figura e un "
             "estratto "
             "del decreto.</p>" +
-            figura("frmVERIFICHE.png", "Finestra delle verifiche") +
+            figura(foto, "frmVERIFICHE.png", "Finestra delle verifiche") +
             "<h2>4. Modifica</h2>"
             "<p>Il comando «Modifica rotatoria» chiede di scegliere la circonferenza più esterna "
             "di "
@@ -614,8 +609,7 @@ int main(int argc, char** argv) {
     cad::Application cadIntegrato;
     anulo::stato().SessioneCAD.AcadApp = cadIntegrato;
     anulo::stato().SessioneCAD.AcadDoc = cadIntegrato.Documents().Add();
-    ok =
-        stampaPdf(QDir(cartella).filePath("Help/UserGuide.Pdf"), guida(), finestreDelProgramma()) &&
-        ok;
+    const std::map<QString, QImage> finestre = finestreDelProgramma();
+    ok = stampaPdf(QDir(cartella).filePath("Help/UserGuide.Pdf"), guida(finestre), finestre) && ok;
     return ok ? 0 : 1;
 }
