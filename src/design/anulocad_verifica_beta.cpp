@@ -47,13 +47,6 @@ EsportazioneBetaWord& esportazione() {
     return e;
 }
 
-QPushButton* pulsante(const char* nome, const char* testo, const char* suggerimento) {
-    auto* b = conNome(new QPushButton(QString::fromUtf8(testo)), nome);
-    b->setToolTip(QString::fromUtf8(suggerimento));
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The arm's name (NomeRamo less "A -", so it begins with the blank) of the
 // letter that ends a grid cell; empty when the cell names no arm.
 std::string NomeDaCella(const QString& cella) {
@@ -135,16 +128,16 @@ AnuloCADVerificaBETA::AnuloCADVerificaBETA(PaginaDeflessione& pagina) : pagina_(
             p.scaled(schema_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     l3->addWidget(schema_, 0, Qt::AlignCenter);
 
-    auto* cmdDM = pulsante("cmdDM", "Visualizza D.M. 19.04.06",
-                           "Visualizza la scheda e la documentazione D.M. 19.04.06 ");
-    auto* cmdHELP = pulsante("cmdHELP", "?", " Avvia la guida AnuloCAD in formato PDF ");
+    auto* cmdDM = PulsanteSemplice("cmdDM", "Visualizza D.M. 19.04.06",
+                                   "Visualizza la scheda e la documentazione D.M. 19.04.06 ");
+    auto* cmdHELP = PulsanteSemplice("cmdHELP", "?", " Avvia la guida AnuloCAD in formato PDF ");
     cmdHELP->setFixedWidth(32);
-    auto* cmdSALVA = pulsante("cmdSALVA", "Salva valori", "Salva il progetto");
+    auto* cmdSALVA = PulsanteSemplice("cmdSALVA", "Salva valori", "Salva il progetto");
     auto* cmdEXPORT =
-        pulsante("cmdEXPORT", "Esporta Verifica angolo 'beta'",
-                 "Esporta in formato DOC la verifica della deflessione dell'angolo 'beta'");
+        PulsanteSemplice("cmdEXPORT", "Esporta Verifica angolo 'beta'",
+                         "Esporta in formato DOC la verifica della deflessione dell'angolo 'beta'");
     auto* CmdCHIUDI =
-        pulsante("CmdCHIUDI", "Chiudi", " Chiude la finestra e torna alla precedente");
+        PulsanteSemplice("CmdCHIUDI", "Chiudi", " Chiude la finestra e torna alla precedente");
 
     auto* sinistra = new QVBoxLayout;
     sinistra->addWidget(cornice, 1);

@@ -20,13 +20,6 @@ namespace anulo {
 
 namespace {
 
-QPushButton* pulsante(const char* nome, const char* testo, const char* suggerimento = nullptr) {
-    auto* b = conNome(new QPushButton(QString::fromUtf8(testo)), nome);
-    if (suggerimento) b->setToolTip(QString::fromUtf8(suggerimento));
-    b->setAutoDefault(false);
-    return b;
-}
-
 void mostraModale(QDialog* w, QWidget& proprietario) {
     w->setAttribute(Qt::WA_DeleteOnClose);
     MostraModale(os::handleOf(*w), os::handleOf(proprietario));
@@ -40,8 +33,8 @@ AnuloCADDMtabella::AnuloCADDMtabella() {
     auto* Image1 = conNome(new QLabel, "Image1");
     // A missing chart leaves the picture empty.
     immagini::MostraImmagine(*Image1, immagini::kTabellaDM);
-    auto* cmdDM = pulsante("cmdDM", "Visualizza D.M. 19.04.06");
-    auto* cmdCHIUDI = pulsante("cmdCHIUDI", "Chiudi");
+    auto* cmdDM = PulsanteSemplice("cmdDM", "Visualizza D.M. 19.04.06");
+    auto* cmdCHIUDI = PulsanteSemplice("cmdCHIUDI", "Chiudi");
     auto* basso = new QHBoxLayout;
     basso->setContentsMargins(8, 0, 8, 8);
     basso->addWidget(cmdDM);
@@ -77,9 +70,9 @@ AnuloCADindicazioniProg::AnuloCADindicazioniProg() {
         riga->setWordWrap(k == 0);
         l->addWidget(riga);
     }
-    auto* cmdHELP = pulsante("cmdHELP", "?", " Avvia la guida AnuloCAD in formato PDF ");
+    auto* cmdHELP = PulsanteSemplice("cmdHELP", "?", " Avvia la guida AnuloCAD in formato PDF ");
     cmdHELP->setFixedWidth(32);
-    auto* cmdCHIUDI = pulsante("cmdCHIUDI", "Chiudi");
+    auto* cmdCHIUDI = PulsanteSemplice("cmdCHIUDI", "Chiudi");
     auto* basso = new QHBoxLayout;
     basso->addWidget(cmdHELP);
     basso->addStretch();

@@ -37,13 +37,6 @@ QPointer<frmVERIFICHE>& istanza() {
     return w;
 }
 
-QPushButton* pulsante(const char* nome, const char* testo, const char* suggerimento) {
-    auto* b = conNome(new QPushButton(QString::fromUtf8(testo)), nome);
-    b->setToolTip(QString::fromUtf8(suggerimento));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel* immagine(const char* nome, const immagini::Immagine& i) {
     auto* l = conNome(new QLabel, nome);
     l->setFixedSize(i.larghezzaPx(), i.altezzaPx());
@@ -72,16 +65,20 @@ frmVERIFICHE::frmVERIFICHE() {
 
     auto* menu = conNome(new QGroupBox("Menu"), "FrameMenu");
     auto* lm = new QVBoxLayout(menu);
-    auto* cmdDEFLESSIONE = pulsante("cmdDEFLESSIONE", "Deflessione",
-                                    "Visualizza verifica della deflessione (estratto DM 19.04.06)");
-    auto* cmdVISIBILITA = pulsante("cmdVISIBILITA", "Visibilità",
-                                   "Visualizza verifica della visibilità (estratto DM 19.04.06)");
-    auto* cmdCAPACITA = pulsante("cmdCAPACITA", "Capacità e LOS",
-                                 "Visualizza verifica della Capacità e LOS (estratto DM 19.04.06)");
-    auto* cdSuggerimento =
-        pulsante("cdSuggerimento", "Geometria",
-                 "Visualizza tabella parametri geometrici richiesti dalla normativa (DM 19.04.06)");
-    auto* cmDMpdf = pulsante("cmDMpdf", "Visualizza D.M.", "Visualizza D.M.19-04-2006 in PDF");
+    auto* cmdDEFLESSIONE =
+        PulsanteSemplice("cmdDEFLESSIONE", "Deflessione",
+                         "Visualizza verifica della deflessione (estratto DM 19.04.06)");
+    auto* cmdVISIBILITA =
+        PulsanteSemplice("cmdVISIBILITA", "Visibilità",
+                         "Visualizza verifica della visibilità (estratto DM 19.04.06)");
+    auto* cmdCAPACITA =
+        PulsanteSemplice("cmdCAPACITA", "Capacità e LOS",
+                         "Visualizza verifica della Capacità e LOS (estratto DM 19.04.06)");
+    auto* cdSuggerimento = PulsanteSemplice(
+        "cdSuggerimento", "Geometria",
+        "Visualizza tabella parametri geometrici richiesti dalla normativa (DM 19.04.06)");
+    auto* cmDMpdf =
+        PulsanteSemplice("cmDMpdf", "Visualizza D.M.", "Visualizza D.M.19-04-2006 in PDF");
     for (QPushButton* b : {cmdDEFLESSIONE, cmdVISIBILITA, cmdCAPACITA, cdSuggerimento, cmDMpdf})
         lm->addWidget(b);
     lm->addStretch();
@@ -114,7 +111,7 @@ frmVERIFICHE::frmVERIFICHE() {
     auto* ImgANULO = conNome(new QLabel, "ImgANULO");
     immagini::MostraImmagine(*ImgANULO, immagini::kCapacita);
     auto* cbINFOANULO =
-        pulsante("cbINFOANULO", "Info", "Scheda del programma ANULO in formato PDF");
+        PulsanteSemplice("cbINFOANULO", "Info", "Scheda del programma ANULO in formato PDF");
     l3->addWidget(Image3, 0, 0, Qt::AlignTop);
     l3->addWidget(Label6, 0, 1);
     l3->addWidget(ImgANULO, 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
@@ -135,9 +132,9 @@ frmVERIFICHE::frmVERIFICHE() {
     WebBrowser1 = conNome(new QTextBrowser, "WebBrowser1");
     WebBrowser1->setOpenLinks(false);
     (new QVBoxLayout(FrameTXTdm))->addWidget(WebBrowser1);
-    auto* cbHelp = pulsante("cbHelp", "?", " Avvia la guida AnuloCAD in formato PDF ");
+    auto* cbHelp = PulsanteSemplice("cbHelp", "?", " Avvia la guida AnuloCAD in formato PDF ");
     cbHelp->setFixedWidth(32);
-    auto* cbAnnulla = pulsante("cbAnnulla", "Chiudi", "Chiude l'applicazione");
+    auto* cbAnnulla = PulsanteSemplice("cbAnnulla", "Chiudi", "Chiude l'applicazione");
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
     pulsanti->addWidget(cbHelp);
