@@ -6,6 +6,7 @@
 #include "data/stato.h"
 #include "platform/cad/host_error.h"
 #include "data/xdata_rotatoria.h"
+#include "design/finestre_dm.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
 #include "design/pagina_rami.h"
@@ -90,7 +91,8 @@ PagineProgetto Procedura::pagineProgetto() {
 Procedura& ProceduraProgetto() {
     static Procedura procedura(RuoloProcedura{
         "AnuloCAD 2014 - Disegno assistito rotatorie", pagineProgetto, CancellaRotatoria,
-        CorreggiSeparatoriInserimento, [] { PreparaDatiXData(); }, ApriPaginaRamiProgetto, {}, {}, {}});
+        CorreggiSeparatoriInserimento, [] { PreparaDatiXData(); }, ApriPaginaRamiProgetto,
+        MostraTabellaDM, {}, {}});
     return procedura;
 }
 
