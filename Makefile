@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 PACKAGES := build-essential cmake ninja-build pkg-config \
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev libxlsxwriter-dev libzip-dev libpugixml-dev \
-  python3 python3-ezdxf python3-openpyxl python3-docx fonts-dejavu-core locales \
+  python3 python3-ezdxf python3-openpyxl python3-docx fonts-dejavu-core locales poppler-utils \
   xvfb xdotool
 
 # The tests run a second time in an Italian session (decimal comma in the C library).

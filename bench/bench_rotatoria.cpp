@@ -1,10 +1,13 @@
 // A seven-arm roundabout drawn from scratch into a new drawing, as "Fine" draws
-// it: the ring, the seven axes, every arm and the ring-edge arcs.
+// it: the ring, the seven axes, every arm and the ring-edge arcs. And its total
+// deflection check: every arm redrawn, as the check does first, then the 42
+// ordered pairs of arms intersected, dimensioned and measured.
 #include "data/layer_sistema.h"
 #include "data/pagine.h"
 #include "data/stato.h"
 #include "data/tag_entita.h"
 #include "data/xdata_rotatoria.h"
+#include "design/verifica_beta.h"
 #include "engine/asse_ramo.h"
 #include "engine/disegna_anello.h"
 #include "engine/ridisegno.h"
@@ -66,6 +69,7 @@ public:
     void setTesto(CampoRami c, const std::string& t) override { campi[c] = t; }
     int lbRamoNum() const override { return 1; }
     void setCBoxBetaIndice(int) override {}
+    int cBoxBetaIndice() const override { return 0; }
     std::optional<bool> checkBoxFVAL() const override { return std::nullopt; }
     void setFrmOpzioniVisible(bool) override {}
     void setLbSelRamoVisible(bool) override {}
@@ -109,42 +113,76 @@ void datiRotatoria() {
     }
 }
 
-void BM_RotatoriaSetteRami(benchmark::State& state) {
-    os::setInstallationFolder(installazione());
-    os::ScopedMessageBox scatole(std::make_shared<os::ScriptedMessageBox>());
+// A new drawing with the program's layers, the ring and the seven axes.
+cad::Document rotatoriaSenzaRami(cad::Application& app) {
+    cad::Document doc = app.Documents().Add();
+    for (const char* l : layer::DelFileDiSistema)
+        doc.Layers().Add(l);
+    doc.TextStyles().Add(kStileTesto);
+    doc.ActiveLayer(doc.Layers().Item(layer::Costruzioni));
+    stato().SessioneCAD.AcadDoc = doc;
+    datiRotatoria();
+    ImpostaTagProgetto("Rotonda");
+    if (!DisegnaAnello()) throw std::runtime_error("anello rifiutato");
+    for (int i = 1; i <= 7; ++i) {
+        const double g = (90 + 360.0 / 7 * (i - 1)) * 3.14159265358979 / 180;
+        RicostruisciAsseRamo(i, 70 * std::cos(g), 70 * std::sin(g), 0, 0);
+    }
+    PreparaDatiXData();
+    return doc;
+}
+
+// The pages and the host the drawing routines read, for one benchmark.
+struct Ambiente {
+    Ambiente() {
+        os::setInstallationFolder(installazione());
+        pagineProgetto() = {&p1, &p2, &p3};
+        cad::dxf::installFileSupport(app);
+        stato().SessioneCAD.AcadApp = app;
+    }
+    ~Ambiente() {
+        stato().SessioneCAD.AcadDoc = {};
+        pagineProgetto() = {};
+    }
+    os::ScopedMessageBox scatole{std::make_shared<os::ScriptedMessageBox>()};
     Generale p1;
     Anello p2;
     Rami p3;
-    pagineProgetto() = {&p1, &p2, &p3};
     cad::Application app;
-    cad::dxf::installFileSupport(app);
-    stato().SessioneCAD.AcadApp = app;
+};
+
+void BM_RotatoriaSetteRami(benchmark::State& state) {
+    Ambiente a;
     for (auto _ : state) {
-        cad::Document doc = app.Documents().Add();
-        for (const char* l : layer::DelFileDiSistema)
-            doc.Layers().Add(l);
-        doc.TextStyles().Add(kStileTesto);
-        doc.ActiveLayer(doc.Layers().Item(layer::Costruzioni));
-        stato().SessioneCAD.AcadDoc = doc;
-        datiRotatoria();
-        ImpostaTagProgetto("Rotonda");
-        if (!DisegnaAnello()) throw std::runtime_error("anello rifiutato");
-        for (int i = 1; i <= 7; ++i) {
-            const double g = (90 + 360.0 / 7 * (i - 1)) * 3.14159265358979 / 180;
-            RicostruisciAsseRamo(i, 70 * std::cos(g), 70 * std::sin(g), 0, 0);
-        }
-        PreparaDatiXData();
-        if (!RidisegnaTuttiIRami(p3, RidisegnoRami::Fine))
+        cad::Document doc = rotatoriaSenzaRami(a.app);
+        if (!RidisegnaTuttiIRami(a.p3, RidisegnoRami::Fine))
             throw std::runtime_error("rotatoria non disegnata");
         benchmark::DoNotOptimize(doc.ModelSpace().Count());
         state.PauseTiming();
         stato().SessioneCAD.AcadDoc = {};
-        app.Documents().close(doc);
+        a.app.Documents().close(doc);
         state.ResumeTiming();
     }
-    pagineProgetto() = {};
 }
 BENCHMARK(BM_RotatoriaSetteRami)->Unit(benchmark::kMillisecond);
+
+void BM_VerificaTotaleSetteRami(benchmark::State& state) {
+    Ambiente a;
+    cad::Document doc = rotatoriaSenzaRami(a.app);
+    std::size_t misurate = 0;
+    for (auto _ : state) {
+        // The redraw erases the arms and the dimensions of the run before.
+        if (!RidisegnaTuttiIRami(a.p3, RidisegnoRami::Controllo))
+            throw std::runtime_error("rotatoria non disegnata");
+        misurate = 0;
+        for (const CoppiaBeta& c : MisuraTutteLeCoppie())
+            misurate += c.misura.esito == EsitoBeta::Misurata;
+        benchmark::DoNotOptimize(misurate);
+    }
+    if (misurate != 42) throw std::runtime_error("coppie misurate: " + std::to_string(misurate));
+    state.counters["entita"] = static_cast<double>(doc.ModelSpace().Count());
+}
+BENCHMARK(BM_VerificaTotaleSetteRami)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

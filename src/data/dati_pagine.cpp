@@ -111,27 +111,6 @@ bool VerificaDatiAnello() {
     return valido;
 }
 
-void CaricaPrimoRamo(PaginaRami& rami, const PaginaAnello& anello) {
-    const auto& r = stato().DatiRamo;
-    constexpr int a = 1;
-    rami.setTesto(CampoRami::tbDenominazione, r.NomeRamo[a]);
-    rami.setTesto(CampoRami::tbLargIngresso, TestoNumero(r.LargIngresso[a]));
-    rami.setTesto(CampoRami::tbLargAccesso, TestoNumero(r.LargAccesso[a]));
-    rami.setTesto(CampoRami::tbLungSvasatura, TestoNumero(r.LungSvasatura[a]));
-    rami.setTesto(CampoRami::tbDiametroAnu, anello.tbDi());
-    rami.setTesto(CampoRami::tbAngoloConflitto, TestoNumero(r.AngoloConflitto[a]));
-    rami.setTesto(CampoRami::tbRaggioIngresso, TestoNumero(r.RaggioIngresso[a]));
-    rami.setTesto(CampoRami::tbCorsieIngresso, std::to_string(r.CorsieIngresso[a]));
-    rami.setTesto(CampoRami::tbLargUscita, TestoNumero(r.LargUscita[a]));
-    rami.setTesto(CampoRami::tbLargStradaUscita, TestoNumero(r.LargStradaUscita[a]));
-    rami.setTesto(CampoRami::tbOffsetIsola, TestoNumero(r.OffsetIsola[a]));
-    rami.setTesto(CampoRami::tbRaggioSmussoIsola, TestoNumero(r.RaggioSmussoIsola[a]));
-    rami.setTesto(CampoRami::tbLargIsola, TestoNumero(r.LargIsola[a]));
-    rami.setTesto(CampoRami::tbRaggioUscita, TestoNumero(r.RaggioUscita[a]));
-    rami.setTesto(CampoRami::tbCorsieUscita, std::to_string(r.CorsieUscita[a]));
-    rami.setCBoxBetaIndice(r.RamoBeta[a]);
-}
-
 std::string CartellaProgetti() {
     namespace fs = std::filesystem;
     const fs::path cartella = fs::path(os::installationFolder()).parent_path() / "progetti";

@@ -32,10 +32,6 @@ bool MemorizzaDatiAnello(const PaginaAnello& anello, const PaginaGenerale& gener
 // The five ring rules in order, one message for each that fails; true when all hold.
 bool VerificaDatiAnello();
 
-// Page 3 filled with arm 1 (arm A) in the order of its boxes; the diameter is
-// page 2's text as it stands.
-void CaricaPrimoRamo(PaginaRami& rami, const PaginaAnello& anello);
-
 // "progetti" beside the installation folder (its real parent), created when missing.
 std::string CartellaProgetti();
 

@@ -1,5 +1,7 @@
 #include "data/geometria.h"
 
+#include "data/numeri.h"
+
 #include "data/cls_qix_2013.h"
 #include "data/stato.h"
 
@@ -19,6 +21,10 @@ double DistanzaXY(double x1, double y1, double x2, double y2) {
 
 double RadiantiGradi(double radianti) {
     return radianti * 180 / kPiProgramma;
+}
+
+double GradiInteri(double radianti) {
+    return ArrotondaPari(RadiantiGradi(radianti), 0);
 }
 
 void PuntoPolare(double x, double y, double distanza, double angoloGradi) {

@@ -15,6 +15,8 @@ double Distanza2P(const cad::Point& p1, const cad::Point& p2);
 double DistanzaXY(double x1, double y1, double x2, double y2);
 
 double RadiantiGradi(double radianti);
+// An axis direction as the arm pages show it: whole degrees, a half to the even neighbour.
+double GradiInteri(double radianti);
 
 // XPolare, YPolare = the point at `distanza` from (x, y) in direction `angoloGradi`.
 void PuntoPolare(double x, double y, double distanza, double angoloGradi);

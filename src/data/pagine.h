@@ -60,6 +60,7 @@ enum class CampoRami {
     txtStepAngolo,
     tbDenominazione, // the arm's name, free text
     tbDiametroAnu,   // the ring diameter as page 2 holds it
+    tbEntrata,       // the entry arm's name on the deflection tab
 };
 
 // Page 3: the arm on show and its fields.
@@ -71,6 +72,7 @@ public:
     virtual int lbRamoNum() const = 0; // the arm on show, 1..7
     // The list index of cBoxBeta: the exit arm paired with the arm on show (0: none).
     virtual void setCBoxBetaIndice(int indice) = 0;
+    virtual int cBoxBetaIndice() const = 0;
 
     // The kerb radius the arm builder settled on, shown with the locale's separator.
     virtual void setTbRaggioIngresso(double valore);

@@ -49,6 +49,17 @@ bool OnTop(os::WindowHandle) {
     return true;
 }
 
+void SenzaPrimoPiano(os::WindowHandle finestra, const std::function<void()>& azione) {
+    OnTop(finestra, false);
+    try {
+        azione();
+    } catch (...) {
+        OnTop(finestra, true);
+        throw;
+    }
+    OnTop(finestra, true);
+}
+
 void ImpostaFinestraAvvio(os::WindowHandle finestra) {
     finestraAvvio() = finestra;
 }

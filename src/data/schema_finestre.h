@@ -17,6 +17,10 @@ namespace anulo {
 void OnTop(os::WindowHandle finestra, bool valore);
 bool OnTop(os::WindowHandle finestra);
 
+// `azione` (a modal window over this one, a document, an export) with the
+// window not topmost; topmost again afterwards, however the action ended.
+void SenzaPrimoPiano(os::WindowHandle finestra, const std::function<void()>& azione);
+
 // The hidden start-up window AnuloCAD, owner of the windows the host commands
 // open (0 until the start-up window registers itself).
 void ImpostaFinestraAvvio(os::WindowHandle finestra);

@@ -6,6 +6,7 @@
 #include "design/pagina_generale.h"
 #include "design/procedura.h"
 #include "host/avvio_host.h"
+#include "design/frm_verifiche.h"
 #include "host/comandi_programma.h"
 #include "platform/cad/host_error.h"
 #include "platform/os/qt_windows.h"
@@ -43,6 +44,7 @@ void AvviaInserimento() {
 
 void RegistraComandiProgetto() {
     RegistraComando(4, AvviaInserimento);
+    RegistraComandoVerifiche();
     // A project named on the per-release executable's command line opens in a new design.
     ImpostaNuovoProgetto([]() -> PagineProgetto* {
         static std::optional<PagineProgetto> pagine;

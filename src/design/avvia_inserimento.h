@@ -9,7 +9,7 @@ namespace anulo {
 // modeless, topmost and owned by the start-up window.
 void AvviaInserimento();
 
-// Code 4 -> AvviaInserimento. The program's start calls it once.
+// Code 4 -> AvviaInserimento, code 8 -> the checks window. The program's start calls it once.
 void RegistraComandiProgetto();
 
 } // namespace anulo

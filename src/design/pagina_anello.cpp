@@ -73,19 +73,6 @@ QPushButton* pulsante(const char* nome, const char* testo, const char* suggerime
     return b;
 }
 
-// The small picture of the pick buttons: a cross-hair.
-QIcon mirino() {
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter d(&p);
-    d.setRenderHint(QPainter::Antialiasing);
-    d.setPen(QPen(QColor(200, 30, 30), 1.5));
-    d.drawEllipse(QPointF(8, 8), 5, 5);
-    d.drawLine(QPointF(8, 0), QPointF(8, 16));
-    d.drawLine(QPointF(0, 8), QPointF(16, 8));
-    return QIcon(p);
-}
-
 } // namespace
 
 UfAnuGEN1::UfAnuGEN1(Procedura& procedura) : PaginaProcedura(procedura) {
@@ -101,7 +88,7 @@ UfAnuGEN1::UfAnuGEN1(Procedura& procedura) : PaginaProcedura(procedura) {
         caselle_[k]->installEventFilter(this);
         caselle_[k]->installEventFilter(new FiltroTastiNumerici(caselle_[k], c.intere, c.decimali));
         misure_[k] = conNome(new QToolButton, c.misura);
-        misure_[k]->setIcon(mirino());
+        misure_[k]->setIcon(Mirino());
         misure_[k]->setToolTip("Misura direttamente sul CAD la grandezza mediante due punti di selezione");
         g->addWidget(new QLabel(c.etichetta), k, 0);
         g->addWidget(caselle_[k], k, 1);
@@ -119,7 +106,7 @@ UfAnuGEN1::UfAnuGEN1(Procedura& procedura) : PaginaProcedura(procedura) {
     g->addWidget(SelCorsie, 4, 3);
     lbSelCentro = conNome(new QLabel("[Selezionare]"), "lbSelCentro");
     cbPuntoCentrale = conNome(new QToolButton, "cbPuntoCentrale");
-    cbPuntoCentrale->setIcon(mirino());
+    cbPuntoCentrale->setIcon(Mirino());
     cbPuntoCentrale->setToolTip("Seleziona direttamente sul CAD la posizione del centro della rotatoria");
     g->addWidget(new QLabel("Punto centrale rotatoria"), 5, 0);
     g->addWidget(lbSelCentro, 5, 1, 1, 2);
@@ -247,12 +234,7 @@ void UfAnuGEN1::Casella_MouseDown(Misura m) {
 }
 
 void UfAnuGEN1::Misura_Click(Misura m) {
-    std::optional<double> distanza;
-    SceltaNelDisegno(os::handleOf(*this), [&] {
-        distanza = MisuraDistanza(kCampi[m].primoPunto, kCampi[m].secondoPunto);
-    });
-    // Escape ended the measure: the box keeps what it held.
-    if (distanza) caselle_[m]->setText(TestoQt(TestoNumero(ArrotondaPari(*distanza, 2))));
+    misuraInCasella(*caselle_[m], kCampi[m].primoPunto, kCampi[m].secondoPunto);
 }
 
 bool UfAnuGEN1::memorizzaEVerifica() {
@@ -320,12 +302,7 @@ void UfAnuGEN1::SelCorsie_SpinDown() {
 }
 
 void UfAnuGEN1::cbDM_Click() {
-    const auto& tabella = procedura_.ruolo().tabellaDM;
-    if (!tabella) return;
-    const auto h = os::handleOf(*this);
-    OnTop(h, false);
-    tabella(*this);
-    OnTop(h, true);
+    mostraTabellaDM();
 }
 
 void UfAnuGEN1::btSalva_Click() {

@@ -1,9 +1,16 @@
 #include "design/pagina_procedura.h"
 
+#include "data/campi_numerici.h"
+#include "data/numeri.h"
+#include "data/schema_finestre.h"
 #include "design/procedura.h"
+#include "platform/os/qt_windows.h"
 #include "host/controlli.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -12,6 +19,33 @@ namespace anulo {
 void PaginaProcedura::closeEvent(QCloseEvent* e) {
     e->ignore();
     procedura_.annulla();
+}
+
+void PaginaProcedura::mostraTabellaDM() {
+    const auto& tabella = procedura_.ruolo().tabellaDM;
+    if (!tabella) return;
+    const auto h = os::handleOf(*this);
+    OnTop(h, false);
+    tabella(*this);
+    OnTop(h, true);
+}
+
+void PaginaProcedura::misuraInCasella(QLineEdit& casella, const char* primoPunto, const char* secondoPunto) {
+    std::optional<double> distanza;
+    SceltaNelDisegno(os::handleOf(*this), [&] { distanza = MisuraDistanza(primoPunto, secondoPunto); });
+    if (distanza) casella.setText(TestoQt(TestoNumero(ArrotondaPari(*distanza, 2))));
+}
+
+QIcon Mirino() {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter d(&p);
+    d.setRenderHint(QPainter::Antialiasing);
+    d.setPen(QPen(QColor(200, 30, 30), 1.5));
+    d.drawEllipse(QPointF(8, 8), 5, 5);
+    d.drawLine(QPointF(8, 0), QPointF(8, 16));
+    d.drawLine(QPointF(0, 8), QPointF(16, 8));
+    return QIcon(p);
 }
 
 QString TestoQt(const std::string& s) {

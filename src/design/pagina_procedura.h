@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 
 #include <string>
 
+class QLineEdit;
 class QToolButton;
 
 namespace anulo {
@@ -19,11 +21,19 @@ public:
 protected:
     // The title-bar button is "Annulla".
     void closeEvent(QCloseEvent* e) override;
+    // The decree's table modal over the page, which stops being topmost meanwhile.
+    void mostraTabellaDM();
+    // A distance measured in the drawing with the two prompts, rounded to two
+    // decimals, into the box; Escape leaves the box as it was.
+    void misuraInCasella(QLineEdit& casella, const char* primoPunto, const char* secondoPunto);
 
     Procedura& procedura_;
 };
 
 QString TestoQt(const std::string& s);
+
+// The small picture of the measuring and pick buttons: a cross-hair.
+QIcon Mirino();
 
 // A spin button: two arrow buttons one above the other, in a widget named `nome`.
 QWidget* PulsanteRotante(const char* nome, const char* suggerimento, QToolButton*& su, QToolButton*& giu);

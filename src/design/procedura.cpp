@@ -6,10 +6,23 @@
 #include "data/stato.h"
 #include "platform/cad/host_error.h"
 #include "data/xdata_rotatoria.h"
+#include "design/finestre_dm.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
+#include "design/pagina_rami.h"
 
 namespace anulo {
+
+namespace {
+
+template <class P> void scarica(QPointer<P>& pagina) {
+    if (!pagina) return;
+    pagina->hide();
+    pagina->deleteLater();
+    pagina = nullptr;
+}
+
+} // namespace
 
 UfAnuGen& Procedura::pagina1() {
     if (!pagina1_) {
@@ -30,20 +43,29 @@ UfAnuGEN1& Procedura::pagina2() {
     return *pagina2_;
 }
 
+UfAnuRami& Procedura::pagina3() {
+    if (!pagina3_) {
+        pagina1();
+        auto* p3 = new UfAnuRami(*this);
+        pagina3_ = p3;
+        p3->UserForm_Initialize();
+    }
+    return *pagina3_;
+}
+
+void Procedura::scaricaPagina3() {
+    if (pagina3_) ruolo_.pagine().rami = nullptr;
+    scarica(pagina3_);
+}
+
 void Procedura::scaricaPagina1() {
-    if (!pagina1_) return;
-    ruolo_.pagine().generale = nullptr;
-    pagina1_->hide();
-    pagina1_->deleteLater();
-    pagina1_ = nullptr;
+    if (pagina1_) ruolo_.pagine().generale = nullptr;
+    scarica(pagina1_);
 }
 
 void Procedura::scaricaPagina2() {
-    if (!pagina2_) return;
-    ruolo_.pagine().anello = nullptr;
-    pagina2_->hide();
-    pagina2_->deleteLater();
-    pagina2_ = nullptr;
+    if (pagina2_) ruolo_.pagine().anello = nullptr;
+    scarica(pagina2_);
 }
 
 void Procedura::annulla() {
@@ -55,7 +77,8 @@ void Procedura::annulla() {
     } catch (const cad::ErroreHost&) {
         // The user's layer was erased or frozen meanwhile: the current one stays.
     }
-    // Page 2 is of no use without page 1, which holds the project's texts.
+    // Pages 2 and 3 are of no use without page 1, which holds the project's texts.
+    scaricaPagina3();
     scaricaPagina2();
     scaricaPagina1();
     AttivaAutoCAD();
@@ -68,8 +91,14 @@ PagineProgetto Procedura::pagineProgetto() {
 Procedura& ProceduraProgetto() {
     static Procedura procedura(RuoloProcedura{
         "AnuloCAD 2014 - Disegno assistito rotatorie", pagineProgetto, CancellaRotatoria,
-        CorreggiSeparatoriInserimento, [] { PreparaDatiXData(); }, {}, {}});
+        CorreggiSeparatoriInserimento, [] { PreparaDatiXData(); }, ApriPaginaRamiProgetto,
+        MostraTabellaDM, {}, {}});
     return procedura;
+}
+
+bool ApriPaginaRamiProgetto() {
+    ProceduraProgetto().pagina3().mostra();
+    return true;
 }
 
 } // namespace anulo

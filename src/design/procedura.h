@@ -17,6 +17,14 @@ namespace anulo {
 
 class UfAnuGen;
 class UfAnuGEN1;
+class UfAnuRami;
+
+// Page 3's buttons whose actions are built elsewhere (previews, checks, "Fine",
+// save, hand-off); an empty one leaves its button without effect.
+struct AzioniPaginaRami {
+    std::function<void(UfAnuRami&)> cbAnteprima, cbAntTOT, CommandButton3, cbAvanti, btSalva, cmdLinkANULO,
+        cbSuggerimento, tbControlloDMBETA, tbControlloDMBETATot;
+};
 
 struct RuoloProcedura {
     std::string titolo; // "AnuloCAD 2014 - Disegno assistito rotatorie"
@@ -28,6 +36,9 @@ struct RuoloProcedura {
     std::function<bool()> apriPaginaRami;
     // The decree's table, modal over the page (none: the button does nothing).
     std::function<void(QWidget& proprietario)> tabellaDM;
+    // The record after an arm is stored (none: `preparaRecord`, the whole record).
+    std::function<void()> recordRami;
+    AzioniPaginaRami azioniRami;
 };
 
 class Procedura {
@@ -40,12 +51,16 @@ public:
     // Created on first reference (page 2 with it: page 1's defaults fill it).
     UfAnuGen& pagina1();
     UfAnuGEN1& pagina2();
+    // Created on first reference, on arm 1 (pages 1 and 2 with it).
+    UfAnuRami& pagina3();
     bool pagina1Caricata() const { return !pagina1_.isNull(); }
     bool pagina2Caricata() const { return !pagina2_.isNull(); }
+    bool pagina3Caricata() const { return !pagina3_.isNull(); }
     void scaricaPagina1();
     void scaricaPagina2();
-    // "Annulla" of either page: the host window enabled, the user's layer
-    // current again, both pages unloaded. What was drawn stays.
+    void scaricaPagina3();
+    // "Annulla" of any page: the host window enabled, the user's layer
+    // current again, the pages unloaded. What was drawn stays.
     void annulla();
 
     // Pages 1 and 2 as the project loaders and writers take them.
@@ -55,9 +70,13 @@ private:
     RuoloProcedura ruolo_;
     QPointer<UfAnuGen> pagina1_;
     QPointer<UfAnuGEN1> pagina2_;
+    QPointer<UfAnuRami> pagina3_;
 };
 
-// The design wizard: ufAnuGen, ufAnuGEN1 and the design pages' services.
+// The design wizard: ufAnuGen, ufAnuGEN1, ufAnuRami and the design pages' services.
 Procedura& ProceduraProgetto();
+
+// The design role's step from page 2 to page 3: page 3 shown over the host.
+bool ApriPaginaRamiProgetto();
 
 } // namespace anulo

@@ -49,8 +49,7 @@ void Chiudi(PaginaRami& pagina, int ramo, const cad::Point& A, const cad::Point&
         disegno().Regen(0);
         return;
     }
-    const double gradi = ArrotondaPari(RadiantiGradi(s.EntitaRamo.LineaAsseRamo[k].Angle()), 0);
-    pagina.setTesto(CampoRami::tbAsseRamo, TestoNumero(gradi));
+    pagina.setTesto(CampoRami::tbAsseRamo, TestoNumero(GradiInteri(s.EntitaRamo.LineaAsseRamo[k].Angle())));
 }
 
 void ControllaRamo(int ramo) {

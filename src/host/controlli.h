@@ -14,6 +14,16 @@ template <class T> T* conNome(T* controllo, const QString& nome) {
     return controllo;
 }
 
+// A button of a reference window: its name, caption and tool tip (UTF-8). Enter
+// never presses it: these windows have no default action.
+inline QPushButton* PulsanteSemplice(const char* nome, const char* testo,
+                                     const char* suggerimento = nullptr) {
+    auto* b = conNome(new QPushButton(QString::fromUtf8(testo)), nome);
+    if (suggerimento) b->setToolTip(QString::fromUtf8(suggerimento));
+    b->setAutoDefault(false);
+    return b;
+}
+
 inline QHBoxLayout* PulsantiApplicaChiudi(QPushButton*& applica, QPushButton*& chiudi) {
     applica = conNome(new QPushButton("&Applica"), "BtnApplica");
     applica->setDefault(true);

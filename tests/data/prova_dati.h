@@ -145,6 +145,7 @@ public:
     int lbRamoNum() const override { return ramo; }
     int cBoxBeta = -1;
     void setCBoxBetaIndice(int i) override { cBoxBeta = i; }
+    int cBoxBetaIndice() const override { return cBoxBeta; }
     std::optional<bool> checkBoxFVAL() const override { return fval; }
     void setFrmOpzioniVisible(bool v) override { frmOpzioniVisibile = v; }
     void setLbSelRamoVisible(bool v) override { lbSelRamoVisibile = v; }

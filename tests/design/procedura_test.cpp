@@ -2,6 +2,7 @@
 // built-in host with scripted picks, answers and file dialogs.
 #include "data/cancella_rotatoria.h"
 #include "data/dati_pagine.h"
+#include "data/dati_rami.h"
 #include "data/layer_sistema.h"
 #include "data/numeri.h"
 #include "data/stato.h"
@@ -22,6 +23,7 @@
 #include "platform/host/host_window.h"
 #include "platform/os/qt_windows.h"
 #include "platform/os/paths.h"
+#include "design/prova_procedura.h"
 #include "support/ambiente_finestre.h"
 
 #include <QCoreApplication>
@@ -43,89 +45,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using prova::figlio;
-
-class ProvaProcedura : public ::testing::Test {
-protected:
-    void SetUp() override {
-        os::setInstallationFolder(prova::cartellaInstallazione());
-        auto& s = stato();
-        s.Ambiente.PercorsoApp = prova::cartellaInstallazione() + "/";
-        s.Ambiente.SeparatoreDecimale = ".";
-        s.Ambiente.SeparatoreErrato = ",";
-        app.setInputProvider(input);
-        app.state()->resolveDrawingPath = [](const std::string& p) { return os::nativeDrawingPath(p); };
-        cad::dxf::installFileSupport(app);
-        doc = app.Documents().Add();
-        s.SessioneCAD.AcadApp = app;
-        s.SessioneCAD.AcadDoc = doc;
-        s.SessioneCAD.AcadAppGlobale = app;
-        // The host's main window on screen and the hidden start-up window, as
-        // the host start leaves them.
-        hostWindow = std::make_unique<host::HostWindow>(appHost);
-        appHost.Documents().Add();
-        hostWindow->synchronize();
-        hostWindow->show();
-        avvio.setWindowTitle("AnuloCAD 2014.0");
-        ImpostaFinestraAvvio(os::handleOf(avvio));
-        EnumeraFinestre(CercaFinestraAutoCAD);
-        ASSERT_NE(s.SessioneCAD.hWndAutoCAD, 0u);
-    }
-    void TearDown() override {
-        ProceduraProgetto().scaricaPagina1();
-        ProceduraProgetto().scaricaPagina2();
-        ProceduraProgetto().ruolo().apriPaginaRami = {};
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        pagineProgetto() = {};
-    }
-
-    // AvviaInserimento, and page 1 named `nome` with `rami` arms.
-    UfAnuGen& avvia(const std::string& nome = "Rotonda", const std::string& rami = "4") {
-        AvviaInserimento();
-        UfAnuGen& p1 = ProceduraProgetto().pagina1();
-        p1.setTbNomeProg(nome);
-        p1.setTbNumRami(rami);
-        return p1;
-    }
-    // Pages 1 and 2 with the default ring and the centre picked at `centro`.
-    UfAnuGEN1& finoAlCentro(cad::Point centro) {
-        avvia().cbAvanti_Click();
-        UfAnuGEN1& p2 = ProceduraProgetto().pagina2();
-        input->point(centro);
-        p2.cbPuntoCentrale_Click();
-        return p2;
-    }
-    std::vector<std::string> testiMostrati() const {
-        std::vector<std::string> t;
-        for (const auto& m : finestre.messaggi->shown())
-            t.push_back(m.text);
-        return t;
-    }
-    // The outer circles of the project's rings outside the backup layer.
-    int cerchiEsterniDelProgetto() const {
-        int n = 0;
-        for (const cad::Entity& e : doc.ModelSpace().entities())
-            if (prova::tagDi(e) == "R" && e.ObjectName() == "AcDbCircle" && e.Layer() != layer::Bak &&
-                std::abs(e.as<cad::Circle>().Radius() - stato().DatiAnello.RaggioEsterno) < 1e-9)
-                ++n;
-        return n;
-    }
-    // The centres of every ring circle of the project.
-    std::set<std::pair<double, double>> centriAnello() const {
-        std::set<std::pair<double, double>> c;
-        for (const cad::Entity& e : doc.ModelSpace().entities())
-            if (prova::tagDi(e) == "R" && e.ObjectName() == "AcDbCircle" && e.Layer() != layer::Bak)
-                c.insert({e.as<cad::Circle>().Center().x, e.as<cad::Circle>().Center().y});
-        return c;
-    }
-
-    prova::AmbienteFinestre finestre;
-    cad::Application appHost;
-    std::unique_ptr<host::HostWindow> hostWindow;
-    QWidget avvio;
-    cad::Application app;
-    std::shared_ptr<cad::ScriptedInput> input = std::make_shared<cad::ScriptedInput>();
-    cad::Document doc;
-};
+using prova::ProvaProcedura;
 
 TEST_F(ProvaProcedura, IlComando4AvviaLaPagina1SopraIlHostConIlLayerCostruzioniCorrente) {
     // The user works on a layer of his own while the construction layer is frozen.
@@ -318,7 +238,7 @@ TEST_F(ProvaProcedura, ILimitiDellAnelloMostranoOgniMessaggioNelLoroOrdine) {
         p2.setTbLargCorsiaAnello(c.corsia);
         p2.setTbLargFasciaVal(c.fascia);
         p2.setTbLargBanchina(c.banchina);
-        // "Avanti >" stores and checks; with no arm page to go to the page stays.
+        // "Avanti >" stores and checks before it goes on to the arms.
         p2.cbAvanti_Click();
         EXPECT_EQ(testiMostrati(), c.messaggi);
         EXPECT_DOUBLE_EQ(stato().DatiAnello.RaggioEsterno, *LeggiNumero(c.di) / 2);
@@ -458,7 +378,7 @@ TEST_F(ProvaProcedura, LaPagina2SalvaIlProgettoEPassaAlPrimoRamo) {
     prova::PaginaRamiFinta p3;
     pagineProgetto().rami = &p3;
     ProceduraProgetto().ruolo().apriPaginaRami = [&] {
-        CaricaPrimoRamo(p3, p2);
+        CaricaDatiRamo(p3, 1, &p2, {});
         return true;
     };
     p2.cbAvanti_Click();

@@ -1,0 +1,121 @@
+// The design wizard's pages offscreen over a drawing of the built-in host, with
+// the host's main window and the hidden start-up window as the host start
+// leaves them, scripted picks, answers and file dialogs.
+#pragma once
+
+#include "data/finestra_host.h"
+#include "data/layer_sistema.h"
+#include "data/schema_finestre.h"
+#include "data/stato.h"
+#include "design/avvia_inserimento.h"
+#include "design/pagina_anello.h"
+#include "design/pagina_generale.h"
+#include "design/procedura.h"
+#include "engine/prova_motore.h"
+#include "platform/cad/dxf.h"
+#include "platform/host/host_window.h"
+#include "platform/os/paths.h"
+#include "platform/os/qt_windows.h"
+#include "support/ambiente_finestre.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace prova {
+
+using namespace anulo;
+
+class ProvaProcedura : public ::testing::Test {
+protected:
+    void SetUp() override {
+        os::setInstallationFolder(cartellaInstallazione());
+        auto& s = stato();
+        s.Ambiente.PercorsoApp = cartellaInstallazione() + "/";
+        s.Ambiente.SeparatoreDecimale = ".";
+        s.Ambiente.SeparatoreErrato = ",";
+        app.setInputProvider(input);
+        app.state()->resolveDrawingPath = [](const std::string& p) {
+            return os::nativeDrawingPath(p);
+        };
+        cad::dxf::installFileSupport(app);
+        doc = app.Documents().Add();
+        s.SessioneCAD.AcadApp = app;
+        s.SessioneCAD.AcadDoc = doc;
+        s.SessioneCAD.AcadAppGlobale = app;
+        // The host's main window on screen and the hidden start-up window, as
+        // the host start leaves them.
+        hostWindow = std::make_unique<host::HostWindow>(appHost);
+        appHost.Documents().Add();
+        hostWindow->synchronize();
+        hostWindow->show();
+        avvio.setWindowTitle("AnuloCAD 2014.0");
+        ImpostaFinestraAvvio(os::handleOf(avvio));
+        EnumeraFinestre(CercaFinestraAutoCAD);
+        ASSERT_NE(s.SessioneCAD.hWndAutoCAD, 0u);
+    }
+    void TearDown() override {
+        ProceduraProgetto().scaricaPagina1();
+        ProceduraProgetto().scaricaPagina2();
+        ProceduraProgetto().scaricaPagina3();
+        ProceduraProgetto().ruolo().apriPaginaRami = ApriPaginaRamiProgetto;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        pagineProgetto() = {};
+    }
+
+    // AvviaInserimento, and page 1 named `nome` with `rami` arms.
+    UfAnuGen& avvia(const std::string& nome = "Rotonda", const std::string& rami = "4") {
+        AvviaInserimento();
+        UfAnuGen& p1 = ProceduraProgetto().pagina1();
+        p1.setTbNomeProg(nome);
+        p1.setTbNumRami(rami);
+        return p1;
+    }
+    // Pages 1 and 2 with the default ring and the centre picked at `centro`.
+    UfAnuGEN1& finoAlCentro(cad::Point centro) {
+        avvia().cbAvanti_Click();
+        UfAnuGEN1& p2 = ProceduraProgetto().pagina2();
+        input->point(centro);
+        p2.cbPuntoCentrale_Click();
+        return p2;
+    }
+    std::vector<std::string> testiMostrati() const {
+        std::vector<std::string> t;
+        for (const auto& m : finestre.messaggi->shown())
+            t.push_back(m.text);
+        return t;
+    }
+    // The outer circles of the project's rings outside the backup layer.
+    int cerchiEsterniDelProgetto() const {
+        int n = 0;
+        for (const cad::Entity& e : doc.ModelSpace().entities())
+            if (tagDi(e) == "R" && e.ObjectName() == "AcDbCircle" && e.Layer() != layer::Bak &&
+                std::abs(e.as<cad::Circle>().Radius() - stato().DatiAnello.RaggioEsterno) < 1e-9)
+                ++n;
+        return n;
+    }
+    // The centres of every ring circle of the project.
+    std::set<std::pair<double, double>> centriAnello() const {
+        std::set<std::pair<double, double>> c;
+        for (const cad::Entity& e : doc.ModelSpace().entities())
+            if (tagDi(e) == "R" && e.ObjectName() == "AcDbCircle" && e.Layer() != layer::Bak)
+                c.insert({e.as<cad::Circle>().Center().x, e.as<cad::Circle>().Center().y});
+        return c;
+    }
+
+    AmbienteFinestre finestre;
+    cad::Application appHost;
+    std::unique_ptr<host::HostWindow> hostWindow;
+    QWidget avvio;
+    cad::Application app;
+    std::shared_ptr<cad::ScriptedInput> input = std::make_shared<cad::ScriptedInput>();
+    cad::Document doc;
+};
+
+} // namespace prova
