@@ -166,12 +166,7 @@ bool FineProgetto(ComandiPaginaRami& pagina) {
     Accendi(layer::AngoloConflitto, false);
     Accendi(layer::AngoloBeta, false);
     Accendi(layer::Visibilita, false);
-    try {
-        if (!(s.SessioneCAD.LayerCorrente == cad::Layer()))
-            s.SessioneCAD.AcadDoc.ActiveLayer(s.SessioneCAD.LayerCorrente);
-    } catch (const cad::ErroreHost&) {
-        // the user's layer was erased or frozen meanwhile: the current one stays
-    }
+    RipristinaLayerCorrente();
     AbilitaFinestraHost(true);
     os::clock().pumpEvents(0);
     Rigenera(1);
