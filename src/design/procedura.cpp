@@ -8,6 +8,8 @@
 #include "data/xdata_rotatoria.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
+#include "design/modifica_rotatoria.h"
+#include "platform/os/message_box.h"
 
 namespace anulo {
 
@@ -47,6 +49,19 @@ void Procedura::scaricaPagina2() {
 }
 
 void Procedura::annulla() {
+    if (annullando_ || (!pagina1_ && !pagina2_)) return;
+    annullando_ = true;
+    struct Fine {
+        bool& b;
+        ~Fine() { b = false; }
+    } fine{annullando_};
+    // The old roundabout is gone and no page will draw it again: the user is
+    // told where it is kept.
+    if (ruolo_.modifica && pagina2_ && pagina2_->rotatoriaCancellata()) {
+        pagina2_->hide();
+        os::messageBox().show(kAvvisoRotatoriaCancellata, os::mb::Exclamation | os::mb::SystemModal,
+                              " Informazione");
+    }
     AbilitaFinestraHost(true);
     auto& s = stato();
     try {
@@ -69,6 +84,16 @@ Procedura& ProceduraProgetto() {
     static Procedura procedura(RuoloProcedura{
         "AnuloCAD 2014 - Disegno assistito rotatorie", pagineProgetto, CancellaRotatoria,
         CorreggiSeparatoriInserimento, [] { PreparaDatiXData(); }, {}, {}});
+    return procedura;
+}
+
+Procedura& ProceduraModifica() {
+    static Procedura procedura([] {
+        RuoloProcedura r{"AnuloCAD 2014 - Modifica rotatoria", pagineModifica, CancellaRotatoria_MODIFICA,
+                         CorreggiSeparatoriModifica, [] { PreparaDatiXData_MODIFICA(); }, {}, {}};
+        r.modifica = true;
+        return r;
+    }());
     return procedura;
 }
 

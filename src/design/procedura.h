@@ -28,6 +28,10 @@ struct RuoloProcedura {
     std::function<bool()> apriPaginaRami;
     // The decree's table, modal over the page (none: the button does nothing).
     std::function<void(QWidget& proprietario)> tabellaDM;
+    // The modification wizard: the pages show the roundabout picked in the
+    // drawing (work file, fixed name and arm count, its old centre kept until
+    // a new one is picked); false for the design wizard.
+    bool modifica = false;
 };
 
 class Procedura {
@@ -45,7 +49,9 @@ public:
     void scaricaPagina1();
     void scaricaPagina2();
     // "Annulla" of either page: the host window enabled, the user's layer
-    // current again, both pages unloaded. What was drawn stays.
+    // current again, both pages unloaded. What was drawn stays. Runs once
+    // however the pages are closed: with no page loaded, or while it runs, it
+    // does nothing.
     void annulla();
 
     // Pages 1 and 2 as the project loaders and writers take them.
@@ -55,9 +61,13 @@ private:
     RuoloProcedura ruolo_;
     QPointer<UfAnuGen> pagina1_;
     QPointer<UfAnuGEN1> pagina2_;
+    bool annullando_ = false;
 };
 
 // The design wizard: ufAnuGen, ufAnuGEN1 and the design pages' services.
 Procedura& ProceduraProgetto();
+// The modification wizard: the same pages as ufAnuGen_MODIFICA and
+// ufAnuGEN1_MODIFICA, with the modification's eraser, separator fix and record.
+Procedura& ProceduraModifica();
 
 } // namespace anulo
