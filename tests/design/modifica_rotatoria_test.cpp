@@ -1,0 +1,333 @@
+// The modify command and the modification's pages 1 and 2, offscreen, on a
+// roundabout drawn by the design wizard's pages 1 and 2 and the engine (ring,
+// four arms with their axes, the record the arms leave on the outer circle),
+// with scripted picks, answers and dialogs, in an installation folder of the
+// test's own (its Tmp receives the work file).
+#include "data/cancella_rotatoria.h"
+#include "data/layer_sistema.h"
+#include "data/numeri.h"
+#include "data/progetto_rotonda.h"
+#include "data/schema_finestre.h"
+#include "data/stato.h"
+#include "data/tag_entita.h"
+#include "data/xdata_rotatoria.h"
+#include "design/avvia_inserimento.h"
+#include "design/modifica_rotatoria.h"
+#include "design/pagina_anello.h"
+#include "design/pagina_generale.h"
+#include "design/procedura.h"
+#include "engine/asse_ramo.h"
+#include "engine/prova_motore.h"
+#include "engine/ridisegno.h"
+#include "host/comandi_programma.h"
+#include "platform/cad/dxf.h"
+#include "platform/host/host_window.h"
+#include "platform/os/locale.h"
+#include "platform/os/paths.h"
+#include "platform/os/qt_windows.h"
+#include "support/ambiente_finestre.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+using namespace anulo;
+namespace fs = std::filesystem;
+
+namespace {
+
+using prova::figlio;
+
+constexpr cad::Point kCentro{200, 100, 0};
+constexpr int kRami = 4;
+
+// The layers of the pick's table, on or off, at each prompt.
+class InputConLayer : public cad::InputProvider {
+public:
+    explicit InputConLayer(std::shared_ptr<cad::ScriptedInput> s) : script(std::move(s)) {}
+    cad::PromptAnswer ask(const cad::PromptRequest& r) override {
+        std::map<std::string, bool> accesi;
+        if (!doc.isNull())
+            for (const cad::Layer& l : doc.Layers().all())
+                accesi[l.Name()] = l.LayerOn() && !l.Freeze();
+        statiLayer.push_back(accesi);
+        return script->ask(r);
+    }
+    std::shared_ptr<cad::ScriptedInput> script;
+    cad::Document doc;
+    std::vector<std::map<std::string, bool>> statiLayer;
+};
+
+class ProvaModifica : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // An installation of the test's own: the shipped folders, a Tmp of its own.
+        const fs::path reale = prova::cartellaInstallazione();
+        inst = finestre.cartella / "AnuloCAD";
+        fs::create_directories(inst / "Tmp");
+        for (const auto& e : fs::directory_iterator(reale))
+            if (e.path().filename() != "Tmp") fs::create_symlink(e.path(), inst / e.path().filename());
+        os::setInstallationFolder(inst.string());
+        auto& s = stato();
+        s.Ambiente.PercorsoApp = inst.string() + "/";
+        s.Ambiente.SeparatoreDecimale = ".";
+        s.Ambiente.SeparatoreErrato = ",";
+        app.setInputProvider(conLayer);
+        app.state()->resolveDrawingPath = [](const std::string& p) { return os::nativeDrawingPath(p); };
+        cad::dxf::installFileSupport(app);
+        doc = app.Documents().Add();
+        conLayer->doc = doc;
+        s.SessioneCAD.AcadApp = app;
+        s.SessioneCAD.AcadDoc = doc;
+        s.SessioneCAD.AcadAppGlobale = app;
+        hostWindow = std::make_unique<host::HostWindow>(appHost);
+        appHost.Documents().Add();
+        hostWindow->synchronize();
+        hostWindow->show();
+        avvio.setWindowTitle("AnuloCAD 2014.0");
+        ImpostaFinestraAvvio(os::handleOf(avvio));
+        EnumeraFinestre(CercaFinestraAutoCAD);
+        ASSERT_NE(s.SessioneCAD.hWndAutoCAD, 0u);
+        disegnaRotatoria();
+    }
+    void TearDown() override {
+        for (Procedura* p : {&ProceduraProgetto(), &ProceduraModifica()}) {
+            p->scaricaPagina1();
+            p->scaricaPagina2();
+            p->ruolo().apriPaginaRami = {};
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        pagineProgetto() = {};
+        pagineModifica() = {};
+        os::setInstallationFolder(prova::cartellaInstallazione());
+    }
+
+    // The design wizard's pages 1 and 2 (name, four arms, centre), the axes
+    // picked from 70 m out towards the centre, then every arm as "Fine" draws it.
+    void disegnaRotatoria() {
+        AvviaInserimento();
+        UfAnuGen& p1 = ProceduraProgetto().pagina1();
+        p1.setTbNomeProg("Rotonda");
+        p1.setTbNumRami(std::to_string(kRami));
+        p1.setTbLocalita("Borgo");
+        p1.cbAvanti_Click();
+        input->point(kCentro);
+        ProceduraProgetto().pagina2().cbPuntoCentrale_Click();
+        for (int i = 1; i <= kRami; ++i) {
+            const double g = (90 + 360.0 / kRami * (i - 1)) * prova::kPi / 180;
+            input->point({kCentro.x + 70 * std::cos(g), kCentro.y + 70 * std::sin(g), 0}).point(kCentro);
+            ImpostaTagRamo(i);
+            ASSERT_TRUE(DefinisciAsseRamo(i));
+        }
+        PreparaDatiXData();
+        p3.campi[CampoRami::tbRaggioIngresso] = "20";
+        p3.campi[CampoRami::tbRaggioUscita] = "20";
+        pagineProgetto().rami = &p3;
+        ASSERT_TRUE(RidisegnaTuttiIRami(p3, RidisegnoRami::Fine));
+        pagineProgetto().rami = nullptr;
+        ProceduraProgetto().scaricaPagina1();
+        ProceduraProgetto().scaricaPagina2();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        cerchio = stato().EntitaAnello.CerchioEsterno;
+        record = cerchio.GetXData("").values;
+        ASSERT_TRUE(RecordValido(record));
+        R = cerchio.Radius();
+        // The user works on a layer of his own.
+        doc.ActiveLayer(doc.Layers().Add("STRADE"));
+        finestre.messaggi->clear();
+        AzzeraRichiesteFinestraHost();
+        giaChieste = input->asked().size();
+        // A roundabout designed earlier in the session leaves its beta pairing behind.
+        for (int i = 1; i <= 7; ++i)
+            stato().DatiRamo.RamoBeta[i] = 7;
+    }
+
+    // A point of the outer circle between two arms.
+    cad::Point sulCerchio(const cad::Point& c, double r) const {
+        return {c.x + r * std::cos(prova::kPi / 4), c.y + r * std::sin(prova::kPi / 4), 0};
+    }
+    // Command 9 as the host's menu runs it.
+    void comando9() {
+        RegistraComandiModifica();
+        EseguiCodiceComando(9);
+    }
+    std::vector<cad::Entity> suLayer(const char* nome) const {
+        std::vector<cad::Entity> v;
+        for (const cad::Entity& e : doc.ModelSpace().entities())
+            if (e.Layer() == nome) v.push_back(e);
+        return v;
+    }
+    // The roundabout's entities outside the backup layer, by tag kind.
+    int entitaDelProgetto(const std::string& inizioTag) const {
+        int n = 0;
+        for (const cad::Entity& e : doc.ModelSpace().entities())
+            if (e.Layer() != layer::Bak && prova::tagDi(e).rfind(inizioTag, 0) == 0 && !prova::tagDi(e).empty()) ++n;
+        return n;
+    }
+    std::vector<std::string> testiMostrati() const {
+        std::vector<std::string> t;
+        for (const auto& m : finestre.messaggi->shown())
+            t.push_back(m.text);
+        return t;
+    }
+    // The prompts since the drawing was made.
+    std::vector<std::string> richieste() const {
+        std::vector<std::string> v;
+        for (std::size_t i = giaChieste; i < input->asked().size(); ++i)
+            v.push_back(input->asked()[i].message);
+        return v;
+    }
+    fs::path fileDiLavoro() const { return inst / "Tmp" / "TEMP_.anu"; }
+    // The modification up to page 2.
+    UfAnuGEN1& finoAPagina2() {
+        input->point(sulCerchio(kCentro, R));
+        comando9();
+        ProceduraModifica().pagina1().cbAvanti_Click();
+        return ProceduraModifica().pagina2();
+    }
+
+    prova::AmbienteFinestre finestre;
+    fs::path inst;
+    cad::Application appHost;
+    std::unique_ptr<host::HostWindow> hostWindow;
+    QWidget avvio;
+    cad::Application app;
+    std::shared_ptr<cad::ScriptedInput> input = std::make_shared<cad::ScriptedInput>();
+    std::shared_ptr<InputConLayer> conLayer = std::make_shared<InputConLayer>(input);
+    cad::Document doc;
+    prova::PaginaRamiFinta p3;
+    cad::Circle cerchio;
+    std::vector<cad::Value> record;
+    double R = 0;
+    std::size_t giaChieste = 0;
+};
+
+TEST_F(ProvaModifica, IlComando9ConservaLaRotatoriaScritaIlFileDiLavoroEApreLaPagina1) {
+    const int entitaPrima = doc.ModelSpace().Count();
+    input->point(sulCerchio(kCentro, R));
+    comando9();
+
+    // No failure: the host stays disabled under page 1, USERI1 back to 0.
+    EXPECT_FALSE(stato().SelezioneRotatoria.bErroreSelezione);
+    EXPECT_FALSE(stato().SelezioneRotatoria.bCerchioBAK);
+    EXPECT_EQ(RichiesteFinestraHost().back(), "Disabilita");
+    EXPECT_TRUE(testiMostrati().empty());
+    EXPECT_EQ(richieste(), std::vector<std::string>{kPromptSelezione});
+    EXPECT_EQ(stato().SessioneCAD.LayerCorrente.Name(), "STRADE");
+
+    // The circle with its record on the backup layer, a copy in its place, the dated text.
+    EXPECT_EQ(cerchio.Layer(), layer::Bak);
+    EXPECT_EQ(cerchio.GetXData("").values, record);
+    const auto bak = suLayer(layer::Bak);
+    ASSERT_EQ(bak.size(), 2u);
+    cad::Text testo = bak[0].is<cad::Text>() ? bak[0].as<cad::Text>() : bak[1].as<cad::Text>();
+    EXPECT_EQ(testo.TextString(), "Nome progetto: Rotonda**" + os::currentShortDate() + "**" +
+                                      testo.TextString().substr(testo.TextString().rfind("**") + 2));
+    EXPECT_EQ(testo.StyleName(), kStileTesto);
+    EXPECT_DOUBLE_EQ(testo.Height(), 1.0);
+    EXPECT_TRUE(testo.GetXData("").empty());
+    EXPECT_NEAR(testo.InsertionPoint().x, kCentro.x, 1e-9);
+    EXPECT_EQ(doc.ModelSpace().Count(), entitaPrima + 2);
+    int copie = 0;
+    for (const cad::Entity& e : suLayer(layer::Costruzioni))
+        if (e.is<cad::Circle>() && e.GetXData("").values == record) {
+            ++copie;
+            EXPECT_NEAR(e.as<cad::Circle>().Radius(), R, 1e-12);
+        }
+    EXPECT_EQ(copie, 1);
+    EXPECT_FALSE(doc.Layers().Item(layer::Bak).LayerOn());
+    EXPECT_FALSE(doc.Layers().Item(layer::Bak).Freeze());
+    EXPECT_EQ(stato().EntitaAnello.CerchioEsterno, cad::Entity(cerchio));
+    EXPECT_NEAR(stato().SelezioneRotatoria.CentroSelezionato->x, kCentro.x, 1e-9);
+    EXPECT_EQ(stato().DatiGenerali.NumRami, kRami);
+    EXPECT_EQ(stato().XDataRotatoria.UltimoIndiceXData, 18 + 17 * kRami);
+
+    // The work file: the default project of four arms with the record laid over it, value by value.
+    ProgettoRotonda lavoro, predefinito;
+    ASSERT_TRUE(lavoro.Carica(fileDiLavoro().string()));
+    ASSERT_TRUE(predefinito.Carica(os::nativePath("Support\\default4.anu")));
+    const auto letto = LeggiRecordRotatoria(record);
+    ASSERT_TRUE(letto);
+    EXPECT_EQ(lavoro.NumeroRami(), kRami);
+    EXPECT_EQ(lavoro.NomeProgetto, "Rotonda");
+    EXPECT_EQ(lavoro.Localita, "Borgo");
+    EXPECT_EQ(lavoro.Comune, record[5].toString());
+    EXPECT_EQ(LeggiNumero(lavoro.LargCorsiaAnello), record[7].toNumber());
+    EXPECT_EQ(LeggiNumero(lavoro.LargFasciaVal), record[8].toNumber());
+    EXPECT_EQ(LeggiNumero(lavoro.LargBanchina), record[9].toNumber());
+    EXPECT_EQ(LeggiNumero(lavoro.NumeroCorsie), record[10].toNumber());
+    const float RecordRamo::*singoli[13] = {
+        &RecordRamo::LargIngresso,    &RecordRamo::LargAccesso,       &RecordRamo::LungSvasatura,
+        &RecordRamo::AngoloConflitto, &RecordRamo::RaggioIngresso,    &RecordRamo::DiametroInscritto,
+        &RecordRamo::LargUscita,      &RecordRamo::LargStradaUscita,  &RecordRamo::RaggioUscita,
+        &RecordRamo::OffsetIsola,     &RecordRamo::RaggioSmussoIsola, &RecordRamo::LargIsola,
+        &RecordRamo::CorsieUscita};
+    const double RecordRamo::*doppi[4] = {&RecordRamo::AsseX1, &RecordRamo::AsseY1, &RecordRamo::AsseX2,
+                                          &RecordRamo::AsseY2};
+    for (int i = 1; i <= kRami; ++i) {
+        SCOPED_TRACE(i);
+        const std::string chiave = "Ramo" + std::to_string(i);
+        const RecordRamo& r = lavoro.Ramo(chiave);
+        const std::size_t b = 19 + 17 * static_cast<std::size_t>(i - 1);
+        EXPECT_EQ(r.NomeRamo, record[11 + static_cast<std::size_t>(i)].toString());
+        for (std::size_t k = 0; k < 13; ++k)
+            EXPECT_EQ(r.*singoli[k], static_cast<float>(*record[b + k].toNumber())) << k;
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(r.*doppi[k], *record[b + 13 + k].toNumber()) << k;
+        // Not in the record: the default project's.
+        EXPECT_EQ(r.RamoBeta, predefinito.Ramo(chiave).RamoBeta);
+        EXPECT_EQ(r.AngoloBeta, predefinito.Ramo(chiave).AngoloBeta);
+        EXPECT_FALSE(stato().DatiRamo.AsseModificato[i]);
+    }
+
+    // Page 1 on screen, loaded from the work file.
+    ASSERT_TRUE(ProceduraModifica().pagina1Caricata());
+    UfAnuGen& p1 = ProceduraModifica().pagina1();
+    EXPECT_TRUE(p1.isVisible());
+    EXPECT_EQ(p1.objectName(), "ufAnuGen_MODIFICA");
+    EXPECT_EQ(p1.windowTitle().toStdString(), "AnuloCAD 2014 - Modifica rotatoria  FASE 1 di 3  [Rotonda]");
+    EXPECT_EQ(p1.tbNumRami(), "4");
+    EXPECT_EQ(p1.tbNomeProg(), "Rotonda");
+    EXPECT_EQ(p1.tbLocalita(), "Borgo");
+    EXPECT_FALSE(figlio<QLineEdit>(p1, "tbNomeProg").isEnabled());
+    EXPECT_FALSE(figlio<QLineEdit>(p1, "tbNumRami").isEnabled());
+    EXPECT_FALSE(figlio<QPushButton>(p1, "cbCaricaDati").isEnabled());
+    for (int k = 1; k <= 7; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(figlio<QLineEdit>(p1, QString("tbDescrRamo%1").arg(k)).isEnabled(), k <= kRami);
+        if (k <= kRami) EXPECT_EQ(p1.tbDescrRamo(k), record[11 + static_cast<std::size_t>(k)].toString());
+        else EXPECT_EQ(p1.tbDescrRamo(k), std::string("Ramo ") + char('A' + k - 1));
+    }
+    EXPECT_NE(p1.immagineMostrata().find("Image\\_4_.gif"), std::string::npos);
+    EXPECT_FALSE(figlio<QLabel>(p1, "ImageAnu").pixmap().isNull());
+    EXPECT_EQ(figlio<QLabel>(p1, "Label5").text(), "ANULO CAD puoi modificare la rotatoria con un semplice click?");
+    // The layers made ready for drawing: "0" current, the design layers on.
+    EXPECT_EQ(doc.ActiveLayer().Name(), "0");
+    EXPECT_TRUE(doc.Layers().Item(layer::Disegno).LayerOn());
+    // The spin button beside the arm count changes nothing.
+    p1.SelRami_SpinUp();
+    EXPECT_EQ(p1.tbNumRami(), "4");
+    // Page 2's boxes, the arm arrays (rounded to two decimals, one entry lane) and a stale pairing gone.
+    UfAnuGEN1& p2 = ProceduraModifica().pagina2();
+    EXPECT_EQ(LeggiNumero(p2.tbDi()), static_cast<double>(static_cast<float>(letto->diametro)));
+    EXPECT_EQ(LeggiNumero(p2.tbLargCorsiaAnello()), letto->largCorsiaAnello);
+    EXPECT_EQ(p2.tbNumeroCorsie(), TestoNumero(letto->numeroCorsie));
+    for (int i = 1; i <= 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stato().DatiRamo.RamoBeta[i], i <= kRami ? static_cast<int>(predefinito.Ramo("Ramo" + std::to_string(i)).RamoBeta) : 0);
+        if (i <= kRami) {
+            EXPECT_EQ(stato().DatiRamo.CorsieIngresso[i], 1);
+            EXPECT_EQ(stato().DatiRamo.LargIngresso[i], ArrotondaPari(static_cast<float>(letto->rami[i].valori[0]), 2));
+        }
+    }
+    prova::salvaFinestra(p1, "ufAnuGen_MODIFICA");
+}
+
+} // namespace
