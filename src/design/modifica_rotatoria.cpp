@@ -347,7 +347,7 @@ bool LeggiDatiFileANU_MODIFICA(PagineProgetto& pagine) {
         const RecordRamo& ramo = p.Ramo(chiaveRamo(i));
         // An exit that is not one of this roundabout's arms pairs with nothing.
         const float b = ramo.RamoBeta;
-        if (b >= 0 && b <= n && b == std::floor(b)) {
+        if (b >= 1 && b <= n && b == std::floor(b)) {
             r.RamoBeta[i] = static_cast<std::int16_t>(b);
             r.AngoloBetaFile[i] = ramo.AngoloBeta;
         }

@@ -330,4 +330,204 @@ TEST_F(ProvaModifica, IlComando9ConservaLaRotatoriaScritaIlFileDiLavoroEApreLaPa
     prova::salvaFinestra(p1, "ufAnuGen_MODIFICA");
 }
 
+TEST_F(ProvaModifica, DopoQuattroErroriIlCerchioEAccettatoIlQuintoTerminaIlComando) {
+    // A line of the drawing, Escape, a point on nothing, an axis: four failed picks.
+    cad::Entity linea;
+    for (const cad::Entity& e : doc.ModelSpace().entities())
+        if (e.is<cad::Line>() && e.Layer() == layer::Assi) linea = e;
+    ASSERT_FALSE(linea.isNull());
+    const cad::Point vuoto{kCentro.x + 500, kCentro.y + 500, 0};
+    input->entity(linea).cancel().point(vuoto).entity(linea).point(sulCerchio(kCentro, R));
+    comando9();
+    EXPECT_FALSE(stato().SelezioneRotatoria.bErroreSelezione);
+    EXPECT_EQ(richieste().size(), 5u);
+    EXPECT_TRUE(testiMostrati().empty());
+    EXPECT_EQ(cerchio.Layer(), layer::Bak);
+    EXPECT_TRUE(ProceduraModifica().pagina1().isVisible());
+    // During the pick only axes, shoulders and construction lines are on; the
+    // other layers of the table are off and backups frozen; one not in the
+    // table keeps its state.
+    ASSERT_EQ(conLayer->statiLayer.size(), giaChieste + 5);
+    for (std::size_t i = giaChieste; i < conLayer->statiLayer.size(); ++i) {
+        const auto& accesi = conLayer->statiLayer[i];
+        for (const char* l : {layer::Assi, layer::Banchina, layer::Costruzioni}) EXPECT_TRUE(accesi.at(l)) << l;
+        for (const char* l : {layer::Disegno, layer::Quote, layer::Testo, layer::Corsie, layer::AngoloBeta,
+                              layer::AngoloConflitto, layer::Retino, layer::RetinoFV, layer::Bak})
+            EXPECT_FALSE(accesi.at(l)) << l;
+        EXPECT_TRUE(accesi.at("STRADE"));
+    }
+    for (const char* l : {layer::Disegno, layer::Quote, layer::Testo, layer::Retino, layer::Assi})
+        EXPECT_TRUE(doc.Layers().Item(l).LayerOn()) << l;
+
+    // Five failures in a row end the command: the message, the host given back,
+    // the layers as after a pick, nothing else changed.
+    ProceduraModifica().scaricaPagina1();
+    ProceduraModifica().scaricaPagina2();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fs::remove(fileDiLavoro());
+    const int entita = doc.ModelSpace().Count();
+    for (int i = 0; i < 5; ++i)
+        input->cancel();
+    comando9();
+    EXPECT_TRUE(stato().SelezioneRotatoria.bErroreSelezione);
+    ASSERT_EQ(testiMostrati(), std::vector<std::string>{kErroreRipetuto});
+    EXPECT_EQ(finestre.messaggi->shown()[0].flags, 4112);
+    EXPECT_EQ(finestre.messaggi->shown()[0].title, " Informazione");
+    EXPECT_EQ(RichiesteFinestraHost().back(), "Abilita");
+    EXPECT_EQ(doc.ModelSpace().Count(), entita);
+    EXPECT_FALSE(fs::exists(fileDiLavoro()));
+    EXPECT_FALSE(ProceduraModifica().pagina1Caricata());
+    EXPECT_TRUE(doc.Layers().Item(layer::Disegno).LayerOn());
+    EXPECT_FALSE(doc.Layers().Item(layer::Bak).LayerOn());
+    EXPECT_FALSE(doc.Layers().Item(layer::Bak).Freeze());
+    EXPECT_EQ(doc.GetVariable("USERI1").toNumber(), 0.0);
+}
+
+TEST_F(ProvaModifica, UnCerchioInternoOSenzaRecordERifiutatoEIlCicloRicomincia) {
+    // A circle of the program that carries only the two-value tag (the inner
+    // ring circles lie on layers that are off during the pick), and a circle
+    // drawn by hand.
+    cad::Circle interno = doc.ModelSpace().AddCircle(kCentro, R - 3);
+    interno.Layer(layer::Costruzioni);
+    interno.SetXData({1001, 1000}, {cad::Value("AnuloCAD - Rotonda"), cad::Value("R")});
+    cad::Circle aMano = doc.ModelSpace().AddCircle({kCentro.x + 400, kCentro.y, 0}, 10);
+    aMano.Layer(layer::Costruzioni);
+    const int entita = doc.ModelSpace().Count();
+    input->point(sulCerchio(interno.Center(), interno.Radius()))
+        .cancel()
+        .point(sulCerchio(aMano.Center(), 10))
+        .cancel()
+        .cancel()
+        .cancel()
+        .cancel()
+        .cancel();
+    comando9();
+    // Each refusal starts a new cycle with the failure count at 0: two
+    // refusals and then five failures.
+    EXPECT_EQ(testiMostrati(), (std::vector<std::string>{kEntitaNonCorretta, kEntitaNonCorretta, kErroreRipetuto}));
+    EXPECT_EQ(finestre.messaggi->shown()[0].title, "AnuloCAD 2014");
+    EXPECT_EQ(finestre.messaggi->shown()[0].flags, 4112);
+    EXPECT_EQ(richieste().size(), 8u);
+    EXPECT_EQ(doc.ModelSpace().Count(), entita);
+    EXPECT_TRUE(suLayer(layer::Bak).empty());
+    EXPECT_FALSE(fs::exists(fileDiLavoro()));
+    // The selection set of the pick stays in the drawing.
+    EXPECT_NO_THROW(doc.SelectionSets().Item("SS01"));
+}
+
+// Records from a drawing are outside input: each refused with its reason, and
+// nothing changes (no backup, no work file, no page).
+TEST_F(ProvaModifica, UnRecordOstileERifiutatoConIlSuoMotivoESenzaCambiareNulla) {
+    struct Caso {
+        const char* perche;
+        std::function<void(std::vector<cad::Value>&)> guasta;
+        const char* motivo; // part of the message
+    };
+    const std::string lungo(300, 'n');
+    const Caso casi[] = {
+        {"arm count 9", [](auto& v) { v[3] = cad::Value("9"); }, "numero rami \"9\""},
+        {"a text where a real belongs", [](auto& v) { v[19 + 4] = cad::Value("raggio"); }, "(\"raggio\") non è un numero"},
+        {"a real beyond single precision", [](auto& v) { v[36] = cad::Value(1e300); }, "n° 36"},
+        {"half an exit lane", [](auto& v) { v[19 + 12] = cad::Value(1.5); }, "n° 31"},
+        {"a name with a slash", [](auto& v) { v[0] = cad::Value("AnuloCAD - a/b"); v[6] = cad::Value("a/b"); },
+         "separatore di percorso"},
+        {"a name of 300 characters",
+         [&](auto& v) { v[0] = cad::Value("AnuloCAD - " + lungo); v[6] = cad::Value(lungo); }, "più lungo di 64"},
+        {"a name with a line feed", [](auto& v) { v[0] = cad::Value("AnuloCAD - a\nb"); v[6] = cad::Value("a\nb"); },
+         "caratteri di controllo"},
+        {"value 0 not the name's", [](auto& v) { v[0] = cad::Value("AnuloCAD - Altro"); }, nullptr},
+        {"69 values", [](auto& v) { v.resize(69); }, nullptr},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.perche);
+        finestre.messaggi->clear();
+        std::vector<cad::Value> v = record;
+        c.guasta(v);
+        // On a circle of its own, so the roundabout's record stays as it is.
+        cad::Circle ostile = doc.ModelSpace().AddCircle({kCentro.x + 400, kCentro.y, 0}, 20);
+        ostile.Layer(layer::Costruzioni);
+        std::vector<std::int16_t> codici(v.size(), 1000);
+        codici[0] = 1001;
+        ostile.SetXData(codici, v);
+        const int entita = doc.ModelSpace().Count();
+        input->point(sulCerchio(ostile.Center(), 20));
+        for (int i = 0; i < 5; ++i)
+            input->cancel();
+        comando9();
+        ASSERT_EQ(finestre.messaggi->shown().size(), 2u);
+        const std::string& m = finestre.messaggi->shown()[0].text;
+        EXPECT_EQ(m.rfind(kEntitaNonCorretta, 0), 0u);
+        if (c.motivo)
+            EXPECT_NE(m.find(c.motivo), std::string::npos) << m;
+        else
+            EXPECT_EQ(m, kEntitaNonCorretta);
+        EXPECT_EQ(finestre.messaggi->shown()[1].text, kErroreRipetuto);
+        EXPECT_EQ(ostile.Layer(), layer::Costruzioni);
+        EXPECT_EQ(doc.ModelSpace().Count(), entita);
+        EXPECT_TRUE(suLayer(layer::Bak).empty());
+        EXPECT_FALSE(fs::exists(fileDiLavoro()));
+        EXPECT_FALSE(ProceduraModifica().pagina1Caricata());
+        ostile.Delete();
+    }
+}
+
+TEST_F(ProvaModifica, DueRotatorieConLoStessoNomeSonoRifiutateNominandoIlConflitto) {
+    // The outer circle with its record copied elsewhere: a second roundabout "Rotonda".
+    cad::Circle altra = cerchio.Copy().as<cad::Circle>();
+    altra.Center({kCentro.x + 300, kCentro.y, 0});
+    const int entita = doc.ModelSpace().Count();
+    input->point(sulCerchio(kCentro, R));
+    for (int i = 0; i < 5; ++i)
+        input->cancel();
+    comando9();
+    ASSERT_EQ(finestre.messaggi->shown().size(), 2u);
+    const std::string& m = finestre.messaggi->shown()[0].text;
+    EXPECT_NE(m.find("un'altra rotatoria del progetto \"Rotonda\""), std::string::npos) << m;
+    EXPECT_NE(m.find("(centro 500; 100)"), std::string::npos) << m;
+    EXPECT_EQ(doc.ModelSpace().Count(), entita);
+    EXPECT_EQ(cerchio.Layer(), layer::Costruzioni);
+    EXPECT_FALSE(fs::exists(fileDiLavoro()));
+    // The same circle on the backup layer is no conflict: backups are never erased.
+    altra.Layer(layer::Bak);
+    finestre.messaggi->clear();
+    input->point(sulCerchio(kCentro, R));
+    comando9();
+    EXPECT_TRUE(testiMostrati().empty());
+    EXPECT_TRUE(ProceduraModifica().pagina1().isVisible());
+}
+
+TEST_F(ProvaModifica, LAbbinamentoBetaVieneDalFileDiLavoroEntroINumeriDeiRami) {
+    input->point(sulCerchio(kCentro, R));
+    comando9();
+    ASSERT_TRUE(ProceduraModifica().pagina1Caricata());
+    // A work file whose pairing holds an exit of the roundabout, one beyond
+    // its arms and a negative value.
+    ProgettoRotonda lavoro;
+    ASSERT_TRUE(lavoro.Carica(fileDiLavoro().string()));
+    const float beta[kRami + 1] = {0, 3, 6, -1, 0};
+    for (int i = 1; i <= kRami; ++i) {
+        lavoro.Ramo("Ramo" + std::to_string(i)).RamoBeta = beta[i];
+        lavoro.Ramo("Ramo" + std::to_string(i)).AngoloBeta = 10.0f * static_cast<float>(i);
+    }
+    ASSERT_TRUE(lavoro.Salva(fileDiLavoro().string()));
+    ProceduraModifica().scaricaPagina1();
+    ProceduraModifica().scaricaPagina2();
+    for (int i = 1; i <= 7; ++i)
+        stato().DatiRamo.RamoBeta[i] = 7;
+    ASSERT_TRUE(ProceduraModifica().pagina1().datiCaricati());
+    const int attesi[8] = {0, 3, 0, 0, 0, 0, 0, 0};
+    for (int i = 1; i <= 7; ++i) {
+        EXPECT_EQ(stato().DatiRamo.RamoBeta[i], attesi[i]) << i;
+        EXPECT_EQ(stato().DatiRamo.AngoloBetaFile[i], i == 1 ? 10.0f : 0.0f) << i;
+    }
+    // A work file that cannot be read: its message, and the page does not open.
+    ProceduraModifica().scaricaPagina1();
+    ProceduraModifica().scaricaPagina2();
+    prova::scriviTesto(fileDiLavoro(), "rovinato");
+    finestre.messaggi->clear();
+    EXPECT_FALSE(ProceduraModifica().pagina1().datiCaricati());
+    ASSERT_EQ(finestre.messaggi->shown().size(), 1u);
+    EXPECT_NE(finestre.messaggi->shown()[0].text.find("Impossibile caricare"), std::string::npos);
+}
+
 } // namespace
