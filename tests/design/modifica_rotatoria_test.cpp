@@ -36,7 +36,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <set>
 
 using namespace anulo;
 namespace fs = std::filesystem;
@@ -528,6 +530,207 @@ TEST_F(ProvaModifica, LAbbinamentoBetaVieneDalFileDiLavoroEntroINumeriDeiRami) {
     EXPECT_FALSE(ProceduraModifica().pagina1().datiCaricati());
     ASSERT_EQ(finestre.messaggi->shown().size(), 1u);
     EXPECT_NE(finestre.messaggi->shown()[0].text.find("Impossibile caricare"), std::string::npos);
+}
+
+// The centres of the ring circles of the project outside the backup layer.
+std::set<std::pair<double, double>> centriAnello(const cad::Document& doc) {
+    std::set<std::pair<double, double>> c;
+    for (const cad::Entity& e : doc.ModelSpace().entities())
+        if (prova::tagDi(e) == "R" && e.is<cad::Circle>() && e.Layer() != layer::Bak)
+            c.insert({e.as<cad::Circle>().Center().x, e.as<cad::Circle>().Center().y});
+    return c;
+}
+
+TEST_F(ProvaModifica, IlNuovoCentroOltreIlRaggioChiedeConfermaEAvantiRidisegnaLAnelloColRecord) {
+    UfAnuGEN1& p2 = finoAPagina2();
+    EXPECT_FALSE(ProceduraModifica().pagina1().isVisible());
+    ASSERT_TRUE(p2.isVisible());
+    EXPECT_EQ(p2.objectName(), "ufAnuGEN1_MODIFICA");
+    EXPECT_EQ(p2.windowTitle().toStdString(), "AnuloCAD 2014 - Modifica rotatoria  FASE 2 di 3  [Rotonda.anu]");
+    auto& lbSelCentro = figlio<QLabel>(p2, "lbSelCentro");
+    auto& lbNOTA = figlio<QLabel>(p2, "lbNOTA");
+    EXPECT_EQ(lbSelCentro.text(), "[Non modificato]");
+    EXPECT_FALSE(lbNOTA.isVisible());
+    EXPECT_TRUE(figlio<QPushButton>(p2, "cbAvanti").isEnabled());
+    EXPECT_TRUE(figlio<QPushButton>(p2, "cbIndietro").isEnabled());
+    EXPECT_EQ(stato().XDataEntita.ValoriXData[0].toString(), "AnuloCAD - Rotonda");
+    const std::size_t prima = finestre.messaggi->shown().size();
+
+    struct Caso {
+        const char* perche;
+        cad::Point punto;
+        std::optional<int> risposta; // the question asked, and the answer
+        bool spostato;
+    };
+    const Caso casi[] = {
+        {"exactly on the old inscribed circle", {kCentro.x + R, kCentro.y, 0}, std::nullopt, true},
+        {"just beyond it, No", {kCentro.x + R + 0.01, kCentro.y, 0}, os::mb::No, false},
+        {"far beyond, Yes", {kCentro.x, kCentro.y + 2 * R, 0}, os::mb::Yes, true},
+    };
+    cad::Point centro = kCentro;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.perche);
+        finestre.messaggi->clear();
+        if (c.risposta) finestre.messaggi->answer(*c.risposta);
+        input->point(c.punto);
+        p2.cbPuntoCentrale_Click();
+        EXPECT_EQ(richieste().back(), "Selezionare il nuovo punto centrale della rotatoria: ");
+        ASSERT_EQ(finestre.messaggi->shown().size(), c.risposta ? 1u : 0u);
+        if (c.risposta) {
+            const auto& m = finestre.messaggi->shown()[0];
+            EXPECT_EQ(m.text.rfind("Attenzione!\nLa traslazione del centro della rotatoria risulta eccessiva", 0), 0u);
+            EXPECT_NE(m.text.find("\n\nProcedere ugualmente?"), std::string::npos);
+            EXPECT_EQ(m.flags, 4148);
+            EXPECT_EQ(m.title, " Informazione");
+        }
+        if (c.spostato) centro = c.punto;
+        EXPECT_EQ(centriAnello(doc), (std::set<std::pair<double, double>>{{centro.x, centro.y}}));
+        EXPECT_EQ(lbNOTA.isVisible(), c.risposta == os::mb::Yes);
+        EXPECT_FALSE(figlio<QPushButton>(p2, "cbIndietro").isEnabled());
+        EXPECT_TRUE(p2.isVisible());
+        // The shift is measured from the picked circle's centre until the forward step.
+        EXPECT_NEAR(stato().SelezioneRotatoria.CentroSelezionato->x, kCentro.x, 1e-9);
+    }
+    EXPECT_EQ(lbSelCentro.text(), "[Modificato]");
+    EXPECT_EQ(lbSelCentro.styleSheet(), "color: rgb(0, 192, 0);");
+    // The old roundabout is gone but its backup; no record written yet.
+    EXPECT_EQ(entitaDelProgetto("Ramo"), 0);
+    EXPECT_EQ(cerchio.Layer(), layer::Bak);
+    EXPECT_EQ(cerchio.GetXData("").values, record);
+    prova::salvaFinestra(p2, "ufAnuGEN1_MODIFICA");
+
+    // Forward: the ring at the new centre with a valid record, the view on
+    // it, and then page 3 on arm 1.
+    int aperture = 0;
+    ProceduraModifica().ruolo().apriPaginaRami = [&] {
+        ++aperture;
+        EXPECT_FALSE(p2.isVisible());
+        EXPECT_EQ(centriAnello(doc), (std::set<std::pair<double, double>>{{centro.x, centro.y}}));
+        const cad::Circle& nuovo = stato().EntitaAnello.CerchioEsterno;
+        EXPECT_NE(nuovo.Layer(), layer::Bak);
+        EXPECT_NEAR(nuovo.Center().y, centro.y, 1e-9);
+        const auto valori = nuovo.GetXData("").values;
+        EXPECT_TRUE(RecordValido(valori));
+        EXPECT_EQ(valori.size(), record.size());
+        EXPECT_EQ(app.state()->requests.back().kind, cad::ViewRequest::ZoomCenter);
+        EXPECT_DOUBLE_EQ(app.state()->requests.back().center.y, centro.y);
+        EXPECT_DOUBLE_EQ(app.state()->requests.back().magnification, 4 * R);
+        EXPECT_EQ(RichiesteFinestraHost().back(), "Disabilita");
+        return true;
+    };
+    p2.cbAvanti_Click();
+    EXPECT_EQ(aperture, 1);
+    EXPECT_FALSE(p2.isVisible());
+    EXPECT_NEAR(stato().SelezioneRotatoria.CentroSelezionato->y, centro.y, 1e-9);
+    EXPECT_NEAR(stato().DatiAnello.CentroRotatoria.y, centro.y, 1e-9);
+    EXPECT_EQ(finestre.messaggi->shown().size(), 1u); // the last question only
+
+    // The drawing as ezdxf reads it: clean, the backup circle and its text on
+    // "ANULO_CAD_BAK", the new ring tagged, the record whole.
+    const fs::path file = prova::cartellaArtefatti("design") / "modifica_pagina2.dxf";
+    cad::dxf::write(doc, file.string());
+    int esito = 0;
+    const auto righe = prova::verificaEzdxf("verifica_dxf.py", file, esito);
+    ASSERT_EQ(esito, 0);
+    int bak = 0, anello = 0;
+    for (const auto& r : righe) {
+        if (prova::rigaComuneEzdxf(r)) continue;
+        if (r.at(0) == "ENT" && r.at(2) == layer::Bak) ++bak;
+        if (r.at(0) == "ENT" && r.at(2) != layer::Bak && r.size() > 3 && r[3] == "R") ++anello;
+        if (r.at(0) == "RECORD") EXPECT_EQ(r.at(1), std::to_string(record.size()));
+    }
+    EXPECT_EQ(bak, 2);
+    EXPECT_GT(anello, 5);
+    (void)prima;
+}
+
+TEST_F(ProvaModifica, SenzaNuovoCentroAnteprimaEAvantiRidisegnanoNelVecchioCentro) {
+    UfAnuGEN1& p2 = finoAPagina2();
+    // Preview: the ring at the old centre with the record, then the closing click.
+    input->point({0, 0, 0});
+    p2.cbAnteprima_Click();
+    EXPECT_EQ(richieste().back(), "Fare clik sull'area di disegno per uscire");
+    EXPECT_EQ(centriAnello(doc), (std::set<std::pair<double, double>>{{kCentro.x, kCentro.y}}));
+    EXPECT_TRUE(RecordValido(stato().EntitaAnello.CerchioEsterno.GetXData("").values));
+    EXPECT_NE(stato().EntitaAnello.CerchioEsterno, cad::Entity(cerchio));
+    EXPECT_FALSE(stato().StatoComando.bAnteprima);
+    EXPECT_TRUE(p2.isVisible());
+    // The backup keeps the record it had.
+    EXPECT_EQ(cerchio.GetXData("").values, record);
+
+    // Forward with no arm page to go to: the ring again, and the page comes back.
+    p2.cbAvanti_Click();
+    EXPECT_EQ(centriAnello(doc), (std::set<std::pair<double, double>>{{kCentro.x, kCentro.y}}));
+    EXPECT_TRUE(RecordValido(stato().EntitaAnello.CerchioEsterno.GetXData("").values));
+    EXPECT_EQ(cerchio.GetXData("").values, record);
+    EXPECT_TRUE(p2.isVisible());
+    EXPECT_TRUE(testiMostrati().empty());
+
+    // Saving: the dialog proposes the project's name; the file holds the pages.
+    const fs::path salvato = finestre.cartella / "Rotonda.anu";
+    finestre.dialoghi->choose(salvato.string());
+    p2.btSalva_Click();
+    ASSERT_EQ(finestre.dialoghi->asked().size(), 1u);
+    EXPECT_EQ(finestre.dialoghi->asked()[0].request.fileName, "Rotonda.anu");
+    EXPECT_EQ(finestre.dialoghi->asked()[0].request.title, "Salva progetto rotatoria");
+    ProgettoRotonda letto;
+    ASSERT_TRUE(letto.Carica(salvato.string()));
+    EXPECT_EQ(letto.NomeProgetto, "Rotonda");
+    EXPECT_EQ(letto.NumeroRami(), kRami);
+    ASSERT_EQ(testiMostrati().size(), 1u);
+    EXPECT_NE(testiMostrati()[0].find("Dati rotonda salvati in: "), std::string::npos);
+}
+
+TEST_F(ProvaModifica, AnnullaDaOgniPaginaChiudeUnaVoltaEAvvisaSeLaRotatoriaECancellata) {
+    // Page 1, by its close box: the user's layer, the host, the pages; the drawing as the pick left it.
+    input->point(sulCerchio(kCentro, R));
+    comando9();
+    const int entita = doc.ModelSpace().Count();
+    ProceduraModifica().pagina1().close();
+    EXPECT_EQ(doc.ActiveLayer().Name(), "STRADE");
+    EXPECT_EQ(RichiesteFinestraHost().back(), "AttivaAutoCAD");
+    EXPECT_NE(std::find(RichiesteFinestraHost().begin(), RichiesteFinestraHost().end(), "Abilita"),
+              RichiesteFinestraHost().end());
+    EXPECT_FALSE(ProceduraModifica().pagina1Caricata());
+    EXPECT_FALSE(ProceduraModifica().pagina2Caricata());
+    EXPECT_EQ(doc.ModelSpace().Count(), entita);
+    EXPECT_TRUE(testiMostrati().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Page 2 after a centre pick: the user is told once where the old roundabout is kept.
+    doc.ActiveLayer(doc.Layers().Item("STRADE"));
+    UfAnuGEN1& p2 = finoAPagina2();
+    input->point({kCentro.x + 5, kCentro.y, 0});
+    p2.cbPuntoCentrale_Click();
+    ASSERT_TRUE(testiMostrati().empty());
+    figlio<QPushButton>(p2, "cbAnnulla").click();
+    ProceduraModifica().annulla(); // a second closing does nothing
+    ASSERT_EQ(testiMostrati(), std::vector<std::string>{kAvvisoRotatoriaCancellata});
+    EXPECT_EQ(finestre.messaggi->shown()[0].title, " Informazione");
+    EXPECT_EQ(doc.ActiveLayer().Name(), "STRADE");
+    EXPECT_FALSE(ProceduraModifica().pagina1Caricata());
+    EXPECT_FALSE(ProceduraModifica().pagina2Caricata());
+    // The new ring only, and the backups, which a new pick on "ANULO_CAD_BAK" can take.
+    EXPECT_EQ(centriAnello(doc), (std::set<std::pair<double, double>>{{kCentro.x + 5, kCentro.y}}));
+    EXPECT_EQ(cerchio.Layer(), layer::Bak);
+    EXPECT_EQ(cerchio.GetXData("").values, record);
+}
+
+TEST_F(ProvaModifica, LeCaselleVuoteDellaPagina2RiprendonoIValoriDellaModifica) {
+    UfAnuGEN1& p2 = finoAPagina2();
+    const std::pair<UfAnuGEN1::Misura, const char*> casi[] = {
+        {UfAnuGEN1::Di, "50"}, {UfAnuGEN1::LargCorsiaAnello, "6"}, {UfAnuGEN1::LargFasciaVal, "1"}, {UfAnuGEN1::LargBanchina, "1"}};
+    const char* nomi[] = {"tbDi", "tbLargCorsiaAnello", "tbLargFasciaVal", "tbLargBanchina"};
+    for (const auto& [misura, atteso] : casi) {
+        auto& casella = figlio<QLineEdit>(p2, nomi[misura]);
+        casella.setText("0,");
+        p2.Casella_Exit(misura);
+        EXPECT_EQ(casella.text().toStdString(), atteso) << nomi[misura];
+    }
+    // Back to page 1 before a centre pick, with what the user left in it.
+    figlio<QPushButton>(p2, "cbIndietro").click();
+    EXPECT_FALSE(p2.isVisible());
+    EXPECT_TRUE(ProceduraModifica().pagina1().isVisible());
 }
 
 } // namespace
