@@ -25,6 +25,7 @@
 #include "platform/os/locale.h"
 #include "platform/os/paths.h"
 #include "platform/os/qt_windows.h"
+#include "design/prova_pagine.h"
 #include "support/ambiente_finestre.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,7 @@ public:
     std::vector<std::map<std::string, bool>> statiLayer;
 };
 
-class ProvaModifica : public ::testing::Test {
+class ProvaModifica : public prova::ProvaPagine {
 protected:
     void SetUp() override {
         // An installation of the test's own: the shipped folders, a Tmp of its own.
@@ -76,27 +77,9 @@ protected:
         fs::create_directories(inst / "Tmp");
         for (const auto& e : fs::directory_iterator(reale))
             if (e.path().filename() != "Tmp") fs::create_symlink(e.path(), inst / e.path().filename());
-        os::setInstallationFolder(inst.string());
-        auto& s = stato();
-        s.Ambiente.PercorsoApp = inst.string() + "/";
-        s.Ambiente.SeparatoreDecimale = ".";
-        s.Ambiente.SeparatoreErrato = ",";
-        app.setInputProvider(conLayer);
-        app.state()->resolveDrawingPath = [](const std::string& p) { return os::nativeDrawingPath(p); };
-        cad::dxf::installFileSupport(app);
-        doc = app.Documents().Add();
+        preparaHost(inst.string(), conLayer);
+        if (HasFatalFailure()) return;
         conLayer->doc = doc;
-        s.SessioneCAD.AcadApp = app;
-        s.SessioneCAD.AcadDoc = doc;
-        s.SessioneCAD.AcadAppGlobale = app;
-        hostWindow = std::make_unique<host::HostWindow>(appHost);
-        appHost.Documents().Add();
-        hostWindow->synchronize();
-        hostWindow->show();
-        avvio.setWindowTitle("AnuloCAD 2014.0");
-        ImpostaFinestraAvvio(os::handleOf(avvio));
-        EnumeraFinestre(CercaFinestraAutoCAD);
-        ASSERT_NE(s.SessioneCAD.hWndAutoCAD, 0u);
         disegnaRotatoria();
     }
     void TearDown() override {
@@ -173,12 +156,6 @@ protected:
             if (e.Layer() != layer::Bak && prova::tagDi(e).rfind(inizioTag, 0) == 0 && !prova::tagDi(e).empty()) ++n;
         return n;
     }
-    std::vector<std::string> testiMostrati() const {
-        std::vector<std::string> t;
-        for (const auto& m : finestre.messaggi->shown())
-            t.push_back(m.text);
-        return t;
-    }
     // The prompts since the drawing was made.
     std::vector<std::string> richieste() const {
         std::vector<std::string> v;
@@ -195,15 +172,8 @@ protected:
         return ProceduraModifica().pagina2();
     }
 
-    prova::AmbienteFinestre finestre;
     fs::path inst;
-    cad::Application appHost;
-    std::unique_ptr<host::HostWindow> hostWindow;
-    QWidget avvio;
-    cad::Application app;
-    std::shared_ptr<cad::ScriptedInput> input = std::make_shared<cad::ScriptedInput>();
     std::shared_ptr<InputConLayer> conLayer = std::make_shared<InputConLayer>(input);
-    cad::Document doc;
     prova::PaginaRamiFinta p3;
     cad::Circle cerchio;
     std::vector<cad::Value> record;
@@ -304,8 +274,9 @@ TEST_F(ProvaModifica, IlComando9ConservaLaRotatoriaScritaIlFileDiLavoroEApreLaPa
     for (int k = 1; k <= 7; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(figlio<QLineEdit>(p1, QString("tbDescrRamo%1").arg(k)).isEnabled(), k <= kRami);
-        if (k <= kRami) EXPECT_EQ(p1.tbDescrRamo(k), record[11 + static_cast<std::size_t>(k)].toString());
-        else EXPECT_EQ(p1.tbDescrRamo(k), std::string("Ramo ") + char('A' + k - 1));
+        const std::string atteso = k <= kRami ? record[11 + static_cast<std::size_t>(k)].toString()
+                                              : std::string("Ramo ") + char('A' + k - 1);
+        EXPECT_EQ(p1.tbDescrRamo(k), atteso);
     }
     EXPECT_NE(p1.immagineMostrata().find("Image\\_4_.gif"), std::string::npos);
     EXPECT_FALSE(figlio<QLabel>(p1, "ImageAnu").pixmap().isNull());
@@ -532,14 +503,7 @@ TEST_F(ProvaModifica, LAbbinamentoBetaVieneDalFileDiLavoroEntroINumeriDeiRami) {
     EXPECT_NE(finestre.messaggi->shown()[0].text.find("Impossibile caricare"), std::string::npos);
 }
 
-// The centres of the ring circles of the project outside the backup layer.
-std::set<std::pair<double, double>> centriAnello(const cad::Document& doc) {
-    std::set<std::pair<double, double>> c;
-    for (const cad::Entity& e : doc.ModelSpace().entities())
-        if (prova::tagDi(e) == "R" && e.is<cad::Circle>() && e.Layer() != layer::Bak)
-            c.insert({e.as<cad::Circle>().Center().x, e.as<cad::Circle>().Center().y});
-    return c;
-}
+using prova::centriAnello;
 
 TEST_F(ProvaModifica, IlNuovoCentroOltreIlRaggioChiedeConfermaEAvantiRidisegnaLAnelloColRecord) {
     UfAnuGEN1& p2 = finoAPagina2();
@@ -637,7 +601,9 @@ TEST_F(ProvaModifica, IlNuovoCentroOltreIlRaggioChiedeConfermaEAvantiRidisegnaLA
         if (prova::rigaComuneEzdxf(r)) continue;
         if (r.at(0) == "ENT" && r.at(2) == layer::Bak) ++bak;
         if (r.at(0) == "ENT" && r.at(2) != layer::Bak && r.size() > 3 && r[3] == "R") ++anello;
-        if (r.at(0) == "RECORD") EXPECT_EQ(r.at(1), std::to_string(record.size()));
+        if (r.at(0) == "RECORD") {
+            EXPECT_EQ(r.at(1), std::to_string(record.size()));
+        }
     }
     EXPECT_EQ(bak, 2);
     EXPECT_GT(anello, 5);

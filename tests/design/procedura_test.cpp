@@ -22,6 +22,7 @@
 #include "platform/host/host_window.h"
 #include "platform/os/qt_windows.h"
 #include "platform/os/paths.h"
+#include "design/prova_pagine.h"
 #include "support/ambiente_finestre.h"
 
 #include <QCoreApplication>
@@ -44,32 +45,9 @@ namespace {
 
 using prova::figlio;
 
-class ProvaProcedura : public ::testing::Test {
+class ProvaProcedura : public prova::ProvaPagine {
 protected:
-    void SetUp() override {
-        os::setInstallationFolder(prova::cartellaInstallazione());
-        auto& s = stato();
-        s.Ambiente.PercorsoApp = prova::cartellaInstallazione() + "/";
-        s.Ambiente.SeparatoreDecimale = ".";
-        s.Ambiente.SeparatoreErrato = ",";
-        app.setInputProvider(input);
-        app.state()->resolveDrawingPath = [](const std::string& p) { return os::nativeDrawingPath(p); };
-        cad::dxf::installFileSupport(app);
-        doc = app.Documents().Add();
-        s.SessioneCAD.AcadApp = app;
-        s.SessioneCAD.AcadDoc = doc;
-        s.SessioneCAD.AcadAppGlobale = app;
-        // The host's main window on screen and the hidden start-up window, as
-        // the host start leaves them.
-        hostWindow = std::make_unique<host::HostWindow>(appHost);
-        appHost.Documents().Add();
-        hostWindow->synchronize();
-        hostWindow->show();
-        avvio.setWindowTitle("AnuloCAD 2014.0");
-        ImpostaFinestraAvvio(os::handleOf(avvio));
-        EnumeraFinestre(CercaFinestraAutoCAD);
-        ASSERT_NE(s.SessioneCAD.hWndAutoCAD, 0u);
-    }
+    void SetUp() override { preparaHost(prova::cartellaInstallazione()); }
     void TearDown() override {
         ProceduraProgetto().scaricaPagina1();
         ProceduraProgetto().scaricaPagina2();
@@ -94,12 +72,6 @@ protected:
         p2.cbPuntoCentrale_Click();
         return p2;
     }
-    std::vector<std::string> testiMostrati() const {
-        std::vector<std::string> t;
-        for (const auto& m : finestre.messaggi->shown())
-            t.push_back(m.text);
-        return t;
-    }
     // The outer circles of the project's rings outside the backup layer.
     int cerchiEsterniDelProgetto() const {
         int n = 0;
@@ -110,21 +82,8 @@ protected:
         return n;
     }
     // The centres of every ring circle of the project.
-    std::set<std::pair<double, double>> centriAnello() const {
-        std::set<std::pair<double, double>> c;
-        for (const cad::Entity& e : doc.ModelSpace().entities())
-            if (prova::tagDi(e) == "R" && e.ObjectName() == "AcDbCircle" && e.Layer() != layer::Bak)
-                c.insert({e.as<cad::Circle>().Center().x, e.as<cad::Circle>().Center().y});
-        return c;
-    }
+    std::set<std::pair<double, double>> centriAnello() const { return prova::centriAnello(doc); }
 
-    prova::AmbienteFinestre finestre;
-    cad::Application appHost;
-    std::unique_ptr<host::HostWindow> hostWindow;
-    QWidget avvio;
-    cad::Application app;
-    std::shared_ptr<cad::ScriptedInput> input = std::make_shared<cad::ScriptedInput>();
-    cad::Document doc;
 };
 
 TEST_F(ProvaProcedura, IlComando4AvviaLaPagina1SopraIlHostConIlLayerCostruzioniCorrente) {
