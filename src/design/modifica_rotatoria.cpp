@@ -157,6 +157,10 @@ void recordNelProgetto(const RecordRotatoria& r, ProgettoRotonda& p) {
 // the redraw would erase the roundabout with no backup left.
 bool copiaDiRiserva(cad::Document& doc, cad::Circle& cerchio, const std::string& nomeProgetto,
                     const cad::Point& centro) {
+    // A circle on a locked layer cannot be moved, and its copy could not be taken away again.
+    bool bloccato = false;
+    PassaOltre([&] { bloccato = doc.Layers().Item(cerchio.Layer()).Lock(); });
+    if (bloccato) return false;
     cad::Entity copia;
     PassaOltre([&] { copia = cerchio.Copy(); });
     PassaOltre([&] { doc.Layers().Item(layer::Bak).Lock(false); });

@@ -699,4 +699,83 @@ TEST_F(ProvaModifica, LeCaselleVuoteDellaPagina2RiprendonoIValoriDellaModifica) 
     EXPECT_TRUE(ProceduraModifica().pagina1().isVisible());
 }
 
+TEST_F(ProvaModifica, UnaSecondaModificaFaUnaSecondaCopiaEUnCerchioDiRiservaNonNeFaAltre) {
+    // The roundabout modified once: its ring redrawn with the record.
+    UfAnuGEN1& p2 = finoAPagina2();
+    p2.cbAvanti_Click();
+    ProceduraModifica().scaricaPagina1();
+    ProceduraModifica().scaricaPagina2();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    input->point(sulCerchio(kCentro, R));
+    comando9();
+    EXPECT_FALSE(stato().SelezioneRotatoria.bErroreSelezione);
+    int cerchi = 0, testi = 0;
+    for (const cad::Entity& e : suLayer(layer::Bak)) {
+        cerchi += e.is<cad::Circle>();
+        testi += e.is<cad::Text>();
+    }
+    EXPECT_EQ(cerchi, 2);
+    EXPECT_EQ(testi, 2);
+
+    // A circle that is itself a backup (as the recover command picks it, with
+    // the layers prepared by its caller) is taken as it is: no further copy.
+    ProceduraModifica().scaricaPagina1();
+    ProceduraModifica().scaricaPagina2();
+    // The circle left in place by the pick is gone, as the pages' redraw erases it.
+    for (cad::Entity e : doc.ModelSpace().entities())
+        if (e.is<cad::Circle>() && e.Layer() != layer::Bak && RecordValido(e.GetXData("").values)) e.Delete();
+    const int entita = doc.ModelSpace().Count();
+    doc.Layers().Item(layer::Bak).LayerOn(true);
+    for (const char* l : {layer::Costruzioni, layer::Assi, layer::Banchina}) doc.Layers().Item(l).LayerOn(false);
+    stato().SelezioneRotatoria.bRecupero = true;
+    input->point(sulCerchio(kCentro, R));
+    EXPECT_EQ(SelezionaRotatoria(), EsitoSelezione::Accettata);
+    EXPECT_TRUE(stato().SelezioneRotatoria.bCerchioBAK);
+    EXPECT_EQ(doc.ModelSpace().Count(), entita);
+    EXPECT_EQ(stato().EntitaAnello.CerchioEsterno.Layer(), layer::Bak);
+    EXPECT_FALSE(doc.Layers().Item(layer::Bak).LayerOn());
+    EXPECT_TRUE(fs::exists(fileDiLavoro()));
+}
+
+TEST_F(ProvaModifica, SenzaCopiaDiRiservaOFileDiLavoroLaModificaSiFerma) {
+    struct Caso {
+        const char* perche;
+        std::function<void()> guasta;
+        const char* messaggio;
+        int copieRiserva;
+    };
+    const Caso casi[] = {
+        {"the circle's layer locked: it cannot go to the backup layer",
+         [&] { doc.Layers().Item(layer::Costruzioni).Lock(true); }, "la copia di riserva non è stata creata", 0},
+        {"Tmp is a file: the work file cannot be written",
+         [&] {
+             fs::remove_all(inst / "Tmp");
+             prova::scriviTesto(inst / "Tmp", "non una cartella");
+         },
+         "Impossibile scrivere il file di lavoro", 1},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.perche);
+        c.guasta();
+        finestre.messaggi->clear();
+        const int entita = doc.ModelSpace().Count();
+        input->point(sulCerchio(kCentro, R));
+        comando9();
+        ASSERT_EQ(finestre.messaggi->shown().size(), 1u);
+        EXPECT_NE(finestre.messaggi->shown()[0].text.find(c.messaggio), std::string::npos)
+            << finestre.messaggi->shown()[0].text;
+        EXPECT_TRUE(stato().SelezioneRotatoria.bErroreSelezione);
+        EXPECT_EQ(RichiesteFinestraHost().back(), "Abilita");
+        EXPECT_FALSE(ProceduraModifica().pagina1Caricata());
+        // Never two circles in place, which the redraw would erase with no backup left.
+        int inPosto = 0;
+        for (const cad::Entity& e : doc.ModelSpace().entities())
+            inPosto += e.is<cad::Circle>() && e.Layer() != layer::Bak && e.GetXData("").values == record;
+        EXPECT_EQ(inPosto, 1);
+        EXPECT_EQ(static_cast<int>(suLayer(layer::Bak).size()), 2 * c.copieRiserva);
+        EXPECT_EQ(doc.ModelSpace().Count(), entita + 2 * c.copieRiserva);
+        doc.Layers().Item(layer::Costruzioni).Lock(false);
+    }
+}
+
 } // namespace
