@@ -117,6 +117,7 @@ UfAnuGen::UfAnuGen(Procedura& procedura) : PaginaProcedura(procedura) {
         Label5->setWordWrap(true);
         (new QVBoxLayout(Frame3))->addWidget(Label5);
         sinistra->addWidget(Frame3);
+        sinistra->addStretch();
     }
     auto* alto = new QHBoxLayout;
     alto->addLayout(sinistra, 1);
