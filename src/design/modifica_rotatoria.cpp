@@ -256,8 +256,8 @@ EsitoSelezione SelezionaRotatoria() {
                     "\" (centro " + TestoNumero(ArrotondaPari(altra->x, 3)) + "; " +
                     TestoNumero(ArrotondaPari(altra->y, 3)) + ") oltre a quella selezionata (centro " +
                     TestoNumero(ArrotondaPari(c.x, 3)) + "; " + TestoNumero(ArrotondaPari(c.y, 3)) +
-                    ").\nLa modifica cancellerebbe anche l'altra: rinominare o cancellare una delle due "
-                    "rotatorie prima di modificarla.");
+                    ").\nLa modifica cancellerebbe anche l'altra: cancellare una delle due rotatorie, o "
+                    "ridisegnarla con un altro nome, prima di modificarla.");
             record.reset();
             continue;
         }
