@@ -38,11 +38,20 @@ struct LayerSelezione {
     bool accesoDurante;
 };
 constexpr LayerSelezione kLayerSelezione[] = {
-    {layer::Assi, true},          {layer::Banchina, true},        {layer::Costruzioni, true},
-    {layer::AngoloBeta, false},   {layer::AngoloConflitto, false}, {layer::Corsie, false},
-    {layer::Disegno, false},      {layer::Quote, false},          {layer::Testo, false},
-    {layer::Retino, false},       {layer::RetinoFV, false},       {"_qix_segnale", false},
-    {"_qix_colore", false},       {layer::Bak, false},
+    {layer::Assi, true},
+    {layer::Banchina, true},
+    {layer::Costruzioni, true},
+    {layer::AngoloBeta, false},
+    {layer::AngoloConflitto, false},
+    {layer::Corsie, false},
+    {layer::Disegno, false},
+    {layer::Quote, false},
+    {layer::Testo, false},
+    {layer::Retino, false},
+    {layer::RetinoFV, false},
+    {"_qix_segnale", false},
+    {"_qix_colore", false},
+    {layer::Bak, false},
 };
 
 enum class Momento { Durante, Dopo };
@@ -90,7 +99,8 @@ std::vector<cad::Value> datiEstesi(const cad::Circle& c) {
 // Another roundabout of the same project outside the backup layer: its outer
 // circle (a valid record under the same application name) lies elsewhere. The
 // modification erases by name, so it would erase both.
-std::optional<cad::Point> altraRotatoriaStessoNome(cad::Document& doc, const std::string& applicazione,
+std::optional<cad::Point> altraRotatoriaStessoNome(cad::Document& doc,
+                                                   const std::string& applicazione,
                                                    const cad::Circle& scelto) {
     const cad::Point centro = scelto.Center();
     std::optional<cad::Point> altra;
@@ -117,14 +127,14 @@ void rifiuta(const std::string& perche) {
 
 // Arm block values 0..12 as the project's arm record holds them (single precision).
 constexpr float RecordRamo::*kBloccoSingolo[13] = {
-    &RecordRamo::LargIngresso,     &RecordRamo::LargAccesso,  &RecordRamo::LungSvasatura,
-    &RecordRamo::AngoloConflitto,  &RecordRamo::RaggioIngresso, &RecordRamo::DiametroInscritto,
-    &RecordRamo::LargUscita,       &RecordRamo::LargStradaUscita, &RecordRamo::RaggioUscita,
-    &RecordRamo::OffsetIsola,      &RecordRamo::RaggioSmussoIsola, &RecordRamo::LargIsola,
+    &RecordRamo::LargIngresso,    &RecordRamo::LargAccesso,       &RecordRamo::LungSvasatura,
+    &RecordRamo::AngoloConflitto, &RecordRamo::RaggioIngresso,    &RecordRamo::DiametroInscritto,
+    &RecordRamo::LargUscita,      &RecordRamo::LargStradaUscita,  &RecordRamo::RaggioUscita,
+    &RecordRamo::OffsetIsola,     &RecordRamo::RaggioSmussoIsola, &RecordRamo::LargIsola,
     &RecordRamo::CorsieUscita,
 };
 constexpr double RecordRamo::*kBloccoDoppio[4] = {&RecordRamo::AsseX1, &RecordRamo::AsseY1,
-                                                   &RecordRamo::AsseX2, &RecordRamo::AsseY2};
+                                                  &RecordRamo::AsseX2, &RecordRamo::AsseY2};
 
 std::string chiaveRamo(int i) {
     return "Ramo" + std::to_string(i);
@@ -142,12 +152,15 @@ void recordNelProgetto(const RecordRotatoria& r, ProgettoRotonda& p) {
     p.LargBanchina = TestoNumero(r.largBanchina);
     p.NumeroCorsie = TestoNumero(r.numeroCorsie);
     p.Ramo("Ramo1").DiametroInscritto = static_cast<float>(r.diametro);
-    for (int i = 1; i <= r.numRami; ++i) p.Ramo(chiaveRamo(i)).NomeRamo = r.nomiRami[i];
+    for (int i = 1; i <= r.numRami; ++i)
+        p.Ramo(chiaveRamo(i)).NomeRamo = r.nomiRami[i];
     for (int i = 1; i <= r.numRami; ++i) {
         RecordRamo& ramo = p.Ramo(chiaveRamo(i));
         const auto& v = r.rami[i].valori;
-        for (std::size_t k = 0; k < 13; ++k) ramo.*kBloccoSingolo[k] = static_cast<float>(v[k]);
-        for (std::size_t k = 0; k < 4; ++k) ramo.*kBloccoDoppio[k] = v[13 + k];
+        for (std::size_t k = 0; k < 13; ++k)
+            ramo.*kBloccoSingolo[k] = static_cast<float>(v[k]);
+        for (std::size_t k = 0; k < 4; ++k)
+            ramo.*kBloccoDoppio[k] = v[13 + k];
     }
 }
 
@@ -176,9 +189,10 @@ bool copiaDiRiserva(cad::Document& doc, cad::Circle& cerchio, const std::string&
         return false;
     }
     PassaOltre([&] {
-        cad::Text testo = doc.ModelSpace().AddText("Nome progetto: " + nomeProgetto + "**" +
-                                                       os::currentShortDate() + "**" + os::currentLongTime(),
-                                                   centro, 1.0);
+        cad::Text testo =
+            doc.ModelSpace().AddText("Nome progetto: " + nomeProgetto + "**" +
+                                         os::currentShortDate() + "**" + os::currentLongTime(),
+                                     centro, 1.0);
         PassaOltre([&] { testo.StyleName(kStileTesto); });
         PassaOltre([&] { testo.Layer(layer::Bak); });
     });
@@ -238,7 +252,8 @@ EsitoSelezione SelezionaRotatoria() {
             break;
         }
         if (valori.empty() || (valori[0].isString() && valori[0].asString().empty()) ||
-            valori.size() < static_cast<std::size_t>(kValoriMinimiRecord) || !RecordValido(valori)) {
+            valori.size() < static_cast<std::size_t>(kValoriMinimiRecord) ||
+            !RecordValido(valori)) {
             rifiuta({});
             continue;
         }
@@ -254,9 +269,11 @@ EsitoSelezione SelezionaRotatoria() {
             const cad::Point c = cerchio.Center();
             rifiuta("Nel disegno c'è un'altra rotatoria del progetto \"" + record->nomeProgetto +
                     "\" (centro " + TestoNumero(ArrotondaPari(altra->x, 3)) + "; " +
-                    TestoNumero(ArrotondaPari(altra->y, 3)) + ") oltre a quella selezionata (centro " +
-                    TestoNumero(ArrotondaPari(c.x, 3)) + "; " + TestoNumero(ArrotondaPari(c.y, 3)) +
-                    ").\nLa modifica cancellerebbe anche l'altra: cancellare una delle due rotatorie, o "
+                    TestoNumero(ArrotondaPari(altra->y, 3)) +
+                    ") oltre a quella selezionata (centro " + TestoNumero(ArrotondaPari(c.x, 3)) +
+                    "; " + TestoNumero(ArrotondaPari(c.y, 3)) +
+                    ").\nLa modifica cancellerebbe anche l'altra: cancellare una delle due "
+                    "rotatorie, o "
                     "ridisegnarla con un altro nome, prima di modificarla.");
             record.reset();
             continue;
@@ -270,20 +287,23 @@ EsitoSelezione SelezionaRotatoria() {
     // A default project that is missing or damaged: the record alone, with no
     // beta pairing (never the pairing of whatever project was in memory).
     ProgettoRotonda progetto;
-    if (!progetto.Carica(os::nativePath(FileDefault(n), s.Ambiente.PercorsoApp))) progetto = ProgettoRotonda();
+    if (!progetto.Carica(os::nativePath(FileDefault(n), s.Ambiente.PercorsoApp)))
+        progetto = ProgettoRotonda();
     s.EntitaAnello.CerchioEsterno = cerchio;
     PassaOltre([&] { sel.CentroSelezionato = cerchio.Center(); });
     recordNelProgetto(*record, progetto);
-    for (int i = 1; i <= n; ++i) s.DatiRamo.AsseModificato[i] = false;
+    for (int i = 1; i <= n; ++i)
+        s.DatiRamo.AsseModificato[i] = false;
     s.XDataRotatoria.UltimoIndiceXData = UltimoIndicePerRami(n);
 
     std::string strato;
     PassaOltre([&] { strato = cerchio.Layer(); });
     sel.bCerchioBAK = strato == layer::Bak;
-    if (!sel.bCerchioBAK &&
-        !copiaDiRiserva(doc, cerchio, record->nomeProgetto, sel.CentroSelezionato.value_or(cad::Point{}))) {
+    if (!sel.bCerchioBAK && !copiaDiRiserva(doc, cerchio, record->nomeProgetto,
+                                            sel.CentroSelezionato.value_or(cad::Point{}))) {
         interrompi("Attenzione! Impossibile spostare la circonferenza selezionata sul layer \"" +
-                   std::string(layer::Bak) + "\": la copia di riserva non è stata creata e il comando è terminato.");
+                   std::string(layer::Bak) +
+                   "\": la copia di riserva non è stata creata e il comando è terminato.");
         sel.bErroreSelezione = true;
         return EsitoSelezione::Interrotta;
     }
@@ -296,8 +316,8 @@ EsitoSelezione SelezionaRotatoria() {
     std::error_code e;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), e);
     if (!DatiRotonda().Salva(file)) {
-        interrompi("Attenzione! Impossibile scrivere il file di lavoro " + file + ": comando terminato.\n" +
-                   DatiRotonda().UltimoErrore());
+        interrompi("Attenzione! Impossibile scrivere il file di lavoro " + file +
+                   ": comando terminato.\n" + DatiRotonda().UltimoErrore());
         sel.bErroreSelezione = true;
         return EsitoSelezione::Interrotta;
     }

@@ -15,18 +15,20 @@ struct PagineProgetto;
 // modification goes on and the host window is given back.
 enum class EsitoSelezione {
     Accettata,
-    Fallita,      // five failed picks in a row
-    Interrotta,   // no backup could be made or the work file not written (the user was told)
+    Fallita,    // five failed picks in a row
+    Interrotta, // no backup could be made or the work file not written (the user was told)
 };
 
 inline constexpr const char* kPromptSelezione =
     "Seleziona la circonferenza più esterna della rotatoria che si intende modificare.";
-inline constexpr const char* kEntitaNonCorretta = "Attenzione! Entità grafica selezionata non corretta";
+inline constexpr const char* kEntitaNonCorretta =
+    "Attenzione! Entità grafica selezionata non corretta";
 inline constexpr const char* kErroreRipetuto =
     "Attenzione! Errore ripetuto nella selezione: comando terminato.";
 // "Annulla" once page 2 has erased the old roundabout.
 inline constexpr const char* kAvvisoRotatoriaCancellata =
-    "Attenzione! La rotatoria originale è stata cancellata dal disegno e la modifica non è stata completata.\n\n"
+    "Attenzione! La rotatoria originale è stata cancellata dal disegno e la modifica non è stata "
+    "completata.\n\n"
     "La sua copia di riserva resta sul layer \"ANULO_CAD_BAK\": il comando 'recupera rotatoria' la "
     "ripristina.";
 

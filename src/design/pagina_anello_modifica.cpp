@@ -25,10 +25,14 @@ namespace {
 constexpr const char* kNonModificato = "[Non modificato]";
 
 constexpr const char* kDomandaTraslazione =
-    "Attenzione!\nLa traslazione del centro della rotatoria risulta eccessiva: potrebbe essere necessario "
-    "ridefinire la posizione dei singoli assi dei rami in ingresso oppure la geometria dell'intersezione "
-    "potrebbe essere incompatibile con i dati precedentemente inseriti.\n\nVerificare la posizione del nuovo "
-    "centro della rotatoria modificata oppure valutare se procedere con il comando 'inserisci rotatoria' e "
+    "Attenzione!\nLa traslazione del centro della rotatoria risulta eccessiva: potrebbe essere "
+    "necessario "
+    "ridefinire la posizione dei singoli assi dei rami in ingresso oppure la geometria "
+    "dell'intersezione "
+    "potrebbe essere incompatibile con i dati precedentemente inseriti.\n\nVerificare la posizione "
+    "del nuovo "
+    "centro della rotatoria modificata oppure valutare se procedere con il comando 'inserisci "
+    "rotatoria' e "
     "ridisegnare nuovamente l'intersezione.\n\nProcedere ugualmente?";
 
 void zoomSullAnello() {
@@ -52,14 +56,16 @@ void UfAnuGEN1::puntoCentraleModifica() {
         });
         // Escape: back to the page with nothing changed.
         if (!punto) return;
-        const cad::Point vecchio = s.SelezioneRotatoria.CentroSelezionato.value_or(s.DatiAnello.CentroRotatoria);
+        const cad::Point vecchio =
+            s.SelezioneRotatoria.CentroSelezionato.value_or(s.DatiAnello.CentroRotatoria);
         // Outside the old inscribed circle (its radius as page 2 holds it).
         bool procedi = true;
         if (Distanza2P(*punto, vecchio) > s.DatiAnello.RaggioEsterno) {
             lbNOTA->hide();
-            procedi = os::messageBox().show(kDomandaTraslazione,
-                                            os::mb::YesNo | os::mb::Exclamation | os::mb::SystemModal,
-                                            " Informazione") == os::mb::Yes;
+            procedi =
+                os::messageBox().show(kDomandaTraslazione,
+                                      os::mb::YesNo | os::mb::Exclamation | os::mb::SystemModal,
+                                      " Informazione") == os::mb::Yes;
             lbNOTA->setVisible(procedi);
         }
         if (procedi) {

@@ -16,6 +16,7 @@
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
 #include "design/procedura.h"
+#include "design/prova_pagine.h"
 #include "engine/asse_ramo.h"
 #include "engine/prova_motore.h"
 #include "engine/ridisegno.h"
@@ -25,7 +26,6 @@
 #include "platform/os/locale.h"
 #include "platform/os/paths.h"
 #include "platform/os/qt_windows.h"
-#include "design/prova_pagine.h"
 #include "support/ambiente_finestre.h"
 
 #include <QCoreApplication>
@@ -35,9 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <algorithm>
 #include <map>
 #include <set>
 
@@ -76,7 +76,8 @@ protected:
         inst = finestre.cartella / "AnuloCAD";
         fs::create_directories(inst / "Tmp");
         for (const auto& e : fs::directory_iterator(reale))
-            if (e.path().filename() != "Tmp") fs::create_symlink(e.path(), inst / e.path().filename());
+            if (e.path().filename() != "Tmp")
+                fs::create_symlink(e.path(), inst / e.path().filename());
         preparaHost(inst.string(), conLayer);
         if (HasFatalFailure()) return;
         conLayer->doc = doc;
@@ -107,7 +108,8 @@ protected:
         ProceduraProgetto().pagina2().cbPuntoCentrale_Click();
         for (int i = 1; i <= kRami; ++i) {
             const double g = (90 + 360.0 / kRami * (i - 1)) * prova::kPi / 180;
-            input->point({kCentro.x + 70 * std::cos(g), kCentro.y + 70 * std::sin(g), 0}).point(kCentro);
+            input->point({kCentro.x + 70 * std::cos(g), kCentro.y + 70 * std::sin(g), 0})
+                .point(kCentro);
             ImpostaTagRamo(i);
             ASSERT_TRUE(DefinisciAsseRamo(i));
         }
@@ -153,7 +155,9 @@ protected:
     int entitaDelProgetto(const std::string& inizioTag) const {
         int n = 0;
         for (const cad::Entity& e : doc.ModelSpace().entities())
-            if (e.Layer() != layer::Bak && prova::tagDi(e).rfind(inizioTag, 0) == 0 && !prova::tagDi(e).empty()) ++n;
+            if (e.Layer() != layer::Bak && prova::tagDi(e).rfind(inizioTag, 0) == 0 &&
+                !prova::tagDi(e).empty())
+                ++n;
         return n;
     }
     // The prompts since the drawing was made.
@@ -200,8 +204,9 @@ TEST_F(ProvaModifica, IlComando9ConservaLaRotatoriaScritaIlFileDiLavoroEApreLaPa
     const auto bak = suLayer(layer::Bak);
     ASSERT_EQ(bak.size(), 2u);
     cad::Text testo = bak[0].is<cad::Text>() ? bak[0].as<cad::Text>() : bak[1].as<cad::Text>();
-    EXPECT_EQ(testo.TextString(), "Nome progetto: Rotonda**" + os::currentShortDate() + "**" +
-                                      testo.TextString().substr(testo.TextString().rfind("**") + 2));
+    EXPECT_EQ(testo.TextString(),
+              "Nome progetto: Rotonda**" + os::currentShortDate() + "**" +
+                  testo.TextString().substr(testo.TextString().rfind("**") + 2));
     EXPECT_EQ(testo.StyleName(), kStileTesto);
     EXPECT_DOUBLE_EQ(testo.Height(), 1.0);
     EXPECT_TRUE(testo.GetXData("").empty());
@@ -236,13 +241,15 @@ TEST_F(ProvaModifica, IlComando9ConservaLaRotatoriaScritaIlFileDiLavoroEApreLaPa
     EXPECT_EQ(LeggiNumero(lavoro.LargBanchina), record[9].toNumber());
     EXPECT_EQ(LeggiNumero(lavoro.NumeroCorsie), record[10].toNumber());
     const float RecordRamo::*singoli[13] = {
-        &RecordRamo::LargIngresso,    &RecordRamo::LargAccesso,       &RecordRamo::LungSvasatura,
-        &RecordRamo::AngoloConflitto, &RecordRamo::RaggioIngresso,    &RecordRamo::DiametroInscritto,
-        &RecordRamo::LargUscita,      &RecordRamo::LargStradaUscita,  &RecordRamo::RaggioUscita,
-        &RecordRamo::OffsetIsola,     &RecordRamo::RaggioSmussoIsola, &RecordRamo::LargIsola,
+        &RecordRamo::LargIngresso,      &RecordRamo::LargAccesso,
+        &RecordRamo::LungSvasatura,     &RecordRamo::AngoloConflitto,
+        &RecordRamo::RaggioIngresso,    &RecordRamo::DiametroInscritto,
+        &RecordRamo::LargUscita,        &RecordRamo::LargStradaUscita,
+        &RecordRamo::RaggioUscita,      &RecordRamo::OffsetIsola,
+        &RecordRamo::RaggioSmussoIsola, &RecordRamo::LargIsola,
         &RecordRamo::CorsieUscita};
-    const double RecordRamo::*doppi[4] = {&RecordRamo::AsseX1, &RecordRamo::AsseY1, &RecordRamo::AsseX2,
-                                          &RecordRamo::AsseY2};
+    const double RecordRamo::*doppi[4] = {&RecordRamo::AsseX1, &RecordRamo::AsseY1,
+                                          &RecordRamo::AsseX2, &RecordRamo::AsseY2};
     for (int i = 1; i <= kRami; ++i) {
         SCOPED_TRACE(i);
         const std::string chiave = "Ramo" + std::to_string(i);
@@ -264,7 +271,8 @@ TEST_F(ProvaModifica, IlComando9ConservaLaRotatoriaScritaIlFileDiLavoroEApreLaPa
     UfAnuGen& p1 = ProceduraModifica().pagina1();
     EXPECT_TRUE(p1.isVisible());
     EXPECT_EQ(p1.objectName(), "ufAnuGen_MODIFICA");
-    EXPECT_EQ(p1.windowTitle().toStdString(), "AnuloCAD 2014 - Modifica rotatoria  FASE 1 di 3  [Rotonda]");
+    EXPECT_EQ(p1.windowTitle().toStdString(),
+              "AnuloCAD 2014 - Modifica rotatoria  FASE 1 di 3  [Rotonda]");
     EXPECT_EQ(p1.tbNumRami(), "4");
     EXPECT_EQ(p1.tbNomeProg(), "Rotonda");
     EXPECT_EQ(p1.tbLocalita(), "Borgo");
@@ -280,24 +288,30 @@ TEST_F(ProvaModifica, IlComando9ConservaLaRotatoriaScritaIlFileDiLavoroEApreLaPa
     }
     EXPECT_NE(p1.immagineMostrata().find("Image\\_4_.gif"), std::string::npos);
     EXPECT_FALSE(figlio<QLabel>(p1, "ImageAnu").pixmap().isNull());
-    EXPECT_EQ(figlio<QLabel>(p1, "Label5").text(), "ANULO CAD puoi modificare la rotatoria con un semplice click?");
+    EXPECT_EQ(figlio<QLabel>(p1, "Label5").text(),
+              "ANULO CAD puoi modificare la rotatoria con un semplice click?");
     // The layers made ready for drawing: "0" current, the design layers on.
     EXPECT_EQ(doc.ActiveLayer().Name(), "0");
     EXPECT_TRUE(doc.Layers().Item(layer::Disegno).LayerOn());
     // The spin button beside the arm count changes nothing.
     p1.SelRami_SpinUp();
     EXPECT_EQ(p1.tbNumRami(), "4");
-    // Page 2's boxes, the arm arrays (rounded to two decimals, one entry lane) and a stale pairing gone.
+    // Page 2's boxes, the arm arrays (rounded to two decimals, one entry lane) and a stale pairing
+    // gone.
     UfAnuGEN1& p2 = ProceduraModifica().pagina2();
     EXPECT_EQ(LeggiNumero(p2.tbDi()), static_cast<double>(static_cast<float>(letto->diametro)));
     EXPECT_EQ(LeggiNumero(p2.tbLargCorsiaAnello()), letto->largCorsiaAnello);
     EXPECT_EQ(p2.tbNumeroCorsie(), TestoNumero(letto->numeroCorsie));
     for (int i = 1; i <= 7; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(stato().DatiRamo.RamoBeta[i], i <= kRami ? static_cast<int>(predefinito.Ramo("Ramo" + std::to_string(i)).RamoBeta) : 0);
+        EXPECT_EQ(stato().DatiRamo.RamoBeta[i],
+                  i <= kRami
+                      ? static_cast<int>(predefinito.Ramo("Ramo" + std::to_string(i)).RamoBeta)
+                      : 0);
         if (i <= kRami) {
             EXPECT_EQ(stato().DatiRamo.CorsieIngresso[i], 1);
-            EXPECT_EQ(stato().DatiRamo.LargIngresso[i], ArrotondaPari(static_cast<float>(letto->rami[i].valori[0]), 2));
+            EXPECT_EQ(stato().DatiRamo.LargIngresso[i],
+                      ArrotondaPari(static_cast<float>(letto->rami[i].valori[0]), 2));
         }
     }
     prova::salvaFinestra(p1, "ufAnuGen_MODIFICA");
@@ -323,9 +337,11 @@ TEST_F(ProvaModifica, DopoQuattroErroriIlCerchioEAccettatoIlQuintoTerminaIlComan
     ASSERT_EQ(conLayer->statiLayer.size(), giaChieste + 5);
     for (std::size_t i = giaChieste; i < conLayer->statiLayer.size(); ++i) {
         const auto& accesi = conLayer->statiLayer[i];
-        for (const char* l : {layer::Assi, layer::Banchina, layer::Costruzioni}) EXPECT_TRUE(accesi.at(l)) << l;
-        for (const char* l : {layer::Disegno, layer::Quote, layer::Testo, layer::Corsie, layer::AngoloBeta,
-                              layer::AngoloConflitto, layer::Retino, layer::RetinoFV, layer::Bak})
+        for (const char* l : {layer::Assi, layer::Banchina, layer::Costruzioni})
+            EXPECT_TRUE(accesi.at(l)) << l;
+        for (const char* l :
+             {layer::Disegno, layer::Quote, layer::Testo, layer::Corsie, layer::AngoloBeta,
+              layer::AngoloConflitto, layer::Retino, layer::RetinoFV, layer::Bak})
             EXPECT_FALSE(accesi.at(l)) << l;
         EXPECT_TRUE(accesi.at("STRADE"));
     }
@@ -377,7 +393,8 @@ TEST_F(ProvaModifica, UnCerchioInternoOSenzaRecordERifiutatoEIlCicloRicomincia) 
     comando9();
     // Each refusal starts a new cycle with the failure count at 0: two
     // refusals and then five failures.
-    EXPECT_EQ(testiMostrati(), (std::vector<std::string>{kEntitaNonCorretta, kEntitaNonCorretta, kErroreRipetuto}));
+    EXPECT_EQ(testiMostrati(),
+              (std::vector<std::string>{kEntitaNonCorretta, kEntitaNonCorretta, kErroreRipetuto}));
     EXPECT_EQ(finestre.messaggi->shown()[0].title, "AnuloCAD 2014");
     EXPECT_EQ(finestre.messaggi->shown()[0].flags, 4112);
     EXPECT_EQ(richieste().size(), 8u);
@@ -399,14 +416,27 @@ TEST_F(ProvaModifica, UnRecordOstileERifiutatoConIlSuoMotivoESenzaCambiareNulla)
     const std::string lungo(300, 'n');
     const Caso casi[] = {
         {"arm count 9", [](auto& v) { v[3] = cad::Value("9"); }, "numero rami \"9\""},
-        {"a text where a real belongs", [](auto& v) { v[19 + 4] = cad::Value("raggio"); }, "(\"raggio\") non è un numero"},
+        {"a text where a real belongs", [](auto& v) { v[19 + 4] = cad::Value("raggio"); },
+         "(\"raggio\") non è un numero"},
         {"a real beyond single precision", [](auto& v) { v[36] = cad::Value(1e300); }, "n° 36"},
         {"half an exit lane", [](auto& v) { v[19 + 12] = cad::Value(1.5); }, "n° 31"},
-        {"a name with a slash", [](auto& v) { v[0] = cad::Value("AnuloCAD - a/b"); v[6] = cad::Value("a/b"); },
+        {"a name with a slash",
+         [](auto& v) {
+             v[0] = cad::Value("AnuloCAD - a/b");
+             v[6] = cad::Value("a/b");
+         },
          "separatore di percorso"},
         {"a name of 300 characters",
-         [&](auto& v) { v[0] = cad::Value("AnuloCAD - " + lungo); v[6] = cad::Value(lungo); }, "più lungo di 64"},
-        {"a name with a line feed", [](auto& v) { v[0] = cad::Value("AnuloCAD - a\nb"); v[6] = cad::Value("a\nb"); },
+         [&](auto& v) {
+             v[0] = cad::Value("AnuloCAD - " + lungo);
+             v[6] = cad::Value(lungo);
+         },
+         "più lungo di 64"},
+        {"a name with a line feed",
+         [](auto& v) {
+             v[0] = cad::Value("AnuloCAD - a\nb");
+             v[6] = cad::Value("a\nb");
+         },
          "caratteri di controllo"},
         {"value 0 not the name's", [](auto& v) { v[0] = cad::Value("AnuloCAD - Altro"); }, nullptr},
         {"69 values", [](auto& v) { v.resize(69); }, nullptr},
@@ -510,7 +540,8 @@ TEST_F(ProvaModifica, IlNuovoCentroOltreIlRaggioChiedeConfermaEAvantiRidisegnaLA
     EXPECT_FALSE(ProceduraModifica().pagina1().isVisible());
     ASSERT_TRUE(p2.isVisible());
     EXPECT_EQ(p2.objectName(), "ufAnuGEN1_MODIFICA");
-    EXPECT_EQ(p2.windowTitle().toStdString(), "AnuloCAD 2014 - Modifica rotatoria  FASE 2 di 3  [Rotonda.anu]");
+    EXPECT_EQ(p2.windowTitle().toStdString(),
+              "AnuloCAD 2014 - Modifica rotatoria  FASE 2 di 3  [Rotonda.anu]");
     auto& lbSelCentro = figlio<QLabel>(p2, "lbSelCentro");
     auto& lbNOTA = figlio<QLabel>(p2, "lbNOTA");
     EXPECT_EQ(lbSelCentro.text(), "[Non modificato]");
@@ -542,7 +573,10 @@ TEST_F(ProvaModifica, IlNuovoCentroOltreIlRaggioChiedeConfermaEAvantiRidisegnaLA
         ASSERT_EQ(finestre.messaggi->shown().size(), c.risposta ? 1u : 0u);
         if (c.risposta) {
             const auto& m = finestre.messaggi->shown()[0];
-            EXPECT_EQ(m.text.rfind("Attenzione!\nLa traslazione del centro della rotatoria risulta eccessiva", 0), 0u);
+            EXPECT_EQ(
+                m.text.rfind(
+                    "Attenzione!\nLa traslazione del centro della rotatoria risulta eccessiva", 0),
+                0u);
             EXPECT_NE(m.text.find("\n\nProcedere ugualmente?"), std::string::npos);
             EXPECT_EQ(m.flags, 4148);
             EXPECT_EQ(m.title, " Informazione");
@@ -648,7 +682,8 @@ TEST_F(ProvaModifica, SenzaNuovoCentroAnteprimaEAvantiRidisegnanoNelVecchioCentr
 }
 
 TEST_F(ProvaModifica, AnnullaDaOgniPaginaChiudeUnaVoltaEAvvisaSeLaRotatoriaECancellata) {
-    // Page 1, by its close box: the user's layer, the host, the pages; the drawing as the pick left it.
+    // Page 1, by its close box: the user's layer, the host, the pages; the drawing as the pick left
+    // it.
     input->point(sulCerchio(kCentro, R));
     comando9();
     const int entita = doc.ModelSpace().Count();
@@ -684,8 +719,10 @@ TEST_F(ProvaModifica, AnnullaDaOgniPaginaChiudeUnaVoltaEAvvisaSeLaRotatoriaECanc
 
 TEST_F(ProvaModifica, LeCaselleVuoteDellaPagina2RiprendonoIValoriDellaModifica) {
     UfAnuGEN1& p2 = finoAPagina2();
-    const std::pair<UfAnuGEN1::Misura, const char*> casi[] = {
-        {UfAnuGEN1::Di, "50"}, {UfAnuGEN1::LargCorsiaAnello, "6"}, {UfAnuGEN1::LargFasciaVal, "1"}, {UfAnuGEN1::LargBanchina, "1"}};
+    const std::pair<UfAnuGEN1::Misura, const char*> casi[] = {{UfAnuGEN1::Di, "50"},
+                                                              {UfAnuGEN1::LargCorsiaAnello, "6"},
+                                                              {UfAnuGEN1::LargFasciaVal, "1"},
+                                                              {UfAnuGEN1::LargBanchina, "1"}};
     const char* nomi[] = {"tbDi", "tbLargCorsiaAnello", "tbLargFasciaVal", "tbLargBanchina"};
     for (const auto& [misura, atteso] : casi) {
         auto& casella = figlio<QLineEdit>(p2, nomi[misura]);
@@ -723,10 +760,12 @@ TEST_F(ProvaModifica, UnaSecondaModificaFaUnaSecondaCopiaEUnCerchioDiRiservaNonN
     ProceduraModifica().scaricaPagina2();
     // The circle left in place by the pick is gone, as the pages' redraw erases it.
     for (cad::Entity e : doc.ModelSpace().entities())
-        if (e.is<cad::Circle>() && e.Layer() != layer::Bak && RecordValido(e.GetXData("").values)) e.Delete();
+        if (e.is<cad::Circle>() && e.Layer() != layer::Bak && RecordValido(e.GetXData("").values))
+            e.Delete();
     const int entita = doc.ModelSpace().Count();
     doc.Layers().Item(layer::Bak).LayerOn(true);
-    for (const char* l : {layer::Costruzioni, layer::Assi, layer::Banchina}) doc.Layers().Item(l).LayerOn(false);
+    for (const char* l : {layer::Costruzioni, layer::Assi, layer::Banchina})
+        doc.Layers().Item(l).LayerOn(false);
     stato().SelezioneRotatoria.bRecupero = true;
     input->point(sulCerchio(kCentro, R));
     EXPECT_EQ(SelezionaRotatoria(), EsitoSelezione::Accettata);
@@ -746,7 +785,8 @@ TEST_F(ProvaModifica, SenzaCopiaDiRiservaOFileDiLavoroLaModificaSiFerma) {
     };
     const Caso casi[] = {
         {"the circle's layer locked: it cannot go to the backup layer",
-         [&] { doc.Layers().Item(layer::Costruzioni).Lock(true); }, "la copia di riserva non è stata creata", 0},
+         [&] { doc.Layers().Item(layer::Costruzioni).Lock(true); },
+         "la copia di riserva non è stata creata", 0},
         {"Tmp is a file: the work file cannot be written",
          [&] {
              fs::remove_all(inst / "Tmp");
@@ -770,7 +810,8 @@ TEST_F(ProvaModifica, SenzaCopiaDiRiservaOFileDiLavoroLaModificaSiFerma) {
         // Never two circles in place, which the redraw would erase with no backup left.
         int inPosto = 0;
         for (const cad::Entity& e : doc.ModelSpace().entities())
-            inPosto += e.is<cad::Circle>() && e.Layer() != layer::Bak && e.GetXData("").values == record;
+            inPosto +=
+                e.is<cad::Circle>() && e.Layer() != layer::Bak && e.GetXData("").values == record;
         EXPECT_EQ(inPosto, 1);
         EXPECT_EQ(static_cast<int>(suLayer(layer::Bak).size()), 2 * c.copieRiserva);
         EXPECT_EQ(doc.ModelSpace().Count(), entita + 2 * c.copieRiserva);

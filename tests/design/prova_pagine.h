@@ -29,14 +29,17 @@ class ProvaPagine : public ::testing::Test {
 protected:
     // The pages run from `installazione`; the prompts go to `risposte` (the
     // script `input` when none is given).
-    void preparaHost(const std::string& installazione, std::shared_ptr<cad::InputProvider> risposte = nullptr) {
+    void preparaHost(const std::string& installazione,
+                     std::shared_ptr<cad::InputProvider> risposte = nullptr) {
         os::setInstallationFolder(installazione);
         auto& s = anulo::stato();
         s.Ambiente.PercorsoApp = installazione + "/";
         s.Ambiente.SeparatoreDecimale = ".";
         s.Ambiente.SeparatoreErrato = ",";
         app.setInputProvider(risposte ? risposte : input);
-        app.state()->resolveDrawingPath = [](const std::string& p) { return os::nativeDrawingPath(p); };
+        app.state()->resolveDrawingPath = [](const std::string& p) {
+            return os::nativeDrawingPath(p);
+        };
         cad::dxf::installFileSupport(app);
         doc = app.Documents().Add();
         s.SessioneCAD.AcadApp = app;
