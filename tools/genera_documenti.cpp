@@ -440,6 +440,7 @@ public:
     void setTesto(anulo::CampoRami, const std::string&) override {}
     int lbRamoNum() const override { return 1; }
     void setCBoxBetaIndice(int) override {}
+    int cBoxBetaIndice() const override { return 0; }
     std::optional<bool> checkBoxFVAL() const override { return std::nullopt; }
     void setFrmOpzioniVisible(bool) override {}
     void setLbSelRamoVisible(bool) override {}

@@ -5,6 +5,7 @@
 // starts the host and lives on with it.
 #include "data/finestra_host.h"
 #include "design/avvia_inserimento.h"
+#include "design/modifica_rotatoria.h"
 #include "host/anulocad.h"
 #include "host/avvio_host.h"
 #include "host/comandi_programma.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     QApplication qt(argc, argv);
     anulo::RegistraComandiProgetto();
+    anulo::RegistraComandiModifica();
     std::vector<std::string> argomenti;
     for (int i = 1; i < argc; ++i)
         argomenti.emplace_back(argv[i]);

@@ -10,7 +10,11 @@
 
 namespace anulo {
 
-void ContrLayer() {
+namespace {
+
+// The design layers thawed, unlocked and on, the construction layer unlocked
+// and on (its frozen state left alone); the visibility layer off when asked.
+void PreparaLayer(bool spegniVisibilita) {
     using namespace layer;
     for (cad::Layer l : stato().SessioneCAD.AcadDoc.Layers().all()) {
         const std::string nome = l.Name();
@@ -23,12 +27,24 @@ void ContrLayer() {
         } else if (e(Costruzioni)) {
             l.Lock(false);
             l.LayerOn(true);
-        } else if (e(Visibilita)) {
+        } else if (e(Visibilita) && spegniVisibilita) {
             l.Freeze(false);
             l.Lock(false);
             l.LayerOn(false);
         }
     }
+}
+
+} // namespace
+
+void ContrLayer() {
+    PreparaLayer(true);
+}
+
+void ContrLayerQix() {
+    cad::Document doc = stato().SessioneCAD.AcadDoc;
+    doc.ActiveLayer(doc.Layers().Item("0"));
+    PreparaLayer(false);
 }
 
 void CaricaFileSistema(const std::string& nomeFile, double scala) {

@@ -44,6 +44,9 @@ inline constexpr const char* kFileSistema = "_000_AnuloCAD_sys.dwg";
 // layer's frozen state alone and switches the visibility layer off. Names are
 // compared exactly; host refusals reach the caller.
 void ContrLayer();
+// The modification's page 1: layer "0" current, then the same but for the
+// visibility layer, which stays as it is.
+void ContrLayerQix();
 
 // The user's layer (LayerCorrente) made current again when a wizard ends; one
 // erased or frozen meanwhile leaves the current layer as it is.

@@ -20,6 +20,15 @@ void MessaggioRigaComando(const std::string& testo, bool aCapo);
 // and returns a new, empty set of that name.
 cad::SelectionSet CreaSelectionSet(const std::string& nome);
 
+// A step of a skip-on-error routine: a failing host call is passed over and
+// the routine goes on with its next step.
+template <class F> void PassaOltre(F&& passo) {
+    try {
+        passo();
+    } catch (const cad::ErroreHost&) {
+    }
+}
+
 // Runs a prompt (`chiedi`, a call on the drawing's utility object) until the user
 // gives an answer of its kind: a wrong kind of answer asks again. Escape, and a
 // failure that asking again cannot mend (no drawing, no input provider, a prompt

@@ -1,5 +1,6 @@
 #include "data/xdata_rotatoria.h"
 
+#include "data/numeri.h"
 #include "data/pagine.h"
 
 #include <cmath>
@@ -141,29 +142,61 @@ bool RecordValido(const std::vector<cad::Value>& v) {
     return v[0].toString() == kPrefissoApplicazione + v[6].toString();
 }
 
-std::optional<RecordRotatoria> LeggiRecordRotatoria(const std::vector<cad::Value>& v) {
-    if (!RecordValido(v)) return std::nullopt;
+std::string MotivoNomeProgettoNonValido(const std::string& nome) {
+    if (nome.find_first_not_of(' ') == std::string::npos) return "il nome del progetto è vuoto";
+    if (nome.find_first_of("/\\") != std::string::npos)
+        return "il nome del progetto \"" + nome + "\" contiene un separatore di percorso (\"/\" o \"\\\")";
+    std::size_t caratteri = 0;
+    for (unsigned char c : nome) {
+        if (c < 0x20 || c == 0x7F) return "il nome del progetto contiene caratteri di controllo";
+        if ((c & 0xC0) != 0x80) ++caratteri; // UTF-8: continuation bytes are not characters
+    }
+    if (caratteri > kNomeProgettoMassimo)
+        return "il nome del progetto è più lungo di " + std::to_string(kNomeProgettoMassimo) + " caratteri";
+    return {};
+}
+
+std::optional<RecordRotatoria> LeggiRecordRotatoria(const std::vector<cad::Value>& v, std::string* motivo) {
+    auto rifiuta = [&](const std::string& perche) -> std::optional<RecordRotatoria> {
+        if (motivo) *motivo = perche;
+        return std::nullopt;
+    };
+    if (!RecordValido(v)) return rifiuta("non è un record di rotatoria");
     RecordRotatoria r;
     auto n = v[3].toNumber();
-    if (!n || *n != std::floor(*n) || *n < 3 || *n > 7) return std::nullopt;
+    if (!n || *n != std::floor(*n) || *n < 3 || *n > 7)
+        return rifiuta("numero rami \"" + v[3].toString() + "\" (deve essere da 3 a 7)");
     r.numRami = static_cast<int>(*n);
-    if (v.size() < static_cast<std::size_t>(UltimoIndicePerRami(r.numRami)) + 1) return std::nullopt;
+    if (v.size() < static_cast<std::size_t>(UltimoIndicePerRami(r.numRami)) + 1)
+        return rifiuta("contiene " + std::to_string(v.size()) + " valori invece di " +
+                       std::to_string(UltimoIndicePerRami(r.numRami) + 1));
     r.applicazione = v[0].toString();
     r.localita = v[4].toString();
     r.comune = v[5].toString();
     r.nomeProgetto = v[6].toString();
+    if (std::string m = MotivoNomeProgettoNonValido(r.nomeProgetto); !m.empty()) return rifiuta(m);
+    // Every number goes into the project file, most of them in single precision.
+    auto numero = [&](std::size_t i, bool singola) -> std::optional<double> {
+        auto x = v[i].toNumber();
+        if (!x || !std::isfinite(*x) || (singola && !InSingolaPrecisione(*x))) return std::nullopt;
+        return x;
+    };
+    auto nonNumero = [&](std::size_t i) {
+        return rifiuta("il valore n° " + std::to_string(i) + " (\"" + v[i].toString() + "\") non è un numero valido");
+    };
     double* anello[5] = {&r.largCorsiaAnello, &r.largFasciaVal, &r.largBanchina, &r.numeroCorsie, &r.diametro};
     for (std::size_t k = 0; k < 5; ++k) {
-        auto x = v[7 + k].toNumber();
-        if (!x || !std::isfinite(*x)) return std::nullopt;
+        auto x = numero(7 + k, true);
+        if (!x) return nonNumero(7 + k);
         *anello[k] = *x;
     }
     for (int i = 1; i <= 7; ++i) r.nomiRami[i] = v[11 + static_cast<std::size_t>(i)].toString();
     for (int i = 1; i <= r.numRami; ++i) {
         const std::size_t b = kInizioRami + static_cast<std::size_t>(kBloccoRamo * (i - 1));
         for (std::size_t k = 0; k < kBloccoRamo; ++k) {
-            auto x = v[b + k].toNumber();
-            if (!x || !std::isfinite(*x)) return std::nullopt;
+            auto x = numero(b + k, k <= 12); // 13..16: the axis points, doubles
+            // 12: the exit lanes, a 16-bit whole number in the project file.
+            if (!x || (k == 12 && (*x != std::floor(*x) || !InteroPari(*x)))) return nonNumero(b + k);
             r.rami[i].valori[k] = *x;
         }
     }

@@ -45,8 +45,10 @@ void AttaccaRecordRotatoria(cad::Entity& cerchio);
 bool RecordValido(const std::vector<cad::Value>& valori);
 
 // A record read back from a drawing, checked value by value. Drawings are outside
-// input: an arm count outside 3..7, a list shorter than the count asks for, or a
-// value that is no number where a number belongs makes the whole record refused.
+// input: an arm count outside 3..7, a list shorter than the count asks for, a
+// value that is no number where a number belongs (or one the project file's
+// single precision cannot hold), or a project name that cannot serve as an
+// application name, a file name and a message text makes the whole record refused.
 struct RecordRotatoria {
     std::string applicazione, localita, comune, nomeProgetto;
     int numRami = 0;
@@ -57,6 +59,14 @@ struct RecordRotatoria {
     };
     std::array<Ramo, 8> rami{};  // 1..numRami
 };
-std::optional<RecordRotatoria> LeggiRecordRotatoria(const std::vector<cad::Value>& valori);
+// `motivo`, when given, gets why a record was refused, in Italian for the user.
+std::optional<RecordRotatoria> LeggiRecordRotatoria(const std::vector<cad::Value>& valori,
+                                                    std::string* motivo = nullptr);
+
+// Longest project name a record may carry, in characters.
+inline constexpr std::size_t kNomeProgettoMassimo = 64;
+// Why a project name read from a drawing cannot be used (empty: it can): no
+// blank name, no path separator, no control character, at most 64 characters.
+std::string MotivoNomeProgettoNonValido(const std::string& nome);
 
 } // namespace anulo

@@ -46,6 +46,7 @@ struct CampoAnello {
     const char* etichetta;
     const char* inizio;
     const char* predefinito; // put back on leaving an empty box
+    const char* predefinitoModifica; // the same on the modification's page
     int intere, decimali;
     const char* suggerimento; // picture file in Image
     const char* misura;
@@ -54,16 +55,16 @@ struct CampoAnello {
 };
 
 const CampoAnello kCampi[] = {
-    {"tbDi", "Diametro inscritto", "70", "70", 3, 2, "0c.gif", "cbDiametroInscritto",
+    {"tbDi", "Diametro inscritto", "70", "70", "50", 3, 2, "0c.gif", "cbDiametroInscritto",
      "Specificare diametro rotatoria (Primo punto): ",
      "Specificare diametro rotatoria (Secondo punto): "},
-    {"tbLargCorsiaAnello", "Larghezza corsia anello", "7", "7", 2, 2, "1c.gif", "cbLargCorsiaAnello",
+    {"tbLargCorsiaAnello", "Larghezza corsia anello", "7", "7", "6", 2, 2, "1c.gif", "cbLargCorsiaAnello",
      "Specificare larghezza corsia anello (Primo punto): ",
      "Specificare larghezza corsia anello (Secondo punto): "},
-    {"tbLargFasciaVal", "Larghezza fascia valicabile", "1", "2", 2, 2, "2c.gif", "cbLargFasciaVal",
+    {"tbLargFasciaVal", "Larghezza fascia valicabile", "1", "2", "1", 2, 2, "2c.gif", "cbLargFasciaVal",
      "Specificare larghezza fascia valicabile (Primo punto): ",
      "Specificare larghezza fascia valicabile (Secondo punto): "},
-    {"tbLargBanchina", "Larghezza banchina", "1", "2", 2, 2, "3c.gif", "cbLargBanchina",
+    {"tbLargBanchina", "Larghezza banchina", "1", "2", "1", 2, 2, "3c.gif", "cbLargBanchina",
      "Specificare larghezza banchina stradale (Primo punto): ",
      "Specificare larghezza banchina stradale (Secondo punto): "},
 };
@@ -77,7 +78,8 @@ QPushButton* pulsante(const char* nome, const char* testo, const char* suggerime
 } // namespace
 
 UfAnuGEN1::UfAnuGEN1(Procedura& procedura) : PaginaProcedura(procedura) {
-    setObjectName("ufAnuGEN1");
+    const bool modifica = procedura_.ruolo().modifica;
+    setObjectName(modifica ? "ufAnuGEN1_MODIFICA" : "ufAnuGEN1");
     procedura_.ruolo().pagine().anello = this;
 
     auto* Frame2 = conNome(new QGroupBox(" Geometria generale rotatoria "), "Frame2");
@@ -105,10 +107,11 @@ UfAnuGEN1::UfAnuGEN1(Procedura& procedura) : PaginaProcedura(procedura) {
     g->addWidget(new QLabel("Numero corsie anello"), 4, 0);
     g->addWidget(tbNumeroCorsie_, 4, 1);
     g->addWidget(SelCorsie, 4, 3);
-    lbSelCentro = conNome(new QLabel("[Selezionare]"), "lbSelCentro");
+    lbSelCentro = conNome(new QLabel(modifica ? "[Non modificato]" : "[Selezionare]"), "lbSelCentro");
     cbPuntoCentrale = conNome(new QToolButton, "cbPuntoCentrale");
     cbPuntoCentrale->setIcon(Mirino());
-    cbPuntoCentrale->setToolTip("Seleziona direttamente sul CAD la posizione del centro della rotatoria");
+    cbPuntoCentrale->setToolTip(modifica ? "Seleziona direttamente sul CAD la nuova posizione del centro della rotatoria"
+                                         : "Seleziona direttamente sul CAD la posizione del centro della rotatoria");
     g->addWidget(new QLabel("Punto centrale rotatoria"), 5, 0);
     g->addWidget(lbSelCentro, 5, 1, 1, 2);
     g->addWidget(cbPuntoCentrale, 5, 3);
@@ -129,7 +132,10 @@ UfAnuGEN1::UfAnuGEN1(Procedura& procedura) : PaginaProcedura(procedura) {
     cbIndietro = pulsante("cbIndietro", "< Indietro", " Torna alla sezione precedente ");
     cbAvanti = pulsante("cbAvanti", "Avanti >", " Passa alla sezione successiva ");
     cbAvanti->setDefault(true);
-    cbAvanti->setEnabled(false);
+    // The modification's roundabout has a centre already: its ring can be
+    // previewed, saved and redrawn at once.
+    cbAvanti->setEnabled(modifica);
+    cbAnteprima->setEnabled(modifica);
 
     auto* sinistra = new QVBoxLayout;
     sinistra->addWidget(Frame2);
@@ -151,9 +157,18 @@ UfAnuGEN1::UfAnuGEN1(Procedura& procedura) : PaginaProcedura(procedura) {
     pulsanti->addWidget(cbAvanti);
     auto* tutto = new QVBoxLayout(this);
     tutto->addLayout(alto);
+    if (modifica) {
+        lbNOTA = conNome(new QLabel("[Traslazione nuovo centro rotatoria eccessiva!]"), "lbNOTA");
+        lbNOTA->setStyleSheet("color: rgb(192, 0, 0);");
+        lbNOTA->setVisible(false);
+        tutto->addWidget(lbNOTA);
+    }
     tutto->addLayout(pulsanti);
-    // 9000 x 5100 twips.
-    setFixedSize(600, 340);
+    // 9000 x 5100 twips; the modification's page 445.5 x 274.5 points.
+    if (modifica)
+        setFixedSize(594, 366);
+    else
+        setFixedSize(600, 340);
 
     connect(SelCorsieSu, &QToolButton::clicked, this, [this] { SelCorsie_SpinUp(); });
     connect(SelCorsieGiu, &QToolButton::clicked, this, [this] { SelCorsie_SpinDown(); });
@@ -204,8 +219,9 @@ void UfAnuGEN1::UserForm_Activate() {
     procedura_.ruolo().correggiSeparatori();
     mostraSchema();
     const PaginaGenerale* p1 = procedura_.ruolo().pagine().generale;
-    setWindowTitle(TestoQt(procedura_.ruolo().titolo + "   FASE 2 di 3  [" + (p1 ? p1->tbNomeProg() : "") +
-                     ".anu]"));
+    // The modification's caption has two blanks before "FASE".
+    const char* fase = procedura_.ruolo().modifica ? "  FASE 2 di 3  [" : "   FASE 2 di 3  [";
+    setWindowTitle(TestoQt(procedura_.ruolo().titolo + fase + (p1 ? p1->tbNomeProg() : "") + ".anu]"));
 }
 
 void UfAnuGEN1::mostra() {
@@ -226,7 +242,8 @@ bool UfAnuGEN1::eventFilter(QObject* oggetto, QEvent* evento) {
 
 void UfAnuGEN1::Casella_Exit(Misura m) {
     const std::string testo = caselle_[m]->text().toStdString();
-    const std::string nuovo = ControllaValoreNullo(testo, kCampi[m].predefinito);
+    const std::string nuovo = ControllaValoreNullo(
+        testo, procedura_.ruolo().modifica ? kCampi[m].predefinitoModifica : kCampi[m].predefinito);
     if (nuovo != testo) caselle_[m]->setText(TestoQt(nuovo));
 }
 
@@ -248,6 +265,7 @@ bool UfAnuGEN1::memorizzaEVerifica() {
 
 void UfAnuGEN1::cbPuntoCentrale_Click() {
     if (!memorizzaEVerifica()) return;
+    if (procedura_.ruolo().modifica) return puntoCentraleModifica();
     const auto& ruolo = procedura_.ruolo();
     SceltaNelDisegno(os::handleOf(*this), [&] {
         const auto centro = ChiediFinoARisposta([] {
@@ -272,7 +290,10 @@ void UfAnuGEN1::cbAnteprima_Click() {
     auto& s = stato();
     SceltaNelDisegno(os::handleOf(*this), [&] {
         s.StatoComando.bAnteprima = true;
-        RidisegnaAnello(procedura_.ruolo().cancella);
+        if (procedura_.ruolo().modifica)
+            ridisegnaAnelloModifica();
+        else
+            RidisegnaAnello(procedura_.ruolo().cancella);
         // Any point, or Escape, ends the preview.
         if (!s.StatoComando.bParametriErrati)
             ChiediFinoARisposta(
@@ -335,6 +356,7 @@ void UfAnuGEN1::cbAvanti_Click() {
     const auto& ruolo = procedura_.ruolo();
     ruolo.correggiSeparatori();
     if (!memorizzaEVerifica()) return;
+    if (ruolo.modifica) return avantiModifica();
     if (!ruolo.apriPaginaRami) return; // no arm page yet: the page stays
     hide();
     if (!ruolo.apriPaginaRami()) mostra();

@@ -58,6 +58,11 @@ public:
     void cbAvanti_Click();
 
     const std::string& immagineMostrata() const { return immagine_; }
+    // Modification: page 2 erased the old roundabout (centre pick, preview or
+    // forward) and the wizard has not finished.
+    bool rotatoriaCancellata() const { return rotatoriaCancellata_; }
+    // The modification finished with the roundabout drawn again.
+    void modificaConclusa() { rotatoriaCancellata_ = false; }
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -66,6 +71,10 @@ private:
     bool memorizzaEVerifica();
     void mostraImmagine(const std::string& file);
     void mostraSchema();
+    // The modification's centre pick, ring preview and forward step.
+    void puntoCentraleModifica();
+    void ridisegnaAnelloModifica();
+    void avantiModifica();
 
     std::array<QLineEdit*, 4> caselle_{};
     std::array<QToolButton*, 4> misure_{};
@@ -74,6 +83,7 @@ private:
     QToolButton* SelCorsieGiu;
     QLabel* ImageRami3;
     QLabel* lbSelCentro;
+    QLabel* lbNOTA = nullptr; // modification only
     QToolButton* cbPuntoCentrale;
     QPushButton* btSalva;
     QPushButton* cbAnteprima;
@@ -83,6 +93,7 @@ private:
     QPushButton* cbIndietro;
     QPushButton* cbAvanti;
     std::string immagine_;
+    bool rotatoriaCancellata_ = false;
 };
 
 } // namespace anulo

@@ -10,6 +10,7 @@
 #include "data/stato.h"
 #include "data/testi.h"
 #include "design/immagini_progetto.h"
+#include "design/modifica_rotatoria.h"
 #include "design/pagina_anello.h"
 #include "design/procedura.h"
 #include "host/controlli.h"
@@ -46,7 +47,8 @@ QLineEdit* casella(const QString& nome, const char* testo, const char* suggerime
 } // namespace
 
 UfAnuGen::UfAnuGen(Procedura& procedura) : PaginaProcedura(procedura) {
-    setObjectName("ufAnuGen");
+    const bool modifica = procedura_.ruolo().modifica;
+    setObjectName(modifica ? "ufAnuGen_MODIFICA" : "ufAnuGen");
     procedura_.ruolo().pagine().generale = this;
 
     Frame1 = conNome(new QGroupBox(" Dati - Generali "), "Frame1");
@@ -104,6 +106,19 @@ UfAnuGen::UfAnuGen(Procedura& procedura) : PaginaProcedura(procedura) {
     auto* sinistra = new QVBoxLayout;
     sinistra->addWidget(Frame1);
     sinistra->addWidget(Frame2);
+    if (modifica) {
+        // The name and the arm count are the picked roundabout's; nothing is loaded here.
+        tbNumRami_->setEnabled(false);
+        tbNomeProg_->setEnabled(false);
+        cbCaricaDati->setEnabled(false);
+        auto* Frame3 = conNome(new QGroupBox("Sapevi che..."), "Frame3");
+        auto* Label5 =
+            conNome(new QLabel("ANULO CAD puoi modificare la rotatoria con un semplice click?"), "Label5");
+        Label5->setWordWrap(true);
+        (new QVBoxLayout(Frame3))->addWidget(Label5);
+        sinistra->addWidget(Frame3);
+        sinistra->addStretch();
+    }
     auto* alto = new QHBoxLayout;
     alto->addLayout(sinistra, 1);
     alto->addWidget(ImageAnu, 0, Qt::AlignTop);
@@ -116,8 +131,11 @@ UfAnuGen::UfAnuGen(Procedura& procedura) : PaginaProcedura(procedura) {
     auto* tutto = new QVBoxLayout(this);
     tutto->addLayout(alto);
     tutto->addLayout(pulsanti);
-    // 9000 x 6000 twips.
-    setFixedSize(600, 400);
+    // 9000 x 6000 twips; the modification's page 441.8 x 416.2 points.
+    if (modifica)
+        setFixedSize(589, 555);
+    else
+        setFixedSize(600, 400);
 
     connect(tbNumRami_, &QLineEdit::textChanged, this, [this] { tbNumRami_Change(); });
     connect(SelRamiSu, &QToolButton::clicked, this, [this] { SelRami_SpinUp(); });
@@ -150,10 +168,25 @@ void UfAnuGen::setTbDescrRamo(int ramo, const std::string& testo) {
 }
 
 void UfAnuGen::impostaTitolo() {
-    setCaption(procedura_.ruolo().titolo + "   FASE 1 di 3  [" + tbNomeProg() + ".anu]");
+    if (procedura_.ruolo().modifica)
+        setCaption(procedura_.ruolo().titolo + "  FASE 1 di 3  [" + tbNomeProg() + "]");
+    else
+        setCaption(procedura_.ruolo().titolo + "   FASE 1 di 3  [" + tbNomeProg() + ".anu]");
 }
 
 void UfAnuGen::UserForm_Initialize() {
+    if (procedura_.ruolo().modifica) {
+        auto pagine = procedura_.pagineProgetto();
+        datiCaricati_ = LeggiDatiFileANU_MODIFICA(pagine);
+        AbilitaCampiRami();
+        try {
+            ContrLayerQix();
+        } catch (const cad::ErroreHost&) {
+            // A layer the host refuses to change stays as it is.
+        }
+        impostaTitolo();
+        return;
+    }
     stato().StatoComando.bNuovoProgetto = true;
     auto pagine = procedura_.pagineProgetto();
     AggiornaDatiDefault(pagine);
@@ -216,19 +249,29 @@ void UfAnuGen::AbilitaCampiRami() {
 }
 
 void UfAnuGen::SelRami_SpinUp() {
+    if (procedura_.ruolo().modifica) return; // the arm count is the picked roundabout's
     if (const auto n = NumeroRamiScritto(tbNumRami())) setTbNumRami(std::to_string(*n + 1));
 }
 
 void UfAnuGen::SelRami_SpinDown() {
+    if (procedura_.ruolo().modifica) return;
     if (const auto n = NumeroRamiScritto(tbNumRami())) setTbNumRami(std::to_string(*n - 1));
 }
 
 void UfAnuGen::cbAvanti_Click() {
+    const auto& ruolo = procedura_.ruolo();
+    if (ruolo.modifica) {
+        // The name comes from the drawing; page 2's forward erases the old roundabout.
+        if (!MemorizzaDatiGenerali(*this, ruolo.preparaRecord)) return;
+        hide();
+        QCoreApplication::processEvents();
+        procedura_.pagina2().mostra();
+        return;
+    }
     if (SenzaSpazi(tbNomeProg()).empty()) {
         os::messageBox().show("Il campo Nome Progetto è obbligatorio!", kInformazione, " Informazione");
         return;
     }
-    const auto& ruolo = procedura_.ruolo();
     const auto n = NumeroRamiScritto(tbNumRami());
     if (!n || *n < 3 || *n > 7) {
         os::messageBox().show("Il 'numero rami' deve essere un numero intero da 3 a 7.", kInformazione,

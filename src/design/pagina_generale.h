@@ -49,6 +49,9 @@ public:
 
     // The picture file ImageAnu shows (the program's ".gif" name).
     const std::string& immagineMostrata() const { return immagine_; }
+    // False when the modification's work file could not be loaded: the page
+    // must not be shown.
+    bool datiCaricati() const { return datiCaricati_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -76,6 +79,7 @@ private:
     QPushButton* cbAvanti;
     std::string immagine_;
     std::string ultimoNumRami_ = "3"; // the last count that was a number
+    bool datiCaricati_ = true;
 };
 
 } // namespace anulo

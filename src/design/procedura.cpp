@@ -12,6 +12,8 @@
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
 #include "design/pagina_rami.h"
+#include "design/modifica_rotatoria.h"
+#include "platform/os/message_box.h"
 
 namespace anulo {
 
@@ -71,6 +73,19 @@ void Procedura::scaricaPagina2() {
 }
 
 void Procedura::annulla() {
+    if (annullando_ || (!pagina1_ && !pagina2_ && !pagina3_)) return;
+    annullando_ = true;
+    struct Fine {
+        bool& b;
+        ~Fine() { b = false; }
+    } fine{annullando_};
+    // The old roundabout is gone and no page will draw it again: the user is
+    // told where it is kept.
+    if (ruolo_.modifica && pagina2_ && pagina2_->rotatoriaCancellata()) {
+        pagina2_->hide();
+        os::messageBox().show(kAvvisoRotatoriaCancellata, os::mb::Exclamation | os::mb::SystemModal,
+                              " Informazione");
+    }
     AbilitaFinestraHost(true);
     RipristinaLayerCorrente();
     // Pages 2 and 3 are of no use without page 1, which holds the project's texts.
@@ -105,6 +120,16 @@ Procedura& ProceduraProgetto() {
 bool ApriPaginaRamiProgetto() {
     ProceduraProgetto().pagina3().mostra();
     return true;
+}
+
+Procedura& ProceduraModifica() {
+    static Procedura procedura([] {
+        RuoloProcedura r{"AnuloCAD 2014 - Modifica rotatoria", pagineModifica, CancellaRotatoria_MODIFICA,
+                         CorreggiSeparatoriModifica, [] { PreparaDatiXData_MODIFICA(); }, {}, {}};
+        r.modifica = true;
+        return r;
+    }());
+    return procedura;
 }
 
 } // namespace anulo

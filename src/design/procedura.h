@@ -39,6 +39,10 @@ struct RuoloProcedura {
     // The record after an arm is stored (none: `preparaRecord`, the whole record).
     std::function<void()> recordRami;
     AzioniPaginaRami azioniRami;
+    // The modification wizard: the pages show the roundabout picked in the
+    // drawing (work file, fixed name and arm count, its old centre kept until
+    // a new one is picked); false for the design wizard.
+    bool modifica = false;
 };
 
 class Procedura {
@@ -60,7 +64,9 @@ public:
     void scaricaPagina2();
     void scaricaPagina3();
     // "Annulla" of any page: the host window enabled, the user's layer
-    // current again, the pages unloaded. What was drawn stays.
+    // current again, the pages unloaded. What was drawn stays. Runs once
+    // however the pages are closed: with no page loaded, or while it runs, it
+    // does nothing.
     void annulla();
 
     // Pages 1 and 2 as the project loaders and writers take them.
@@ -71,10 +77,14 @@ private:
     QPointer<UfAnuGen> pagina1_;
     QPointer<UfAnuGEN1> pagina2_;
     QPointer<UfAnuRami> pagina3_;
+    bool annullando_ = false;
 };
 
 // The design wizard: ufAnuGen, ufAnuGEN1, ufAnuRami and the design pages' services.
 Procedura& ProceduraProgetto();
+// The modification wizard: the same pages as ufAnuGen_MODIFICA and
+// ufAnuGEN1_MODIFICA, with the modification's eraser, separator fix and record.
+Procedura& ProceduraModifica();
 
 // The design role's step from page 2 to page 3: page 3 shown over the host.
 bool ApriPaginaRamiProgetto();

@@ -195,3 +195,35 @@ TEST_F(Record, RecordOstiliRifiutati) {
     v[3] = cad::Value("7");
     EXPECT_FALSE(LeggiRecordRotatoria(v));
 }
+
+// The name of a record becomes an application name, a file name and message text.
+TEST(NomeProgettoDalDisegno, SeparatoriControlliELunghezza) {
+    struct Caso {
+        std::string nome;
+        const char* motivo; // nullptr: usable
+    };
+    const Caso casi[] = {
+        {"Rotonda Nord", nullptr},
+        {std::string(64, 'x'), nullptr},
+        {"", "vuoto"},
+        {"   ", "vuoto"},
+        {std::string(65, 'x'), "più lungo di 64 caratteri"},
+        {"a/b", "separatore di percorso"},
+        {"a\\b", "separatore di percorso"},
+        {"a\tb", "caratteri di controllo"},
+        {std::string("a\x7F", 2), "caratteri di controllo"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const std::string m = MotivoNomeProgettoNonValido(c.nome);
+        if (c.motivo)
+            EXPECT_NE(m.find(c.motivo), std::string::npos) << m;
+        else
+            EXPECT_EQ(m, "");
+    }
+    // Characters, not bytes: 64 accented letters are two bytes each.
+    std::string accentate;
+    for (int i = 0; i < 64; ++i) accentate += "è";
+    EXPECT_EQ(MotivoNomeProgettoNonValido(accentate), "");
+    EXPECT_NE(MotivoNomeProgettoNonValido(accentate + "è"), "");
+}

@@ -11,6 +11,7 @@
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
 #include "design/procedura.h"
+#include "design/prova_pagine.h"
 #include "engine/prova_motore.h"
 #include "platform/cad/dxf.h"
 #include "platform/host/host_window.h"
@@ -32,34 +33,9 @@ namespace prova {
 
 using namespace anulo;
 
-class ProvaProcedura : public ::testing::Test {
+class ProvaProcedura : public ProvaPagine {
 protected:
-    void SetUp() override {
-        os::setInstallationFolder(cartellaInstallazione());
-        auto& s = stato();
-        s.Ambiente.PercorsoApp = cartellaInstallazione() + "/";
-        s.Ambiente.SeparatoreDecimale = ".";
-        s.Ambiente.SeparatoreErrato = ",";
-        app.setInputProvider(input);
-        app.state()->resolveDrawingPath = [](const std::string& p) {
-            return os::nativeDrawingPath(p);
-        };
-        cad::dxf::installFileSupport(app);
-        doc = app.Documents().Add();
-        s.SessioneCAD.AcadApp = app;
-        s.SessioneCAD.AcadDoc = doc;
-        s.SessioneCAD.AcadAppGlobale = app;
-        // The host's main window on screen and the hidden start-up window, as
-        // the host start leaves them.
-        hostWindow = std::make_unique<host::HostWindow>(appHost);
-        appHost.Documents().Add();
-        hostWindow->synchronize();
-        hostWindow->show();
-        avvio.setWindowTitle("AnuloCAD 2014.0");
-        ImpostaFinestraAvvio(os::handleOf(avvio));
-        EnumeraFinestre(CercaFinestraAutoCAD);
-        ASSERT_NE(s.SessioneCAD.hWndAutoCAD, 0u);
-    }
+    void SetUp() override { preparaHost(cartellaInstallazione()); }
     void TearDown() override {
         ProceduraProgetto().scaricaPagina1();
         ProceduraProgetto().scaricaPagina2();
@@ -85,12 +61,6 @@ protected:
         p2.cbPuntoCentrale_Click();
         return p2;
     }
-    std::vector<std::string> testiMostrati() const {
-        std::vector<std::string> t;
-        for (const auto& m : finestre.messaggi->shown())
-            t.push_back(m.text);
-        return t;
-    }
     // The outer circles of the project's rings outside the backup layer.
     int cerchiEsterniDelProgetto() const {
         int n = 0;
@@ -101,21 +71,7 @@ protected:
         return n;
     }
     // The centres of every ring circle of the project.
-    std::set<std::pair<double, double>> centriAnello() const {
-        std::set<std::pair<double, double>> c;
-        for (const cad::Entity& e : doc.ModelSpace().entities())
-            if (tagDi(e) == "R" && e.ObjectName() == "AcDbCircle" && e.Layer() != layer::Bak)
-                c.insert({e.as<cad::Circle>().Center().x, e.as<cad::Circle>().Center().y});
-        return c;
-    }
-
-    AmbienteFinestre finestre;
-    cad::Application appHost;
-    std::unique_ptr<host::HostWindow> hostWindow;
-    QWidget avvio;
-    cad::Application app;
-    std::shared_ptr<cad::ScriptedInput> input = std::make_shared<cad::ScriptedInput>();
-    cad::Document doc;
+    std::set<std::pair<double, double>> centriAnello() const { return prova::centriAnello(doc); }
 };
 
 } // namespace prova

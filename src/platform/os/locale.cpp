@@ -1,6 +1,8 @@
 #include "platform/os/locale.h"
 
+#include <QDate>
 #include <QLocale>
+#include <QTime>
 
 namespace os {
 
@@ -27,6 +29,14 @@ std::optional<double> readLocaleNumber(const std::string& text) {
 
 std::string writeLocaleNumber(double value, int decimals) {
     return current().toString(value, 'f', decimals).toStdString();
+}
+
+std::string currentShortDate() {
+    return current().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+}
+
+std::string currentLongTime() {
+    return current().toString(QTime::currentTime(), QLocale::LongFormat).toStdString();
 }
 
 void setLocaleOverride(const std::string& name) {

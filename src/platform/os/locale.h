@@ -18,6 +18,10 @@ std::optional<double> readLocaleNumber(const std::string& text);
 // The value with exactly `decimals` decimals and the locale's separators.
 std::string writeLocaleNumber(double value, int decimals);
 
+// Today's date in the locale's short format and the time now in its long format.
+std::string currentShortDate();
+std::string currentLongTime();
+
 // Replaces the system locale by a named one; "" goes back to the system's.
 void setLocaleOverride(const std::string& name);
 
