@@ -614,7 +614,7 @@ TEST_F(ProvaPulsantiRami, IControlliDiDeflessioneSeguonoSoloLaCasella) {
     // "Indicazioni progettuali": the hints, modal over the page.
     bool vista = false;
     prova::quandoModale<AnuloCADindicazioniProg>([&](AnuloCADindicazioniProg& w) {
-        vista = w.parentWidget() == &p3;
+        vista = os::windowList().find(os::handleOf(w))->owner == os::handleOf(p3);
         w.close();
     });
     figlio<QPushButton>(p3, "cbSuggerimento").click();
