@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <charconv>
 #include <cmath>
 #include <map>
 
@@ -53,11 +54,16 @@ constexpr CampoRami kCampiUtente[] = {
 // Their places in an arm's block of the record.
 constexpr int kPostoNelRecord[] = {0, 1, 2, 6, 7, 9, 10, 11, 12};
 
+// A number as the page shows it (either separator) or as ezdxf writes it,
+// whatever the C library's locale.
 double numero(const std::string& testo) {
     std::string t = testo;
     for (char& c : t)
         if (c == ',') c = '.';
-    return std::stod(t);
+    double v = 0;
+    const auto [fine, errore] = std::from_chars(t.data(), t.data() + t.size(), v);
+    EXPECT_TRUE(errore == std::errc() && fine == t.data() + t.size()) << testo;
+    return v;
 }
 
 } // namespace
@@ -188,7 +194,7 @@ TEST_F(ProgettoIntero, QuattroRamiDallAvvioAlDisegnoSalvatoEAlProgettoRiletto) {
             const int codice = std::stoi(r.at(1));
             const std::string v = r.size() > 2 ? r[2] : "";
             if (codice == 1040)
-                record.emplace_back(std::stod(v));
+                record.emplace_back(numero(v));
             else if (codice == 1070)
                 record.emplace_back(static_cast<std::int16_t>(std::stoi(v)));
             else
