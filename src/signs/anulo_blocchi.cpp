@@ -103,6 +103,8 @@ AnuloCADBLOCCHI::AnuloCADBLOCCHI(QWidget* proprietario) : QDialog(proprietario) 
     cornice = conNome(new QGroupBox("Anteprima", this), "AnuloCADVerificaBETA");
     cornice->setGeometry(px(6240), px(120), px(4095), px(4455));
     AvViewX1 = new host::DrawingPreview(cornice);
+    // Details are drawn in grey and black, as on paper.
+    AvViewX1->renderOptions().background = Qt::white;
     AvViewX1->setGeometry(px(240), px(360), px(3615), px(3180));
     AvViewX1->setToolTip("Anteprima particolare costruttivo. (Utilizzare la rotella e il tasto dx "
                          "del mouse per eseguire lo zoom del particolare)");

@@ -83,8 +83,10 @@ AnuloCADSEGNALI::AnuloCADSEGNALI(QWidget* proprietario) : QDialog(proprietario) 
     setObjectName("AnuloCADSEGNALI");
 
     // ---- category tabs ---------------------------------------------------------------
+    // Wider and a little shorter than drawn: the captions in this font, and the
+    // last tab clear of the options frame below.
     TabStrip1 = conNome(new QWidget(this), "TabStrip1");
-    TabStrip1->setGeometry(0, px(240), px(1335), px(2895));
+    TabStrip1->setGeometry(0, px(240), px(1560), px(2700));
     auto* colonna = new QVBoxLayout(TabStrip1);
     colonna->setContentsMargins(2, 0, 2, 0);
     colonna->setSpacing(1);
@@ -95,7 +97,7 @@ AnuloCADSEGNALI::AnuloCADSEGNALI(QWidget* proprietario) : QDialog(proprietario) 
         b->setText(kSchede[i]);
         b->setIcon(QPixmap(QString::fromStdString(
             immagini::PercorsoImmagine(immagini::kTabSegnali[i - 1]))));
-        b->setIconSize(QSize(18, 18));
+        b->setIconSize(QSize(16, 16));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setCheckable(true);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -107,7 +109,7 @@ AnuloCADSEGNALI::AnuloCADSEGNALI(QWidget* proprietario) : QDialog(proprietario) 
 
     // ---- library -----------------------------------------------------------------------
     frameLIBRERIA = conNome(new QGroupBox("Libreria segnali stradali", this), "frameLIBRERIA");
-    frameLIBRERIA->setGeometry(px(1440), px(120), px(4815), px(2775));
+    frameLIBRERIA->setGeometry(px(1620), px(120), px(4635), px(2775));
     listDWG = conNome(new QListWidget, "listDWG");
     (new QVBoxLayout(frameLIBRERIA))->addWidget(listDWG);
 
@@ -180,8 +182,7 @@ AnuloCADSEGNALI::AnuloCADSEGNALI(QWidget* proprietario) : QDialog(proprietario) 
     cbSucc = pulsante(cornice, "cbSucc", ">", "Visualizza segnale successivo", 2040, 4860, 495, 495);
     txt1 = conNome(new QLineEdit("1", cornice), "txt1");
     txt1->hide();
-    Label2 = conNome(new QLabel("Zoom del segnale con la rotella del mouse; trascinare per spostarlo.",
-                                cornice),
+    Label2 = conNome(new QLabel("Zoom con la rotella del mouse, trascinare per spostare.", cornice),
                      "Label2");
     Label2->setWordWrap(true);
     Label2->setGeometry(8, px(5400), px(2655) - 16, px(450));
@@ -207,9 +208,10 @@ AnuloCADSEGNALI::AnuloCADSEGNALI(QWidget* proprietario) : QDialog(proprietario) 
     cmdHELP = pulsante(this, "cmdHELP", "?", " Avvia la guida AnuloCAD in formato PDF ", 3960, 6120,
                        495);
     cdmESCI = pulsante(this, "cdmESCI", "Chiudi", "Chiude l'applicazione", 5160, 6120, 1200);
+    // Started further left than drawn, so that both captions fit in this font.
     cmdCDS = pulsante(this, "cmdCDS", kCodiceChiuso,
                       "Visualizza estratto del Codice della Strada relativo al segnale selezionato",
-                      6960, 6120, 2040);
+                      6540, 6120, 2520);
 
     // ---- tip -----------------------------------------------------------------------------
     Frame1 = conNome(new QGroupBox(QString::fromUtf8("      Sapevi che..."), this), "Frame1");
