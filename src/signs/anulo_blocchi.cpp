@@ -12,6 +12,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/qt_windows.h"
 #include "signs/casella_scala.h"
+#include "signs/controlli_archivi.h"
 #include "signs/errore_archivio.h"
 #include "signs/immagini_segnali.h"
 #include "signs/libreria_segnali.h"
@@ -31,20 +32,7 @@ namespace anulo {
 
 namespace {
 
-constexpr int px(int twips) {
-    return twips / 15;
-}
-
 constexpr const char* kEtichettaScalaParticolare = "Scala inserimento";
-
-QPushButton* pulsante(QWidget* padre, const char* nome, const char* testo, const char* suggerimento,
-                      int x, int y, int larghezza, int altezza = 350) {
-    auto* b = conNome(new QPushButton(QString::fromUtf8(testo), padre), nome);
-    if (suggerimento) b->setToolTip(QString::fromUtf8(suggerimento));
-    b->setGeometry(px(x), px(y), px(larghezza), px(altezza));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QPointer<AnuloCADBLOCCHI>& caricataOra() {
     static QPointer<AnuloCADBLOCCHI> w;
@@ -108,8 +96,8 @@ AnuloCADBLOCCHI::AnuloCADBLOCCHI(QWidget* proprietario) : QDialog(proprietario) 
     AvViewX1->setGeometry(px(240), px(360), px(3615), px(3180));
     AvViewX1->setToolTip("Anteprima particolare costruttivo. (Utilizzare la rotella e il tasto dx "
                          "del mouse per eseguire lo zoom del particolare)");
-    cbPrec = pulsante(cornice, "cbPrec", "<", nullptr, 240, 3720, 495, 495);
-    cbSucc = pulsante(cornice, "cbSucc", ">", nullptr, 3360, 3720, 495, 495);
+    cbPrec = PulsanteArchivio(cornice, "cbPrec", "<", nullptr, 240, 3720, 495, 495);
+    cbSucc = PulsanteArchivio(cornice, "cbSucc", ">", nullptr, 3360, 3720, 495, 495);
     txt1 = conNome(new QLineEdit("1", cornice), "txt1");
     txt1->hide();
 
@@ -131,27 +119,17 @@ AnuloCADBLOCCHI::AnuloCADBLOCCHI(QWidget* proprietario) : QDialog(proprietario) 
                      "Label3");
     Label3->setGeometry(px(120), px(4740), px(10200), px(300));
 
-    cbInserisci = pulsante(this, "cbInserisci", "Inserisci",
+    cbInserisci = PulsanteArchivio(this, "cbInserisci", "Inserisci",
                            "Inserisce nel disegno corrente il particolare costruttivo selezionato",
                            120, 5160, 1215);
     cbInserisci->setEnabled(false);
-    cmdHELP = pulsante(this, "cmdHELP", "?", " Avvia la guida AnuloCAD in formato PDF ", 7920, 5160,
+    cmdHELP = PulsanteArchivio(this, "cmdHELP", "?", " Avvia la guida AnuloCAD in formato PDF ", 7920, 5160,
                        1095);
-    cdmESCI = pulsante(this, "cdmESCI", "Chiudi", "Chiude l'applicazione", 9240, 5160, 1095);
+    cdmESCI = PulsanteArchivio(this, "cdmESCI", "Chiudi", "Chiude l'applicazione", 9240, 5160, 1095);
 
-    Frame3 = conNome(new QGroupBox(QString::fromUtf8("      Sapevi che..."), this), "Frame3");
-    Frame3->setGeometry(px(120), px(5640), px(10215), px(1020));
-    Image2 = conNome(new QLabel(Frame3), "Image2");
-    Image2->setGeometry(8, 24, immagini::kSapeviChe.larghezzaPx(), immagini::kSapeviChe.altezzaPx());
-    Image2->setPixmap(QPixmap(QString::fromStdString(immagini::PercorsoImmagine(immagini::kSapeviChe))));
-    Text4 = conNome(new QLineEdit(QString::fromUtf8("ANULO CAD ti permette di inserire nel tuo "
-                                                    "progetto particolari costruttivi completi "
-                                                    "già preparati."),
-                                  Frame3),
-                    "Text4");
-    Text4->setReadOnly(true);
-    Text4->setFrame(false);
-    Text4->setGeometry(48, 28, px(10215) - 60, 24);
+    CorniceSapeviChe(this, "Frame3", 120, 5640, 10215,
+                     "ANULO CAD ti permette di inserire nel tuo progetto particolari costruttivi "
+                     "completi già preparati.");
 
     connect(FileDWG, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* i) { FileDWG_Click(FileDWG->row(i)); });

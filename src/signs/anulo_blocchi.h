@@ -75,9 +75,6 @@ private:
     QPushButton* cbInserisci;
     QPushButton* cmdHELP;
     QPushButton* cdmESCI;
-    QGroupBox* Frame3;
-    QLabel* Image2;
-    QLineEdit* Text4;
 };
 
 } // namespace anulo

@@ -13,6 +13,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/qt_windows.h"
 #include "signs/casella_scala.h"
+#include "signs/controlli_archivi.h"
 #include "signs/errore_archivio.h"
 #include "signs/immagini_segnali.h"
 #include "signs/libreria_segnali.h"
@@ -41,10 +42,6 @@ namespace anulo {
 
 namespace {
 
-constexpr int px(int twips) {
-    return twips / 15;
-}
-
 constexpr int kLarghezzaStretta = 9165, kLarghezzaLarga = 15000, kAltezza = 7695;
 constexpr int kOrizzontale = 6;   // the markings' tab
 constexpr int kUltimaVoceSegnaletica = 17;
@@ -52,15 +49,6 @@ constexpr const char* kCodiceChiuso = "&Codice della Strada >>";
 
 const char* const kSchede[] = {nullptr,       "Divieto",    "Obbligo",     "Pericolo",
                                "Indicazione", "Precedenza", "Orizzontale", "Altri"};
-
-QPushButton* pulsante(QWidget* padre, const char* nome, const char* testo, const char* suggerimento,
-                      int x, int y, int larghezza, int altezza = 350) {
-    auto* b = conNome(new QPushButton(QString::fromUtf8(testo), padre), nome);
-    if (suggerimento) b->setToolTip(QString::fromUtf8(suggerimento));
-    b->setGeometry(px(x), px(y), px(larghezza), px(altezza));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QPointer<AnuloCADSEGNALI>& caricataOra() {
     static QPointer<AnuloCADSEGNALI> w;
@@ -178,8 +166,8 @@ AnuloCADSEGNALI::AnuloCADSEGNALI(QWidget* proprietario) : QDialog(proprietario) 
     ImagePassPed = conNome(new QLabel(cornice), "ImagePassPed");
     ImagePassPed->setGeometry(AvViewX1->geometry());
     ImagePassPed->hide();
-    cbPrec = pulsante(cornice, "cbPrec", "<", "Visualizza segnale precedente", 120, 4860, 495, 495);
-    cbSucc = pulsante(cornice, "cbSucc", ">", "Visualizza segnale successivo", 2040, 4860, 495, 495);
+    cbPrec = PulsanteArchivio(cornice, "cbPrec", "<", "Visualizza segnale precedente", 120, 4860, 495, 495);
+    cbSucc = PulsanteArchivio(cornice, "cbSucc", ">", "Visualizza segnale successivo", 2040, 4860, 495, 495);
     txt1 = conNome(new QLineEdit("1", cornice), "txt1");
     txt1->hide();
     Label2 = conNome(new QLabel("Zoom con la rotella del mouse, trascinare per spostare.", cornice),
@@ -199,33 +187,24 @@ AnuloCADSEGNALI::AnuloCADSEGNALI(QWidget* proprietario) : QDialog(proprietario) 
     WebBrowser1->setOpenLinks(false);
 
     // ---- buttons -----------------------------------------------------------------------
-    cbInserisci = pulsante(this, "cbInserisci", "Inserisci",
+    cbInserisci = PulsanteArchivio(this, "cbInserisci", "Inserisci",
                            "Inserisce la segnaletica stradale selezionata", 120, 6120, 1200);
     cbInserisci->setEnabled(false);
-    cmdAGGpalina = pulsante(this, "cmdAGGpalina", "Aggiungi a palina",
+    cmdAGGpalina = PulsanteArchivio(this, "cmdAGGpalina", "Aggiungi a palina",
                             "Inserisce il simbolo del segnale selezionato", 1440, 6120, 1800);
     cmdAGGpalina->setEnabled(false);
-    cmdHELP = pulsante(this, "cmdHELP", "?", " Avvia la guida AnuloCAD in formato PDF ", 3960, 6120,
+    cmdHELP = PulsanteArchivio(this, "cmdHELP", "?", " Avvia la guida AnuloCAD in formato PDF ", 3960, 6120,
                        495);
-    cdmESCI = pulsante(this, "cdmESCI", "Chiudi", "Chiude l'applicazione", 5160, 6120, 1200);
+    cdmESCI = PulsanteArchivio(this, "cdmESCI", "Chiudi", "Chiude l'applicazione", 5160, 6120, 1200);
     // Started further left than drawn, so that both captions fit in this font.
-    cmdCDS = pulsante(this, "cmdCDS", kCodiceChiuso,
+    cmdCDS = PulsanteArchivio(this, "cmdCDS", kCodiceChiuso,
                       "Visualizza estratto del Codice della Strada relativo al segnale selezionato",
                       6540, 6120, 2520);
 
     // ---- tip -----------------------------------------------------------------------------
-    Frame1 = conNome(new QGroupBox(QString::fromUtf8("      Sapevi che..."), this), "Frame1");
-    Frame1->setGeometry(px(120), px(6600), px(9015), px(1020));
-    Image2 = conNome(new QLabel(Frame1), "Image2");
-    Image2->setGeometry(8, 24, immagini::kSapeviChe.larghezzaPx(), immagini::kSapeviChe.altezzaPx());
-    Image2->setPixmap(QPixmap(QString::fromStdString(immagini::PercorsoImmagine(immagini::kSapeviChe))));
-    Text4 = conNome(new QLineEdit(QString::fromUtf8("ANULO CAD ti permette di inserire nel tuo "
-                                                    "progetto la segnaletica come previsto dal CdS."),
-                                  Frame1),
-                    "Text4");
-    Text4->setReadOnly(true);
-    Text4->setFrame(false);
-    Text4->setGeometry(48, 28, px(9015) - 60, 24);
+    CorniceSapeviChe(this, "Frame1", 120, 6600, 9015,
+                     "ANULO CAD ti permette di inserire nel tuo progetto la segnaletica come "
+                     "previsto dal CdS.");
 
     connect(schede_, &QButtonGroup::idClicked, this, [this](int i) { TabStrip1_Click(i); });
     connect(listDWG, &QListWidget::itemClicked, this,

@@ -132,9 +132,6 @@ private:
     QPushButton* cmdHELP;
     QPushButton* cdmESCI;
     QPushButton* cmdCDS;
-    QGroupBox* Frame1;
-    QLabel* Image2;
-    QLineEdit* Text4;
 };
 
 } // namespace anulo

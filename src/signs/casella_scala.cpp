@@ -26,11 +26,27 @@ bool TastoScalaAmmesso(const std::string& testo, int tasto, char separatore) {
 
 bool ValidaScala(std::string& testo, char separatore) {
     if (!testo.empty() && testo[0] == separatore) {
-        testo.insert(0, "0");
+        testo = "0" + testo;
         return true;
     }
     const auto n = LeggiNumero(testo);
     return n && *n != 0;
+}
+
+bool TastoDiMovimento(int tastoQt) {
+    switch (tastoQt) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
 }
 
 char SeparatoreScala() {
@@ -47,21 +63,7 @@ bool FiltroScala::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto != casella_) return false;
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
-        // Moving the caret and leaving the box are not typing.
-        switch (k->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Delete:
-            return false;
-        case Qt::Key_Backspace:
-            return false;
-        default:
-            break;
-        }
+        if (TastoDiMovimento(k->key())) return false;
         const QString t = k->text();
         const int tasto = t.size() == 1 ? t[0].unicode() : 0;
         // What replaces the selection does not count as held.

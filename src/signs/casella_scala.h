@@ -22,6 +22,9 @@ bool TastoScalaAmmesso(const std::string& testo, int tasto, char separatore);
 // false for a text that is no number or reads as 0 (the box keeps it).
 bool ValidaScala(std::string& testo, char separatore);
 
+// Keys that move the caret, delete or leave the box (Qt key codes): never typing.
+bool TastoDiMovimento(int tastoQt);
+
 // The locale's separator worked out afresh (SeparatoreDecimale), as each key
 // and each check of the boxes does.
 char SeparatoreScala();

@@ -2,6 +2,8 @@
 
 #include "data/numeri.h"
 #include "host/controlli.h"
+#include "signs/casella_scala.h"
+#include "signs/controlli_archivi.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -16,10 +18,6 @@
 namespace anulo {
 
 namespace {
-
-constexpr int px(int twips) {
-    return twips / 15;
-}
 
 const std::vector<const char*> kPresetIniziali = {
     "Utente : H x L", "ORTOGONALE: L=250 cm", "ORTOGONALE: L=300 cm", "ORTOGONALE: L=350 cm",
@@ -45,19 +43,7 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        switch (k->key()) {
-        case Qt::Key_Backspace:
-        case Qt::Key_Delete:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return false;
-        default:
-            break;
-        }
+        if (TastoDiMovimento(k->key())) return false;
         const QString t = k->text();
         return !(t.size() == 1 && t[0] >= '0' && t[0] <= '9');
     }
@@ -135,11 +121,8 @@ FrameOpzPedonale::FrameOpzPedonale(std::function<void(bool)> abilitaInserisci,
     angolo->addWidget(cmdSU);
     g4->addLayout(angolo, 3, 1);
     g4->setColumnStretch(0, 1);
-    for (QWidget* w : {static_cast<QWidget*>(LabelPistaCiclabile),
-                       static_cast<QWidget*>(txtLargPassCICLA),
-                       static_cast<QWidget*>(LabelINCLINAZIONE), static_cast<QWidget*>(txtAngolo),
-                       static_cast<QWidget*>(cmdGIU), static_cast<QWidget*>(cmdSU)})
-        w->hide();
+    MostraControlli({LabelPistaCiclabile, txtLargPassCICLA}, false);
+    mostraInclinazione(false);
 
     connect(optOrto, &QRadioButton::clicked, this, [this] { optOrto_Click(); });
     connect(optPista, &QRadioButton::clicked, this, [this] { optPista_Click(); });
@@ -149,6 +132,10 @@ FrameOpzPedonale::FrameOpzPedonale(std::function<void(bool)> abilitaInserisci,
     connect(chCALCOLA, &QCheckBox::clicked, this, [this] { chCALCOLA_Click(); });
     connect(cmdGIU, &QPushButton::clicked, this, [this] { cmdGIU_Click(); });
     connect(cmdSU, &QPushButton::clicked, this, [this] { cmdSU_Click(); });
+}
+
+void FrameOpzPedonale::mostraInclinazione(bool visibile) {
+    MostraControlli({LabelINCLINAZIONE, txtAngolo, cmdSU, cmdGIU}, visibile);
 }
 
 void FrameOpzPedonale::riempiLista(const std::vector<const char*>& voci) {
@@ -164,11 +151,8 @@ void FrameOpzPedonale::caricaListaIniziale() {
 void FrameOpzPedonale::optObliquo_Click() {
     optObliquo->setChecked(true);
     abilitaInserisci_(true);
-    for (QWidget* w : {static_cast<QWidget*>(LabelINCLINAZIONE), static_cast<QWidget*>(txtAngolo),
-                       static_cast<QWidget*>(cmdSU), static_cast<QWidget*>(cmdGIU)})
-        w->show();
-    txtLargPassCICLA->hide();
-    LabelPistaCiclabile->hide();
+    mostraInclinazione(true);
+    MostraControlli({txtLargPassCICLA, LabelPistaCiclabile}, false);
     ListBoxPASS->clear();
     txtOPT->setText("3");
     mostraImmagine_(2);
@@ -178,11 +162,8 @@ void FrameOpzPedonale::optOrto_Click() {
     optOrto->setChecked(true);
     abilitaInserisci_(false);
     riempiLista(kPresetOrtogonali);
-    for (QWidget* w : {static_cast<QWidget*>(txtAngolo), static_cast<QWidget*>(cmdSU),
-                       static_cast<QWidget*>(cmdGIU), static_cast<QWidget*>(LabelINCLINAZIONE)})
-        w->hide();
-    txtLargPassCICLA->hide();
-    LabelPistaCiclabile->hide();
+    mostraInclinazione(false);
+    MostraControlli({txtLargPassCICLA, LabelPistaCiclabile}, false);
     txtOPT->setText("1");
 }
 
@@ -190,11 +171,8 @@ void FrameOpzPedonale::optPista_Click() {
     optPista->setChecked(true);
     abilitaInserisci_(false);
     riempiLista(kLatiPista);
-    for (QWidget* w : {static_cast<QWidget*>(txtAngolo), static_cast<QWidget*>(cmdSU),
-                       static_cast<QWidget*>(cmdGIU), static_cast<QWidget*>(LabelINCLINAZIONE)})
-        w->hide();
-    txtLargPassCICLA->show();
-    LabelPistaCiclabile->show();
+    mostraInclinazione(false);
+    MostraControlli({txtLargPassCICLA, LabelPistaCiclabile}, true);
     txtLargPassCICLA->setEnabled(true);
     txtOPT->setText("2");
 }
@@ -216,9 +194,7 @@ void FrameOpzPedonale::ListBoxPASS_Click(int posizione) {
         }
         mostraImmagine_(1);
     } else if (tipo == "2") {
-        const bool laterale = p != 2;
-        LabelPistaCiclabile->setVisible(laterale);
-        txtLargPassCICLA->setVisible(laterale);
+        MostraControlli({LabelPistaCiclabile, txtLargPassCICLA}, p != 2);
         txtPassCicloScelto->setText(QString::number(p));
         mostraImmagine_(p == 1 ? 5 : p == 2 ? 3 : 4);
     }

@@ -43,6 +43,7 @@ public:
 
 private:
     void passoInclinazione(int passo);
+    void mostraInclinazione(bool visibile);
     void riempiLista(const std::vector<const char*>& voci);
 
     std::function<void(bool)> abilitaInserisci_;

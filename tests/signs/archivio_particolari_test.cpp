@@ -26,18 +26,7 @@ using prova::figlio;
 
 namespace {
 
-class ArchivioParticolari : public prova::ProvaArchivi {
-protected:
-    void TearDown() override {
-        delete finestra_.data();
-        ProvaArchivi::TearDown();
-    }
-    AnuloCADBLOCCHI& apri() {
-        finestra_ = new AnuloCADBLOCCHI;
-        return *finestra_;
-    }
-    QPointer<AnuloCADBLOCCHI> finestra_;
-};
+using ArchivioParticolari = prova::ProvaFinestraArchivio<AnuloCADBLOCCHI>;
 
 } // namespace
 

@@ -36,16 +36,8 @@ namespace {
 const char* const kSchede[] = {"", "Divieto", "Obbligo", "Pericolo", "Indicazione",
                                "Precedenza", "Orizzontale", "Altri"};
 
-class ArchivioSegnali : public prova::ProvaArchivi {
+class ArchivioSegnali : public prova::ProvaFinestraArchivio<AnuloCADSEGNALI> {
 protected:
-    void TearDown() override {
-        delete finestra_.data();
-        ProvaArchivi::TearDown();
-    }
-    AnuloCADSEGNALI& apri() {
-        finestra_ = new AnuloCADSEGNALI;
-        return *finestra_;
-    }
     std::vector<std::string> elenco(int tab) const {
         return VociCategoria(
             FileLibreria(os::nativePath(stato().Ambiente.PercorsoApp + "dwg\\segnali")), tab);
@@ -56,7 +48,6 @@ protected:
     static QString elementoLista(AnuloCADSEGNALI& w, int i) {
         return figlio<QListWidget>(w, "listDWG").item(i)->text();
     }
-    QPointer<AnuloCADSEGNALI> finestra_;
 };
 
 } // namespace

@@ -37,19 +37,15 @@ double xMax(const Quadrilatero& q) {
     return std::max({q[0].x, q[1].x, q[2].x, q[3].x});
 }
 
-class PassaggioPedonale : public prova::ProvaArchivi {
+// The archive on the crossing entry (tab 6, first entry), its panel on show.
+class PassaggioPedonale : public prova::ProvaFinestraArchivio<AnuloCADSEGNALI> {
 protected:
-    void TearDown() override {
-        delete finestra_.data();
-        ProvaArchivi::TearDown();
-    }
     AnuloCADSEGNALI& apri() {
-        finestra_ = new AnuloCADSEGNALI;
-        finestra_->TabStrip1_Click(6);
-        finestra_->listDWG_Click(0);
-        return *finestra_;
+        AnuloCADSEGNALI& w = ProvaFinestraArchivio::apri();
+        w.TabStrip1_Click(6);
+        w.listDWG_Click(0);
+        return w;
     }
-    QPointer<AnuloCADSEGNALI> finestra_;
 };
 
 } // namespace
@@ -206,8 +202,9 @@ TEST_F(PassaggioPedonale, TreTipiDisegnatiConConferma) {
                 EXPECT_EQ(r.at(3), t.second);
                 EXPECT_EQ(r.at(4), std::to_string(c.strisce));
             } else if (r.at(0) == "STRIPE") {
-                if (std::stod(r.at(5)) - std::stod(r.at(4)) > 0.6)
-                    strisce.emplace_back(std::stod(r.at(2)), std::stod(r.at(3)));
+                // Read whatever the C library's locale (the script writes a point).
+                const auto n = [&](int i) { return LeggiNumero(r.at(i)).value_or(-1); };
+                if (n(5) - n(4) > 0.6) strisce.emplace_back(n(2), n(3));
             } else {
                 ADD_FAILURE() << r.at(0) << " " << (r.size() > 1 ? r[1] : "");
             }

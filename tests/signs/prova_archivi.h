@@ -94,4 +94,18 @@ private:
     std::string configurazione_;
 };
 
+// The tests of one archive window: a new one at each apri(), deleted at the end.
+template <class W> class ProvaFinestraArchivio : public ProvaArchivi {
+protected:
+    void TearDown() override {
+        delete finestra_.data();
+        ProvaArchivi::TearDown();
+    }
+    W& apri() {
+        finestra_ = new W;
+        return *finestra_;
+    }
+    QPointer<W> finestra_;
+};
+
 } // namespace prova

@@ -1,0 +1,30 @@
+// What the two library archives build alike: positions in twips, their
+// buttons, and the "Sapevi che..." frame with its bulb and tip.
+#pragma once
+
+#include <initializer_list>
+
+class QGroupBox;
+class QPushButton;
+class QWidget;
+
+namespace anulo {
+
+// Twips to pixels at 96 dpi.
+constexpr int px(int twips) {
+    return twips / 15;
+}
+
+// A button at its place in twips; never the default button.
+QPushButton* PulsanteArchivio(QWidget* padre, const char* nome, const char* testo,
+                              const char* suggerimento, int x, int y, int larghezza,
+                              int altezza = 350);
+
+// The tip frame at (x, y) twips, `larghezza` wide, with Image2 and Text4.
+QGroupBox* CorniceSapeviChe(QWidget* padre, const char* nome, int x, int y, int larghezza,
+                            const char* suggerimento);
+
+// Shows or hides each of the controls.
+void MostraControlli(std::initializer_list<QWidget*> controlli, bool visibili);
+
+} // namespace anulo
