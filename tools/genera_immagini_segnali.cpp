@@ -91,7 +91,8 @@ QImage tab(const Immagine& i, int categoria) {
         p.drawRect(QRectF(c.x() - r, c.y() - r * 0.7, 2 * r, 1.4 * r));
         p.setPen(QPen(kRosso, 2.5));
         for (int k = -1; k <= 1; ++k)
-            p.drawLine(c + QPointF(k * r * 0.6 - 3, r * 0.6), c + QPointF(k * r * 0.6 + 3, -r * 0.6));
+            p.drawLine(c + QPointF(k * r * 0.6 - 3, r * 0.6),
+                       c + QPointF(k * r * 0.6 + 3, -r * 0.6));
         break;
     }
     return img;
@@ -114,17 +115,29 @@ QImage passaggio(const Immagine& i, bool obliquo, int lato) {
     p.setPen(QPen(Qt::white, 1.5, Qt::DashLine));
     p.drawLine(QPointF(w / 2, 0), QPointF(w / 2, h));
 
-    const double larghezza = h * 0.16;  // along the road
+    const double larghezza = h * 0.16; // along the road
     const double centro = h * 0.5;
-    const double passo = (x1 - x0) / 9; // stripe and gap
+    const double passo = (x1 - x0) / 9;         // stripe and gap
     const double pendenza = obliquo ? 0.55 : 0; // shift along the road per unit across
     double a = centro - larghezza / 2, b = centro + larghezza / 2;
     double ca = 0, cb = 0; // the cycle lane's band, when there is one
     const double pista = larghezza * 0.7;
-    if (lato == 1) { ca = b; cb = b + pista; }
-    if (lato == 3) { ca = a - pista; cb = a; }
-    if (lato == 2) { ca = centro - pista / 2; cb = centro + pista / 2; }
-    if (lato == 2) { a -= pista / 2; b += pista / 2; }
+    if (lato == 1) {
+        ca = b;
+        cb = b + pista;
+    }
+    if (lato == 3) {
+        ca = a - pista;
+        cb = a;
+    }
+    if (lato == 2) {
+        ca = centro - pista / 2;
+        cb = centro + pista / 2;
+    }
+    if (lato == 2) {
+        a -= pista / 2;
+        b += pista / 2;
+    }
 
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
@@ -155,7 +168,8 @@ QImage passaggio(const Immagine& i, bool obliquo, int lato) {
     }
     // The pedestrian's walking direction.
     p.setPen(QPen(kGiallo, 2));
-    const double ym = (lato == 2 ? a + (ca - a) / 2 : centro) + (obliquo ? (x1 - x0) * pendenza / 2 : 0);
+    const double ym =
+        (lato == 2 ? a + (ca - a) / 2 : centro) + (obliquo ? (x1 - x0) * pendenza / 2 : 0);
     p.drawLine(QPointF(4, ym - (obliquo ? (x1 - x0) * pendenza / 2 : 0)),
                QPointF(w - 4, ym + (obliquo ? (x1 - x0) * pendenza / 2 : 0)));
     return img;

@@ -48,7 +48,8 @@ void InserisciParticolare(const std::string& percorso, const std::string& scala)
     cad::BlockReference blocco;
     try {
         cad::Document doc = stato().SessioneCAD.AcadDoc;
-        if (doc.isNull()) throw cad::ErroreHost("nessun disegno attivo", cad::ErroreHost::Kind::NotFound);
+        if (doc.isNull())
+            throw cad::ErroreHost("nessun disegno attivo", cad::ErroreHost::Kind::NotFound);
         doc.Layers().Add(layer::Particolari).color(kColoreParticolari);
         cad::Utility u = doc.Utility();
         u.Prompt("\nComando: ");
@@ -64,8 +65,8 @@ void InserisciParticolare(const std::string& percorso, const std::string& scala)
             } catch (const cad::ErroreHost&) {
             }
         }
-        os::messageBox().show(std::to_string(NumeroErroreHost(e)) + " Aggiungi PARTICOLARE: " +
-                                  e.what(),
+        os::messageBox().show(std::to_string(NumeroErroreHost(e)) +
+                                  " Aggiungi PARTICOLARE: " + e.what(),
                               os::mb::OkOnly, "AnuloCAD 2014");
     }
 }
@@ -80,7 +81,7 @@ bool AnuloCADBLOCCHI::caricata() {
     return !caricataOra().isNull();
 }
 
-AnuloCADBLOCCHI::AnuloCADBLOCCHI(QWidget* proprietario) : QDialog(proprietario) {
+AnuloCADBLOCCHI::AnuloCADBLOCCHI(QWidget* proprietario) : FinestraArchivio(proprietario) {
     setObjectName("AnuloCADBLOCCHI");
 
     Frame1 = conNome(new QGroupBox("Libreria particolari costruttivi", this), "Frame1");
@@ -113,19 +114,21 @@ AnuloCADBLOCCHI::AnuloCADBLOCCHI(QWidget* proprietario) : QDialog(proprietario) 
     Label2 = conNome(new QLabel(QString::fromUtf8("Unità"), Frame2), "Label2");
     Label2->setGeometry(px(3240), px(360), px(900), px(285));
 
-    Label3 = conNome(new QLabel("Utilizzare la rotella (e il menu tasto dx ) del mouse per eseguire "
-                                "lo zoom del particolare",
-                                this),
-                     "Label3");
+    Label3 =
+        conNome(new QLabel("Utilizzare la rotella (e il menu tasto dx ) del mouse per eseguire "
+                           "lo zoom del particolare",
+                           this),
+                "Label3");
     Label3->setGeometry(px(120), px(4740), px(10200), px(300));
 
-    cbInserisci = PulsanteArchivio(this, "cbInserisci", "Inserisci",
-                           "Inserisce nel disegno corrente il particolare costruttivo selezionato",
-                           120, 5160, 1215);
+    cbInserisci = PulsanteArchivio(
+        this, "cbInserisci", "Inserisci",
+        "Inserisce nel disegno corrente il particolare costruttivo selezionato", 120, 5160, 1215);
     cbInserisci->setEnabled(false);
-    cmdHELP = PulsanteArchivio(this, "cmdHELP", "?", " Avvia la guida AnuloCAD in formato PDF ", 7920, 5160,
-                       1095);
-    cdmESCI = PulsanteArchivio(this, "cdmESCI", "Chiudi", "Chiude l'applicazione", 9240, 5160, 1095);
+    cmdHELP = PulsanteArchivio(this, "cmdHELP", "?", " Avvia la guida AnuloCAD in formato PDF ",
+                               7920, 5160, 1095);
+    cdmESCI =
+        PulsanteArchivio(this, "cdmESCI", "Chiudi", "Chiude l'applicazione", 9240, 5160, 1095);
 
     CorniceSapeviChe(this, "Frame3", 120, 5640, 10215,
                      "ANULO CAD ti permette di inserire nel tuo progetto particolari costruttivi "
@@ -172,8 +175,8 @@ int AnuloCADBLOCCHI::selezionato() const {
 void AnuloCADBLOCCHI::anteprimaPosizione(int posizione) {
     try {
         AvViewX1->showDrawing(os::nativeDrawingPath(stato().Ambiente.PercorsoApp +
-                                                   kCartellaParticolari + "\\" +
-                                                   file_[static_cast<std::size_t>(posizione)]));
+                                                    kCartellaParticolari + "\\" +
+                                                    file_[static_cast<std::size_t>(posizione)]));
     } catch (const std::exception& e) {
         MostraErroreArchivio(e, " : ");
     }
@@ -206,27 +209,10 @@ void AnuloCADBLOCCHI::cbInserisci_Click() {
         const std::string percorso = stato().Ambiente.PercorsoApp + kCartellaParticolari + "\\" +
                                      file_[static_cast<std::size_t>(r)];
         const std::string scala = txtSCALA->text().toStdString();
-        SceltaNelDisegnoModale(os::handleOf(*this),
-                               [&] { InserisciParticolare(percorso, scala); });
+        SceltaNelDisegnoModale(os::handleOf(*this), [&] { InserisciParticolare(percorso, scala); });
     } catch (const std::exception& e) {
         MostraErroreArchivio(e, " : ");
     }
-}
-
-void AnuloCADBLOCCHI::cmdHELP_Click() {
-    try {
-        ApriGuidaUtente(os::handleOf(*this));
-    } catch (const std::exception& e) {
-        MostraErroreArchivio(e, " : ");
-    }
-}
-
-void AnuloCADBLOCCHI::done(int r) {
-    // Every closing (close box, "Chiudi", Escape) ends here: the window is
-    // unloaded and the next command loads it again. Hiding it, which ends its
-    // modal showing after an insertion, keeps it.
-    QDialog::done(r);
-    deleteLater();
 }
 
 } // namespace anulo

@@ -6,7 +6,7 @@
 // closing it unloads it.
 #pragma once
 
-#include <QDialog>
+#include "signs/controlli_archivi.h"
 
 #include <string>
 #include <vector>
@@ -32,7 +32,7 @@ inline constexpr int kColoreParticolari = 180;
 // " Aggiungi PARTICOLARE: " and leaves nothing but the layer.
 void InserisciParticolare(const std::string& percorso, const std::string& scala);
 
-class AnuloCADBLOCCHI : public QDialog {
+class AnuloCADBLOCCHI : public FinestraArchivio {
     Q_OBJECT
 
 public:
@@ -45,14 +45,10 @@ public:
     void cbPrec_Click();
     void cbSucc_Click();
     void cbInserisci_Click();
-    void cmdHELP_Click();
 
     const std::vector<std::string>& file() const { return file_; }
     std::string anteprima() const; // native path previewed, "" when none
     int selezionato() const;       // -1 before any click
-
-protected:
-    void done(int r) override;
 
 private:
     void Form_Load();

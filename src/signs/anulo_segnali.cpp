@@ -43,7 +43,7 @@ namespace anulo {
 namespace {
 
 constexpr int kLarghezzaStretta = 9165, kLarghezzaLarga = 15000, kAltezza = 7695;
-constexpr int kOrizzontale = 6;   // the markings' tab
+constexpr int kOrizzontale = 6; // the markings' tab
 constexpr int kUltimaVoceSegnaletica = 17;
 constexpr const char* kCodiceChiuso = "&Codice della Strada >>";
 
@@ -67,7 +67,7 @@ bool AnuloCADSEGNALI::caricata() {
     return !caricataOra().isNull();
 }
 
-AnuloCADSEGNALI::AnuloCADSEGNALI(QWidget* proprietario) : QDialog(proprietario) {
+AnuloCADSEGNALI::AnuloCADSEGNALI(QWidget* proprietario) : FinestraArchivio(proprietario) {
     setObjectName("AnuloCADSEGNALI");
 
     // ---- category tabs ---------------------------------------------------------------
@@ -83,8 +83,8 @@ AnuloCADSEGNALI::AnuloCADSEGNALI(QWidget* proprietario) : QDialog(proprietario) 
     for (int i = 1; i <= 7; ++i) {
         auto* b = conNome(new QToolButton, QString("Tab%1").arg(i));
         b->setText(kSchede[i]);
-        b->setIcon(QPixmap(QString::fromStdString(
-            immagini::PercorsoImmagine(immagini::kTabSegnali[i - 1]))));
+        b->setIcon(QPixmap(
+            QString::fromStdString(immagini::PercorsoImmagine(immagini::kTabSegnali[i - 1]))));
         b->setIconSize(QSize(16, 16));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setCheckable(true);
@@ -134,15 +134,15 @@ AnuloCADSEGNALI::AnuloCADSEGNALI(QWidget* proprietario) : QDialog(proprietario) 
     const char* modelli[] = {nullptr, "Spline", "Spline + Freccia", "Linea spezzata",
                              "Linea spezzata + Freccia"};
     for (int m = 1; m <= 4; ++m) {
-        Option_[m] = conNome(new QRadioButton(modelli[m], FrameOpzSEGNALE),
-                             QString("Option0%1").arg(m));
+        Option_[m] =
+            conNome(new QRadioButton(modelli[m], FrameOpzSEGNALE), QString("Option0%1").arg(m));
         Option_[m]->setGeometry(m % 2 ? 32 : 200, m <= 2 ? 110 : 134, 190, 22);
         connect(Option_[m], &QRadioButton::clicked, this, [this, m] { Option_Click(m); });
     }
     txtOPTdirettrice_ = conNome(new QLineEdit("2", FrameOpzSEGNALE), "txtOPTdirettrice");
     txtOPTdirettrice_->hide();
-    cmdSALVAdefault = conNome(new QPushButton("Salva opzioni come default", FrameOpzSEGNALE),
-                              "cmdSALVAdefault");
+    cmdSALVAdefault =
+        conNome(new QPushButton("Salva opzioni come default", FrameOpzSEGNALE), "cmdSALVAdefault");
     cmdSALVAdefault->setGeometry(16, 166, 220, 26);
     cmdSALVAdefault->setAutoDefault(false);
     txtMASK = conNome(new QLineEdit(" ", FrameOpzSEGNALE), "txtMASK");
@@ -166,8 +166,10 @@ AnuloCADSEGNALI::AnuloCADSEGNALI(QWidget* proprietario) : QDialog(proprietario) 
     ImagePassPed = conNome(new QLabel(cornice), "ImagePassPed");
     ImagePassPed->setGeometry(AvViewX1->geometry());
     ImagePassPed->hide();
-    cbPrec = PulsanteArchivio(cornice, "cbPrec", "<", "Visualizza segnale precedente", 120, 4860, 495, 495);
-    cbSucc = PulsanteArchivio(cornice, "cbSucc", ">", "Visualizza segnale successivo", 2040, 4860, 495, 495);
+    cbPrec = PulsanteArchivio(cornice, "cbPrec", "<", "Visualizza segnale precedente", 120, 4860,
+                              495, 495);
+    cbSucc = PulsanteArchivio(cornice, "cbSucc", ">", "Visualizza segnale successivo", 2040, 4860,
+                              495, 495);
     txt1 = conNome(new QLineEdit("1", cornice), "txt1");
     txt1->hide();
     Label2 = conNome(new QLabel("Zoom con la rotella del mouse, trascinare per spostare.", cornice),
@@ -187,19 +189,23 @@ AnuloCADSEGNALI::AnuloCADSEGNALI(QWidget* proprietario) : QDialog(proprietario) 
     WebBrowser1->setOpenLinks(false);
 
     // ---- buttons -----------------------------------------------------------------------
-    cbInserisci = PulsanteArchivio(this, "cbInserisci", "Inserisci",
-                           "Inserisce la segnaletica stradale selezionata", 120, 6120, 1200);
+    cbInserisci =
+        PulsanteArchivio(this, "cbInserisci", "Inserisci",
+                         "Inserisce la segnaletica stradale selezionata", 120, 6120, 1200);
     cbInserisci->setEnabled(false);
-    cmdAGGpalina = PulsanteArchivio(this, "cmdAGGpalina", "Aggiungi a palina",
-                            "Inserisce il simbolo del segnale selezionato", 1440, 6120, 1800);
+    cmdAGGpalina =
+        PulsanteArchivio(this, "cmdAGGpalina", "Aggiungi a palina",
+                         "Inserisce il simbolo del segnale selezionato", 1440, 6120, 1800);
     cmdAGGpalina->setEnabled(false);
-    cmdHELP = PulsanteArchivio(this, "cmdHELP", "?", " Avvia la guida AnuloCAD in formato PDF ", 3960, 6120,
-                       495);
-    cdmESCI = PulsanteArchivio(this, "cdmESCI", "Chiudi", "Chiude l'applicazione", 5160, 6120, 1200);
+    cmdHELP = PulsanteArchivio(this, "cmdHELP", "?", " Avvia la guida AnuloCAD in formato PDF ",
+                               3960, 6120, 495);
+    cdmESCI =
+        PulsanteArchivio(this, "cdmESCI", "Chiudi", "Chiude l'applicazione", 5160, 6120, 1200);
     // Started further left than drawn, so that both captions fit in this font.
-    cmdCDS = PulsanteArchivio(this, "cmdCDS", kCodiceChiuso,
-                      "Visualizza estratto del Codice della Strada relativo al segnale selezionato",
-                      6540, 6120, 2520);
+    cmdCDS = PulsanteArchivio(
+        this, "cmdCDS", kCodiceChiuso,
+        "Visualizza estratto del Codice della Strada relativo al segnale selezionato", 6540, 6120,
+        2520);
 
     // ---- tip -----------------------------------------------------------------------------
     CorniceSapeviChe(this, "Frame1", 120, 6600, 9015,
@@ -341,8 +347,8 @@ void AnuloCADSEGNALI::selezionaPosizione(int posizione) {
     const std::string& voce = v[static_cast<std::size_t>(posizione)];
     VVdwg(PercorsoVoce(stato().Ambiente.PercorsoApp, tab_, voce));
     indirizzo_ = stato().Ambiente.PercorsoApp + kPaginaCodice + "#" + AncoraCodice(voce);
-    QUrl url = QUrl::fromLocalFile(QString::fromStdString(
-        os::nativePath(stato().Ambiente.PercorsoApp + kPaginaCodice)));
+    QUrl url = QUrl::fromLocalFile(
+        QString::fromStdString(os::nativePath(stato().Ambiente.PercorsoApp + kPaginaCodice)));
     url.setFragment(QString::fromStdString(AncoraCodice(voce)));
     WebBrowser1->setSource(url);
     WebBrowser1->scrollToAnchor(url.fragment());
@@ -378,8 +384,8 @@ void AnuloCADSEGNALI::cbSucc_Click() {
 
 void AnuloCADSEGNALI::Form_Activate() {
     const bool orizzontale = tab_ == kOrizzontale;
-    const bool attraversamento = orizzontale && listDWG->currentRow() == 0 &&
-                                 !listDWG->selectedItems().isEmpty();
+    const bool attraversamento =
+        orizzontale && listDWG->currentRow() == 0 && !listDWG->selectedItems().isEmpty();
     FrameOpzSEGNALE->setVisible(!attraversamento);
     txtMASK->setVisible(orizzontale && !attraversamento);
     if (txtMASK->isVisible()) txtMASK->raise();
@@ -388,12 +394,12 @@ void AnuloCADSEGNALI::Form_Activate() {
 
 bool AnuloCADSEGNALI::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) Form_Activate();
-    return QDialog::event(e);
+    return FinestraArchivio::event(e);
 }
 
 void AnuloCADSEGNALI::showEvent(QShowEvent* e) {
     Form_Activate();
-    QDialog::showEvent(e);
+    FinestraArchivio::showEvent(e);
 }
 
 void AnuloCADSEGNALI::cmdCDS_Click() {
@@ -512,22 +518,6 @@ void AnuloCADSEGNALI::cmdAGGpalina_Click() {
     } catch (const std::exception& e) {
         MostraErroreArchivio(e, " : cmdAGGpalina ");
     }
-}
-
-void AnuloCADSEGNALI::cmdHELP_Click() {
-    try {
-        ApriGuidaUtente(finestra());
-    } catch (const std::exception& e) {
-        MostraErroreArchivio(e, " : cmdHELP ");
-    }
-}
-
-void AnuloCADSEGNALI::done(int r) {
-    // Every closing (close box, "Chiudi", Escape) ends here: the window is
-    // unloaded and the next command loads it again. Hiding it, which ends its
-    // modal showing after an insertion, keeps it.
-    QDialog::done(r);
-    deleteLater();
 }
 
 } // namespace anulo

@@ -12,7 +12,7 @@
 
 #include "signs/mod_blocchi.h"
 
-#include <QDialog>
+#include "signs/controlli_archivi.h"
 
 #include <array>
 #include <string>
@@ -36,7 +36,7 @@ namespace anulo {
 
 class FrameOpzPedonale;
 
-class AnuloCADSEGNALI : public QDialog, public ControlliSegnale {
+class AnuloCADSEGNALI : public FinestraArchivio, public ControlliSegnale {
     Q_OBJECT
 
 public:
@@ -52,12 +52,12 @@ public:
     std::string txtOPTdirettrice() const override;
     os::WindowHandle finestra() const override;
 
-    void TabStrip1_Click(int tab);       // 1..7
-    void listDWG_Click(int posizione);   // 0-based; past the end selects nothing
+    void TabStrip1_Click(int tab);     // 1..7
+    void listDWG_Click(int posizione); // 0-based; past the end selects nothing
     void cbPrec_Click();
     void cbSucc_Click();
     void cmdCDS_Click();
-    void Option_Click(int modello);      // 1..4
+    void Option_Click(int modello); // 1..4
     void su01_Click();
     void giu01_Click();
     void su02_Click();
@@ -65,7 +65,6 @@ public:
     void cmdSALVAdefault_Click();
     void cbInserisci_Click();
     void cmdAGGpalina_Click();
-    void cmdHELP_Click();
     void Form_Activate();
     // The preview of a drawing (the program's path, ".dwg" as it names it).
     void VVdwg(const std::string& percorso);
@@ -81,7 +80,6 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    void done(int r) override;
     void showEvent(QShowEvent* e) override;
 
 private:

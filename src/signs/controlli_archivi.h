@@ -2,6 +2,8 @@
 // buttons, and the "Sapevi che..." frame with its bulb and tip.
 #pragma once
 
+#include <QDialog>
+
 #include <initializer_list>
 
 class QGroupBox;
@@ -9,6 +11,18 @@ class QPushButton;
 class QWidget;
 
 namespace anulo {
+
+// What both archive windows are: every closing (close box, "Chiudi", Escape)
+// unloads the window, and the next command loads it again; hiding it, which
+// ends its modal showing after an insertion, keeps it. "?" opens the user guide.
+class FinestraArchivio : public QDialog {
+public:
+    using QDialog::QDialog;
+    void cmdHELP_Click();
+
+protected:
+    void done(int r) override;
+};
 
 // Twips to pixels at 96 dpi.
 constexpr int px(int twips) {

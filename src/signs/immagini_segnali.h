@@ -12,9 +12,9 @@ namespace anulo::immagini {
 // Precedenza, Orizzontale, Altri.
 constexpr int kLatoTab = 360;
 constexpr Immagine kTabSegnali[] = {
-    {"tab_divieto.png", kLatoTab, kLatoTab},     {"tab_obbligo.png", kLatoTab, kLatoTab},
-    {"tab_pericolo.png", kLatoTab, kLatoTab},    {"tab_indicazione.png", kLatoTab, kLatoTab},
-    {"tab_precedenza.png", kLatoTab, kLatoTab},  {"tab_orizzontale.png", kLatoTab, kLatoTab},
+    {"tab_divieto.png", kLatoTab, kLatoTab},    {"tab_obbligo.png", kLatoTab, kLatoTab},
+    {"tab_pericolo.png", kLatoTab, kLatoTab},   {"tab_indicazione.png", kLatoTab, kLatoTab},
+    {"tab_precedenza.png", kLatoTab, kLatoTab}, {"tab_orizzontale.png", kLatoTab, kLatoTab},
     {"tab_altri.png", kLatoTab, kLatoTab}};
 
 // ImagePassPed, in place of the preview: 1 orthogonal crossing, 2 oblique

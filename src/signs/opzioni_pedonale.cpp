@@ -19,13 +19,12 @@ namespace anulo {
 
 namespace {
 
-const std::vector<const char*> kPresetIniziali = {
-    "Utente : H x L", "ORTOGONALE: L=250 cm", "ORTOGONALE: L=300 cm", "ORTOGONALE: L=350 cm",
-    "ORTOGONALE: L=400 cm"};
+const std::vector<const char*> kPresetIniziali = {"Utente : H x L", "ORTOGONALE: L=250 cm",
+                                                  "ORTOGONALE: L=300 cm", "ORTOGONALE: L=350 cm",
+                                                  "ORTOGONALE: L=400 cm"};
 const std::vector<const char*> kPresetOrtogonali = {
-    "Utente : H x L",       "ORTOGONALE: L=250 cm", "ORTOGONALE: L=300 cm",
-    "ORTOGONALE: L=350 cm", "ORTOGONALE: L=400 cm", "ORTOGONALE: L=450 cm",
-    "ORTOGONALE: L=500 cm"};
+    "Utente : H x L",       "ORTOGONALE: L=250 cm", "ORTOGONALE: L=300 cm", "ORTOGONALE: L=350 cm",
+    "ORTOGONALE: L=400 cm", "ORTOGONALE: L=450 cm", "ORTOGONALE: L=500 cm"};
 const std::vector<const char*> kLatiPista = {"PISTA LATO DX", "PISTA ASSE PASSAGGIO",
                                              "PISTA LATO SX"};
 constexpr int kLarghezzePreset[] = {250, 300, 350, 400, 450, 500};
@@ -94,9 +93,11 @@ FrameOpzPedonale::FrameOpzPedonale(std::function<void(bool)> abilitaInserisci,
     txtLargPASS = casella("txtLargPASS", "250");
     Label4 = conNome(new QLabel("Lunghezza [cm]"), "Label4");
     txtLungPASS = casella("txtLungPASS", "500");
-    LabelPistaCiclabile = conNome(new QLabel("Larghezza Pista Ciclabile [cm]"), "LabelPistaCiclabile");
+    LabelPistaCiclabile =
+        conNome(new QLabel("Larghezza Pista Ciclabile [cm]"), "LabelPistaCiclabile");
     txtLargPassCICLA = casella("txtLargPassCICLA", "250");
-    LabelINCLINAZIONE = conNome(new QLabel(QString::fromUtf8("Inclinazione [°]")), "LabelINCLINAZIONE");
+    LabelINCLINAZIONE =
+        conNome(new QLabel(QString::fromUtf8("Inclinazione [°]")), "LabelINCLINAZIONE");
     txtAngolo = casella("txtAngolo", "60");
     cmdGIU = conNome(new QPushButton("<"), "cmdGIU");
     cmdSU = conNome(new QPushButton(">"), "cmdSU");

@@ -25,7 +25,8 @@ constexpr const char* kRiferimentoCiclabile = " - Fig.II 434 Art.146";
 // How many pieces of `pezzo` with `intervallo` between them fit in `lunghezza`,
 // and the margin that centres them.
 std::pair<int, double> fila(double lunghezza, double pezzo, double intervallo) {
-    const int n = static_cast<int>(std::floor((lunghezza + intervallo) / (pezzo + intervallo) + 1e-9));
+    const int n =
+        static_cast<int>(std::floor((lunghezza + intervallo) / (pezzo + intervallo) + 1e-9));
     if (n <= 0) return {0, 0};
     return {n, (lunghezza - n * pezzo - (n - 1) * intervallo) / 2};
 }
@@ -94,10 +95,10 @@ std::optional<GeometriaPassaggio> GeometriaPassaggioPedonale(int tipo, int largh
         const auto [m, bordo] = fila(L, kLatoQuadrotto, kLatoQuadrotto);
         for (int k = 0; k < m; ++k) {
             const double x0 = bordo + k * 2 * kLatoQuadrotto;
-            g.quadrotti.push_back(banda(x0, x0 + kLatoQuadrotto, pista->first,
-                                        pista->first + kLatoQuadrotto, 0));
-            g.quadrotti.push_back(banda(x0, x0 + kLatoQuadrotto, pista->second - kLatoQuadrotto,
-                                        pista->second, 0));
+            g.quadrotti.push_back(
+                banda(x0, x0 + kLatoQuadrotto, pista->first, pista->first + kLatoQuadrotto, 0));
+            g.quadrotti.push_back(
+                banda(x0, x0 + kLatoQuadrotto, pista->second - kLatoQuadrotto, pista->second, 0));
         }
     }
     g.area = L * (W + (pista ? C : 0));
@@ -134,7 +135,8 @@ void DisegnaPassaggioPedonale(const DatiPassaggio& dati) {
     if (tipo == 2) {
         const auto c = intero(dati.larghezzaPista);
         // Two rows of squares must fit side by side.
-        if (!c || *c < 2 * kLatoQuadrotto * 100) return (void)rifiuta("Larghezza Pista Ciclabile [cm]");
+        if (!c || *c < 2 * kLatoQuadrotto * 100)
+            return (void)rifiuta("Larghezza Pista Ciclabile [cm]");
         C = *c;
     }
     int alfa = 90;
@@ -171,7 +173,8 @@ void DisegnaPassaggioPedonale(const DatiPassaggio& dati) {
             cad::Entity blocco =
                 doc.ModelSpace().InsertBlock(P1, g->nomeBlocco, 1, 1, 1, u.AngleFromXAxis(P1, P2));
             passata.aggiungi(blocco, layer::NonUtilizzare);
-            ScriviXDataSegnaletica(blocco, tipo == 3 ? TestoNumero(ArrotondaPari(g->area, 2)) : "NO");
+            ScriviXDataSegnaletica(blocco,
+                                   tipo == 3 ? TestoNumero(ArrotondaPari(g->area, 2)) : "NO");
         },
         [](cad::Utility& u) {
             u.Prompt("\n");

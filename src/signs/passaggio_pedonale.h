@@ -28,13 +28,13 @@ inline constexpr int kInclinazioneMinima = 10, kInclinazioneMassima = 80;
 
 // The panel's values as the boxes hold them.
 struct DatiPassaggio {
-    std::string tipo = "1";          // txtOPT: "1", "2", "3"
-    std::string larghezza = "250";   // txtLargPASS, cm along the road
-    std::string lunghezza = "500";   // txtLungPASS, cm across the carriageway
+    std::string tipo = "1";             // txtOPT: "1", "2", "3"
+    std::string larghezza = "250";      // txtLargPASS, cm along the road
+    std::string lunghezza = "500";      // txtLungPASS, cm across the carriageway
     std::string larghezzaPista = "250"; // txtLargPassCICLA, cm
-    std::string angolo = "60";       // txtAngolo, degrees between walk and road
-    std::string latoPista = "1";     // txtPassCicloScelto: "1" right, "2" axis, "3" left
-    bool calcola = false;            // chCALCOLA: length from the two points
+    std::string angolo = "60";          // txtAngolo, degrees between walk and road
+    std::string latoPista = "1";        // txtPassCicloScelto: "1" right, "2" axis, "3" left
+    bool calcola = false;               // chCALCOLA: length from the two points
 };
 
 using Quadrilatero = std::array<cad::Point, 4>;

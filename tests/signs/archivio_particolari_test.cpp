@@ -126,8 +126,8 @@ TEST_F(ArchivioParticolari, CasellaScalaLasciata) {
         const char* dopo;
         bool messaggio;
     };
-    const Caso casi[] = {{",25", "0,25", false}, {"0", "0", true}, {"0,0", "0,0", true},
-                         {",0", "0,0", false}};
+    const Caso casi[] = {
+        {",25", "0,25", false}, {"0", "0", true}, {"0,0", "0,0", true}, {",0", "0,0", false}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.testo);
         messaggi->clear();
@@ -164,8 +164,10 @@ TEST_F(CodiciArchivi, Codice5E7ApronoGliArchiviSulHost) {
         std::function<QWidget*()> finestra;
     };
     const Caso casi[] = {
-        {5, [] { return AnuloCADSEGNALI::caricata(); }, []() -> QWidget* { return &AnuloCADSEGNALI::unica(); }},
-        {7, [] { return AnuloCADBLOCCHI::caricata(); }, []() -> QWidget* { return &AnuloCADBLOCCHI::unica(); }},
+        {5, [] { return AnuloCADSEGNALI::caricata(); },
+         []() -> QWidget* { return &AnuloCADSEGNALI::unica(); }},
+        {7, [] { return AnuloCADBLOCCHI::caricata(); },
+         []() -> QWidget* { return &AnuloCADBLOCCHI::unica(); }},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.codice);

@@ -33,7 +33,7 @@ using prova::Risposte;
 
 namespace {
 
-const char* const kSchede[] = {"", "Divieto", "Obbligo", "Pericolo", "Indicazione",
+const char* const kSchede[] = {"",           "Divieto",     "Obbligo", "Pericolo", "Indicazione",
                                "Precedenza", "Orizzontale", "Altri"};
 
 class ArchivioSegnali : public prova::ProvaFinestraArchivio<AnuloCADSEGNALI> {
@@ -85,7 +85,8 @@ TEST_F(ArchivioSegnali, CaricamentoSchedeAnteprimaECodice) {
         const int scelta = t == 6 ? 1 : 0;
         w.listDWG_Click(scelta);
         EXPECT_EQ(w.anteprima(), nativo(t, voci[scelta]));
-        EXPECT_EQ(w.indirizzoCodice(), stato().Ambiente.PercorsoApp + "Help\\DPR_16-12-1992_n.495.htm#" +
+        EXPECT_EQ(w.indirizzoCodice(), stato().Ambiente.PercorsoApp +
+                                           "Help\\DPR_16-12-1992_n.495.htm#" +
                                            AncoraCodice(voci[scelta]));
         EXPECT_EQ(figlio<QTextBrowser>(w, "WebBrowser1").source().fragment().toStdString(),
                   AncoraCodice(voci[scelta]));
@@ -268,8 +269,15 @@ TEST_F(ArchivioSegnali, InserimentoPerSchedaEPosizione) {
     const Caso casi[] = {
         {1, 0, false, segnaleConPalina, {"cmdSI"}, "9SOSTEGNO PALINA", 1},
         {3, 2, false, segnaleConPalina, {"cmdSI"}, elenco(3)[2], 1},
-        {2, 0, true, [](cad::ScriptedInput& i) { i.point({30, 30, 0}); }, {"cmdSI"},
-         elenco(2)[0], 1},
+        {2,
+         0,
+         true,
+         [](cad::ScriptedInput& i) {
+             i.point({30, 30, 0});
+         },
+         {"cmdSI"},
+         elenco(2)[0],
+         1},
         {6, 1, false, asse, {"cmdSI"}, "602 FRECCIA DIRITTA", 1},
         {6, 16, false, asse, {"cmdSI"}, "617 LIMITE DI VELOCITA 30", 1},
         {6, 14, false, fila, {"cmdSI"}, "6DARE PRECEDENZA", 6},

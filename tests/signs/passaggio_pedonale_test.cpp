@@ -56,8 +56,8 @@ TEST(GeometriaPassaggio, StrisceDelCodiceSullaLunghezza) {
         int strisce;
         double primo; // m from the edge: the stripes centred on the length
     };
-    const Caso casi[] = {{600, 6, 0.25}, {500, 5, 0.25}, {550, 6, 0.0}, {50, 1, 0.0},
-                         {149, 1, 0.495}, {150, 2, 0.0}, {49, 0, 0}, {1, 0, 0}};
+    const Caso casi[] = {{600, 6, 0.25},  {500, 5, 0.25}, {550, 6, 0.0}, {50, 1, 0.0},
+                         {149, 1, 0.495}, {150, 2, 0.0},  {49, 0, 0},    {1, 0, 0}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.lunghezza);
         const auto g = GeometriaPassaggioPedonale(1, 250, c.lunghezza, 0, 1, 90);
@@ -80,8 +80,8 @@ TEST(GeometriaPassaggio, StrisceDelCodiceSullaLunghezza) {
         }
         EXPECT_LE(xMax(g->strisce.back()), c.lunghezza / 100.0 + 1e-9);
         EXPECT_NEAR(g->area, c.lunghezza / 100.0 * 2.5, 1e-9);
-        EXPECT_EQ(g->nomeBlocco,
-                  "ATTRAVERSAMENTO PEDONALE 250x" + std::to_string(c.lunghezza) + " - Fig.II 434 Art.145");
+        EXPECT_EQ(g->nomeBlocco, "ATTRAVERSAMENTO PEDONALE 250x" + std::to_string(c.lunghezza) +
+                                     " - Fig.II 434 Art.145");
     }
     // The cycle crossing on each side: two rows of squares inside its lane.
     struct Lato {
@@ -89,7 +89,8 @@ TEST(GeometriaPassaggio, StrisceDelCodiceSullaLunghezza) {
         double y0, y1;
         const char* nome;
     };
-    const Lato lati[] = {{1, -2.25, -1.25, "LATO DX"}, {3, 1.25, 2.25, "LATO SX"}, {2, -0.5, 0.5, "IN ASSE"}};
+    const Lato lati[] = {
+        {1, -2.25, -1.25, "LATO DX"}, {3, 1.25, 2.25, "LATO SX"}, {2, -0.5, 0.5, "IN ASSE"}};
     for (const auto& l : lati) {
         SCOPED_TRACE(l.nome);
         const auto g = GeometriaPassaggioPedonale(2, 250, 500, 100, l.lato, 90);
@@ -126,14 +127,19 @@ TEST_F(PassaggioPedonale, TreTipiDisegnatiConConferma) {
     const Caso casi[] = {
         {"passaggio_ortogonale",
          [](AnuloCADSEGNALI&, FrameOpzPedonale& p) { p.ListBoxPASS_Click(2); }, // L=300 cm
-         {10, 20, 0}, 6, "ATTRAVERSAMENTO PEDONALE 300x600 - Fig.II 434 Art.145", "QIX"},
+         {10, 20, 0},
+         6,
+         "ATTRAVERSAMENTO PEDONALE 300x600 - Fig.II 434 Art.145",
+         "QIX"},
         {"passaggio_pista_sx",
          [](AnuloCADSEGNALI& w, FrameOpzPedonale& p) {
              p.optPista_Click();
              p.ListBoxPASS_Click(2); // PISTA LATO SX
              figlio<QLineEdit>(w, "txtLargPassCICLA").setText("200");
          },
-         {10, 20, 0}, 5 + 10, "ATTRAVERSAMENTO PEDONALE E CICLABILE LATO SX 250x500 P200 - Fig.II 434 Art.146",
+         {10, 20, 0},
+         5 + 10,
+         "ATTRAVERSAMENTO PEDONALE E CICLABILE LATO SX 250x500 P200 - Fig.II 434 Art.146",
          "QIX"},
         {"passaggio_obliquo",
          [](AnuloCADSEGNALI& w, FrameOpzPedonale& p) {
@@ -141,12 +147,17 @@ TEST_F(PassaggioPedonale, TreTipiDisegnatiConConferma) {
              p.cmdSU_Click();                           // 61°
              figlio<QCheckBox>(w, "chCALCOLA").click(); // the length from the two points
          },
-         {10, 17.5, 0}, 8, "Pass-Pedonale-Obliquo 250x750 A61", ""},
+         {10, 17.5, 0},
+         8,
+         "Pass-Pedonale-Obliquo 250x750 A61",
+         ""},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.file);
         cad::Application a;
-        a.state()->resolveDrawingPath = [](const std::string& p) { return os::nativeDrawingPath(p); };
+        a.state()->resolveDrawingPath = [](const std::string& p) {
+            return os::nativeDrawingPath(p);
+        };
         cad::dxf::installFileSupport(a);
         doc = a.Documents().Add();
         doc.SetVariable("INSUNITS", cad::Value(std::int16_t{6}));
@@ -185,8 +196,9 @@ TEST_F(PassaggioPedonale, TreTipiDisegnatiConConferma) {
         cad::dxf::write(doc, file.string());
         int esito = 0;
         const auto righe = prova::eseguiRecord(
-            prova::python() + " '" + (fs::path(__FILE__).parent_path() / "verifica_passaggi.py").string() +
-                "' '" + file.string() + "' 2>&1",
+            prova::python() + " '" +
+                (fs::path(__FILE__).parent_path() / "verifica_passaggi.py").string() + "' '" +
+                file.string() + "' 2>&1",
             esito);
         ASSERT_EQ(esito, 0) << (righe.empty() ? "" : righe[0][0]);
         std::vector<std::pair<double, double>> strisce; // x from and to, of the zebra's stripes
@@ -229,8 +241,10 @@ TEST_F(PassaggioPedonale, ValoriRifiutatiPrimaDeiPunti) {
         const char* testo;
         bool obliquo;
     };
-    const Caso casi[] = {{"txtLargPASS", "", false}, {"txtLungPASS", "0", false},
-                         {"txtAngolo", "abc", true}, {"txtAngolo", "85", true},
+    const Caso casi[] = {{"txtLargPASS", "", false},
+                         {"txtLungPASS", "0", false},
+                         {"txtAngolo", "abc", true},
+                         {"txtAngolo", "85", true},
                          {"txtLargPASS", "0", true}};
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.casella) + " '" + c.testo + "'");

@@ -43,8 +43,8 @@ TEST(RegolaNomi, ValoriDerivatiDalNomeDelFile) {
         {"0PROVA - Art.001.dwg", 0, "PROVA - Art.001", "Art001", "0PROVA - Art.001", "0PROVA",
          "Art.001"},
         // A "-" without blanks is part of the description; no " - ": no reference.
-        {"7SEGNO-COMPOSTO - Mod.II 6 Art.083.dwg", 7, "SEGNO-COMPOSTO - Mod.II 6 Art.083",
-         "Art083", "7SEGNO-COMPOSTO - Mod.II 6 Art.083", "7SEGNO-COMPOSTO", "Mod.II 6 Art.083"},
+        {"7SEGNO-COMPOSTO - Mod.II 6 Art.083.dwg", 7, "SEGNO-COMPOSTO - Mod.II 6 Art.083", "Art083",
+         "7SEGNO-COMPOSTO - Mod.II 6 Art.083", "7SEGNO-COMPOSTO", "Mod.II 6 Art.083"},
         {"Pass-Pedonale-Obliquo 250x600 A60.dwg", 0, "ass-Pedonale-Obliquo 250x600 A60", "ArtA60",
          "Pass-Pedonale-Obliquo 250x600 A60", "Pass-Pedonale-Obliquo 250x600 A60", ""},
     };
@@ -68,8 +68,8 @@ TEST(RegolaNomi, ValoriDerivatiDalNomeDelFile) {
 }
 
 TEST(RegolaNomi, LaPaginaDelCodiceHaUnAncoraPerOgniVoce) {
-    const std::string pagina =
-        prova::leggiTesto(fs::path(prova::cartellaInstallazione()) / "Help" / "DPR_16-12-1992_n.495.htm");
+    const std::string pagina = prova::leggiTesto(fs::path(prova::cartellaInstallazione()) / "Help" /
+                                                 "DPR_16-12-1992_n.495.htm");
     ASSERT_FALSE(pagina.empty());
     std::set<std::string> ancore;
     const std::regex nome(R"re(name="(Art[0-9]{3})")re");
@@ -97,10 +97,10 @@ TEST(CasellaScala, TastiEControllo) {
         bool passa;
     };
     const Tasto tasti[] = {
-        {"1", '5', ',', true},     {"1", ',', ',', true},  {"1", '.', ',', false},
-        {"1,5", ',', ',', false},  {"1", '.', '.', true},  {"1.5", '.', '.', false},
-        {"1", ',', '.', false},    {"", 'a', ',', false},  {"", 8, ',', true},
-        {"", '-', ',', false},     {"12", 13, ',', false}, {"", '0', ',', true},
+        {"1", '5', ',', true},    {"1", ',', ',', true},  {"1", '.', ',', false},
+        {"1,5", ',', ',', false}, {"1", '.', '.', true},  {"1.5", '.', '.', false},
+        {"1", ',', '.', false},   {"", 'a', ',', false},  {"", 8, ',', true},
+        {"", '-', ',', false},    {"12", 13, ',', false}, {"", '0', ',', true},
     };
     for (const auto& t : tasti) {
         SCOPED_TRACE(std::string(t.testo) + " + " + std::to_string(t.tasto));
@@ -133,8 +133,8 @@ TEST(CasellaScala, SpinTraUnoECento) {
         std::optional<std::string> atteso;
     };
     const Caso casi[] = {
-        {",", "8,5", 1, "9,5"}, {".", "8.5", -1, "7.5"}, {",", "1,5", -1, "1"},
-        {",", "100", 1, "100"}, {",", "1", -1, "1"},     {",", "99,5", 1, "100"},
+        {",", "8,5", 1, "9,5"},     {".", "8.5", -1, "7.5"},      {",", "1,5", -1, "1"},
+        {",", "100", 1, "100"},     {",", "1", -1, "1"},          {",", "99,5", 1, "100"},
         {",", "", 1, std::nullopt}, {",", "x", -1, std::nullopt},
     };
     for (const auto& c : casi) {
@@ -156,7 +156,7 @@ TEST_F(OpzioniSegnaletica, SalvateColPuntoMostrateNelLocale) {
         const char* mostrato;
     };
     const Caso casi[] = {
-        {",", "8,5", "8.5", ".", "8.5"},   // never 85 in a point locale
+        {",", "8,5", "8.5", ".", "8.5"}, // never 85 in a point locale
         {",", "8,5", "8.5", ",", "8,5"},
         {".", "12.25", "12.25", ",", "12,25"},
         {".", "7", "7", ",", "7"},
