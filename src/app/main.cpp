@@ -10,6 +10,7 @@
 #include "host/avvio_host.h"
 #include "host/comandi_programma.h"
 #include "platform/os/paths.h"
+#include "signs/comandi_archivi.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     anulo::ImpostaAvvioHost(anulo::AvviaHostPerRilascio);
     anulo::ImpostaAzioniFinestraHost(anulo::AzioniFinestraHostReali());
     anulo::RegistraComandiConnessione();
+    anulo::RegistraComandiArchivi();
 
     anulo::AnuloCAD finestra(anulo::ProcessoAvviato::Corrente(argomenti));
     try {
