@@ -9,6 +9,7 @@
 #include "host/avvio_host.h"
 #include "host/comandi_programma.h"
 #include "platform/os/paths.h"
+#include "signs/anulocad_computo.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     anulo::ImpostaAvvioHost(anulo::AvviaHostPerRilascio);
     anulo::ImpostaAzioniFinestraHost(anulo::AzioniFinestraHostReali());
     anulo::RegistraComandiConnessione();
+    anulo::RegistraComandoComputo();
 
     anulo::AnuloCAD finestra(anulo::ProcessoAvviato::Corrente(argomenti));
     try {

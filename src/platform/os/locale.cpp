@@ -1,6 +1,8 @@
 #include "platform/os/locale.h"
 
+#include <QDate>
 #include <QLocale>
+#include <QTime>
 
 namespace os {
 
@@ -27,6 +29,17 @@ std::optional<double> readLocaleNumber(const std::string& text) {
 
 std::string writeLocaleNumber(double value, int decimals) {
     return current().toString(value, 'f', decimals).toStdString();
+}
+
+std::string writeLocaleShortDate(int year, int month, int day) {
+    return current().toString(QDate(year, month, day), QLocale::ShortFormat).toStdString();
+}
+
+std::string writeLocaleTime(int hour, int minute, int second) {
+    // The long form with its time zone taken out: hours, minutes and seconds.
+    QString formato = current().timeFormat(QLocale::LongFormat);
+    formato.remove(QLatin1Char('t'));
+    return current().toString(QTime(hour, minute, second), formato.trimmed()).toStdString();
 }
 
 void setLocaleOverride(const std::string& name) {
