@@ -2,8 +2,9 @@
 // tagged sign and marking blocks on the signage layer (twenty library names,
 // pieces and areas, a tenth with another application's data first); the rest
 // lines, untagged blocks and tagged blocks on other layers. Measured: the
-// whole count as "Conta" runs it (filtered selection, reading the blocks,
-// grouping) and the grouping alone over the blocks read.
+// whole count as "Conta" runs it (reading the drawing's block references,
+// grouping those on the signage layer), its two parts alone, and the host's
+// filtered selection of the same blocks for comparison.
 #include "platform/cad/application.h"
 #include "signs/computo.h"
 #include "signs/mod_blocchi.h"
@@ -58,23 +59,12 @@ Disegno& disegno() {
     return d;
 }
 
-std::vector<anulo::BloccoLetto> leggiTutti(Document& doc) {
-    SelectionSet s = doc.SelectionSets().Add("SelezionaBlocchiSEGNALETICA");
-    s.Select(5, {}, {}, {0, 8}, {Value("insert"), Value(anulo::kLayerSegnaletica)});
-    std::vector<anulo::BloccoLetto> letti;
-    const std::vector<Entity> entita = s.entities();
-    letti.reserve(entita.size());
-    for (const Entity& e : entita)
-        if (auto b = anulo::LeggiBlocco(e)) letti.push_back(std::move(*b));
-    s.Delete();
-    return letti;
-}
-
 void BM_ContaInteroDisegno(benchmark::State& state) {
     Disegno& d = disegno();
     std::int64_t blocchi = 0;
     for (auto _ : state) {
-        const anulo::Computo c = anulo::ContaBlocchi(leggiTutti(d.doc), {});
+        const anulo::Computo c =
+            anulo::ContaBlocchi(anulo::BlocchiDelDisegno(d.doc), {}, anulo::kLayerSegnaletica);
         blocchi = c.blocchi;
         benchmark::DoNotOptimize(c.righe.data());
     }
@@ -84,14 +74,37 @@ BENCHMARK(BM_ContaInteroDisegno)->Unit(benchmark::kMillisecond);
 
 void BM_RaggruppaBlocchiLetti(benchmark::State& state) {
     Disegno& d = disegno();
-    const std::vector<anulo::BloccoLetto> letti = leggiTutti(d.doc);
+    const std::vector<anulo::BloccoLetto> letti = anulo::BlocchiDelDisegno(d.doc);
     for (auto _ : state) {
-        const anulo::Computo c = anulo::ContaBlocchi(letti, {});
+        const anulo::Computo c = anulo::ContaBlocchi(letti, {}, anulo::kLayerSegnaletica);
         benchmark::DoNotOptimize(c.righe.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(letti.size()));
 }
 BENCHMARK(BM_RaggruppaBlocchiLetti)->Unit(benchmark::kMillisecond);
+
+// The part of the whole count that reads the drawing.
+void BM_LetturaBlocchi(benchmark::State& state) {
+    Disegno& d = disegno();
+    for (auto _ : state) {
+        const std::vector<anulo::BloccoLetto> letti = anulo::BlocchiDelDisegno(d.doc);
+        benchmark::DoNotOptimize(letti.data());
+    }
+}
+BENCHMARK(BM_LetturaBlocchi)->Unit(benchmark::kMillisecond);
+
+// For comparison: the host's filtered selection of the whole drawing, which
+// the count no longer makes.
+void BM_SelezioneFiltrata(benchmark::State& state) {
+    Disegno& d = disegno();
+    for (auto _ : state) {
+        SelectionSet s = d.doc.SelectionSets().Add("SelezionaBlocchiSEGNALETICA");
+        s.Select(5, {}, {}, {0, 8}, {Value("insert"), Value(anulo::kLayerSegnaletica)});
+        benchmark::DoNotOptimize(s.Count());
+        s.Delete();
+    }
+}
+BENCHMARK(BM_SelezioneFiltrata)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

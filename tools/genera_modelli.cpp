@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     const std::string computo =
         intestazione("Computo della segnaletica stradale",
                      "Segnali e segnaletica orizzontale inseriti con AnuloCAD") +
-        tabella({{"RIFERIMENTO", 2600}, {"DESCRIZIONE", 4400}, {"QUANTITA'", 1400}, {"U.M.", 1200}},
+        tabella({{"RIFERIMENTO", 2600}, {"DESCRIZIONE", 4100}, {"QUANTITA'", 1700}, {"U.M.", 1200}},
                 "Inizio_Tabella", 0);
     const std::string beta =
         intestazione("Verifica della deflessione delle manovre di attraversamento",

@@ -3,7 +3,6 @@
 #include "data/apri_documenti.h"
 #include "data/finestra_host.h"
 #include "data/schema_finestre.h"
-#include "data/servizi_host.h"
 #include "data/stato.h"
 #include "host/aggancio.h"
 #include "host/comandi_programma.h"
@@ -41,7 +40,6 @@ constexpr const char* kInvito = "Impostare le Opzioni per eseguire il computo";
 constexpr const char* kNessunBlocco = "Attenzione! non ci sono blocchi nel disegno.";
 constexpr const char* kNessunBloccoAnulo =
     "Attenzione! non ci sono blocchi 'AnuloCAD' nel disegno.";
-constexpr const char* kSelezioneIntero = "SelezionaBlocchiSEGNALETICA";
 constexpr const char* kSelezioneUtente = "Selezione";
 constexpr const char* kSuggerimento =
     "Il computo si esporta in tre formati: il testo (.TXT) si apre nell'editor di testo; il "
@@ -256,23 +254,19 @@ void AnuloCAD_COMPUTO::cmdCONTA_Click() {
     InizializzaComputo();
     if (AgganciaAutoCAD() == Aggancio::Fallito)
         return; // reported; the drawing is not the active one
-    std::vector<BloccoLetto> letti;
-    std::size_t esaminati = 0;
+    // The block references of the whole drawing read once and counted on the
+    // signage layer: the same blocks a filtered selection of the whole drawing
+    // would give, without a set as large as the drawing.
+    Computo c;
     try {
-        cad::SelectionSet s = CreaSelectionSet(kSelezioneIntero);
-        s.Clear();
-        s.Select(5, {}, {}, {0, 8}, {cad::Value("insert"), cad::Value(kLayerSegnaletica)});
-        const std::vector<cad::Entity> entita = s.entities();
-        esaminati = entita.size();
-        letti.reserve(entita.size());
-        for (const cad::Entity& e : entita)
-            if (auto b = LeggiBlocco(e)) letti.push_back(std::move(*b));
+        c = ContaBlocchi(BlocchiDelDisegno(stato().SessioneCAD.AcadDoc),
+                         RegoleDaTitolo(stato().SessioneCAD.TitoloAutoCAD, true),
+                         kLayerSegnaletica);
     } catch (const cad::ErroreHost&) {
-        // no drawing, or a set the host refuses: nothing to count
+        // no drawing: nothing to count
     }
-    if (esaminati > 0)
-        concludiConteggio(
-            ContaBlocchi(letti, RegoleDaTitolo(stato().SessioneCAD.TitoloAutoCAD, true)));
+    if (c.esaminati > 0)
+        concludiConteggio(c);
     else
         nessunBlocco();
     rigenera();
@@ -306,7 +300,7 @@ void AnuloCAD_COMPUTO::cmdSELfinestra_Click() {
             const std::vector<cad::Entity> entita = s.entities();
             esaminati = entita.size();
             for (const cad::Entity& e : entita)
-                if (auto b = LeggiBlocco(e)) letti.push_back(std::move(*b));
+                if (auto b = LeggiBlocco(e.record())) letti.push_back(*b);
         } catch (const cad::ErroreHost&) {
         }
         concludiConteggio(

@@ -8,11 +8,13 @@
 // references never hide under one row. Counters are 64-bit.
 #pragma once
 
+#include "platform/cad/document.h"
 #include "platform/cad/entity.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace anulo {
@@ -21,19 +23,23 @@ inline constexpr const char* kLayerSegnaletica = "ANULO_CAD_Segnaletica";
 inline constexpr const char* kUnitaPezzi = "pz.";
 inline constexpr const char* kUnitaMetriQuadri = "mq";
 
-// What the count reads of one block reference.
+// What the count reads of one block reference: views into the drawing, valid
+// while the drawing is not changed (the count copies what its rows keep).
 struct BloccoLetto {
-    std::string nome;          // Name
-    std::string nomeEffettivo; // EffectiveName (the same on the built-in host)
-    std::string layer;
-    // Item 1 of the sign tag ("QIX" or an area); empty when the block carries
+    std::string_view nome;          // Name
+    std::string_view nomeEffettivo; // EffectiveName; empty: the same as Name
+    std::string_view layer;
+    // Item 1 of the sign tag ("QIX" or an area); null when the block carries
     // no sign tag.
-    std::optional<std::string> tag;
+    const cad::Value* tag = nullptr;
 };
 
-// The sign tag of an entity, wherever its application's list stands among the
-// entity's extended data; empty for any entity that is not a block reference.
-std::optional<BloccoLetto> LeggiBlocco(const cad::Entity& e);
+// The block reference of a record, with its sign tag wherever the tag's list
+// stands among the record's extended data; empty for any other entity.
+std::optional<BloccoLetto> LeggiBlocco(const cad::EntityRecord& r);
+
+// Every block reference of the drawing's model space, in drawing order.
+std::vector<BloccoLetto> BlocchiDelDisegno(const cad::Document& doc);
 
 // Which name makes the parts of a row and column 0, by the host's window title:
 // releases 2004 to 2006 know no effective name; the whole-drawing count on
@@ -58,18 +64,21 @@ struct RigaComputo {
 
 struct Computo {
     std::vector<RigaComputo> righe; // in the order each row was first met
+    std::int64_t esaminati = 0;     // blocks looked at (those on the layer asked for)
     std::int64_t blocchi = 0;       // tagged blocks counted
 };
 
 // Description and reference of a library name "<digit><description> - <reference>".
 // A name with no "-", or with it at position 1 or 2, has no description: the
 // row takes the whole name as description and no reference.
-std::string DescrizioneBlocco(const std::string& nome);
-std::string RiferimentoBlocco(const std::string& nome);
+std::string DescrizioneBlocco(std::string_view nome);
+std::string RiferimentoBlocco(std::string_view nome);
 
-// The count of the tagged blocks; the others are passed over. An oblique
-// pedestrian crossing's row is its whole name with reference "01".
-Computo ContaBlocchi(const std::vector<BloccoLetto>& blocchi, RegoleNome regole);
+// The count of the tagged blocks on `soloLayer` (letter case ignored, as the
+// host's selection filter compares; empty: every layer); the others are passed
+// over. An oblique pedestrian crossing's row is its whole name with reference "01".
+Computo ContaBlocchi(const std::vector<BloccoLetto>& blocchi, RegoleNome regole,
+                     std::string_view soloLayer = {});
 
 // The grid's texts, row 0 the six titles, in the locale's number notation.
 inline constexpr int kColonneGriglia = 6;

@@ -138,7 +138,8 @@ TEST(NomeBlocco, DescrizioneERiferimento) {
 
 TEST(NomeBlocco, RegoleDelTitoloDelHost) {
     // A dynamic block: own name "*U12", effective name the library's.
-    const std::vector<BloccoLetto> b = {{"*U12", kDare, "X", "QIX"}};
+    const cad::Value qix("QIX");
+    const std::vector<BloccoLetto> b = {{"*U12", kDare, "X", &qix}};
     struct Caso {
         const char* titolo;
         bool intero;
