@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace anulo {
 
@@ -74,13 +75,17 @@ std::vector<std::string> celleRighe(const std::vector<std::vector<std::string>>&
     return celle;
 }
 
-office::WordTemplate modelloCompilato(const std::string& modello) {
+// The template with its placeholders replaced and the grid's data rows in the
+// table of "Inizio_Tabella" (a grid of titles only leaves the table as it is).
+office::WordTemplate modelloCompilato(const std::string& modello, const QTableWidget& griglia) {
     office::WordTemplate w =
         office::WordTemplate::open(os::nativeDocumentTemplatePath(percorsoInstallazione(modello)));
     const os::LocalDateTime t = os::localNow();
     w.replaceAll("%NOMEFILE%", NomeDisegnoAttivo());
     w.replaceAll("%DATA%", os::writeLocaleShortDate(t.year, t.month, t.day));
     w.replaceAll("%ORA%", os::writeLocaleTime(t.hour, t.minute, t.second));
+    const auto g = TestiGriglia(griglia);
+    if (g.size() > 1) w.fillFromBookmark("Inizio_Tabella", celleRighe(g));
     return w;
 }
 
@@ -100,10 +105,25 @@ std::string nuovoFileRelazioni(const std::string& prefisso, const std::string& e
     return p.string();
 }
 
-void comunicaEApri(const std::string& percorso, os::WindowHandle finestra) {
-    os::messageBox().show("Il computo della segnaletica è stato salvato nel file:\r" + percorso,
+// A count export that an office program once kept open and unsaved: written
+// by `scrivi` to a new dated file in Relazioni, the user told its path, then
+// opened. The path; "" after the one failure message.
+std::string esportaInRelazioni(const std::string& estensione,
+                               const std::function<void(const std::string&)>& scrivi,
+                               os::WindowHandle finestra) {
+    std::string file;
+    try {
+        Attesa attesa;
+        file = nuovoFileRelazioni(kPrefissoComputo, estensione);
+        scrivi(file);
+    } catch (const office::OfficeError& e) {
+        errore(e, kEtichettaComputo);
+        return {};
+    }
+    os::messageBox().show("Il computo della segnaletica è stato salvato nel file:\r" + file,
                           os::mb::OkOnly | os::mb::Information, kTitolo);
-    ApriFile(percorso, finestra);
+    ApriFile(file, finestra);
+    return file;
 }
 
 } // namespace
@@ -182,57 +202,41 @@ bool EsportaTesto(const QTableWidget& gridBL, os::WindowHandle finestra) {
 }
 
 std::string EsportaExcel(const QTableWidget& gridBL, os::WindowHandle finestra) {
-    std::string file;
-    try {
-        Attesa attesa;
-        const os::LocalDateTime t = os::localNow();
-        office::Sheet foglio;
-        foglio.name = "SEGNALETICA STRADALE";
-        using K = office::SheetCell::Kind;
-        foglio.cells = {{0, 0, K::Text, "NOME FILE ", {}}, {0, 1, K::Text, NomeDisegnoAttivo(), {}},
-                        {1, 0, K::Text, "DATA ", {}},      {1, 1, K::Date, {}, t},
-                        {2, 0, K::Text, "ORA ", {}},       {2, 1, K::Time, {}, t}};
-        const auto g = TestiGriglia(gridBL);
-        for (std::size_t r = 0; r < g.size(); ++r)
-            for (std::size_t c = 1; c + 1 < g[r].size(); ++c)
-                foglio.cells.push_back(
-                    {static_cast<int>(r) + 4, static_cast<int>(c) - 1, K::Text, g[r][c], {}});
-        foglio.boldRows = {0, 1, 2, 4};
-        foglio.rowFill[0] = office::excelPaletteColour(20);
-        file = nuovoFileRelazioni(kPrefissoComputo, ".xlsx");
-        office::writeXlsx(file, foglio);
-    } catch (const office::OfficeError& e) {
-        errore(e, kEtichettaComputo);
-        return {};
-    }
-    comunicaEApri(file, finestra);
-    return file;
+    return esportaInRelazioni(
+        ".xlsx",
+        [&](const std::string& file) {
+            const os::LocalDateTime t = os::localNow();
+            office::Sheet foglio;
+            foglio.name = "SEGNALETICA STRADALE";
+            using K = office::SheetCell::Kind;
+            foglio.cells = {
+                {0, 0, K::Text, "NOME FILE ", {}}, {0, 1, K::Text, NomeDisegnoAttivo(), {}},
+                {1, 0, K::Text, "DATA ", {}},      {1, 1, K::Date, {}, t},
+                {2, 0, K::Text, "ORA ", {}},       {2, 1, K::Time, {}, t}};
+            const auto g = TestiGriglia(gridBL);
+            for (std::size_t r = 0; r < g.size(); ++r)
+                for (std::size_t c = 1; c + 1 < g[r].size(); ++c)
+                    foglio.cells.push_back(
+                        {static_cast<int>(r) + 4, static_cast<int>(c) - 1, K::Text, g[r][c], {}});
+            foglio.boldRows = {0, 1, 2, 4};
+            foglio.rowFill[0] = office::excelPaletteColour(20);
+            office::writeXlsx(file, foglio);
+        },
+        finestra);
 }
 
 std::string EsportaComputoWORD(const QTableWidget& gridBL, os::WindowHandle finestra) {
-    std::string file;
-    try {
-        Attesa attesa;
-        office::WordTemplate w = modelloCompilato(kModelloComputo);
-        const auto g = TestiGriglia(gridBL);
-        if (g.size() > 1) w.fillFromBookmark("Inizio_Tabella", celleRighe(g));
-        file = nuovoFileRelazioni(kPrefissoComputo, ".docx");
-        w.saveDocx(file);
-    } catch (const office::OfficeError& e) {
-        errore(e, kEtichettaComputo);
-        return {};
-    }
-    comunicaEApri(file, finestra);
-    return file;
+    return esportaInRelazioni(
+        ".docx",
+        [&](const std::string& file) { modelloCompilato(kModelloComputo, gridBL).saveDocx(file); },
+        finestra);
 }
 
 std::string EsportaVerificaBetaWORD(const QTableWidget& GRID, os::WindowHandle finestra) {
     std::string file;
     try {
         Attesa attesa;
-        office::WordTemplate w = modelloCompilato(kModelloBeta);
-        const auto g = TestiGriglia(GRID);
-        if (g.size() > 1) w.fillFromBookmark("Inizio_Tabella", celleRighe(g));
+        office::WordTemplate w = modelloCompilato(kModelloBeta, GRID);
         const auto& s = stato();
         const int rami = std::clamp<int>(s.DatiGenerali.NumRami, 0, 7);
         std::vector<std::string> legenda;

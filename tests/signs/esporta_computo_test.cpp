@@ -258,6 +258,7 @@ TEST_F(Esportazioni, UnMessaggioENessunFileSeIlModelloManca) {
         EXPECT_TRUE(amb.shell->opened.empty());
     }
     // A workbook that cannot be written: "Relazioni" is a file.
+    fs::remove_all(relazioni());
     { std::ofstream f(relazioni()); }
     amb.messaggi->clear();
     EXPECT_EQ(EsportaExcel(finestra.griglia(), 0), "");
