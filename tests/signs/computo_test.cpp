@@ -161,6 +161,21 @@ TEST(NomeBlocco, RegoleDelTitoloDelHost) {
     }
 }
 
+TEST(NomeBlocco, ContatoriOltreI16Bit) {
+    const cad::Value qix("QIX"), area("0,5");
+    std::vector<BloccoLetto> b(40000, BloccoLetto{kDare, {}, kLayerSegnaletica, &qix});
+    b.insert(b.end(), 40000, BloccoLetto{kDare, {}, "altro", &area});
+    const Computo c = ContaBlocchi(b, {}, "anulo_cad_segnaletica"); // layer case ignored
+    ASSERT_EQ(c.righe.size(), 1u);
+    EXPECT_EQ(c.righe[0].conteggi, 40000);
+    EXPECT_EQ(c.esaminati, 40000);
+    EXPECT_EQ(TestiComputo(c)[1][3], "40000");
+    const Computo tutti = ContaBlocchi(b, {});
+    ASSERT_EQ(tutti.righe.size(), 2u);
+    EXPECT_EQ(tutti.righe[1].quantita, 20000);
+    EXPECT_EQ(tutti.blocchi, 80000);
+}
+
 TEST_F(Conteggio, InteroDisegnoComeLaTabellaFattaAMano) {
     disegnaFixture();
     AnuloCAD_COMPUTO w;

@@ -175,6 +175,16 @@ TEST_F(Esportazioni, WordDelComputoLettoDaPythonDocx) {
     attesa.insert(attesa.end(), righeComputo.begin(), righeComputo.end());
     EXPECT_EQ(tabella(d, 0), attesa);
     artefatto(file, "computo_segnaletica.docx");
+
+    // A grid of titles only: the placeholders replaced, the table as the template has it.
+    QTableWidget soloTitoli(1, 6);
+    for (int c = 0; c < 6; ++c)
+        soloTitoli.setItem(0, c, new QTableWidgetItem(finestra.griglia().item(0, c)->text()));
+    const Griglia vuota = leggiDocumento("docx", EsportaComputoWORD(soloTitoli, 0));
+    const Griglia modello = {{"RIFERIMENTO", "DESCRIZIONE", "QUANTITA'", "U.M."}, {"", "", "", ""}};
+    EXPECT_EQ(tabella(vuota, 0), modello);
+    const auto pv = paragrafi(vuota);
+    EXPECT_NE(std::find(pv.begin(), pv.end(), "Disegno: Rotatoria via Roma.dxf"), pv.end());
 }
 
 TEST_F(Esportazioni, WordDellaVerificaBeta) {
