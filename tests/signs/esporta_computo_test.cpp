@@ -10,6 +10,7 @@
 #include "support/esegui_comando.h"
 #include "support/finestre_prova.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -296,4 +297,30 @@ TEST_F(Esportazioni, ApertiDaLibreOffice) {
         EXPECT_EQ(esito, 0);
         EXPECT_TRUE(fs::exists(pdf / (fs::path(f).stem().string() + ".pdf")));
     }
+}
+
+TEST(TestiGriglia, TitoliNellaRiga0ONellIntestazione) {
+    prova::applicazioneQt();
+    const QStringList titoli = {"", "Inizio manovra", "Fine manovra", "'Beta'", "Note"};
+    const std::vector<std::string> t = {"", "Inizio manovra", "Fine manovra", "'Beta'", "Note"};
+    const std::vector<std::string> dati = {"", "RAMO A", "RAMO B", "50", "VERIFICATA"};
+    const auto riempi = [](QTableWidget& g, int riga, const std::vector<std::string>& testi) {
+        for (int c = 0; c < 5; ++c)
+            g.setItem(riga, c, new QTableWidgetItem(QString::fromStdString(testi[c])));
+    };
+    QTableWidget nellaRiga(2, 5); // as the flex grid: titles in row 0, header hidden
+    nellaRiga.horizontalHeader()->hide();
+    riempi(nellaRiga, 0, t);
+    riempi(nellaRiga, 1, dati);
+    QTableWidget nellIntestazione(1, 5); // titles in the header, data from row 0
+    nellIntestazione.setHorizontalHeaderLabels(titoli);
+    riempi(nellIntestazione, 0, dati);
+    QTableWidget inEntrambi(2, 5); // both: taken once
+    inEntrambi.setHorizontalHeaderLabels(titoli);
+    riempi(inEntrambi, 0, t);
+    riempi(inEntrambi, 1, dati);
+    const Griglia attesa = {t, dati};
+    EXPECT_EQ(TestiGriglia(nellaRiga), attesa);
+    EXPECT_EQ(TestiGriglia(nellIntestazione), attesa);
+    EXPECT_EQ(TestiGriglia(inEntrambi), attesa);
 }
