@@ -11,6 +11,7 @@
 #include "host/comandi_programma.h"
 #include "platform/os/paths.h"
 #include "signs/comandi_archivi.h"
+#include "signs/anulocad_computo.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     anulo::ImpostaAzioniFinestraHost(anulo::AzioniFinestraHostReali());
     anulo::RegistraComandiConnessione();
     anulo::RegistraComandiArchivi();
+    anulo::RegistraComandoComputo();
 
     anulo::AnuloCAD finestra(anulo::ProcessoAvviato::Corrente(argomenti));
     try {
