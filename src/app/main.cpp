@@ -10,6 +10,8 @@
 #include "host/avvio_host.h"
 #include "host/comandi_programma.h"
 #include "platform/os/paths.h"
+#include "signs/comandi_archivi.h"
+#include "signs/anulocad_computo.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
     anulo::ImpostaAvvioHost(anulo::AvviaHostPerRilascio);
     anulo::ImpostaAzioniFinestraHost(anulo::AzioniFinestraHostReali());
     anulo::RegistraComandiConnessione();
+    anulo::RegistraComandiArchivi();
+    anulo::RegistraComandoComputo();
 
     anulo::AnuloCAD finestra(anulo::ProcessoAvviato::Corrente(argomenti));
     try {

@@ -23,30 +23,6 @@ namespace {
 
 constexpr int kColoreSegnaletica = 41, kColoreTemporaneo = 10;
 
-// The confirmation loop of a marking: `passo` asks its points and inserts into
-// the pass; the answer decides. The first host failure ends it with its message.
-void conConferma(const std::function<void(cad::Document&, PassataInserimento&)>& passo,
-                 const std::function<void(cad::Utility&)>& intestazione) {
-    try {
-        cad::Document doc = motore::disegno();
-        PreparaLayer(doc, layer::Segnaletica, kColoreSegnaletica);
-        PreparaLayer(doc, layer::NonUtilizzare, kColoreTemporaneo);
-        cad::Utility u = doc.Utility();
-        for (;;) {
-            PassataInserimento passata;
-            intestazione(u);
-            passo(doc, passata);
-            doc.Regen(0);
-            const int risposta = ChiediRisposta(FinestraAvvio());
-            AttivaAutoCAD();
-            if (EsitoRisposta(risposta, doc, passata, false, true, [&] { doc.Regen(0); })) return;
-        }
-    } catch (const cad::ErroreHost& e) {
-        os::messageBox().show("Errore n° " + std::to_string(NumeroErroreHost(e)) + "\r" + e.what(),
-                              os::mb::OkOnly | os::mb::Critical, "AnuloCAD 2014");
-    }
-}
-
 cad::Entity inserisci(cad::Document& doc, PassataInserimento& passata, const cad::Point& p,
                       const std::string& disegno, double rotazione) {
     cad::Entity b =
@@ -77,6 +53,28 @@ int NumeroErroreHost(const cad::ErroreHost& e) {
     return 1;
 }
 
+void ConConfermaSegnaletica(const std::function<void(cad::Document&, PassataInserimento&)>& passo,
+                 const std::function<void(cad::Utility&)>& intestazione) {
+    try {
+        cad::Document doc = motore::disegno();
+        PreparaLayer(doc, layer::Segnaletica, kColoreSegnaletica);
+        PreparaLayer(doc, layer::NonUtilizzare, kColoreTemporaneo);
+        cad::Utility u = doc.Utility();
+        for (;;) {
+            PassataInserimento passata;
+            intestazione(u);
+            passo(doc, passata);
+            doc.Regen(0);
+            const int risposta = ChiediRisposta(FinestraAvvio());
+            AttivaAutoCAD();
+            if (EsitoRisposta(risposta, doc, passata, false, true, [&] { doc.Regen(0); })) return;
+        }
+    } catch (const cad::ErroreHost& e) {
+        os::messageBox().show("Errore n° " + std::to_string(NumeroErroreHost(e)) + "\r" + e.what(),
+                              os::mb::OkOnly | os::mb::Critical, "AnuloCAD 2014");
+    }
+}
+
 void ScriviXDataSegnaletica(cad::Entity& blocco, const std::string& tag) {
     blocco.SetXData({1001, 1000}, {cad::Value(kApplicazioneSegnaletica),
                                    cad::Value(tag == "NO" ? std::string(kTagSegnale) : tag)});
@@ -85,7 +83,7 @@ void ScriviXDataSegnaletica(cad::Entity& blocco, const std::string& tag) {
 void InserisciTriangoliPrecedenza() {
     const std::string triangolo = stato().Ambiente.PercorsoApp + kFileTriangoloPrecedenza;
     const Cls_QIX_2013& q = ClsQix();
-    conConferma(
+    ConConfermaSegnaletica(
         [&](cad::Document& doc, PassataInserimento& passata) {
             cad::Utility u = doc.Utility();
             const cad::Point F1 =
@@ -115,7 +113,7 @@ void InserisciTriangoliPrecedenza() {
 
 void InserisciSimboloSegnaletica(const std::string& disegno) {
     const Cls_QIX_2013& q = ClsQix();
-    conConferma(
+    ConConfermaSegnaletica(
         [&](cad::Document& doc, PassataInserimento& passata) {
             cad::Utility u = doc.Utility();
             const cad::Point P1 = u.GetPoint("Punto Iniziale asse simbolo segnaletica ");

@@ -6,8 +6,11 @@
 #pragma once
 
 #include "platform/cad/entity.h"
+#include "platform/cad/document.h"
 #include "platform/cad/host_error.h"
+#include "signs/inserimento.h"
 
+#include <functional>
 #include <string>
 
 namespace anulo {
@@ -23,6 +26,12 @@ int NumeroErroreHost(const cad::ErroreHost& e);
 // 1001 "AnuloCADsegnaletica", then 1000 "QIX" when `tag` is exactly "NO",
 // `tag` itself otherwise. A failure reaches the caller.
 void ScriviXDataSegnaletica(cad::Entity& blocco, const std::string& tag);
+
+// The confirmation loop of every marking: `intestazione` writes the command
+// line's heading of each pass, `passo` asks its points and inserts into the
+// pass, frmRISPOSTA decides. The first host failure ends it with its message.
+void ConConfermaSegnaletica(const std::function<void(cad::Document&, PassataInserimento&)>& passo,
+                            const std::function<void(cad::Utility&)>& intestazione);
 
 void InserisciTriangoliPrecedenza();
 void InserisciSimboloSegnaletica(const std::string& disegno);

@@ -203,8 +203,14 @@ TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
         << "no start-up window; windows: "
         << x.xdotool({"search", "--name", ".", "getwindowname", "%@"}).toStdString() << " "
         << lanciatore.readAllStandardError().toStdString();
-    x.tasti({"Return"}, avvio); // "Avvia", the default button
-    ASSERT_TRUE(lanciatore.waitForFinished(30000)) << "the launcher did not end";
+    // "Avvia", the default button; pressed again if the window had not taken
+    // the key yet (a loaded machine).
+    bool lanciatoreFinito = false;
+    for (int volta = 0; volta < 3 && !lanciatoreFinito; ++volta) {
+        x.tasti({"Return"}, avvio);
+        lanciatoreFinito = lanciatore.waitForFinished(10000);
+    }
+    ASSERT_TRUE(lanciatoreFinito) << "the launcher did not end";
     EXPECT_EQ(lanciatore.exitCode(), 0);
 
     // The per-release process shows the built-in host with the program loaded.
@@ -220,22 +226,35 @@ TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
 
     // "Informazioni": the eighth entry of the program's menu, third in the
     // host's menu bar after "File" and "Visualizza".
-    x.tasti({"alt+f"}, host);
-    x.tasti({"Right", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
-    const QString informazioni = x.attendiFinestra("^AnuloCAD 2014$", 10000);
+    // The menu is built a moment after the window shows: keys that came too
+    // early are taken back with Escape and typed again.
+    QString informazioni;
+    for (int volta = 0; volta < 3 && informazioni.isEmpty(); ++volta) {
+        x.tasti({"alt+f"}, host);
+        x.tasti(
+            {"Right", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+        informazioni = x.attendiFinestra("^AnuloCAD 2014$", 5000);
+        if (informazioni.isEmpty()) x.tasti({"Escape", "Escape", "Escape"}, host);
+    }
     ASSERT_FALSE(informazioni.isEmpty()) << "the about box did not open";
     x.tasti({"Escape"}, informazioni);
     EXPECT_TRUE(x.finestraChiusa("^AnuloCAD 2014$"));
 
     // The host's "Esci" ends the per-release process and the handshake with it.
-    x.tasti({"alt+f"}, host);
-    x.tasti({"Down", "Down", "Down", "Down", "Down", "Return"}); // "Esci", the sixth entry
-    bool finito = false;
-    for (int i = 0; i < 200 && !finito; ++i) {
-        finito = true;
+    const auto vivo = [&] {
         for (int pid : os::processesRunning(eseguibile))
-            if (pid == nuovi.front()) finito = false;
-        if (!finito) ::usleep(50000);
+            if (pid == nuovi.front()) return true;
+        return false;
+    };
+    bool finito = false;
+    for (int volta = 0; volta < 3 && !finito; ++volta) {
+        x.tasti({"alt+f"}, host);
+        x.tasti({"Down", "Down", "Down", "Down", "Down", "Return"}); // "Esci", the sixth entry
+        for (int i = 0; i < 100 && !finito; ++i) {
+            finito = !vivo();
+            if (!finito) ::usleep(50000);
+        }
+        if (!finito) x.tasti({"Escape", "Escape"}, host);
     }
     EXPECT_TRUE(finito) << "closing the host did not end the process";
     EXPECT_EQ(LeggiImpostazione(imp::Primo), "0");

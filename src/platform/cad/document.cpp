@@ -362,6 +362,10 @@ std::vector<Entity> Block::entities() const {
     return out;
 }
 
+void Block::forEachRecord(const std::function<void(const EntityRecord&)>& f) const {
+    b().forEach([&](const std::shared_ptr<EntityRecord>& r) { f(*r); });
+}
+
 Block Blocks::Add(const Point& origin, const std::string& name) {
     DocumentState& d = checked(d_);
     if (auto b = d.findBlock(name)) return Block(d_, b);

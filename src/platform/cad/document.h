@@ -131,6 +131,9 @@ public:
     int Count() const;
     Entity Item(int index) const;
     std::vector<Entity> entities() const;  // in drawing order
+    // Each entity's record in drawing order, read only and without making
+    // handles: a walk over a large drawing that touches nothing else.
+    void forEachRecord(const std::function<void(const EntityRecord&)>& f) const;
     // Adds a record prepared by a reader (DXF); the block assigns its handle.
     Entity addRecord(EntityRecord record);
 

@@ -31,12 +31,25 @@ std::string writeLocaleNumber(double value, int decimals) {
     return current().toString(value, 'f', decimals).toStdString();
 }
 
+std::string writeLocaleShortDate(int year, int month, int day) {
+    return current().toString(QDate(year, month, day), QLocale::ShortFormat).toStdString();
+}
+
+std::string writeLocaleTime(int hour, int minute, int second) {
+    // The long form with its time zone taken out: hours, minutes and seconds.
+    QString formato = current().timeFormat(QLocale::LongFormat);
+    formato.remove(QLatin1Char('t'));
+    return current().toString(QTime(hour, minute, second), formato.trimmed()).toStdString();
+}
+
 std::string currentShortDate() {
-    return current().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    const QDate d = QDate::currentDate();
+    return writeLocaleShortDate(d.year(), d.month(), d.day());
 }
 
 std::string currentLongTime() {
-    return current().toString(QTime::currentTime(), QLocale::LongFormat).toStdString();
+    const QTime t = QTime::currentTime();
+    return writeLocaleTime(t.hour(), t.minute(), t.second());
 }
 
 void setLocaleOverride(const std::string& name) {

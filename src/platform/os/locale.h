@@ -18,7 +18,11 @@ std::optional<double> readLocaleNumber(const std::string& text);
 // The value with exactly `decimals` decimals and the locale's separators.
 std::string writeLocaleNumber(double value, int decimals);
 
-// Today's date in the locale's short format and the time now in its long format.
+// A date in the locale's short form (17/12/26 in Italian) and a time of day in
+// its form with seconds (09:05:00), as the program writes them in its reports.
+std::string writeLocaleShortDate(int year, int month, int day);
+std::string writeLocaleTime(int hour, int minute, int second);
+// Today's date and the time now, in those forms.
 std::string currentShortDate();
 std::string currentLongTime();
 

@@ -24,7 +24,6 @@ std::string& explicitFolder() {
     return folder;
 }
 
-
 // The entry of `dir` named `name` up to letter case: the exact name when it
 // exists, else the first match in name order (so the choice never varies).
 std::optional<std::string> findEntry(const fs::path& dir, const std::string& name) {
@@ -103,7 +102,8 @@ std::string withOurExtension(const std::string& path, std::initializer_list<cons
     std::string p = path;
     if (p.size() > 4) {
         std::string ext = p.substr(p.size() - 4);
-        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : ext)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         for (const char* n : names)
             if (ext == n) p.replace(p.size() - 4, 4, ours);
     }
@@ -118,6 +118,10 @@ std::string nativeDrawingPath(const std::string& path) {
 
 std::string nativePicturePath(const std::string& path) {
     return withOurExtension(path, {".gif"}, ".png");
+}
+
+std::string nativeDocumentTemplatePath(const std::string& path) {
+    return withOurExtension(path, {".dot"}, ".dotx");
 }
 
 std::string nativeExecutablePath(const std::string& path) {

@@ -44,6 +44,8 @@ std::string nativeDrawingPath(const std::string& path);
 // The same for pictures: the ".gif" files the program names are drawn by our
 // build as ".png" under the same name.
 std::string nativePicturePath(const std::string& path);
+// And for the Word templates: the ".dot" names are our ".dotx" files.
+std::string nativeDocumentTemplatePath(const std::string& path);
 
 // An executable the program names the Windows way ("Exe\Qv_2014.Exe",
 // "QV_BRV10.exe") is installed under the same name without the suffix (letter

@@ -1,0 +1,25 @@
+#include "platform/os/date_time.h"
+
+#include <QDateTime>
+
+namespace os {
+
+namespace {
+std::optional<LocalDateTime>& fisso() {
+    static std::optional<LocalDateTime> t;
+    return t;
+}
+} // namespace
+
+LocalDateTime localNow() {
+    if (fisso()) return *fisso();
+    const QDateTime n = QDateTime::currentDateTime();
+    return {n.date().year(), n.date().month(),  n.date().day(),
+            n.time().hour(), n.time().minute(), n.time().second()};
+}
+
+void setLocalNow(std::optional<LocalDateTime> fixed) {
+    fisso() = fixed;
+}
+
+} // namespace os

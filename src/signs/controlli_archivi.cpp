@@ -1,0 +1,60 @@
+#include "signs/controlli_archivi.h"
+
+#include "data/apri_documenti.h"
+#include "host/controlli.h"
+#include "platform/os/qt_windows.h"
+#include "signs/errore_archivio.h"
+#include "signs/immagini_segnali.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace anulo {
+
+void FinestraArchivio::cmdHELP_Click() {
+    try {
+        ApriGuidaUtente(os::handleOf(*this));
+    } catch (const std::exception& e) {
+        MostraErroreArchivio(e, " : ");
+    }
+}
+
+void FinestraArchivio::done(int r) {
+    QDialog::done(r);
+    deleteLater();
+}
+
+QPushButton* PulsanteArchivio(QWidget* padre, const char* nome, const char* testo,
+                              const char* suggerimento, int x, int y, int larghezza, int altezza) {
+    auto* b = conNome(new QPushButton(QString::fromUtf8(testo), padre), nome);
+    if (suggerimento) b->setToolTip(QString::fromUtf8(suggerimento));
+    b->setGeometry(px(x), px(y), px(larghezza), px(altezza));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QGroupBox* CorniceSapeviChe(QWidget* padre, const char* nome, int x, int y, int larghezza,
+                            const char* suggerimento) {
+    auto* cornice = conNome(new QGroupBox(QString::fromUtf8("      Sapevi che..."), padre), nome);
+    cornice->setGeometry(px(x), px(y), px(larghezza), px(1020));
+    auto* Image2 = conNome(new QLabel(cornice), "Image2");
+    Image2->setGeometry(8, 24, immagini::kSapeviChe.larghezzaPx(),
+                        immagini::kSapeviChe.altezzaPx());
+    Image2->setPixmap(
+        QPixmap(QString::fromStdString(immagini::PercorsoImmagine(immagini::kSapeviChe))));
+    auto* Text4 = conNome(new QLineEdit(QString::fromUtf8(suggerimento), cornice), "Text4");
+    Text4->setReadOnly(true);
+    Text4->setFrame(false);
+    Text4->setGeometry(48, 28, px(larghezza) - 60, 24);
+    return cornice;
+}
+
+void MostraControlli(std::initializer_list<QWidget*> controlli, bool visibili) {
+    for (QWidget* c : controlli)
+        c->setVisible(visibili);
+}
+
+} // namespace anulo

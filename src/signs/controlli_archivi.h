@@ -1,0 +1,44 @@
+// What the two library archives build alike: positions in twips, their
+// buttons, and the "Sapevi che..." frame with its bulb and tip.
+#pragma once
+
+#include <QDialog>
+
+#include <initializer_list>
+
+class QGroupBox;
+class QPushButton;
+class QWidget;
+
+namespace anulo {
+
+// What both archive windows are: every closing (close box, "Chiudi", Escape)
+// unloads the window, and the next command loads it again; hiding it, which
+// ends its modal showing after an insertion, keeps it. "?" opens the user guide.
+class FinestraArchivio : public QDialog {
+public:
+    using QDialog::QDialog;
+    void cmdHELP_Click();
+
+protected:
+    void done(int r) override;
+};
+
+// Twips to pixels at 96 dpi.
+constexpr int px(int twips) {
+    return twips / 15;
+}
+
+// A button at its place in twips; never the default button.
+QPushButton* PulsanteArchivio(QWidget* padre, const char* nome, const char* testo,
+                              const char* suggerimento, int x, int y, int larghezza,
+                              int altezza = 350);
+
+// The tip frame at (x, y) twips, `larghezza` wide, with Image2 and Text4.
+QGroupBox* CorniceSapeviChe(QWidget* padre, const char* nome, int x, int y, int larghezza,
+                            const char* suggerimento);
+
+// Shows or hides each of the controls.
+void MostraControlli(std::initializer_list<QWidget*> controlli, bool visibili);
+
+} // namespace anulo
