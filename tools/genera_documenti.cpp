@@ -423,7 +423,7 @@ public:
     int cBoxBetaIndice() const override { return 0; }
     int cBoxBetaVoci() const override { return 0; }
     bool checkBoxDM() const override { return true; }
-    void MemorizzaDatiRamo(int) override {}
+    bool MemorizzaDatiRamo(int) override { return true; }
     void CaricaDatiRamo(int) override {}
     bool VerificaDatiRamo(int) override { return true; }
     void correggiSeparatori() override {}

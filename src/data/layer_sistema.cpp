@@ -2,6 +2,7 @@
 
 #include "data/esiste_file.h"
 #include "data/stato.h"
+#include "platform/cad/host_error.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
 
@@ -71,6 +72,15 @@ void CaricaFileSistema(const std::string& nomeFile, double scala) {
     }
     try {
         riferimento.Delete();
+    } catch (const cad::ErroreHost&) {
+    }
+}
+
+void RipristinaLayerCorrente() {
+    auto& s = stato();
+    try {
+        if (!s.SessioneCAD.AcadDoc.isNull() && !(s.SessioneCAD.LayerCorrente == cad::Layer()))
+            s.SessioneCAD.AcadDoc.ActiveLayer(s.SessioneCAD.LayerCorrente);
     } catch (const cad::ErroreHost&) {
     }
 }

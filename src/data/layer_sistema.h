@@ -48,6 +48,10 @@ void ContrLayer();
 // visibility layer, which stays as it is.
 void ContrLayerQix();
 
+// The user's layer (LayerCorrente) made current again when a wizard ends; one
+// erased or frozen meanwhile leaves the current layer as it is.
+void RipristinaLayerCorrente();
+
 // Inserts the system drawing of the "support" folder at the origin and erases
 // the reference at once, so only its definitions stay. A missing file is told
 // in two messages; the caller goes on either way.

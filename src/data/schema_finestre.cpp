@@ -98,10 +98,19 @@ void AnnullaComandoHost() {
 void SceltaNelDisegno(os::WindowHandle pagina, const std::function<void()>& scelta) {
     const std::exception_ptr errore = consegnaIlDisegno(pagina, true, scelta);
     // The page always comes back, whatever the pick did.
+    TornaDalDisegno(pagina);
+    if (errore) std::rethrow_exception(errore);
+}
+
+void LasciaPerIlDisegno(os::WindowHandle pagina) {
+    if (const std::exception_ptr errore = consegnaIlDisegno(pagina, true, [] {}))
+        std::rethrow_exception(errore);
+}
+
+void TornaDalDisegno(os::WindowHandle pagina) {
     os::windowList().show(pagina, os::ShowMode::Modeless, 0);
     AbilitaFinestraHost(false);
     OnTop(pagina, true);
-    if (errore) std::rethrow_exception(errore);
 }
 
 void SceltaNelDisegnoModale(os::WindowHandle finestra, const std::function<void()>& scelta) {

@@ -51,6 +51,11 @@ void AnnullaComandoHost();
 // and the exception then goes on to the caller.
 void SceltaNelDisegno(os::WindowHandle pagina, const std::function<void()>& scelta);
 
+// The two halves of that pick, for the buttons whose page may stay hidden
+// when the drawing is done: the first four steps, and the last three.
+void LasciaPerIlDisegno(os::WindowHandle pagina);
+void TornaDalDisegno(os::WindowHandle pagina);
+
 // The same for the road-sign and details archives and the sign count: hide;
 // enable the host; AttivaAutoCAD; `scelta` (no Escapes); disable the host; show
 // the window again modal, owned by AnuloCAD. Returns when it is closed; the

@@ -22,4 +22,18 @@ cad::SelectionSet CreaSelectionSet(const std::string& nome) {
     return insiemi.Add(nome);
 }
 
+void ClickDiChiusura() {
+    for (;;) {
+        try {
+            stato().SessioneCAD.AcadDoc.Utility().GetPoint(
+                "Fare clik sull'area di disegno per uscire");
+            return;
+        } catch (const cad::ErroreHost& e) {
+            if (e.kind() != cad::ErroreHost::Kind::InvalidInput &&
+                e.kind() != cad::ErroreHost::Kind::Cancelled)
+                return;
+        }
+    }
+}
+
 } // namespace anulo

@@ -43,4 +43,10 @@ template <class F> auto ChiediFinoARisposta(F&& chiedi) -> std::optional<decltyp
     }
 }
 
+// The closing click after a preview: "Fare clik sull'area di disegno per
+// uscire" asked until a point is given. Escape and a wrong kind of answer only
+// ask again; a failure that asking again cannot mend (no drawing, no input
+// provider) ends it.
+void ClickDiChiusura();
+
 } // namespace anulo

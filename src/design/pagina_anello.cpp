@@ -11,6 +11,7 @@
 #include "data/schema_finestre.h"
 #include "data/servizi_host.h"
 #include "data/stato.h"
+#include "design/consegna_progetto.h"
 #include "design/immagini_progetto.h"
 #include "design/pagina_generale.h"
 #include "design/procedura.h"
@@ -329,14 +330,7 @@ void UfAnuGEN1::cbDM_Click() {
 void UfAnuGEN1::btSalva_Click() {
     if (!memorizzaEVerifica()) return;
     const PaginaGenerale* p1 = procedura_.ruolo().pagine().generale;
-    os::FileDialogRequest r;
-    r.title = "Salva progetto rotatoria";
-    r.filter = "File dati rotatoria (.anu)|*.anu";
-    r.defaultExtension = "anu";
-    r.fileName = p1->tbNomeProg() + ".anu";
-    r.initialFolder = CartellaProgetti();
-    r.owner = os::handleOf(*this);
-    const std::string percorso = os::fileDialogs().saveFile(r);
+    const std::string percorso = DialogoSalvaProgetto(p1->tbNomeProg(), os::handleOf(*this));
     if (percorso.empty()) return;
     auto pagine = procedura_.pagineProgetto();
     SalvaDatiFile(percorso, pagine);

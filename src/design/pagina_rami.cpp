@@ -531,6 +531,18 @@ void UfAnuRami::CaricaDatiRamo(int ramo) {
     anulo::CaricaDatiRamo(*this, ramo, ruolo.pagine().anello, ruolo.correggiSeparatori);
 }
 
+os::WindowHandle UfAnuRami::finestra() {
+    return os::handleOf(*this);
+}
+
+PagineProgetto UfAnuRami::pagineProgetto() {
+    return procedura_.pagineProgetto();
+}
+
+void UfAnuRami::chiudi() {
+    procedura_.annulla();
+}
+
 void UfAnuRami::InizializzacBoxBeta() {
     const QSignalBlocker quieto(cBoxBeta_);
     cBoxBeta_->clear();

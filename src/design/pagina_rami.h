@@ -7,6 +7,7 @@
 #include "data/dati_rami.h"
 #include "data/pagine.h"
 
+#include "design/comandi_pagina_rami.h"
 #include "design/pagina_procedura.h"
 
 #include <initializer_list>
@@ -25,7 +26,7 @@ class QToolButton;
 
 namespace anulo {
 
-class UfAnuRami : public PaginaProcedura, public PaginaRami {
+class UfAnuRami : public PaginaProcedura, public PaginaRami, public ComandiPaginaRami {
     Q_OBJECT
 
 public:
@@ -49,11 +50,17 @@ public:
     // Shown modeless over the host, topmost, refreshed.
     void mostra();
 
-    // The arm on show (lbRamoNum) stored into its arrays, the record with it;
-    // false after a message when a box holds no number.
-    bool MemorizzaDatiRamo(int ramo);
-    bool VerificaDatiRamo(int ramo);
-    void CaricaDatiRamo(int ramo);
+    // ComandiPaginaRami: the arm on show (lbRamoNum) stored into its arrays,
+    // the record with it; false after a message when a box holds no number.
+    bool MemorizzaDatiRamo(int ramo) override;
+    bool VerificaDatiRamo(int ramo) override;
+    void CaricaDatiRamo(int ramo) override;
+    PaginaRami& rami() override { return *this; }
+    os::WindowHandle finestra() override;
+    void aggiornaTitolo() override { caption(); }
+    PagineProgetto pagineProgetto() override;
+    // Unloaded with pages 1 and 2, as closing it does.
+    void chiudi() override;
     void InizializzacBoxBeta();
 
     void Casella_Exit(CampoRami campo);

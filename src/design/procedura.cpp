@@ -3,10 +3,12 @@
 #include "data/campi_numerici.h"
 #include "data/cancella_rotatoria.h"
 #include "data/finestra_host.h"
+#include "data/layer_sistema.h"
 #include "data/stato.h"
-#include "platform/cad/host_error.h"
 #include "data/xdata_rotatoria.h"
 #include "design/finestre_dm.h"
+#include "design/consegna_progetto.h"
+#include "design/fine_progetto.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
 #include "design/pagina_rami.h"
@@ -85,13 +87,7 @@ void Procedura::annulla() {
                               " Informazione");
     }
     AbilitaFinestraHost(true);
-    auto& s = stato();
-    try {
-        if (!s.SessioneCAD.AcadDoc.isNull() && !(s.SessioneCAD.LayerCorrente == cad::Layer()))
-            s.SessioneCAD.AcadDoc.ActiveLayer(s.SessioneCAD.LayerCorrente);
-    } catch (const cad::ErroreHost&) {
-        // The user's layer was erased or frozen meanwhile: the current one stays.
-    }
+    RipristinaLayerCorrente();
     // Pages 2 and 3 are of no use without page 1, which holds the project's texts.
     scaricaPagina3();
     scaricaPagina2();
@@ -107,7 +103,17 @@ Procedura& ProceduraProgetto() {
     static Procedura procedura(RuoloProcedura{
         "AnuloCAD 2014 - Disegno assistito rotatorie", pagineProgetto, CancellaRotatoria,
         CorreggiSeparatoriInserimento, [] { PreparaDatiXData(); }, ApriPaginaRamiProgetto,
-        MostraTabellaDM, {}, {}});
+        MostraTabellaDM, {},
+        AzioniPaginaRami{.cbAnteprima = AnteprimaRamo,
+                         .cbAntTOT = AnteprimaTotale,
+                         .CommandButton3 = VerificaVisibilita,
+                         .cbAvanti = [](UfAnuRami& p) { FineProgetto(p); },
+                         .btSalva = [](UfAnuRami& p) { SalvaProgetto(p); },
+                         .cmdLinkANULO = [](UfAnuRami& p) { ConsegnaProgetto(p); },
+                         .cbSuggerimento = [](UfAnuRami& p) { MostraIndicazioniProg(p); },
+                         // the deflection checks come with their own issue
+                         .tbControlloDMBETA = {},
+                         .tbControlloDMBETATot = {}}});
     return procedura;
 }
 

@@ -26,7 +26,9 @@ public:
     virtual int cBoxBetaIndice() const = 0;
     virtual int cBoxBetaVoci() const = 0; // items of cBoxBeta, "-SELEZIONARE-" included
     virtual bool checkBoxDM() const = 0; // "Esegui Verifica deflessione ai sensi del D.M. 19.04.06"
-    virtual void MemorizzaDatiRamo(int ramo) = 0;
+    // As page 3's buttons take it (ComandiPaginaRami): false after a message
+    // when a box holds no number.
+    virtual bool MemorizzaDatiRamo(int ramo) = 0;
     virtual void CaricaDatiRamo(int ramo) = 0;
     // One message per failed field; false on failure.
     virtual bool VerificaDatiRamo(int ramo) = 0;

@@ -10,4 +10,8 @@ namespace anulo {
 // `cancella` is the wizard's eraser (mode, arm). False when the ring was refused.
 bool RidisegnaAnello(const std::function<void(int, int)>& cancella);
 
+// The view centred on CentroRotatoria at twice the outer circle's diameter;
+// ErroreHost when no host is attached or there is no ring.
+void ZoomSullAnello();
+
 } // namespace anulo

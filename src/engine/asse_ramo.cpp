@@ -7,6 +7,7 @@
 #include "data/stato.h"
 #include "data/tag_entita.h"
 #include "data/xdata_rotatoria.h"
+#include "engine/anello_progetto.h"
 #include "engine/strumenti_disegno.h"
 #include "engine/testi_motore.h"
 #include "platform/os/message_box.h"
@@ -42,15 +43,6 @@ private:
 };
 
 constexpr int kStileErrore = os::mb::OkOnly | os::mb::Critical | os::mb::SystemModal;
-
-// C1.
-void Zoom() {
-    auto& s = stato();
-    if (!s.SessioneCAD.AcadApp)
-        throw cad::ErroreHost("nessuna applicazione collegata", cad::ErroreHost::Kind::Failed);
-    s.SessioneCAD.AcadApp->ZoomCenter(s.DatiAnello.CentroRotatoria,
-                                      2 * s.EntitaAnello.CerchioEsterno.Diameter());
-}
 
 // C2: the axis line from P to Q and the two labels beyond P.
 void AsseEEtichette(int n, const cad::Point& P, const cad::Point& Q, const Passi& passi) {
@@ -164,7 +156,7 @@ std::optional<cad::Point> ChiediPunto(const std::string& messaggio, const cad::P
 bool DefinisciAsseRamo(int ramo) {
     auto& s = stato();
     AggiungiTagAsse();
-    Zoom();
+    ZoomSullAnello();
     const Passi passi(true);
     for (;;) {
         std::optional<cad::Point> P = ChiediPunto(testi::PrimoPuntoAsse(ramo), nullptr);
@@ -210,7 +202,7 @@ bool RicostruisciAsseRamo(int ramo, double xA, double yA, double xB, double yB) 
     const cad::Point c = s.EntitaAnello.CerchioEsterno.Center();
     s.DatiAnello.CentroRotatoria.x = c.x;
     s.DatiAnello.CentroRotatoria.y = c.y;
-    Zoom();
+    ZoomSullAnello();
     s.DatiAnello.RaggioEsterno = s.EntitaAnello.CerchioEsterno.Radius();
 
     const Passi passi(false);

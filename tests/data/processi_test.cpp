@@ -7,6 +7,7 @@
 #include "platform/os/processes.h"
 #include "platform/os/qt_windows.h"
 #include "support/ambiente_finestre.h"
+#include "support/programmi_prova.h"
 
 #include <gtest/gtest.h>
 
@@ -30,37 +31,12 @@ protected:
         for (int pid : figli)
             ::kill(pid, SIGKILL);
     }
-    // A copy of sleep called `come` in `cartella`, started: its pid.
     int avvia(const std::string& come, const fs::path& cartella, const std::string& utente = {}) {
-        fs::create_directories(cartella);
-        const fs::path exe = cartella / come;
-        if (!fs::exists(exe)) fs::copy_file("/bin/sleep", exe);
-        int pid = 0;
-        if (utente.empty()) {
-            pid = os::startDetached(exe.string(), {"60"});
-        } else {
-            fs::permissions(cartella,
-                            fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
-            pid = os::startDetached("/usr/bin/setpriv", {"--reuid=" + utente, "--regid=" + utente,
-                                                         "--clear-groups", exe.string(), "60"});
-        }
-        EXPECT_GT(pid, 0) << come;
+        const int pid = prova::avviaCopiaDiSleep(come, cartella, utente);
         figli.push_back(pid);
-        // Running once /proc shows its executable.
-        for (int i = 0; i < 300; ++i) {
-            std::error_code ec;
-            if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename() == come)
-                break;
-            ::usleep(10000);
-        }
         return pid;
     }
-    static bool vivo(int pid) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string riga;
-        if (!std::getline(stat, riga)) return false;
-        return riga[riga.rfind(')') + 2] != 'Z';
-    }
+    static bool vivo(int pid) { return prova::processoVivo(pid); }
 };
 
 } // namespace

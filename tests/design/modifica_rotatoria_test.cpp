@@ -87,8 +87,10 @@ protected:
         for (Procedura* p : {&ProceduraProgetto(), &ProceduraModifica()}) {
             p->scaricaPagina1();
             p->scaricaPagina2();
-            p->ruolo().apriPaginaRami = {};
         }
+        // The design wizard's own step to page 3, for the tests that follow in this program.
+        ProceduraProgetto().ruolo().apriPaginaRami = ApriPaginaRamiProgetto;
+        ProceduraModifica().ruolo().apriPaginaRami = {};
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         pagineProgetto() = {};
         pagineModifica() = {};

@@ -6,6 +6,7 @@
 #include "data/numeri.h"
 #include "data/tag_entita.h"
 #include "data/xdata_rotatoria.h"
+#include "design/finestre_dm.h"
 #include "design/pagina_rami.h"
 #include "design/prova_procedura.h"
 #include "engine/disegna_ramo.h"
@@ -507,6 +508,8 @@ TEST_F(ProvaPaginaRami, LeSchedeDeiControlliNascondonoLaRigaDellAsse) {
     // The buttons whose actions come later call what the role gives them.
     std::vector<std::string> azioni;
     auto& a = ProceduraProgetto().ruolo().azioniRami;
+    const AzioniPaginaRami progetto = a;
+    a.cbAntTOT = [&](UfAnuRami&) { azioni.push_back("Anteprima Totale"); };
     a.cbAvanti = [&](UfAnuRami& p) {
         EXPECT_EQ(&p, &p3);
         azioni.push_back("Fine");
@@ -514,8 +517,8 @@ TEST_F(ProvaPaginaRami, LeSchedeDeiControlliNascondonoLaRigaDellAsse) {
     a.tbControlloDMBETATot = [&](UfAnuRami&) { azioni.push_back("Totale"); };
     for (const char* b : {"cbAvanti", "tbControlloDMBETATot", "tbControlloDMBETA", "cbAntTOT"})
         figlio<QPushButton>(p3, b).click();
-    EXPECT_EQ(azioni, (std::vector<std::string>{"Fine", "Totale"}));
-    a = {};
+    EXPECT_EQ(azioni, (std::vector<std::string>{"Fine", "Totale", "Anteprima Totale"}));
+    a = progetto;
     // The decree and the guide go to the document opener (the build ships neither yet,
     // so the opener names the missing file and the page stays).
     figlio<QPushButton>(p3, "CmdDM").click();
@@ -568,3 +571,157 @@ TEST_F(ProvaPaginaRami, UnaInclinazioneCheNonSiDisegnaTogliLAsseEChiudeFine) {
 }
 
 } // namespace
+
+namespace {
+
+// Page 3 with three arms and their axes: every button open.
+class ProvaPulsantiRami : public ProvaPaginaRami {
+protected:
+    UfAnuRami& treRamiConAsse() {
+        UfAnuRami& p3 = finoAiRami("3");
+        for (int k = 1; k <= 3; ++k) {
+            scegliAsse(p3, 90 + 120 * (k - 1));
+            if (k < 3) p3.cbSucc_Click();
+        }
+        finestre.messaggi->clear();
+        return p3;
+    }
+};
+
+} // namespace
+
+TEST_F(ProvaPulsantiRami, IControlliDiDeflessioneSeguonoSoloLaCasella) {
+    UfAnuRami& p3 = treRamiConAsse();
+    ASSERT_TRUE(abilitato(p3, "tbControlloDMBETA"));
+    const char* controlli[] = {"FrameDM",           "ImageAnuDM",
+                               "tbControlloDMBETA", "tbControlloDMBETATot",
+                               "cbSuggerimento",    "CheckBoxFVAL"};
+    auto& dm = figlio<QCheckBox>(p3, "CheckBoxDM");
+    figlio<QTabWidget>(p3, "MultiPage1").setCurrentIndex(2);
+    // Unticked as the page opens: hidden although every arm has its axis.
+    EXPECT_FALSE(dm.isChecked());
+    for (const char* c : controlli)
+        EXPECT_TRUE(figlio<QWidget>(p3, c).isHidden()) << c;
+    for (bool spunta : {true, false, true}) {
+        SCOPED_TRACE(spunta);
+        dm.click();
+        ASSERT_EQ(dm.isChecked(), spunta);
+        for (const char* c : controlli)
+            EXPECT_EQ(figlio<QWidget>(p3, c).isHidden(), !spunta) << c;
+        // Whether they can be pressed is the axes' business, not the box's.
+        EXPECT_TRUE(abilitato(p3, "tbControlloDMBETATot"));
+    }
+    // "Indicazioni progettuali": the hints, modal over the page.
+    bool vista = false;
+    prova::quandoModale<AnuloCADindicazioniProg>([&](AnuloCADindicazioniProg& w) {
+        vista = os::windowList().find(os::handleOf(w))->owner == os::handleOf(p3);
+        w.close();
+    });
+    figlio<QPushButton>(p3, "cbSuggerimento").click();
+    EXPECT_TRUE(vista);
+    EXPECT_TRUE(p3.isVisible());
+}
+
+TEST_F(ProvaPulsantiRami, LAngoloDiConflittoAvvisaSoloQuandoSiSblocca) {
+    UfAnuRami& p3 = treRamiConAsse();
+    QLineEdit& angolo = casella(p3, CampoRami::tbAngoloConflitto);
+    auto& blocca = figlio<QToolButton>(p3, "cmdBLOCCA");
+    auto& sblocca = figlio<QToolButton>(p3, "cmdSBLOCCA");
+    ASSERT_FALSE(angolo.isEnabled());
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        finestre.messaggi->clear();
+        // The visible picture button unlocks: a warning every time.
+        ASSERT_FALSE(blocca.isHidden());
+        blocca.click();
+        EXPECT_TRUE(angolo.isEnabled());
+        EXPECT_TRUE(blocca.isHidden());
+        EXPECT_FALSE(sblocca.isHidden());
+        ASSERT_EQ(finestre.messaggi->shown().size(), 1u);
+        const auto& m = finestre.messaggi->shown()[0];
+        EXPECT_EQ(m.text,
+                  "Attenzione! Il valore dell'angolo di conflitto calcolato da AnuloCAD sta per "
+                  "essere modificato manualmente.\nScelta sconsigliata! La verifica "
+                  "prestazionale potrebbe essere compromessa.");
+        EXPECT_EQ(m.flags, 4112);
+        // Locking again is silent.
+        sblocca.click();
+        EXPECT_FALSE(angolo.isEnabled());
+        EXPECT_FALSE(blocca.isHidden());
+        EXPECT_TRUE(sblocca.isHidden());
+        EXPECT_EQ(finestre.messaggi->shown().size(), 1u);
+    }
+}
+
+TEST_F(ProvaPulsantiRami, IPulsantiDelDisegnoDallaPagina) {
+    UfAnuRami& p3 = treRamiConAsse();
+    ASSERT_EQ(p3.lbRamoNum(), 3);
+    doc.Layers().Add("STRADE");
+    stato().SessioneCAD.LayerCorrente = doc.Layers().Item("STRADE");
+
+    // A field out of its limits: its message, nothing drawn, the page stays.
+    const auto quante = doc.ModelSpace().Count();
+    p3.setTesto(CampoRami::tbLargIngresso, "17");
+    for (const char* b : {"cbAnteprima", "cbAntTOT", "cbAvanti"}) {
+        SCOPED_TRACE(b);
+        finestre.messaggi->clear();
+        figlio<QPushButton>(p3, b).click();
+        ASSERT_EQ(testiMostrati().size(), 1u);
+        EXPECT_EQ(testiMostrati()[0],
+                  "La 'larghezza ingresso' non può essere inferiore a 3,50 m. o superiore a 16 m.");
+        EXPECT_EQ(doc.ModelSpace().Count(), quante);
+        EXPECT_TRUE(p3.isVisible());
+    }
+    p3.setTesto(CampoRami::tbLargIngresso, "4,5");
+
+    // The arm preview: arm 3 alone, then its settled radius on the page.
+    input->point({0, 0, 0});
+    figlio<QPushButton>(p3, "cbAnteprima").click();
+    EXPECT_EQ(entitaConTag("Ramo1"), entitaConTag("Ramo1AsseRamo"));
+    EXPECT_GT(entitaConTag("Ramo3"), entitaConTag("Ramo3AsseRamo"));
+    EXPECT_EQ(p3.testo(CampoRami::tbRaggioIngresso),
+              TestoNumero(stato().DatiRamo.RaggioIngresso[3]));
+    EXPECT_TRUE(p3.isVisible());
+
+    // The visibility view from its tab, then "Fine".
+    input->point({0, 0, 0});
+    figlio<QTabWidget>(p3, "MultiPage1").setCurrentIndex(3);
+    figlio<QPushButton>(p3, "CommandButton3").click();
+    EXPECT_TRUE(p3.isVisible());
+    EXPECT_FALSE(doc.Layers().Item(layer::Visibilita).LayerOn());
+    EXPECT_TRUE(doc.Layers().Item(layer::AngoloBeta).LayerOn());
+    EXPECT_EQ(input->remaining(), 0u);
+
+    figlio<QPushButton>(p3, "cbAvanti").click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ProceduraProgetto().pagina3Caricata());
+    EXPECT_FALSE(ProceduraProgetto().pagina1Caricata());
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_GT(entitaConTag("Ramo" + std::to_string(k)),
+                  entitaConTag("Ramo" + std::to_string(k) + "AsseRamo"));
+    EXPECT_EQ(doc.ActiveLayer().Name(), "STRADE");
+    EXPECT_FALSE(doc.Layers().Item(layer::AngoloBeta).LayerOn());
+    EXPECT_EQ(doc.commandLine().back(), "Rotatoria inserita correttamente.\n");
+}
+
+TEST_F(ProvaPulsantiRami, AnnullaLasciaIlDisegnoEIStatiDeiLayer) {
+    UfAnuRami& p3 = treRamiConAsse();
+    doc.Layers().Add("STRADE");
+    stato().SessioneCAD.LayerCorrente = doc.Layers().Item("STRADE");
+    input->point({0, 0, 0});
+    figlio<QPushButton>(p3, "cbAntTOT").click();
+    const auto quante = doc.ModelSpace().Count();
+    const bool conflitto = doc.Layers().Item(layer::AngoloConflitto).LayerOn();
+    const bool beta = doc.Layers().Item(layer::AngoloBeta).LayerOn();
+    figlio<QPushButton>(p3, "cbAnnulla").click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ProceduraProgetto().pagina3Caricata());
+    EXPECT_FALSE(ProceduraProgetto().pagina2Caricata());
+    EXPECT_FALSE(ProceduraProgetto().pagina1Caricata());
+    EXPECT_EQ(doc.ModelSpace().Count(), quante);
+    EXPECT_EQ(doc.Layers().Item(layer::AngoloConflitto).LayerOn(), conflitto);
+    EXPECT_EQ(doc.Layers().Item(layer::AngoloBeta).LayerOn(), beta);
+    EXPECT_EQ(doc.ActiveLayer().Name(), "STRADE");
+    EXPECT_FALSE(RichiesteFinestraHost().empty());
+    EXPECT_EQ(RichiesteFinestraHost().back(), "AttivaAutoCAD");
+}

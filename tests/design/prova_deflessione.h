@@ -40,9 +40,10 @@ public:
     int cBoxBetaIndice() const override { return p3_.cBoxBeta; }
     int cBoxBetaVoci() const override { return anulo::stato().DatiGenerali.NumRami + 1; }
     bool checkBoxDM() const override { return dm; }
-    void MemorizzaDatiRamo(int ramo) override {
+    bool MemorizzaDatiRamo(int ramo) override {
         passi.push_back("M" + std::to_string(ramo));
         anulo::stato().DatiRamo.RamoBeta[ramo] = static_cast<std::int16_t>(p3_.cBoxBeta);
+        return true;
     }
     void CaricaDatiRamo(int ramo) override {
         passi.push_back("C" + std::to_string(ramo));

@@ -9,6 +9,7 @@ Output, one record per line, fields separated by tabs:
   ENT    type    layer   tag ("" when the entity carries none)
   REC    code    value   (the record, its application name first, in order;
                           reals written with repr)
+  LAYER  name    on|off
 """
 import sys
 
@@ -21,6 +22,8 @@ def main(path, app):
     print(f"AUDIT\t{len(auditor.errors)}\t{len(auditor.fixes)}")
     for e in auditor.errors:
         print(f"ERROR\t{e.message}")
+    for layer in doc.layers:
+        print(f"LAYER\t{layer.dxf.name}\t{'on' if layer.is_on() else 'off'}")
     record = []
     for e in doc.modelspace():
         tag = ""

@@ -18,6 +18,7 @@
 #include "platform/os/processes.h"
 #include "platform/os/program_end.h"
 #include "platform/os/qt_windows.h"
+#include "prova_avvio.h"
 #include "prova_host.h"
 #include "support/ambiente_finestre.h"
 #include "support/finestre_prova.h"
@@ -39,8 +40,6 @@ using namespace anulo;
 
 namespace {
 
-const fs::path kReale = ANULO_TEST_INSTALL_DIR;
-constexpr const char* kVoce = "CAD integrato AnuloCAD 2014 - Italiano";
 constexpr const char* kNotaCaricato = "AnuloCAD caricato correttamente.\nComando:";
 
 std::string righeComando(const cad::Document& d) {
@@ -50,55 +49,7 @@ std::string righeComando(const cad::Document& d) {
     return tutto;
 }
 
-class AvvioPerRilascio : public testing::Test {
-protected:
-    prova::AmbienteFinestre amb;
-    fs::path inst;
-    std::unique_ptr<AnuloCAD> w;
-    std::string runtimePrima_;
-
-    void SetUp() override {
-        inst = amb.cartella / "AnuloCAD";
-        fs::create_directories(inst / "Exe");
-        fs::create_directories(inst / "Tmp");
-        fs::create_directories(inst / "CAD integrato");
-        fs::copy_file(kReale / "CAD integrato" / "installazione.reg",
-                      inst / "CAD integrato" / "installazione.reg");
-        for (const char* c : {"Image", "Support", "Dwt"})
-            fs::create_directory_symlink(kReale / c, inst / c);
-        std::ofstream(inst / "AnuloCAD 2014") << "";
-        if (const char* r = std::getenv("ANULO_RUNTIME_DIR")) runtimePrima_ = r;
-        setenv("ANULO_RUNTIME_DIR", (amb.cartella / "runtime").c_str(), 1);
-        ImpostaAvvioHost(AvviaHostPerRilascio);
-        RegistraComandiConnessione();
-        ScriviImpostazione(imp::AnuloCAD_Path, inst.string() + "/");
-        ScriviImpostazione(imp::AutoCADScelto, kVoce);
-        ScriviImpostazione(imp::Intro, "0");
-    }
-    void TearDown() override {
-        for (int c = kPrimoCodiceComando; c <= kUltimoCodiceComando; ++c)
-            RimuoviComando(c);
-        ImpostaNuovoProgetto({});
-        stato().SessioneCAD = {};
-        host::stopInProcessHost();
-        w.reset();
-        ImpostaAvvioHost({});
-        os::setInstallationFolder("");
-        setenv("ANULO_RUNTIME_DIR", runtimePrima_.c_str(), 1);
-    }
-    // The per-release executable as the launcher starts it, loaded: its load
-    // presses the start button.
-    AnuloCAD& avvia(std::vector<std::string> argomenti = {}) {
-        ScriviImpostazione(imp::Primo, "1");
-        ScriviImpostazione(imp::Lanciatore, "55-1");
-        w = std::make_unique<AnuloCAD>(
-            ProcessoAvviato{(inst / "Exe").string(), "Qv_2014", std::move(argomenti), "55-1"});
-        w->Form_Load();
-        return *w;
-    }
-    host::RunningHost* cad() { return host::inProcessHost(); }
-};
-
+class AvvioPerRilascio : public prova::ProvaAvvioPerRilascio {};
 } // namespace
 
 TEST_F(AvvioPerRilascio, DalClicAllaNotaDiCaricamento) {
@@ -126,7 +77,7 @@ TEST_F(AvvioPerRilascio, DalClicAllaNotaDiCaricamento) {
 
     // The exact command line the host was started with is on the clipboard
     // (the host's folder as its installation record gives it).
-    const std::string attesa = "\"" + kReale.string() + "/CAD integrato/CAD integrato.Exe\"" +
+    const std::string attesa = "\"" + prova::kInstallazioneReale.string() + "/CAD integrato/CAD integrato.Exe\"" +
                                " /nologo /t \"" + altrove.string() +
                                "/Dwt\\AnuloCAD 2014.Dwt\" /p AnuloCAD2014";
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), attesa);
