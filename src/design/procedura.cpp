@@ -6,6 +6,7 @@
 #include "data/stato.h"
 #include "platform/cad/host_error.h"
 #include "data/xdata_rotatoria.h"
+#include "design/deflessione_rami.h"
 #include "design/finestre_dm.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
@@ -104,10 +105,13 @@ PagineProgetto Procedura::pagineProgetto() {
 }
 
 Procedura& ProceduraProgetto() {
-    static Procedura procedura(RuoloProcedura{
-        "AnuloCAD 2014 - Disegno assistito rotatorie", pagineProgetto, CancellaRotatoria,
-        CorreggiSeparatoriInserimento, [] { PreparaDatiXData(); }, ApriPaginaRamiProgetto,
-        MostraTabellaDM, {}, {}});
+    static Procedura procedura([] {
+        RuoloProcedura r{"AnuloCAD 2014 - Disegno assistito rotatorie", pagineProgetto,
+                         CancellaRotatoria, CorreggiSeparatoriInserimento,
+                         [] { PreparaDatiXData(); }, ApriPaginaRamiProgetto, MostraTabellaDM, {}, {}};
+        ImpostaAzioniDeflessione(r.azioniRami);
+        return r;
+    }());
     return procedura;
 }
 
