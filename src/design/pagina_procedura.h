@@ -18,6 +18,8 @@ class PaginaProcedura : public QDialog {
 public:
     explicit PaginaProcedura(Procedura& procedura) : procedura_(procedura) {}
 
+    Procedura& procedura() { return procedura_; }
+
 protected:
     // The title-bar button is "Annulla".
     void closeEvent(QCloseEvent* e) override;

@@ -13,7 +13,9 @@
 #include "data/stato.h"
 #include "data/xdata_rotatoria.h"
 #include "design/immagini_progetto.h"
+#include "design/deflessione_rami.h"
 #include "design/procedura.h"
+#include "design/verifica_beta.h"
 #include "engine/asse_ramo.h"
 #include "engine/varia_asse.h"
 #include "host/controlli.h"
@@ -546,22 +548,32 @@ void UfAnuRami::chiudi() {
 void UfAnuRami::InizializzacBoxBeta() {
     const QSignalBlocker quieto(cBoxBeta_);
     cBoxBeta_->clear();
-    cBoxBeta_->addItem("-SELEZIONARE-");
-    const PaginaGenerale* p1 = procedura_.ruolo().pagine().generale;
     const int n = std::clamp<int>(stato().DatiGenerali.NumRami, 3, 7);
-    for (int k = 1; k <= n; ++k)
-        cBoxBeta_->addItem(
-            TestoQt(std::string(1, char('A' + k - 1)) + " - " + (p1 ? p1->tbDescrRamo(k) : "")));
+    for (const std::string& voce : VociCBoxBeta(procedura_.ruolo().pagine().generale, n))
+        cBoxBeta_->addItem(TestoQt(voce));
     cBoxBeta_->setCurrentIndex(0);
     MultiPage1_->setCurrentIndex(0);
 }
 
 void UfAnuRami::cBoxBeta_Change() {
-    // An arm is never paired with itself.
-    const int i = lbRamoNum();
-    if (cBoxBeta_->currentIndex() != i) return;
-    cBoxBeta_->setCurrentIndex(0);
-    stato().DatiRamo.RamoBeta[i] = 0;
+    CambioCBoxBeta(DeflessioneRami::di(*this));
+}
+
+void UfAnuRami::setLbRamoNum(int ramo) {
+    lbRamoNum_->setText(QString::number(ramo));
+}
+
+int UfAnuRami::cBoxBetaVoci() const {
+    return cBoxBeta_->count();
+}
+
+bool UfAnuRami::checkBoxDM() const {
+    return CheckBoxDM_->isChecked();
+}
+
+void UfAnuRami::mostraRamoErrato() {
+    MultiPage1_->setCurrentIndex(0);
+    statoAsse();
 }
 
 bool UfAnuRami::eventFilter(QObject* oggetto, QEvent* evento) {

@@ -62,6 +62,13 @@ public:
     // Unloaded with pages 1 and 2, as closing it does.
     void chiudi() override;
     void InizializzacBoxBeta();
+    // What the deflection check reads and drives beyond the arm fields.
+    void setLbRamoNum(int ramo);
+    int cBoxBetaVoci() const;
+    bool checkBoxDM() const;
+    // The arm on show after a check stopped on one of its fields: its data tab
+    // in front, its axis state.
+    void mostraRamoErrato();
 
     void Casella_Exit(CampoRami campo);
     void Casella_MouseDown(CampoRami campo);

@@ -6,6 +6,7 @@
 #include "data/layer_sistema.h"
 #include "data/stato.h"
 #include "data/xdata_rotatoria.h"
+#include "design/deflessione_rami.h"
 #include "design/finestre_dm.h"
 #include "design/consegna_progetto.h"
 #include "design/fine_progetto.h"
@@ -100,20 +101,21 @@ PagineProgetto Procedura::pagineProgetto() {
 }
 
 Procedura& ProceduraProgetto() {
-    static Procedura procedura(RuoloProcedura{
-        "AnuloCAD 2014 - Disegno assistito rotatorie", pagineProgetto, CancellaRotatoria,
-        CorreggiSeparatoriInserimento, [] { PreparaDatiXData(); }, ApriPaginaRamiProgetto,
-        MostraTabellaDM, {},
-        AzioniPaginaRami{.cbAnteprima = AnteprimaRamo,
-                         .cbAntTOT = AnteprimaTotale,
-                         .CommandButton3 = VerificaVisibilita,
-                         .cbAvanti = [](UfAnuRami& p) { FineProgetto(p); },
-                         .btSalva = [](UfAnuRami& p) { SalvaProgetto(p); },
-                         .cmdLinkANULO = [](UfAnuRami& p) { ConsegnaProgetto(p); },
-                         .cbSuggerimento = [](UfAnuRami& p) { MostraIndicazioniProg(p); },
-                         // the deflection checks come with their own issue
-                         .tbControlloDMBETA = {},
-                         .tbControlloDMBETATot = {}}});
+    static Procedura procedura([] {
+        RuoloProcedura r{
+            "AnuloCAD 2014 - Disegno assistito rotatorie", pagineProgetto, CancellaRotatoria,
+            CorreggiSeparatoriInserimento, [] { PreparaDatiXData(); }, ApriPaginaRamiProgetto,
+            MostraTabellaDM, {},
+            AzioniPaginaRami{.cbAnteprima = AnteprimaRamo,
+                             .cbAntTOT = AnteprimaTotale,
+                             .CommandButton3 = VerificaVisibilita,
+                             .cbAvanti = [](UfAnuRami& p) { FineProgetto(p); },
+                             .btSalva = [](UfAnuRami& p) { SalvaProgetto(p); },
+                             .cmdLinkANULO = [](UfAnuRami& p) { ConsegnaProgetto(p); }}};
+        // The two deflection checks and the design hints.
+        ImpostaAzioniDeflessione(r.azioniRami);
+        return r;
+    }());
     return procedura;
 }
 

@@ -19,6 +19,9 @@ inline std::string VerificaNonEseguita(const std::string& progetto) {
     return "[Progetto " + progetto + "]: " + "Verifica deflessione - D.M. 19.04.06 non eseguita!";
 }
 inline constexpr const char* ParametriErrati = "Parametri errati!";
+inline std::string VerificaInterrotta(const std::string& causa) {
+    return "Verifica deflessione interrotta: " + causa;
+}
 
 // The result grid.
 inline constexpr const char* IntestazioneInizio = "Inizio manovra";

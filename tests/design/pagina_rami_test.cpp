@@ -28,28 +28,8 @@ namespace {
 
 using prova::figlio;
 
-constexpr const char* kIntegrato = "CAD integrato AnuloCAD 2014 - Italiano";
-
 class ProvaPaginaRami : public prova::ProvaProcedura {
 protected:
-    // Pages 1 and 2 with `rami` arms, the centre at the origin (ring radius
-    // 35), then "Avanti >": page 3 on arm 1.
-    UfAnuRami& finoAiRami(const std::string& rami = "5", const std::string& voce = kIntegrato) {
-        ScriviImpostazione(imp::AutoCADScelto, voce);
-        avvia("Rotonda", rami).cbAvanti_Click();
-        UfAnuGEN1& p2 = ProceduraProgetto().pagina2();
-        input->point({0, 0, 0});
-        p2.cbPuntoCentrale_Click();
-        p2.cbAvanti_Click();
-        return ProceduraProgetto().pagina3();
-    }
-    // The axis of the arm shown picked from outside towards the ring, pointing out at `gradi`.
-    void scegliAsse(UfAnuRami& p3, double gradi) {
-        const double a = gradi / 180 * M_PI;
-        input->point({100 * std::cos(a), 100 * std::sin(a), 0})
-            .point({40 * std::cos(a), 40 * std::sin(a), 0});
-        p3.cbAsseRamo_Click();
-    }
     QLineEdit& casella(UfAnuRami& p3, CampoRami c) {
         return figlio<QLineEdit>(p3, CampoRamoDi(c).nome);
     }
@@ -505,10 +485,11 @@ TEST_F(ProvaPaginaRami, LeSchedeDeiControlliNascondonoLaRigaDellAsse) {
         EXPECT_EQ(figlio<QWidget>(p3, "frmOpzioni").isHidden(), !dati);
     }
 
-    // The buttons whose actions come later call what the role gives them.
+    // The buttons call what the role gives them; an empty action does nothing.
     std::vector<std::string> azioni;
     auto& a = ProceduraProgetto().ruolo().azioniRami;
-    const AzioniPaginaRami progetto = a;
+    const AzioniPaginaRami delRuolo = a;
+    a = {};
     a.cbAntTOT = [&](UfAnuRami&) { azioni.push_back("Anteprima Totale"); };
     a.cbAvanti = [&](UfAnuRami& p) {
         EXPECT_EQ(&p, &p3);
@@ -518,7 +499,7 @@ TEST_F(ProvaPaginaRami, LeSchedeDeiControlliNascondonoLaRigaDellAsse) {
     for (const char* b : {"cbAvanti", "tbControlloDMBETATot", "tbControlloDMBETA", "cbAntTOT"})
         figlio<QPushButton>(p3, b).click();
     EXPECT_EQ(azioni, (std::vector<std::string>{"Fine", "Totale", "Anteprima Totale"}));
-    a = progetto;
+    a = delRuolo;
     // The decree and the guide go to the document opener (the build ships neither yet,
     // so the opener names the missing file and the page stays).
     figlio<QPushButton>(p3, "CmdDM").click();

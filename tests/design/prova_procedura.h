@@ -4,12 +4,14 @@
 #pragma once
 
 #include "data/finestra_host.h"
+#include "data/impostazioni.h"
 #include "data/layer_sistema.h"
 #include "data/schema_finestre.h"
 #include "data/stato.h"
 #include "design/avvia_inserimento.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
+#include "design/pagina_rami.h"
 #include "design/procedura.h"
 #include "design/prova_pagine.h"
 #include "engine/prova_motore.h"
@@ -32,6 +34,8 @@
 namespace prova {
 
 using namespace anulo;
+
+inline constexpr const char* kCADIntegrato = "CAD integrato AnuloCAD 2014 - Italiano";
 
 class ProvaProcedura : public ProvaPagine {
 protected:
@@ -60,6 +64,24 @@ protected:
         input->point(centro);
         p2.cbPuntoCentrale_Click();
         return p2;
+    }
+    // Pages 1 and 2 with `rami` arms, the centre at the origin (ring radius
+    // 35), then "Avanti >": page 3 on arm 1.
+    UfAnuRami& finoAiRami(const std::string& rami = "5", const std::string& voce = kCADIntegrato) {
+        ScriviImpostazione(imp::AutoCADScelto, voce);
+        avvia("Rotonda", rami).cbAvanti_Click();
+        UfAnuGEN1& p2 = ProceduraProgetto().pagina2();
+        input->point({0, 0, 0});
+        p2.cbPuntoCentrale_Click();
+        p2.cbAvanti_Click();
+        return ProceduraProgetto().pagina3();
+    }
+    // The axis of the arm shown picked from outside towards the ring, pointing out at `gradi`.
+    void scegliAsse(UfAnuRami& p3, double gradi) {
+        const double a = gradi / 180 * M_PI;
+        input->point({100 * std::cos(a), 100 * std::sin(a), 0})
+            .point({40 * std::cos(a), 40 * std::sin(a), 0});
+        p3.cbAsseRamo_Click();
     }
     // The outer circles of the project's rings outside the backup layer.
     int cerchiEsterniDelProgetto() const {
