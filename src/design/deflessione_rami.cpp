@@ -58,12 +58,11 @@ bool DeflessioneRami::checkBoxDM() const {
     return pagina_.checkBoxDM();
 }
 
-void DeflessioneRami::MemorizzaDatiRamo(int ramo) {
-    ramoNonMemorizzato_ = pagina_.MemorizzaDatiRamo(ramo) ? 0 : ramo;
+bool DeflessioneRami::MemorizzaDatiRamo(int ramo) {
+    return pagina_.MemorizzaDatiRamo(ramo);
 }
 
 bool DeflessioneRami::VerificaDatiRamo(int ramo) {
-    if (ramo == ramoNonMemorizzato_) return false;
     return pagina_.VerificaDatiRamo(ramo);
 }
 

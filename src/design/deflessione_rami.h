@@ -26,7 +26,7 @@ public:
     int cBoxBetaIndice() const override;
     int cBoxBetaVoci() const override;
     bool checkBoxDM() const override;
-    void MemorizzaDatiRamo(int ramo) override;
+    bool MemorizzaDatiRamo(int ramo) override;
     void CaricaDatiRamo(int ramo) override;
     bool VerificaDatiRamo(int ramo) override;
     void correggiSeparatori() override;
@@ -38,9 +38,6 @@ private:
     explicit DeflessioneRami(UfAnuRami& pagina);
 
     UfAnuRami& pagina_;
-    // The arm whose boxes could not be stored (a box without a number): its
-    // message is shown already, and the check must not go on with old values.
-    int ramoNonMemorizzato_ = 0;
 };
 
 // The deflection entries of page 3's buttons: "Verifica singola deflessione",

@@ -221,8 +221,8 @@ void VerificaSingolaDeflessione(PaginaDeflessione& pagina) {
     pagina.correggiSeparatori();
     stato().StatoComando.bParametriErrati = false;
     const int c = pagina.rami().lbRamoNum();
-    pagina.MemorizzaDatiRamo(c);
-    if (!pagina.VerificaDatiRamo(c)) return;
+    // A box without a number was refused with its message: no check on old values.
+    if (!pagina.MemorizzaDatiRamo(c) || !pagina.VerificaDatiRamo(c)) return;
     SceltaNelDisegno(pagina.finestra(), [&] {
         if (RidisegnaTuttiIRami(pagina.rami(), RidisegnoRami::Controllo))
             DisegnaAngoliBeta(1, pagina);
@@ -232,7 +232,7 @@ void VerificaSingolaDeflessione(PaginaDeflessione& pagina) {
 void VerificaTotaleDeflessione(PaginaDeflessione& pagina) {
     stato().StatoComando.bParametriErrati = false;
     const int c = pagina.rami().lbRamoNum();
-    pagina.MemorizzaDatiRamo(c);
+    if (!pagina.MemorizzaDatiRamo(c)) return;
     const int e = pagina.cBoxBetaIndice();
     int ramoErrato = 0;
     // The page comes back on screen however the check ends.
@@ -243,8 +243,7 @@ void VerificaTotaleDeflessione(PaginaDeflessione& pagina) {
             pagina.setLbRamoNum(i);
             pagina.CaricaDatiRamo(i);
             pagina.correggiSeparatori();
-            pagina.MemorizzaDatiRamo(i);
-            if (!pagina.VerificaDatiRamo(i)) {
+            if (!pagina.MemorizzaDatiRamo(i) || !pagina.VerificaDatiRamo(i)) {
                 ramoErrato = i;
                 return;
             }
