@@ -5,6 +5,7 @@
 // preview and the cancel.
 #include "data/dati_rami.h"
 #include "data/impostazioni.h"
+#include "data/limiti_ramo_attesi.h"
 #include "data/numeri.h"
 #include "data/progetto_rotonda.h"
 #include "design/pagina_rami.h"
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 
 using namespace anulo;
@@ -164,88 +166,52 @@ TEST_F(ProvaPaginaRamiModifica, SiApreSulPrimoRamoConICampiDelFileDiLavoroPerOgn
 TEST_F(ProvaPaginaRamiModifica, ILimitiSonoQuelliDellaPaginaDiProgettoUnAvvisoPerRegola) {
     UfAnuRami& p3 = finoAPagina3();
     using R = rec::DatiRamo;
-    const std::string m[13] = {
-        "",
-        "La 'larghezza ingresso' non può essere inferiore a 3,50 m. o superiore a 16 m.",
-        "La 'semi larghezza' ingresso non può essere inferiore a 1,90 m. o superiore a 12,50 m.",
-        "La 'Larghezza ingresso' non può essere < della 'Semi larghezza accesso'",
-        "La 'lunghezza svasatura' non può essere inferiore a 1 m. o superiore a 9999 m.",
-        "'L'angolo di conflitto' non può essere inferiore a 0° o superiore a 77°",
-        "La 'larghezza uscita' non può essere inferiore a 4 m. o superiore a 16 m.",
-        "La 'semi larghezza' uscita non può essere inferiore a 1,90 m. o superiore a 12,50 m.",
-        "'L'offset isola' non può essere inferiore a 0,1 m. o superiore a 3 m.",
-        "Il 'raggio smusso' isola non può essere inferiore a 0,1 m. o superiore a 3 m.",
-        "La 'larghezza isola' non può essere inferiore a 1,50 m. o superiore a 30 m.",
-        "Il 'raggio uscita' non può essere inferiore a 4 m. o superiore a 9999 m.",
-        "Il 'raggio di ingresso' non può essere inferiore a 4 m. o superiore a 9999 m.",
+    // The eleven limited arrays with their bounds, in the order of their checks.
+    struct Limite {
+        PerRamo<double> R::*array;
+        double minimo, massimo;
+        int regola;
     };
-    using Valore = std::pair<PerRamo<double> R::*, double>;
+    const Limite limiti[] = {
+        {&R::LargIngresso, 3.5, 16, 1},      {&R::LargAccesso, 1.9, 12.5, 2},
+        {&R::LungSvasatura, 1, 9999, 4},     {&R::AngoloConflitto, 0.01, 77, 5},
+        {&R::LargUscita, 4, 16, 6},          {&R::LargStradaUscita, 1.9, 12.5, 7},
+        {&R::OffsetIsola, 0.1, 3, 8},        {&R::RaggioSmussoIsola, 0.1, 3, 9},
+        {&R::LargIsola, 1.5, 30, 10},        {&R::RaggioUscita, 4, 9999, 11},
+        {&R::RaggioIngresso, 4, 9999, 12},
+    };
     struct Caso {
-        std::vector<Valore> valori;
-        std::vector<int> regole; // broken, in the order the boxes come
-    };
-    const Caso casi[] = {
-        {{{&R::LargIngresso, 3.5}}, {}},
-        {{{&R::LargIngresso, 16}}, {}},
-        {{{&R::LargIngresso, 16.01}}, {1}},
-        {{{&R::LargIngresso, 3.49}, {&R::LargAccesso, 3.5}}, {1, 3}},
-        {{{&R::LargIngresso, 3.5}, {&R::LargAccesso, 3.5}}, {3}},
-        {{{&R::LargAccesso, 1.9}}, {}},
-        {{{&R::LargAccesso, 1.89}}, {2}},
-        {{{&R::LargIngresso, 13}, {&R::LargAccesso, 12.5}}, {}},
-        {{{&R::LargIngresso, 13}, {&R::LargAccesso, 12.51}}, {2}},
-        {{{&R::LungSvasatura, 1}}, {}},
-        {{{&R::LungSvasatura, 9999}}, {}},
-        {{{&R::LungSvasatura, 0.99}}, {4}},
-        {{{&R::LungSvasatura, 10000}}, {4}},
-        {{{&R::AngoloConflitto, 0}}, {5}},
-        {{{&R::AngoloConflitto, 0.01}}, {}},
-        {{{&R::AngoloConflitto, 77}}, {}},
-        {{{&R::AngoloConflitto, 77.01}}, {5}},
-        {{{&R::LargUscita, 4}}, {}},
-        {{{&R::LargUscita, 3.99}}, {6}},
-        {{{&R::LargUscita, 16.01}}, {6}},
-        {{{&R::LargStradaUscita, 12.5}}, {}},
-        {{{&R::LargStradaUscita, 1.89}}, {7}},
-        {{{&R::OffsetIsola, 3}}, {}},
-        {{{&R::OffsetIsola, 0.09}}, {8}},
-        {{{&R::RaggioSmussoIsola, 0.1}}, {}},
-        {{{&R::RaggioSmussoIsola, 3.01}}, {9}},
-        {{{&R::LargIsola, 1.5}}, {}},
-        {{{&R::LargIsola, 30.01}}, {10}},
-        {{{&R::RaggioUscita, 9999}}, {}},
-        {{{&R::RaggioUscita, 3.99}}, {11}},
-        {{{&R::RaggioIngresso, 4}}, {}},
-        {{{&R::RaggioIngresso, 10000}}, {12}},
-        {{{&R::LargIngresso, 20}, {&R::OffsetIsola, 0}, {&R::RaggioIngresso, 3}}, {1, 8, 12}},
-    };
-    const Valore validi[] = {
-        {&R::LargIngresso, 5},        {&R::LargAccesso, 3},  {&R::LungSvasatura, 25},
-        {&R::AngoloConflitto, 30},    {&R::RaggioIngresso, 12}, {&R::LargUscita, 4.5},
-        {&R::LargStradaUscita, 3.5},  {&R::OffsetIsola, 0.8}, {&R::RaggioSmussoIsola, 0.5},
-        {&R::LargIsola, 5},           {&R::RaggioUscita, 12},
+        const char* dove;
+        double fuori; // away from the bound: 0 on it
+        bool sopra;
     };
     auto& r = stato().DatiRamo;
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(::testing::PrintToString(c.regole) + " " + std::to_string(c.valori[0].second));
-        for (const auto& [array, v] : validi)
-            (r.*array)[2] = v;
-        for (const auto& [array, v] : c.valori)
-            (r.*array)[2] = v;
+    for (const Caso c : {Caso{"on the lower bounds", 0, false}, Caso{"on the upper bounds", 0, true},
+                         Caso{"just below", -0.01, false}, Caso{"just above", 0.01, true}}) {
+        SCOPED_TRACE(c.dove);
+        for (const Limite& l : limiti)
+            (r.*l.array)[2] = (c.sopra ? l.massimo : l.minimo) + c.fuori;
         finestre.messaggi->clear();
-        EXPECT_EQ(p3.VerificaDatiRamo(2), c.regole.empty());
+        EXPECT_EQ(p3.VerificaDatiRamo(2), c.fuori == 0);
+        // Entry wider than the approach at every bound: every other check, in order.
         std::vector<std::string> attesi;
-        for (int regola : c.regole)
-            attesi.push_back(m[regola]);
+        if (c.fuori != 0)
+            for (const Limite& l : limiti)
+                attesi.push_back(prova::kMessaggiLimitiRamo[l.regola]);
         EXPECT_EQ(testiMostrati(), attesi);
         for (const auto& x : finestre.messaggi->shown()) {
             EXPECT_EQ(x.flags, 4144);
             EXPECT_EQ(x.title, " Attenzione");
         }
-        // The values stay as they are.
-        for (const auto& [array, v] : c.valori)
-            EXPECT_EQ((r.*array)[2], v);
     }
+    // Equal widths break the tie between entry and approach alone; the values stay.
+    for (const Limite& l : limiti)
+        (r.*l.array)[2] = l.minimo;
+    r.LargIngresso[2] = r.LargAccesso[2] = 4;
+    finestre.messaggi->clear();
+    EXPECT_FALSE(p3.VerificaDatiRamo(2));
+    EXPECT_EQ(testiMostrati(), std::vector<std::string>{prova::kMessaggiLimitiRamo[3]});
+    EXPECT_EQ(r.LargIngresso[2], 4);
 
     // The store renews the arm blocks of the record; its fixed part stays the picked one's.
     ASSERT_TRUE(stato().XDataRotatoria.ValoriXDataRotatoria);
@@ -259,6 +225,43 @@ TEST_F(ProvaPaginaRamiModifica, ILimitiSonoQuelliDellaPaginaDiProgettoUnAvvisoPe
     EXPECT_EQ(valori[19 + 17 + 11].toNumber(), 6.0);
     EXPECT_EQ(std::vector<cad::Value>(valori.begin(), valori.begin() + 19), fisso);
     EXPECT_EQ(stato().XDataEntita.ValoriXData[1], cad::Value("Ramo2"));
+}
+
+// The page's own controls behave as on the design page, with this role's decree table.
+TEST_F(ProvaPaginaRamiModifica, CorsiePassoBloccoESchedeComeNelProgetto) {
+    UfAnuRami& p3 = finoAPagina3();
+    auto tabella = ProceduraModifica().ruolo().tabellaDM;
+    EXPECT_TRUE(tabella);
+    int tabelle = 0;
+    ProceduraModifica().ruolo().tabellaDM = [&](QWidget& proprietario) {
+        EXPECT_EQ(&proprietario, &p3);
+        ++tabelle;
+    };
+    finestre.messaggi->answer(os::mb::Yes);
+    p3.SelCorsie_SpinUp();
+    p3.SelCorsie_SpinUp();
+    ProceduraModifica().ruolo().tabellaDM = tabella;
+    EXPECT_EQ(p3.testo(CampoRami::tbCorsieIngresso), "2");
+    EXPECT_EQ(tabelle, 1);
+    ASSERT_EQ(testiMostrati().size(), 1u);
+    EXPECT_EQ(testiMostrati()[0].rfind("Attenzione!\nIngressi in rotatoria con più di due corsie", 0), 0u);
+    for (int k = 0; k < 12; ++k)
+        p3.SpinButton1_SpinUp();
+    EXPECT_EQ(p3.testo(CampoRami::txtStepAngolo), "10");
+    figlio<QToolButton>(p3, "cmdBLOCCA").click();
+    EXPECT_TRUE(figlio<QLineEdit>(p3, "tbAngoloConflitto").isEnabled());
+    EXPECT_EQ(testiMostrati().size(), 2u);
+    auto& schede = figlio<QTabWidget>(p3, "MultiPage1");
+    schede.setTabEnabled(2, true);
+    schede.setCurrentIndex(2);
+    EXPECT_FALSE(figlio<QWidget>(p3, "labelMASK").isHidden());
+    EXPECT_TRUE(figlio<QWidget>(p3, "frmOpzioni").isHidden());
+    schede.setCurrentIndex(0);
+    EXPECT_FALSE(figlio<QWidget>(p3, "frmOpzioni").isHidden());
+    // Each showing clears the finishing flag.
+    stato().StatoComando.bFineModifica = true;
+    p3.mostra();
+    EXPECT_FALSE(stato().StatoComando.bFineModifica);
 }
 
 TEST_F(ProvaPaginaRamiModifica, IlSegnoDiOgniRamoSeguePrecESucc) {
