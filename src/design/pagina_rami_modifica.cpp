@@ -68,7 +68,8 @@ bool UfAnuRami::ricostruisciAsseNonModificato(int ramo) {
     // a second copy would lie over it.
     PassaOltre([&] { procedura_.ruolo().cancella(ramo, 0); });
     const auto& d = s.DatiRamo;
-    return RicostruisciAsseRamo(ramo, d.AsseX1[ramo], d.AsseY1[ramo], d.AsseX2[ramo], d.AsseY2[ramo]);
+    return RicostruisciAsseRamo(ramo, d.AsseX1[ramo], d.AsseY1[ramo], d.AsseX2[ramo],
+                                d.AsseY2[ramo]);
 }
 
 void UfAnuRami::anteprimaRamoModifica() {

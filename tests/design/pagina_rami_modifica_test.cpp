@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QToolButton>
 
-
 using namespace anulo;
 
 namespace {
@@ -46,7 +45,8 @@ protected:
     // The axis of the arm on show picked from 70 m out towards the centre, pointing out at `gradi`.
     void scegliAsse(UfAnuRami& p3, double gradi) {
         const double a = gradi / 180 * prova::kPi;
-        input->point({kCentro.x + 70 * std::cos(a), kCentro.y + 70 * std::sin(a), 0}).point(kCentro);
+        input->point({kCentro.x + 70 * std::cos(a), kCentro.y + 70 * std::sin(a), 0})
+            .point(kCentro);
         p3.cbAsseRamo_Click();
     }
     void anteprima(UfAnuRami& p3) {
@@ -63,7 +63,8 @@ protected:
     std::map<std::pair<std::string, std::string>, int> perTagELayer() const {
         std::map<std::pair<std::string, std::string>, int> m;
         for (const cad::Entity& e : doc.ModelSpace().entities())
-            if (e.Layer() != layer::Bak && !prova::tagDi(e).empty()) ++m[{prova::tagDi(e), e.Layer()}];
+            if (e.Layer() != layer::Bak && !prova::tagDi(e).empty())
+                ++m[{prova::tagDi(e), e.Layer()}];
         return m;
     }
     int conTag(const std::string& tag) const {
@@ -118,7 +119,8 @@ TEST_F(ProvaPaginaRamiModifica, SiApreSulPrimoRamoConICampiDelFileDiLavoroPerOgn
     p3.setLabelMaskOpzRamoVisible(true);
     auto& beta = figlio<QComboBox>(p3, "cBoxBeta");
     ASSERT_EQ(beta.count(), kRami + 1);
-    EXPECT_EQ(beta.itemText(4).toStdString(), "D - " + ProceduraModifica().pagina1().tbDescrRamo(4));
+    EXPECT_EQ(beta.itemText(4).toStdString(),
+              "D - " + ProceduraModifica().pagina1().tbDescrRamo(4));
 
     // Every field of every arm as the work file holds it (two decimals, one entry lane).
     ProgettoRotonda lavoro;
@@ -143,7 +145,8 @@ TEST_F(ProvaPaginaRamiModifica, SiApreSulPrimoRamoConICampiDelFileDiLavoroPerOgn
         ASSERT_EQ(p3.lbRamoNum(), k);
         const RecordRamo& r = lavoro.Ramo("Ramo" + std::to_string(k));
         for (const auto& [campo, membro] : campi)
-            EXPECT_EQ(p3.testo(campo), TestoNumero(ArrotondaPari(static_cast<double>(r.*membro), 2)))
+            EXPECT_EQ(p3.testo(campo),
+                      TestoNumero(ArrotondaPari(static_cast<double>(r.*membro), 2)))
                 << CampoRamoDi(campo).nome;
         EXPECT_EQ(p3.testo(CampoRami::tbCorsieIngresso), "1");
         // The arm's letter before its toponym.
@@ -173,11 +176,11 @@ TEST_F(ProvaPaginaRamiModifica, ILimitiSonoQuelliDellaPaginaDiProgettoUnAvvisoPe
         int regola;
     };
     const Limite limiti[] = {
-        {&R::LargIngresso, 3.5, 16, 1},      {&R::LargAccesso, 1.9, 12.5, 2},
-        {&R::LungSvasatura, 1, 9999, 4},     {&R::AngoloConflitto, 0.01, 77, 5},
-        {&R::LargUscita, 4, 16, 6},          {&R::LargStradaUscita, 1.9, 12.5, 7},
-        {&R::OffsetIsola, 0.1, 3, 8},        {&R::RaggioSmussoIsola, 0.1, 3, 9},
-        {&R::LargIsola, 1.5, 30, 10},        {&R::RaggioUscita, 4, 9999, 11},
+        {&R::LargIngresso, 3.5, 16, 1},    {&R::LargAccesso, 1.9, 12.5, 2},
+        {&R::LungSvasatura, 1, 9999, 4},   {&R::AngoloConflitto, 0.01, 77, 5},
+        {&R::LargUscita, 4, 16, 6},        {&R::LargStradaUscita, 1.9, 12.5, 7},
+        {&R::OffsetIsola, 0.1, 3, 8},      {&R::RaggioSmussoIsola, 0.1, 3, 9},
+        {&R::LargIsola, 1.5, 30, 10},      {&R::RaggioUscita, 4, 9999, 11},
         {&R::RaggioIngresso, 4, 9999, 12},
     };
     struct Caso {
@@ -186,8 +189,9 @@ TEST_F(ProvaPaginaRamiModifica, ILimitiSonoQuelliDellaPaginaDiProgettoUnAvvisoPe
         bool sopra;
     };
     auto& r = stato().DatiRamo;
-    for (const Caso c : {Caso{"on the lower bounds", 0, false}, Caso{"on the upper bounds", 0, true},
-                         Caso{"just below", -0.01, false}, Caso{"just above", 0.01, true}}) {
+    for (const Caso c :
+         {Caso{"on the lower bounds", 0, false}, Caso{"on the upper bounds", 0, true},
+          Caso{"just below", -0.01, false}, Caso{"just above", 0.01, true}}) {
         SCOPED_TRACE(c.dove);
         for (const Limite& l : limiti)
             (r.*l.array)[2] = (c.sopra ? l.massimo : l.minimo) + c.fuori;
@@ -244,7 +248,9 @@ TEST_F(ProvaPaginaRamiModifica, CorsiePassoBloccoESchedeComeNelProgetto) {
     EXPECT_EQ(p3.testo(CampoRami::tbCorsieIngresso), "2");
     EXPECT_EQ(tabelle, 1);
     ASSERT_EQ(testiMostrati().size(), 1u);
-    EXPECT_EQ(testiMostrati()[0].rfind("Attenzione!\nIngressi in rotatoria con più di due corsie", 0), 0u);
+    EXPECT_EQ(
+        testiMostrati()[0].rfind("Attenzione!\nIngressi in rotatoria con più di due corsie", 0),
+        0u);
     for (int k = 0; k < 12; ++k)
         p3.SpinButton1_SpinUp();
     EXPECT_EQ(p3.testo(CampoRami::txtStepAngolo), "10");
@@ -285,9 +291,12 @@ TEST_F(ProvaPaginaRamiModifica, IlSegnoDiOgniRamoSeguePrecESucc) {
         const char* segno;
     };
     const Passo passi[] = {
-        {&UfAnuRami::cbSucc_Click, 3, "[Non modificato]"}, {&UfAnuRami::cbPrec_Click, 2, "[Modificato]"},
-        {&UfAnuRami::cbPrec_Click, 1, "[Non modificato]"}, {&UfAnuRami::cbSucc_Click, 2, "[Modificato]"},
-        {&UfAnuRami::cbSucc_Click, 3, "[Non modificato]"}, {&UfAnuRami::cbSucc_Click, 4, "[Non modificato]"},
+        {&UfAnuRami::cbSucc_Click, 3, "[Non modificato]"},
+        {&UfAnuRami::cbPrec_Click, 2, "[Modificato]"},
+        {&UfAnuRami::cbPrec_Click, 1, "[Non modificato]"},
+        {&UfAnuRami::cbSucc_Click, 2, "[Modificato]"},
+        {&UfAnuRami::cbSucc_Click, 3, "[Non modificato]"},
+        {&UfAnuRami::cbSucc_Click, 4, "[Non modificato]"},
     };
     for (const Passo& p : passi) {
         SCOPED_TRACE(p.ramo);
@@ -377,10 +386,10 @@ TEST_F(ProvaPaginaRamiModifica, InclinaERuotaUnRamoCambiatoLoSegnanoERicaricanoI
         double puntoAnello; // direction of the ring point from the centre
     };
     const Caso casi[] = {
-        {&UfAnuRami::SpinButtonAngolo_SpinDown, "95", 90},     // tilt "+": about the ring point
-        {&UfAnuRami::SpinButtonAngolo_SpinUp, "90", 90},       // tilt "-"
-        {&UfAnuRami::SpinButtonRotazione_SpinDown, "95", 95},  // turn "+": round the centre
-        {&UfAnuRami::SpinButtonRotazione_SpinUp, "90", 90},    // turn "-"
+        {&UfAnuRami::SpinButtonAngolo_SpinDown, "95", 90},    // tilt "+": about the ring point
+        {&UfAnuRami::SpinButtonAngolo_SpinUp, "90", 90},      // tilt "-"
+        {&UfAnuRami::SpinButtonRotazione_SpinDown, "95", 95}, // turn "+": round the centre
+        {&UfAnuRami::SpinButtonRotazione_SpinUp, "90", 90},   // turn "-"
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.atteso);
@@ -402,7 +411,8 @@ TEST_F(ProvaPaginaRamiModifica, InclinaERuotaUnRamoCambiatoLoSegnanoERicaricanoI
         EXPECT_TRUE(p3.isVisible());
         EXPECT_EQ(RichiesteFinestraHost().back(), "Disabilita");
         const cad::Point b = stato().EntitaRamo.LineaAsseRamo[1].StartPoint();
-        EXPECT_NEAR(std::atan2(b.y - kCentro.y, b.x - kCentro.x) / prova::kPi * 180, c.puntoAnello, 1e-6);
+        EXPECT_NEAR(std::atan2(b.y - kCentro.y, b.x - kCentro.x) / prova::kPi * 180, c.puntoAnello,
+                    1e-6);
         // The arm drawn again on the moved axis, once.
         EXPECT_GT(disegnoDelRamo(1), 0);
         EXPECT_EQ(conTag("Ramo1AsseRamo"), 4);
@@ -448,7 +458,8 @@ TEST_F(ProvaPaginaRamiModifica, LAnteprimaDisegnaIlSoloRamoMostratoSullAsseGiust
         EXPECT_EQ(disegnoDelRamo(k) + conTag("Ramo" + std::to_string(k) + "AsseRamo"), 0) << k;
     const cad::Line& asse = stato().EntitaRamo.LineaAsseRamo[1];
     EXPECT_NEAR(asse.Angle(), direzione, 1e-9);
-    EXPECT_NEAR(std::hypot(asse.StartPoint().x - kCentro.x, asse.StartPoint().y - kCentro.y), R, 1e-9);
+    EXPECT_NEAR(std::hypot(asse.StartPoint().x - kCentro.x, asse.StartPoint().y - kCentro.y), R,
+                1e-9);
     EXPECT_TRUE(RecordValido(recordSulCerchio()));
     EXPECT_FALSE(doc.Layers().Item(layer::AngoloConflitto).LayerOn());
     // The fields show what the arm builder settled on.
