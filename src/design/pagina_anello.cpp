@@ -295,9 +295,7 @@ void UfAnuGEN1::cbAnteprima_Click() {
         else
             RidisegnaAnello(procedura_.ruolo().cancella);
         // Any point, or Escape, ends the preview.
-        if (!s.StatoComando.bParametriErrati)
-            ChiediFinoARisposta(
-                [] { return stato().SessioneCAD.AcadDoc.Utility().GetPoint("Fare clik sull'area di disegno per uscire"); });
+        if (!s.StatoComando.bParametriErrati) AttendiClicDiChiusura();
         s.StatoComando.bAnteprima = false;
     });
     s.StatoComando.bAnteprima = false;

@@ -3,6 +3,8 @@
 #include "data/campi_numerici.h"
 #include "data/numeri.h"
 #include "data/schema_finestre.h"
+#include "data/servizi_host.h"
+#include "data/stato.h"
 #include "design/procedura.h"
 #include "platform/os/qt_windows.h"
 #include "host/controlli.h"
@@ -46,6 +48,12 @@ QIcon Mirino() {
     d.drawLine(QPointF(8, 0), QPointF(8, 16));
     d.drawLine(QPointF(0, 8), QPointF(16, 8));
     return QIcon(p);
+}
+
+void AttendiClicDiChiusura() {
+    ChiediFinoARisposta([] {
+        return stato().SessioneCAD.AcadDoc.Utility().GetPoint("Fare clik sull'area di disegno per uscire");
+    });
 }
 
 QString TestoQt(const std::string& s) {

@@ -34,6 +34,10 @@ protected:
 
 QString TestoQt(const std::string& s);
 
+// The closing click after a preview or a move: the drawing is the user's until
+// a point is picked there (the point is not used).
+void AttendiClicDiChiusura();
+
 // The small picture of the measuring and pick buttons: a cross-hair.
 QIcon Mirino();
 

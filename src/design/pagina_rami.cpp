@@ -43,7 +43,6 @@ namespace anulo {
 
 namespace {
 
-constexpr const char* kChiusura = "Fare clik sull'area di disegno per uscire";
 constexpr const char* kDomandaSchema = "Visualizzare addesso lo schema riassuntivo della geometria "
                                        "della rotatoria richiesto dal D.M.?";
 constexpr const char* kTroppeCorsieIngresso =
@@ -254,6 +253,7 @@ UfAnuRami::UfAnuRami(Procedura& procedura) : PaginaProcedura(procedura) {
     connect(cbAnteprima_, &QPushButton::clicked, this, [this, &a] { azione(a.cbAnteprima); });
     connect(cbAntTOT_, &QPushButton::clicked, this, [this, &a] { azione(a.cbAntTOT); });
     connect(cbAvanti_, &QPushButton::clicked, this, [this, &a] { azione(a.cbAvanti); });
+    if (procedura_.ruolo().modifica) creaRuoloModifica();
 }
 
 void UfAnuRami::rigaCampo(QGridLayout* g, int riga, const CampoRamo& c) {
@@ -467,8 +467,9 @@ void UfAnuRami::setCbAvantiEnabled(bool v) {
 
 void UfAnuRami::caption() {
     const auto& ruolo = procedura_.ruolo();
-    setWindowTitle(
-        TestoQt(ruolo.titolo + "   FASE 3 di 3  [" + ruolo.pagine().nomeProgetto() + ".anu]"));
+    // The modification's caption has two blanks before "FASE".
+    const char* fase = ruolo.modifica ? "  FASE 3 di 3  [" : "   FASE 3 di 3  [";
+    setWindowTitle(TestoQt(ruolo.titolo + fase + ruolo.pagine().nomeProgetto() + ".anu]"));
 }
 
 void UfAnuRami::mostraImmagine(int scheda, const std::string& file) {
@@ -496,7 +497,9 @@ void UfAnuRami::UserForm_Initialize() {
     }
     cbAvanti_->setEnabled(false);
     stato().StatoComando.bVerificaVisibilita = false;
-    frmOpzioni_->setVisible(false);
+    // The modification's options stay in sight, covered until a total preview.
+    frmOpzioni_->setVisible(procedura_.ruolo().modifica);
+    if (labelMaskOpzRamo_) labelMaskOpzRamo_->setVisible(true);
 }
 
 void UfAnuRami::UserForm_Activate() {
@@ -509,6 +512,7 @@ void UfAnuRami::UserForm_Activate() {
     ImageAnuDM_->setPixmap(QPixmap(TestoQt(os::nativePicturePath(
         percorsoImmagine("_" + std::to_string(stato().DatiGenerali.NumRami) + "_.gif")))));
     caption();
+    if (procedura_.ruolo().modifica) stato().StatoComando.bFineModifica = false;
 }
 
 void UfAnuRami::mostra() {
@@ -705,7 +709,10 @@ void UfAnuRami::cbPrec_Click() {
         CaricaDatiRamo(i - 1);
         procedura_.ruolo().correggiSeparatori();
     }
-    statoAsse();
+    if (procedura_.ruolo().modifica)
+        marcaRamo(lbRamoNum());
+    else
+        statoAsse();
 }
 
 void UfAnuRami::cbSucc_Click() {
@@ -715,7 +722,10 @@ void UfAnuRami::cbSucc_Click() {
         CaricaDatiRamo(i + 1);
         procedura_.ruolo().correggiSeparatori();
     }
-    statoAsse();
+    if (procedura_.ruolo().modifica)
+        marcaRamo(lbRamoNum());
+    else
+        statoAsse();
 }
 
 void UfAnuRami::cbAsseRamo_Click() {
@@ -723,16 +733,28 @@ void UfAnuRami::cbAsseRamo_Click() {
     const int i = lbRamoNum();
     s.StatoComando.bCancellaTesti = true;
     if (!MemorizzaDatiRamo(i)) return;
+    const bool modifica = procedura_.ruolo().modifica;
+    if (modifica) {
+        s.DatiRamo.AsseModificato[i] = true;
+        marcaRamo(i);
+    }
     try {
+        // The old axis group goes with the arm in either role: a new axis beside it would
+        // leave two.
         procedura_.ruolo().cancella(i, 0);
+        // The modification draws no arm until a preview.
+        if (modifica) procedura_.ruolo().cancella(10, 0);
         SceltaNelDisegno(os::handleOf(*this), [&] {
             // Escape at the prompts: back to the page, the arm without an axis.
             if (!DefinisciAsseRamo(i)) return;
+            if (modifica) PassaOltre([&] { AttaccaRecordRotatoria(s.EntitaAnello.CerchioEsterno); });
             setTesto(CampoRami::tbAsseRamo,
                      TestoNumero(GradiInteri(s.EntitaRamo.LineaAsseRamo[i].Angle())));
-            lbSelRamo_->setVisible(false);
-            cbAnteprima_->setEnabled(true);
-            frmOpzioni_->setVisible(true);
+            if (!modifica) {
+                lbSelRamo_->setVisible(false);
+                cbAnteprima_->setEnabled(true);
+                frmOpzioni_->setVisible(true);
+            }
             abilitaConTuttiGliAssi();
             spegniLayer(layer::AngoloConflitto);
         });
@@ -748,6 +770,9 @@ void UfAnuRami::spin(bool rotazione, const char* segno) {
     if (s.EntitaRamo.LineaAsseRamo[i].isErased()) return;
     mostraImmagini("vuota.gif");
     const double passo = LeggiNumero(testo(CampoRami::txtStepAngolo)).value_or(5);
+    const bool modifica = procedura_.ruolo().modifica;
+    // The give-way triangles of the arm take the modification's tag.
+    if (modifica) s.StatoComando.bModalitaModifica = true;
     std::string direzione;
     try {
         SceltaNelDisegno(os::handleOf(*this), [&] {
@@ -757,20 +782,24 @@ void UfAnuRami::spin(bool rotazione, const char* segno) {
                 VariaAngoloRamo(*this, i, segno, passo);
             if (!s.StatoComando.bParametriErrati) {
                 direzione = testo(CampoRami::tbAsseRamo);
-                ChiediFinoARisposta(
-                    [] { return stato().SessioneCAD.AcadDoc.Utility().GetPoint(kChiusura); });
+                AttendiClicDiChiusura();
             }
         });
     } catch (const cad::ErroreHost&) {
         // A host call failed half-way: the page is back with what was drawn.
     }
+    if (modifica) s.StatoComando.bModalitaModifica = false;
     CaricaDatiRamo(i);
     // The box and the arm keep the direction the axis now has, not the one stored before.
     if (!direzione.empty()) {
         setTesto(CampoRami::tbAsseRamo, direzione);
         s.DatiRamo.AngoloAsseRamo[i] = cad::Value(direzione);
     }
-    if (rotazione) {
+    if (modifica) {
+        // Also after a failure: the arm is drawn on its own axis from now on.
+        s.DatiRamo.AsseModificato[i] = true;
+        marcaRamo(i);
+    } else if (rotazione) {
         s.DatiRamo.AsseModificato[i] = true;
         try {
             AttaccaRecordRotatoria(s.EntitaAnello.CerchioEsterno);

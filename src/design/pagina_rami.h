@@ -101,6 +101,26 @@ public:
     // The picture each hint image shows ("...Image\1.gif"), for the tests.
     const std::string& immagineRami(int scheda) const { return immagini_[scheda]; }
 
+    // Every arm has an axis of the type the chosen host names: "Fine", total
+    // preview, checks and the check tabs. The one gate of every button that
+    // opens them (axis pick, and the total preview of either role).
+    void abilitaConTuttiGliAssi();
+
+    // The modification role (ufAnuRami_MODIFICA).
+    // The mark of the arm: "[Modificato]" in green once its axis was changed in
+    // this modification, "[Non modificato]" in red before.
+    void marcaRamo(int ramo);
+    std::string lbSelRamo() const;
+    // The cover of the axis options until a total preview has run.
+    void setLabelMaskOpzRamoVisible(bool visibile);
+    // "Anteprima": the arm on show drawn alone, on its changed axis or on the
+    // one rebuilt from its stored points.
+    void anteprimaRamoModifica();
+    // An arm whose axis was not changed, on the axis rebuilt from its stored
+    // points; the copy an earlier preview or redraw left goes first. False when
+    // the user cancelled the new axis the rebuild asked for.
+    bool ricostruisciAsseNonModificato(int ramo);
+
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     // Escape on the page is "Annulla".
@@ -123,17 +143,18 @@ private:
     void mostraImmagini(const std::string& file);
     // The arm on show has an axis, or not: the note, the arm preview and the options.
     void statoAsse();
-    // Every arm has an axis: "Fine", total preview, checks and the check tabs.
-    void abilitaConTuttiGliAssi();
     void spin(bool rotazione, const char* segno);
     void spinCorsie(CampoRami campo, int passo, const char* domanda);
     void azione(const std::function<void(UfAnuRami&)>& a);
+    // The modification role's look: name, mark, options cover, arm preview.
+    void creaRuoloModifica();
 
     std::map<CampoRami, QLineEdit*> caselle_;
     std::vector<QWidget*> rigaAsse_;
     QLabel* lbRamoNum_;
     QLabel* lbSelRamo_;
     QLabel* labelMASK_;
+    QLabel* labelMaskOpzRamo_ = nullptr; // modification only
     QGroupBox* frmOpzioni_;
     QTabWidget* MultiPage1_;
     QLabel* ImageRami_[2];

@@ -126,12 +126,26 @@ bool ApriPaginaRamiProgetto() {
 
 Procedura& ProceduraModifica() {
     static Procedura procedura([] {
-        RuoloProcedura r{"AnuloCAD 2014 - Modifica rotatoria", pagineModifica, CancellaRotatoria_MODIFICA,
-                         CorreggiSeparatoriModifica, [] { PreparaDatiXData_MODIFICA(); }, {}, {}};
+        RuoloProcedura r;
+        r.titolo = "AnuloCAD 2014 - Modifica rotatoria";
+        r.pagine = pagineModifica;
+        r.cancella = CancellaRotatoria_MODIFICA;
+        r.correggiSeparatori = CorreggiSeparatoriModifica;
+        r.preparaRecord = [] { PreparaDatiXData_MODIFICA(); };
+        r.apriPaginaRami = ApriPaginaRamiModifica;
+        r.tabellaDM = MostraTabellaDM;
+        // The arm blocks renewed; the fixed part stays as the picked record had it.
+        r.recordRami = [] { AggiornaDatiRamiXData(); };
+        r.azioniRami.cbAnteprima = [](UfAnuRami& p) { p.anteprimaRamoModifica(); };
         r.modifica = true;
         return r;
     }());
     return procedura;
+}
+
+bool ApriPaginaRamiModifica() {
+    ProceduraModifica().pagina3().mostra();
+    return true;
 }
 
 } // namespace anulo

@@ -88,5 +88,7 @@ Procedura& ProceduraModifica();
 
 // The design role's step from page 2 to page 3: page 3 shown over the host.
 bool ApriPaginaRamiProgetto();
+// The modification role's: ufAnuRami_MODIFICA shown over the host.
+bool ApriPaginaRamiModifica();
 
 } // namespace anulo

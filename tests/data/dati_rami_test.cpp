@@ -5,6 +5,7 @@
 #include "data/geometria.h"
 #include "data/numeri.h"
 
+#include "data/limiti_ramo_attesi.h"
 #include "data/prova_dati.h"
 
 #include <cmath>
@@ -40,22 +41,6 @@ protected:
         }
         return t;
     }
-};
-
-const std::string kM[] = {
-    "",
-    "La 'larghezza ingresso' non può essere inferiore a 3,50 m. o superiore a 16 m.",
-    "La 'semi larghezza' ingresso non può essere inferiore a 1,90 m. o superiore a 12,50 m.",
-    "La 'Larghezza ingresso' non può essere < della 'Semi larghezza accesso'",
-    "La 'lunghezza svasatura' non può essere inferiore a 1 m. o superiore a 9999 m.",
-    "'L'angolo di conflitto' non può essere inferiore a 0° o superiore a 77°",
-    "La 'larghezza uscita' non può essere inferiore a 4 m. o superiore a 16 m.",
-    "La 'semi larghezza' uscita non può essere inferiore a 1,90 m. o superiore a 12,50 m.",
-    "'L'offset isola' non può essere inferiore a 0,1 m. o superiore a 3 m.",
-    "Il 'raggio smusso' isola non può essere inferiore a 0,1 m. o superiore a 3 m.",
-    "La 'larghezza isola' non può essere inferiore a 1,50 m. o superiore a 30 m.",
-    "Il 'raggio uscita' non può essere inferiore a 4 m. o superiore a 9999 m.",
-    "Il 'raggio di ingresso' non può essere inferiore a 4 m. o superiore a 9999 m.",
 };
 
 TEST_F(DatiRami, ILimitiSonoInclusiviEOgniProvaFallitaHaIlSuoMessaggioInOrdine) {
@@ -108,7 +93,7 @@ TEST_F(DatiRami, ILimitiSonoInclusiviEOgniProvaFallitaHaIlSuoMessaggioInOrdine) 
         messaggi->clear();
         std::vector<std::string> attesi;
         for (int n : casi[k].falliscono)
-            attesi.push_back(kM[n]);
+            attesi.push_back(prova::kMessaggiLimitiRamo[n]);
         EXPECT_EQ(VerificaDatiRamo(2), attesi.empty());
         EXPECT_EQ(messaggiMostrati(), attesi);
         // The check changes nothing.
