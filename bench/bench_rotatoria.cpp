@@ -59,23 +59,7 @@ public:
     void setTbNumeroCorsie(const std::string&) override {}
 };
 
-class Rami : public PaginaRami {
-public:
-    std::map<CampoRami, std::string> campi;
-    std::string testo(CampoRami c) const override {
-        auto it = campi.find(c);
-        return it == campi.end() ? std::string() : it->second;
-    }
-    void setTesto(CampoRami c, const std::string& t) override { campi[c] = t; }
-    int lbRamoNum() const override { return 1; }
-    void setCBoxBetaIndice(int) override {}
-    int cBoxBetaIndice() const override { return 0; }
-    std::optional<bool> checkBoxFVAL() const override { return std::nullopt; }
-    void setFrmOpzioniVisible(bool) override {}
-    void setLbSelRamoVisible(bool) override {}
-    void setCbAntTOTEnabled(bool) override {}
-    void setCbAvantiEnabled(bool) override {}
-};
+using Rami = PaginaRamiInMemoria;
 
 // The installation folder the build assembles beside the benchmarks.
 std::string installazione() {

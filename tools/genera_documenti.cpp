@@ -434,20 +434,6 @@ private:
     anulo::PaginaRami& rami_;
 };
 
-class RamiGuida : public anulo::PaginaRami {
-public:
-    std::string testo(anulo::CampoRami) const override { return {}; }
-    void setTesto(anulo::CampoRami, const std::string&) override {}
-    int lbRamoNum() const override { return 1; }
-    void setCBoxBetaIndice(int) override {}
-    int cBoxBetaIndice() const override { return 0; }
-    std::optional<bool> checkBoxFVAL() const override { return std::nullopt; }
-    void setFrmOpzioniVisible(bool) override {}
-    void setLbSelRamoVisible(bool) override {}
-    void setCbAntTOTEnabled(bool) override {}
-    void setCbAvantiEnabled(bool) override {}
-};
-
 QImage foto(QWidget& w) {
     w.show();
     QCoreApplication::processEvents();
@@ -466,7 +452,7 @@ std::map<QString, QImage> finestreDelProgramma() {
     const char* nomi[] = {"", "A - Via Roma", "B - Via Milano", "C - Via Verdi", "D - Via Dante"};
     for (int i = 1; i <= 4; ++i)
         s.DatiRamo.NomeRamo[i] = nomi[i];
-    RamiGuida rami;
+    anulo::PaginaRamiInMemoria rami;
     PaginaGuida pagina(rami);
     auto& w = anulo::AnuloCADVerificaBETA::finestra(pagina);
     w.SetUpGrid(1);

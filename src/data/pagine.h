@@ -3,6 +3,7 @@
 // implement them in a few lines. Texts are UTF-8 as the boxes show them.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -87,6 +88,27 @@ public:
     virtual void setLbSelRamoVisible(bool visibile) = 0;
     virtual void setCbAntTOTEnabled(bool abilitato) = 0; // " Anteprima Totale"
     virtual void setCbAvantiEnabled(bool abilitato) = 0; // "Fine"
+};
+
+// Page 3 held in memory, for drawing without the window (benchmarks, the
+// pictures of the user guide): the boxes in a map, arm 1 on show, no pairing.
+class PaginaRamiInMemoria : public PaginaRami {
+public:
+    std::map<CampoRami, std::string> campi;
+
+    std::string testo(CampoRami c) const override {
+        const auto it = campi.find(c);
+        return it == campi.end() ? std::string() : it->second;
+    }
+    void setTesto(CampoRami c, const std::string& t) override { campi[c] = t; }
+    int lbRamoNum() const override { return 1; }
+    void setCBoxBetaIndice(int) override {}
+    int cBoxBetaIndice() const override { return 0; }
+    std::optional<bool> checkBoxFVAL() const override { return std::nullopt; }
+    void setFrmOpzioniVisible(bool) override {}
+    void setLbSelRamoVisible(bool) override {}
+    void setCbAntTOTEnabled(bool) override {}
+    void setCbAvantiEnabled(bool) override {}
 };
 
 // The three pages of one wizard, as the routines that serve both wizards reach
