@@ -334,3 +334,75 @@ TEST_F(FineModifica, LaVistaDiVisibilitaDopoIlRidisegno) {
 }
 
 } // namespace
+
+namespace {
+
+class FineModificaSetteRami : public FineModifica {
+protected:
+    FineModificaSetteRami() { rami = 7; }
+    // The total check run, its result window read and closed.
+    template <class Verifica> std::vector<prova::RigaGriglia> righeDellaVerifica(Verifica verifica) {
+        std::vector<prova::RigaGriglia> righe;
+        bool vista = false;
+        prova::quandoModale<AnuloCADVerificaBETA>([&](AnuloCADVerificaBETA& w) {
+            vista = true;
+            righe = prova::righeGriglia(w.griglia());
+            w.close();
+        });
+        verifica();
+        EXPECT_TRUE(vista) << "nessuna finestra dei risultati";
+        return righe;
+    }
+};
+
+// The same seven-arm data through the design wizard's total check and through
+// the modification page's: the same 42 rows.
+TEST_F(FineModificaSetteRami, LaVerificaTotaleDaLeStesseRigheDelProgetto) {
+    // The design's check on the roundabout as its pages drew it.
+    prova::PaginaGeneraleFinta generale;
+    generale.nomeProg = "Rotonda";
+    generale.numRami = "7";
+    pagineProgetto() = {&generale, nullptr, &p3};
+    prova::PaginaDeflessioneFinta progetto{p3};
+    progetto.show();
+    const auto attese = righeDellaVerifica([&] { VerificaTotaleDeflessione(progetto); });
+    progetto.hide();
+    pagineProgetto() = {};
+    ASSERT_EQ(attese.size(), 42u);
+
+    // The modification of the same roundabout, redrawn, checked from its page.
+    UfAnuRami& p3m = finoAPagina3();
+    anteprimaTotale(p3m);
+    ASSERT_TRUE(abilitato(p3m, "tbControlloDMBETATot"));
+    vaiAlRamo(p3m, 2);
+    figlio<QTabWidget>(p3m, "MultiPage1").setCurrentIndex(2);
+    figlio<QCheckBox>(p3m, "CheckBoxDM").click();
+    const int uscita = p3m.cBoxBetaIndice();
+    stato().StatoComando.bFineModifica = true;
+    finestre.messaggi->clear();
+    const auto righe = righeDellaVerifica(
+        [&] { figlio<QPushButton>(p3m, "tbControlloDMBETATot").click(); });
+    ASSERT_EQ(righe.size(), 42u);
+    for (std::size_t r = 0; r < righe.size(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(righe[r].celle, attese[r].celle);
+        EXPECT_EQ(righe[r].grigia, attese[r].grigia);
+    }
+    EXPECT_EQ(righe.front().celle[0], "RAMO A");
+    EXPECT_EQ(righe.back().celle[1], "RAMO F");
+    // The page as it was, the finishing flag gone, the drawing in the modification's name.
+    EXPECT_TRUE(testiMostrati().empty());
+    EXPECT_TRUE(p3m.isVisible());
+    EXPECT_EQ(p3m.lbRamoNum(), 2);
+    EXPECT_EQ(p3m.cBoxBetaIndice(), uscita);
+    EXPECT_FALSE(stato().StatoComando.bFineModifica);
+    EXPECT_FALSE(stato().StatoComando.bModalitaModifica);
+    int quote = 0;
+    for (const cad::Entity& e : doc.ModelSpace().entities())
+        quote += e.Layer() == layer::AngoloBeta && e.is<cad::DimAngular>() &&
+                 prova::tagDi(e).rfind("Ramo", 0) == 0;
+    EXPECT_EQ(quote, 42);
+    salvaEVerifica("modifica_verifica_totale_7_rami.dxf");
+}
+
+} // namespace
