@@ -3,6 +3,7 @@
 // other callers, "Fine" with the record it leaves and the backup it keeps, the
 // paths where "Fine" stops, the checks and the visibility view of the page.
 #include "data/numeri.h"
+#include "data/progetto_rotonda.h"
 #include "design/anulocad_verifica_beta.h"
 #include "design/fine_modifica.h"
 #include "design/prova_deflessione.h"
@@ -19,6 +20,7 @@ using prova::figlio;
 using prova::kCentro;
 using prova::kIntegrato;
 using prova::kRami;
+namespace fs = std::filesystem;
 
 constexpr const char* kClick = "Fare clik sull'area di disegno per uscire";
 
@@ -66,7 +68,7 @@ protected:
     }
     // The drawing written for a person to open and checked by ezdxf.
     void salvaEVerifica(const char* nome) {
-        const std::filesystem::path file = prova::cartellaArtefatti("modifica") / nome;
+        const fs::path file = prova::cartellaArtefatti("modifica") / nome;
         cad::dxf::write(doc, file.string());
         int esito = 0;
         const auto righe = prova::verificaEzdxf("verifica_dxf.py", file, esito);
@@ -403,6 +405,46 @@ TEST_F(FineModificaSetteRami, LaVerificaTotaleDaLeStesseRigheDelProgetto) {
                  prova::tagDi(e).rfind("Ramo", 0) == 0;
     EXPECT_EQ(quote, 42);
     salvaEVerifica("modifica_verifica_totale_7_rami.dxf");
+}
+
+} // namespace
+
+namespace {
+
+// "ANULO" from the modification page: the file written from this wizard's
+// pages under the chosen name, the roundabout found by the name it was drawn
+// under and erased (its backup kept), the file opened, the wizard closed.
+TEST_F(FineModifica, ConsegnaDallaModificaSalvaLePagineDellaModificaECancellaPerNome) {
+    ScriviImpostazione(imp::AutoCADScelto, "");
+    UfAnuGEN1& p2 = finoAPagina2();
+    ScriviImpostazione(imp::AutoCADScelto, kIntegrato);
+    figlio<QLineEdit>(p2, "tbDi").setText("64");
+    p2.cbAvanti_Click();
+    UfAnuRami& p3 = ProceduraModifica().pagina3();
+    anteprimaTotale(p3);
+    ASSERT_GT(entitaDelProgetto("Ramo"), 0);
+    const fs::path file = finestre.cartella / "Incrocio Nord.anu";
+    finestre.dialoghi->choose(file.string());
+    finestre.messaggi->clear();
+    finestre.messaggi->answer(os::mb::Yes).answer(os::mb::Yes).answer(os::mb::Ok);
+    figlio<QPushButton>(p3, "cmdLinkANULO").click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(finestre.dialoghi->asked().size(), 1u);
+    EXPECT_EQ(finestre.dialoghi->asked()[0].request.fileName, "Rotonda.anu");
+    ProgettoRotonda letto;
+    ASSERT_TRUE(letto.Carica(file.string()));
+    EXPECT_EQ(letto.NomeProgetto, "Incrocio Nord");
+    EXPECT_EQ(letto.NumeroRami(), kRami);
+    EXPECT_FLOAT_EQ(letto.Ramo("Ramo1").DiametroInscritto, 64);
+    EXPECT_EQ(stato().DatiGenerali.FileProgetto, file.string());
+    EXPECT_EQ(finestre.shell->opened, std::vector<std::string>{file.string()});
+    // Erased by the name it was drawn under; the backup stays.
+    EXPECT_EQ(entitaDelProgetto(""), 0);
+    EXPECT_EQ(cerchio.GetXData("").values, record);
+    EXPECT_FALSE(ProceduraModifica().pagina3Caricata());
+    EXPECT_FALSE(ProceduraModifica().pagina1Caricata());
+    EXPECT_EQ(doc.ActiveLayer().Name(), "STRADE");
 }
 
 } // namespace
