@@ -35,6 +35,15 @@ protected:
         input->point({0, 0, 0});
         figlio<QPushButton>(p3, "cbAntTOT").click();
     }
+    // Page 3 after a new inscribed diameter on page 2.
+    UfAnuRami& conDiametro(const char* diametro) {
+        ScriviImpostazione(imp::AutoCADScelto, "");
+        UfAnuGEN1& p2 = finoAPagina2();
+        ScriviImpostazione(imp::AutoCADScelto, kIntegrato);
+        figlio<QLineEdit>(p2, "tbDi").setText(diametro);
+        p2.cbAvanti_Click();
+        return ProceduraModifica().pagina3();
+    }
     // The direction of arm k's axis line, outwards, in degrees.
     static double direzioneAsse(int k) {
         const cad::Line& l = stato().EntitaRamo.LineaAsseRamo[k];
@@ -94,6 +103,7 @@ TEST_F(FineModifica, LAnteprimaTotaleRidisegnaOgniRamoSulSuoAsseEScopreLeOpzioni
     EXPECT_TRUE(p3.isVisible());
     EXPECT_EQ(RichiesteFinestraHost().back(), "Disabilita");
     EXPECT_TRUE(figlio<QLabel>(p3, "labelMaskOpzRamo").isHidden());
+    prova::salvaFinestra(p3, "ufAnuRami_MODIFICA_dopo_anteprima_totale");
     for (const char* b :
          {"cbAvanti", "cbAntTOT", "tbControlloDMBETA", "tbControlloDMBETATot", "cbSuggerimento"})
         EXPECT_TRUE(abilitato(p3, b)) << b;
@@ -172,12 +182,7 @@ TEST_F(FineModifica, IQuattroChiamantiDifferisconoSoloInCioCheSegue) {
 
 // Change the diameter on page 2 and one arm's entry radius, then "Fine".
 TEST_F(FineModifica, FineDisegnaLaModificaConIlRecordDellePagineEIlVecchioNelBackup) {
-    ScriviImpostazione(imp::AutoCADScelto, "");
-    UfAnuGEN1& p2 = finoAPagina2();
-    ScriviImpostazione(imp::AutoCADScelto, kIntegrato);
-    figlio<QLineEdit>(p2, "tbDi").setText("60");
-    p2.cbAvanti_Click();
-    UfAnuRami& p3 = ProceduraModifica().pagina3();
+    UfAnuRami& p3 = conDiametro("60");
     vaiAlRamo(p3, 2);
     p3.setTesto(CampoRami::tbRaggioIngresso, "14");
     finestre.messaggi->clear();
@@ -415,12 +420,7 @@ namespace {
 // pages under the chosen name, the roundabout found by the name it was drawn
 // under and erased (its backup kept), the file opened, the wizard closed.
 TEST_F(FineModifica, ConsegnaDallaModificaSalvaLePagineDellaModificaECancellaPerNome) {
-    ScriviImpostazione(imp::AutoCADScelto, "");
-    UfAnuGEN1& p2 = finoAPagina2();
-    ScriviImpostazione(imp::AutoCADScelto, kIntegrato);
-    figlio<QLineEdit>(p2, "tbDi").setText("64");
-    p2.cbAvanti_Click();
-    UfAnuRami& p3 = ProceduraModifica().pagina3();
+    UfAnuRami& p3 = conDiametro("64");
     anteprimaTotale(p3);
     ASSERT_GT(entitaDelProgetto("Ramo"), 0);
     const fs::path file = finestre.cartella / "Incrocio Nord.anu";
