@@ -22,6 +22,9 @@ namespace anulo {
 
 namespace {
 
+constexpr const char* kAnelloMancante = "Attenzione! L'anello della rotatoria non è presente nel "
+                                        "disegno: impossibile disegnare i rami.";
+
 // bModalitaModifica is set while this page draws and cleared on every way out.
 class DisegnoInModifica {
 public:
@@ -102,6 +105,15 @@ RisultatoRidisegno cbAntTOT_Click(UfAnuRami& pagina, ChiamanteRidisegno chiamant
         k >= 1 && k <= 7 && svasatura && *svasatura != s.DatiRamo.LungSvasatura[k];
     if (!pagina.MemorizzaDatiRamo(k) || !pagina.VerificaDatiRamo(k))
         return {EsitoRidisegno::DatiFuoriLimite, 0};
+    // Every arm ends by writing the record on the outer circle: never on a
+    // backup's, nor on a circle that is gone.
+    const cad::Circle& anello = s.EntitaAnello.CerchioEsterno;
+    if (anello.isErased() || anello.Layer() == layer::Bak) {
+        os::messageBox().show(kAnelloMancante,
+                              os::mb::OkOnly | os::mb::Critical | os::mb::SystemModal,
+                              " Informazione");
+        return {EsitoRidisegno::AnelloMancante, 0};
+    }
 
     const os::WindowHandle h = pagina.finestra();
     LasciaPerIlDisegno(h);

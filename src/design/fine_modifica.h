@@ -22,6 +22,8 @@ enum class EsitoRidisegno {
     RamoNonDisegnato, // arm `ramo` could not be drawn: the arms before it stay, it is erased,
                       // the page shows it and "Fine" is disabled
     ErroreHost,       // a host call outside the arm builder failed: the page is back
+    AnelloMancante,   // no ring of this modification to draw on (the outer circle gone, or a
+                      // backup's): told, nothing erased or drawn, no record written
 };
 
 struct RisultatoRidisegno {

@@ -204,8 +204,8 @@ TEST_F(FineModifica, FineDisegnaLaModificaConIlRecordDellePagineEIlVecchioNelBac
     EXPECT_FALSE(ProceduraModifica().pagina3Caricata());
     EXPECT_EQ(doc.ActiveLayer().Name(), "STRADE");
     EXPECT_EQ(layerAccesi(), (std::map<std::string, bool>{{layer::Visibilita, false},
-                                                           {layer::AngoloConflitto, false},
-                                                           {layer::AngoloBeta, false}}));
+                                                          {layer::AngoloConflitto, false},
+                                                          {layer::AngoloBeta, false}}));
     EXPECT_EQ(RichiesteFinestraHost().back(), "AttivaAutoCAD");
     EXPECT_EQ(app.state()->requests.back().kind, cad::ViewRequest::ZoomExtents);
     EXPECT_FALSE(stato().StatoComando.bModalitaModifica);
@@ -330,8 +330,8 @@ TEST_F(FineModifica, LaVistaDiVisibilitaDopoIlRidisegno) {
     EXPECT_FALSE(conLayer->statiLayer.back().at(layer::AngoloConflitto));
     EXPECT_FALSE(conLayer->statiLayer.back().at(layer::AngoloBeta));
     EXPECT_EQ(layerAccesi(), (std::map<std::string, bool>{{layer::Visibilita, false},
-                                                           {layer::AngoloConflitto, false},
-                                                           {layer::AngoloBeta, true}}));
+                                                          {layer::AngoloConflitto, false},
+                                                          {layer::AngoloBeta, true}}));
     EXPECT_FALSE(stato().StatoComando.bVerificaVisibilita);
     EXPECT_FALSE(stato().StatoComando.bModalitaModifica);
     EXPECT_TRUE(p3.isVisible());
@@ -348,7 +348,8 @@ class FineModificaSetteRami : public FineModifica {
 protected:
     FineModificaSetteRami() { rami = 7; }
     // The total check run, its result window read and closed.
-    template <class Verifica> std::vector<prova::RigaGriglia> righeDellaVerifica(Verifica verifica) {
+    template <class Verifica>
+    std::vector<prova::RigaGriglia> righeDellaVerifica(Verifica verifica) {
         std::vector<prova::RigaGriglia> righe;
         bool vista = false;
         prova::quandoModale<AnuloCADVerificaBETA>([&](AnuloCADVerificaBETA& w) {
@@ -387,8 +388,8 @@ TEST_F(FineModificaSetteRami, LaVerificaTotaleDaLeStesseRigheDelProgetto) {
     const int uscita = p3m.cBoxBetaIndice();
     stato().StatoComando.bFineModifica = true;
     finestre.messaggi->clear();
-    const auto righe = righeDellaVerifica(
-        [&] { figlio<QPushButton>(p3m, "tbControlloDMBETATot").click(); });
+    const auto righe =
+        righeDellaVerifica([&] { figlio<QPushButton>(p3m, "tbControlloDMBETATot").click(); });
     ASSERT_EQ(righe.size(), 42u);
     for (std::size_t r = 0; r < righe.size(); ++r) {
         SCOPED_TRACE(r);
@@ -445,6 +446,30 @@ TEST_F(FineModifica, ConsegnaDallaModificaSalvaLePagineDellaModificaECancellaPer
     EXPECT_FALSE(ProceduraModifica().pagina3Caricata());
     EXPECT_FALSE(ProceduraModifica().pagina1Caricata());
     EXPECT_EQ(doc.ActiveLayer().Name(), "STRADE");
+}
+
+} // namespace
+
+namespace {
+
+// The arms write the record on the outer circle: with the backup's circle
+// standing in for it (page 2's ring missing) nothing is drawn and the backup
+// keeps its record.
+TEST_F(FineModifica, SenzaLAnelloDellaModificaNonSiDisegnaNulla) {
+    UfAnuRami& p3 = finoAPagina3();
+    const auto prima = perTagELayer();
+    stato().EntitaAnello.CerchioEsterno = cerchio;
+    const std::size_t chieste = input->asked().size();
+    const RisultatoRidisegno r = cbAntTOT_Click(p3, ChiamanteRidisegno::Recupero);
+    EXPECT_EQ(r.esito, EsitoRidisegno::AnelloMancante);
+    EXPECT_EQ(testiMostrati(), std::vector<std::string>{"Attenzione! L'anello della rotatoria non "
+                                                        "è presente nel disegno: impossibile "
+                                                        "disegnare i rami."});
+    EXPECT_EQ(cerchio.GetXData("").values, record);
+    EXPECT_EQ(perTagELayer(), prima);
+    EXPECT_EQ(input->asked().size(), chieste);
+    EXPECT_TRUE(p3.isVisible());
+    EXPECT_FALSE(stato().StatoComando.bModalitaModifica);
 }
 
 } // namespace
