@@ -76,6 +76,13 @@ void CaricaFileSistema(const std::string& nomeFile, double scala) {
     }
 }
 
+void AccendiLayer(const char* nome, bool acceso) {
+    try {
+        stato().SessioneCAD.AcadDoc.Layers().Item(nome).LayerOn(acceso);
+    } catch (const cad::ErroreHost&) {
+    }
+}
+
 void RipristinaLayerCorrente() {
     auto& s = stato();
     try {

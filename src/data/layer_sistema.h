@@ -48,6 +48,10 @@ void ContrLayer();
 // visibility layer, which stays as it is.
 void ContrLayerQix();
 
+// A layer of the drawing switched on or off; one the drawing lacks, or a
+// refusal of the host, is passed over.
+void AccendiLayer(const char* nome, bool acceso);
+
 // The user's layer (LayerCorrente) made current again when a wizard ends; one
 // erased or frozen meanwhile leaves the current layer as it is.
 void RipristinaLayerCorrente();

@@ -31,14 +31,6 @@ private:
     bool& flag_;
 };
 
-// A layer switched on or off; a layer the drawing no longer has is passed over.
-void Accendi(const char* nome, bool acceso) {
-    try {
-        stato().SessioneCAD.AcadDoc.Layers().Item(nome).LayerOn(acceso);
-    } catch (const cad::ErroreHost&) {
-    }
-}
-
 void Rigenera(int modo) {
     try {
         stato().SessioneCAD.AcadDoc.Regen(modo);
@@ -86,7 +78,7 @@ void AnteprimaRamo(ComandiPaginaRami& pagina) {
             flag.bModalitaModifica = false;
             CancellaPerPagina(pagina.rami(), 10);
             DisegnaRamo(ramo, pagina.rami());
-            Accendi(layer::AngoloConflitto, false);
+            AccendiLayer(layer::AngoloConflitto, false);
             if (!flag.bParametriErrati) ClickDiChiusura();
         }
         // The radii and the conflict angle the drawing settled on.
@@ -110,27 +102,31 @@ void AnteprimaTotale(ComandiPaginaRami& pagina) {
 }
 
 void VerificaVisibilita(ComandiPaginaRami& pagina) {
+    VistaVisibilita(pagina, [&] { AnteprimaTotale(pagina); });
+}
+
+void VistaVisibilita(ComandiPaginaRami& pagina, const std::function<void()>& ridisegno) {
     auto& flag = stato().StatoComando;
     const FlagInCorso visibilita(flag.bVerificaVisibilita);
     // A check that fails ends the preview only: the view goes on over what is drawn.
-    AnteprimaTotale(pagina);
+    ridisegno();
     try {
         NelDisegno(pagina, [&] {
-            Accendi(layer::Visibilita, true);
-            Accendi(layer::AngoloConflitto, false);
-            Accendi(layer::AngoloBeta, false);
+            AccendiLayer(layer::Visibilita, true);
+            AccendiLayer(layer::AngoloConflitto, false);
+            AccendiLayer(layer::AngoloBeta, false);
             Rigenera(0);
             if (!flag.bParametriErrati) ClickDiChiusura();
             return true;
         });
     } catch (...) {
-        Accendi(layer::Visibilita, false);
-        Accendi(layer::AngoloBeta, true);
+        AccendiLayer(layer::Visibilita, false);
+        AccendiLayer(layer::AngoloBeta, true);
         throw;
     }
-    Accendi(layer::Visibilita, false);
-    Accendi(layer::AngoloConflitto, false);
-    Accendi(layer::AngoloBeta, true);
+    AccendiLayer(layer::Visibilita, false);
+    AccendiLayer(layer::AngoloConflitto, false);
+    AccendiLayer(layer::AngoloBeta, true);
 }
 
 bool FineProgetto(ComandiPaginaRami& pagina) {
@@ -163,9 +159,9 @@ bool FineProgetto(ComandiPaginaRami& pagina) {
     } catch (const cad::ErroreHost&) {
     }
     pagina.chiudi();
-    Accendi(layer::AngoloConflitto, false);
-    Accendi(layer::AngoloBeta, false);
-    Accendi(layer::Visibilita, false);
+    AccendiLayer(layer::AngoloConflitto, false);
+    AccendiLayer(layer::AngoloBeta, false);
+    AccendiLayer(layer::Visibilita, false);
     RipristinaLayerCorrente();
     AbilitaFinestraHost(true);
     os::clock().pumpEvents(0);

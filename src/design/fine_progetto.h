@@ -5,6 +5,8 @@
 
 #include "design/comandi_pagina_rami.h"
 
+#include <functional>
+
 namespace anulo {
 
 // "Anteprima": every arm erased but the axes, the arm on show drawn alone and
@@ -21,6 +23,9 @@ void AnteprimaTotale(ComandiPaginaRami& pagina);
 // conflict-angle and deflection layers off until the closing click; then the
 // visibility and conflict-angle layers off and the deflection layer on.
 void VerificaVisibilita(ComandiPaginaRami& pagina);
+// The same view after the redraw of either wizard's page, run with
+// bVerificaVisibilita set (the redraw leaves the page hidden when it drew).
+void VistaVisibilita(ComandiPaginaRami& pagina, const std::function<void()>& ridisegno);
 
 // "Fine": every arm drawn, the ring-edge arcs, the view on the whole drawing,
 // the pages closed, the conflict-angle, deflection and visibility layers off,

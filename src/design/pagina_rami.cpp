@@ -98,14 +98,6 @@ std::string percorsoImmagine(const std::string& file) {
     return stato().Ambiente.PercorsoApp + "Image\\" + file;
 }
 
-// The layer off, passed over when the drawing lacks it.
-void spegniLayer(const char* nome) {
-    try {
-        stato().SessioneCAD.AcadDoc.Layers().Item(nome).LayerOn(false);
-    } catch (const cad::ErroreHost&) {
-    }
-}
-
 } // namespace
 
 UfAnuRami::UfAnuRami(Procedura& procedura) : PaginaProcedura(procedura) {
@@ -756,7 +748,7 @@ void UfAnuRami::cbAsseRamo_Click() {
                 frmOpzioni_->setVisible(true);
             }
             abilitaConTuttiGliAssi();
-            spegniLayer(layer::AngoloConflitto);
+            AccendiLayer(layer::AngoloConflitto, false);
         });
     } catch (const cad::ErroreHost&) {
         // A drawing without its ring: the page is back, the arm without axis.

@@ -33,8 +33,10 @@ constexpr const char* kNonModificato = "[Non modificato]";
 void UfAnuRami::creaRuoloModifica() {
     setObjectName("ufAnuRami_MODIFICA");
     marcaRamo(1);
-    // Every arm has its stored axis: the preview can rebuild it from the start.
+    // Every arm has its stored axis: the previews can rebuild them from the start,
+    // and the cover over the axis options asks for the total one.
     cbAnteprima_->setEnabled(true);
+    cbAntTOT_->setEnabled(true);
     labelMaskOpzRamo_ = new QLabel(
         "Per attivare le opzioni asse ramo premere il bottone 'Anteprima Totale'", frmOpzioni_);
     labelMaskOpzRamo_->setObjectName("labelMaskOpzRamo");

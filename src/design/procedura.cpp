@@ -9,6 +9,7 @@
 #include "design/deflessione_rami.h"
 #include "design/finestre_dm.h"
 #include "design/consegna_progetto.h"
+#include "design/fine_modifica.h"
 #include "design/fine_progetto.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
@@ -137,6 +138,20 @@ Procedura& ProceduraModifica() {
         // The arm blocks renewed; the fixed part stays as the picked record had it.
         r.recordRami = [] { AggiornaDatiRamiXData(); };
         r.azioniRami.cbAnteprima = [](UfAnuRami& p) { p.anteprimaRamoModifica(); };
+        r.azioniRami.cbAntTOT = [](UfAnuRami& p) { cbAntTOT_Click(p, ChiamanteRidisegno::Pulsante); };
+        r.azioniRami.cbAvanti = [](UfAnuRami& p) { FineModifica(p); };
+        r.azioniRami.CommandButton3 = VerificaVisibilitaModifica;
+        // The design's save and hand-off over this wizard's pages; the drawn
+        // roundabout carries the same project tag.
+        r.azioniRami.btSalva = [](UfAnuRami& p) { SalvaProgetto(p); };
+        r.azioniRami.cmdLinkANULO = [](UfAnuRami& p) { ConsegnaProgetto(p); };
+        ImpostaAzioniDeflessione(r.azioniRami);
+        // A check ends any finishing left half-way: its redraw is an ordinary one.
+        for (auto* verifica : {&r.azioniRami.tbControlloDMBETA, &r.azioniRami.tbControlloDMBETATot})
+            *verifica = [v = *verifica](UfAnuRami& p) {
+                stato().StatoComando.bFineModifica = false;
+                v(p);
+            };
         r.modifica = true;
         return r;
     }());

@@ -9,7 +9,7 @@
 #include "data/numeri.h"
 #include "data/progetto_rotonda.h"
 #include "design/pagina_rami.h"
-#include "design/prova_modifica.h"
+#include "design/prova_pagina_rami_modifica.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -24,70 +24,9 @@ namespace {
 using prova::figlio;
 using prova::kCentro;
 using prova::kRami;
-
-constexpr const char* kIntegrato = "CAD integrato AnuloCAD 2014 - Italiano";
-constexpr const char* kRosso = "color: rgb(255, 0, 0);";
-constexpr const char* kVerde = "color: rgb(0, 192, 0);";
-
-class ProvaPaginaRamiModifica : public prova::ProvaModifica {
-protected:
-    // Command 9 on the roundabout, page 1 and page 2 forward: page 3 on arm 1.
-    UfAnuRami& finoAPagina3(const std::string& voce = kIntegrato) {
-        ScriviImpostazione(imp::AutoCADScelto, "");
-        UfAnuGEN1& p2 = finoAPagina2();
-        // The host entry the axes are judged by (command 9 attaches by it: only now).
-        ScriviImpostazione(imp::AutoCADScelto, voce);
-        p2.cbAvanti_Click();
-        finestre.messaggi->clear();
-        AzzeraRichiesteFinestraHost();
-        return ProceduraModifica().pagina3();
-    }
-    // The axis of the arm on show picked from 70 m out towards the centre, pointing out at `gradi`.
-    void scegliAsse(UfAnuRami& p3, double gradi) {
-        const double a = gradi / 180 * prova::kPi;
-        input->point({kCentro.x + 70 * std::cos(a), kCentro.y + 70 * std::sin(a), 0})
-            .point(kCentro);
-        p3.cbAsseRamo_Click();
-    }
-    void anteprima(UfAnuRami& p3) {
-        input->point({0, 0, 0}); // the closing click
-        figlio<QPushButton>(p3, "cbAnteprima").click();
-    }
-    void vaiAlRamo(UfAnuRami& p3, int ramo) {
-        while (p3.lbRamoNum() < ramo)
-            p3.cbSucc_Click();
-        while (p3.lbRamoNum() > ramo)
-            p3.cbPrec_Click();
-    }
-    // The project's entities outside the backup layer, counted by tag and layer.
-    std::map<std::pair<std::string, std::string>, int> perTagELayer() const {
-        std::map<std::pair<std::string, std::string>, int> m;
-        for (const cad::Entity& e : doc.ModelSpace().entities())
-            if (e.Layer() != layer::Bak && !prova::tagDi(e).empty())
-                ++m[{prova::tagDi(e), e.Layer()}];
-        return m;
-    }
-    int conTag(const std::string& tag) const {
-        int n = 0;
-        for (const cad::Entity& e : doc.ModelSpace().entities())
-            n += e.Layer() != layer::Bak && prova::tagDi(e) == tag;
-        return n;
-    }
-    // Entities of arm k's drawing (its axis group aside).
-    int disegnoDelRamo(int k) const {
-        int n = 0;
-        for (const auto& [chiave, quante] : perTagELayer())
-            if (chiave.first == "Ramo" + std::to_string(k)) n += quante;
-        return n;
-    }
-    static bool abilitato(UfAnuRami& p3, const char* nome) {
-        return figlio<QPushButton>(p3, nome).isEnabled();
-    }
-    // The record on the outer circle.
-    std::vector<cad::Value> recordSulCerchio() const {
-        return stato().EntitaAnello.CerchioEsterno.GetXData("").values;
-    }
-};
+using prova::kRosso;
+using prova::kVerde;
+using prova::ProvaPaginaRamiModifica;
 
 TEST_F(ProvaPaginaRamiModifica, SiApreSulPrimoRamoConICampiDelFileDiLavoroPerOgniRamo) {
     UfAnuRami& p3 = finoAPagina3();
@@ -98,9 +37,10 @@ TEST_F(ProvaPaginaRamiModifica, SiApreSulPrimoRamoConICampiDelFileDiLavoroPerOgn
               "AnuloCAD 2014 - Modifica rotatoria  FASE 3 di 3  [Rotonda.anu]");
     EXPECT_EQ(p3.lbRamoNum(), 1);
     EXPECT_EQ(p3.testo(CampoRami::txtStepAngolo), "5");
-    for (const char* b : {"cbAvanti", "cbAntTOT"})
-        EXPECT_FALSE(abilitato(p3, b)) << b;
+    EXPECT_FALSE(abilitato(p3, "cbAvanti"));
+    // The previews rebuild the stored axes: open from the start.
     EXPECT_TRUE(abilitato(p3, "cbAnteprima"));
+    EXPECT_TRUE(abilitato(p3, "cbAntTOT"));
     EXPECT_FALSE(figlio<QTabWidget>(p3, "MultiPage1").isTabEnabled(2));
     // The axis options in sight, their controls under the cover until a total preview.
     auto& opzioni = figlio<QGroupBox>(p3, "frmOpzioni");
@@ -367,7 +307,12 @@ TEST_F(ProvaPaginaRamiModifica, UnaVoceDiHostCheNominaAltreLineeNonApreMaiFine) 
             scegliAsse(p3, 90 * k);
         }
         EXPECT_FALSE(abilitato(p3, "cbAvanti"));
-        EXPECT_FALSE(abilitato(p3, "cbAntTOT"));
+        EXPECT_FALSE(figlio<QTabWidget>(p3, "MultiPage1").isTabEnabled(2));
+        // Nor does the total preview, which shares the gate.
+        input->point({0, 0, 0});
+        figlio<QPushButton>(p3, "cbAntTOT").click();
+        EXPECT_GT(disegnoDelRamo(kRami), 0);
+        EXPECT_FALSE(abilitato(p3, "cbAvanti"));
         EXPECT_FALSE(figlio<QTabWidget>(p3, "MultiPage1").isTabEnabled(2));
         finestre.messaggi->answer(os::mb::Ok);
         p3.cbAnnulla_Click();

@@ -100,13 +100,13 @@ protected:
         AvviaInserimento();
         UfAnuGen& p1 = ProceduraProgetto().pagina1();
         p1.setTbNomeProg("Rotonda");
-        p1.setTbNumRami(std::to_string(kRami));
+        p1.setTbNumRami(std::to_string(rami));
         p1.setTbLocalita("Borgo");
         p1.cbAvanti_Click();
         input->point(kCentro);
         ProceduraProgetto().pagina2().cbPuntoCentrale_Click();
-        for (int i = 1; i <= kRami; ++i) {
-            const double g = (90 + 360.0 / kRami * (i - 1)) * prova::kPi / 180;
+        for (int i = 1; i <= rami; ++i) {
+            const double g = (90 + 360.0 / rami * (i - 1)) * prova::kPi / 180;
             input->point({kCentro.x + 70 * std::cos(g), kCentro.y + 70 * std::sin(g), 0})
                 .point(kCentro);
             ImpostaTagRamo(i);
@@ -175,6 +175,8 @@ protected:
         return ProceduraModifica().pagina2();
     }
 
+    // The arms of the roundabout drawn (a fixture's constructor may change it).
+    int rami = kRami;
     fs::path inst;
     std::shared_ptr<InputConLayer> conLayer = std::make_shared<InputConLayer>(input);
     prova::PaginaRamiFinta p3;
