@@ -6,6 +6,7 @@
 #include "data/servizi_host.h"
 #include "data/stato.h"
 #include "data/xdata_rotatoria.h"
+#include "design/fine_modifica.h"
 #include "design/modifica_rotatoria.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
@@ -95,16 +96,28 @@ std::optional<std::string> ripetiPagine() {
         anelloNuovo = !c.isErased() && c.Layer() != layer::Bak;
     });
     if (!anelloNuovo) return "l'anello non è stato ridisegnato";
-    const auto& ridisegno = procedura.ruolo().azioniRami.cbAntTOT;
-    if (!ridisegno) return "il ridisegno dei rami non è disponibile";
-    ridisegno(procedura.pagina3());
-    if (s.StatoComando.bParametriErrati) return "un ramo non è stato disegnato";
+    const RisultatoRidisegno r = cbAntTOT_Click(procedura.pagina3(), ChiamanteRidisegno::Recupero);
+    switch (r.esito) {
+    case EsitoRidisegno::Completato: break;
+    case EsitoRidisegno::DatiFuoriLimite: return "i dati del ramo 1 non rispettano i limiti";
+    case EsitoRidisegno::RamoNonDisegnato:
+        return "il ramo " + std::to_string(r.ramo) + " non può essere disegnato";
+    case EsitoRidisegno::ErroreHost: return "il disegno dei rami non è stato completato";
+    }
     for (int i = 1; i <= s.DatiGenerali.NumRami; ++i) {
         const cad::Line& asse = s.EntitaRamo.LineaAsseRamo[i];
         if (asse.isNull() || asse.isErased())
-            return "il ramo " + std::to_string(i) + " non è stato disegnato";
+            return "il ramo " + std::to_string(i) + " non ha l'asse";
     }
     return std::nullopt;
+}
+
+// Page 3 unloaded with the other two (the host enabled, the user's layer current).
+// No page tells of an erased roundabout: it is drawn again, or put back.
+void chiudiPagine() {
+    Procedura& procedura = ProceduraModifica();
+    if (procedura.pagina2Caricata()) procedura.pagina2().modificaConclusa();
+    procedura.annulla();
 }
 
 } // namespace
@@ -130,8 +143,7 @@ EsitoRecupero RecuperaRotatoria() {
     // Whatever failed, the pages are closed and the drawing is put back.
     const auto fallito = [&](const std::string& testo, int stile = kCritico,
                              const char* titolo = " Informazione") {
-        if (ProceduraModifica().pagina1Caricata() || ProceduraModifica().pagina3Caricata())
-            ProceduraModifica().annulla();
+        chiudiPagine();
         if (prima) prima->ripristina();
         os::messageBox().show(testo, stile, titolo);
         AbilitaFinestraHost(true);
@@ -157,7 +169,7 @@ EsitoRecupero RecuperaRotatoria() {
                            "\", che il recupero non cancellerebbe." + kDisegnoInvariato);
         if (const auto errore = ripetiPagine())
             return fallito(std::string(kRecuperoNonRiuscito) + *errore + "." + kDisegnoInvariato);
-        ProceduraModifica().annulla();
+        chiudiPagine();
         ImpostaLayerRecupero(false);
         PassaOltre([&] { doc.Regen(1); });
         os::messageBox().show(kRotatoriaRecuperata, kAvviso, " Informazione");
