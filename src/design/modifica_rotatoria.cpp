@@ -72,10 +72,18 @@ void impostaLayer(cad::Document& doc, Momento momento) {
             const bool backup = nome == layer::Bak;
             std::optional<bool> acceso;
             switch (momento) {
-            case Momento::Durante: acceso = s.accesoDurante; break;
-            case Momento::Dopo: acceso = !backup; break;
-            case Momento::PrimaRecupero: acceso = backup; break;
-            case Momento::DopoRecupero: acceso = s.accesoDopoRecupero; break;
+            case Momento::Durante:
+                acceso = s.accesoDurante;
+                break;
+            case Momento::Dopo:
+                acceso = !backup;
+                break;
+            case Momento::PrimaRecupero:
+                acceso = backup;
+                break;
+            case Momento::DopoRecupero:
+                acceso = s.accesoDopoRecupero;
+                break;
             }
             if (acceso) PassaOltre([&] { l.LayerOn(*acceso); });
             // Backups can be neither seen nor picked while the user picks a roundabout to modify.
@@ -88,7 +96,7 @@ void impostaLayer(cad::Document& doc, Momento momento) {
 // The entity the selection set "SS01" takes at the picked point, when it is a
 // circle; otherwise, or when the picked one is to be kept, the circle picked.
 cad::Circle cerchioAlPunto(cad::Document& doc, const cad::Point& punto, const cad::Circle& scelto,
-                          bool tieniScelto) {
+                           bool tieniScelto) {
     cad::Circle cerchio = scelto;
     PassaOltre([&] {
         cad::SelectionSets insiemi = doc.SelectionSets();
@@ -293,9 +301,9 @@ EsitoSelezione SelezionaRotatoria() {
             continue;
         }
         // A recovery replaces the roundabout of the backup's project wherever it lies.
-        if (const auto altra = backupScelto ? std::nullopt
-                                            : altraRotatoriaStessoNome(doc, record->applicazione,
-                                                                       cerchio)) {
+        if (const auto altra = backupScelto
+                                   ? std::nullopt
+                                   : altraRotatoriaStessoNome(doc, record->applicazione, cerchio)) {
             const cad::Point c = cerchio.Center();
             rifiuta("Nel disegno c'è un'altra rotatoria del progetto \"" + record->nomeProgetto +
                     "\" (centro " + TestoNumero(ArrotondaPari(altra->x, 3)) + "; " +

@@ -98,11 +98,14 @@ std::optional<std::string> ripetiPagine() {
     if (!anelloNuovo) return "l'anello non è stato ridisegnato";
     const RisultatoRidisegno r = cbAntTOT_Click(procedura.pagina3(), ChiamanteRidisegno::Recupero);
     switch (r.esito) {
-    case EsitoRidisegno::Completato: break;
-    case EsitoRidisegno::DatiFuoriLimite: return "i dati del ramo 1 non rispettano i limiti";
+    case EsitoRidisegno::Completato:
+        break;
+    case EsitoRidisegno::DatiFuoriLimite:
+        return "i dati del ramo 1 non rispettano i limiti";
     case EsitoRidisegno::RamoNonDisegnato:
         return "il ramo " + std::to_string(r.ramo) + " non può essere disegnato";
-    case EsitoRidisegno::ErroreHost: return "il disegno dei rami non è stato completato";
+    case EsitoRidisegno::ErroreHost:
+        return "il disegno dei rami non è stato completato";
     }
     for (int i = 1; i <= s.DatiGenerali.NumRami; ++i) {
         const cad::Line& asse = s.EntitaRamo.LineaAsseRamo[i];
@@ -161,12 +164,13 @@ EsitoRecupero RecuperaRotatoria() {
         const EsitoSelezione esito = SelezionaRotatoria();
         if (esito == EsitoSelezione::Fallita) return fallito(kErroreRipetuto);
         if (esito != EsitoSelezione::Accettata)
-            return fallito(std::string(kRecuperoNonRiuscito) + "la copia di riserva non è stata letta." +
-                           kDisegnoInvariato);
+            return fallito(std::string(kRecuperoNonRiuscito) +
+                           "la copia di riserva non è stata letta." + kDisegnoInvariato);
         if (const auto altro = altroProgettoSovrapposto(doc, s.EntitaAnello.CerchioEsterno))
-            return fallito(std::string(kRecuperoNonRiuscito) + "nel punto della copia di riserva è "
-                           "disegnata la rotatoria del progetto \"" + *altro +
-                           "\", che il recupero non cancellerebbe." + kDisegnoInvariato);
+            return fallito(std::string(kRecuperoNonRiuscito) +
+                           "nel punto della copia di riserva è "
+                           "disegnata la rotatoria del progetto \"" +
+                           *altro + "\", che il recupero non cancellerebbe." + kDisegnoInvariato);
         if (const auto errore = ripetiPagine())
             return fallito(std::string(kRecuperoNonRiuscito) + *errore + "." + kDisegnoInvariato);
         chiudiPagine();

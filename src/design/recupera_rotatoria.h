@@ -18,10 +18,10 @@ inline constexpr const char* kDisegnoInvariato =
 
 // How the command ended.
 enum class EsitoRecupero {
-    Rinunciato,  // the user answered No
+    Rinunciato, // the user answered No
     NessunBackup,
     Recuperata,
-    Fallito,     // told to the user; the drawing is as it was before the command
+    Fallito, // told to the user; the drawing is as it was before the command
 };
 
 // The circles of "ANULO_CAD_BAK" in the selection set "RotatorieBAK" made anew;

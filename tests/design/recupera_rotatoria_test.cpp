@@ -16,10 +16,9 @@ using prova::kCentro;
 using prova::kIntegrato;
 
 constexpr const char* kLayerTabella[] = {
-    layer::Bak,     layer::AngoloBeta, layer::AngoloConflitto, layer::Assi,
-    layer::Banchina, layer::Corsie,    layer::Costruzioni,     layer::Disegno,
-    layer::Quote,   layer::Testo,      layer::Retino,          layer::RetinoFV,
-    "_qix_segnale", "_qix_colore"};
+    layer::Bak,    layer::AngoloBeta,  layer::AngoloConflitto, layer::Assi,  layer::Banchina,
+    layer::Corsie, layer::Costruzioni, layer::Disegno,         layer::Quote, layer::Testo,
+    layer::Retino, layer::RetinoFV,    "_qix_segnale",         "_qix_colore"};
 
 class ProvaRecupero : public prova::ProvaPaginaRamiModifica {
 protected:
@@ -95,7 +94,8 @@ protected:
 std::vector<std::string> descrizione(const cad::Document& doc) {
     std::vector<std::string> d;
     for (const cad::Entity& e : doc.ModelSpace().entities()) {
-        std::string riga = e.Handle() + " " + std::to_string(static_cast<int>(e.type())) + " " + e.Layer();
+        std::string riga =
+            e.Handle() + " " + std::to_string(static_cast<int>(e.type())) + " " + e.Layer();
         for (const cad::Value& v : e.GetXData("").values)
             riga += "|" + v.toString();
         d.push_back(riga);
@@ -170,7 +170,8 @@ TEST_F(ProvaRecupero, DueModificheEIlRecuperoDellaPiuVecchiaRidannoIlPrimoProget
         ASSERT_FALSE(conLayer->statiLayer.empty());
         const auto& alPrompt = conLayer->statiLayer.back();
         for (const char* nome : kLayerTabella)
-            if (alPrompt.count(nome)) EXPECT_EQ(alPrompt.at(nome), nome == std::string(layer::Bak)) << nome;
+            if (alPrompt.count(nome))
+                EXPECT_EQ(alPrompt.at(nome), nome == std::string(layer::Bak)) << nome;
         EXPECT_TRUE(alPrompt.at("STRADE"));
         EXPECT_TRUE(stato().SelezioneRotatoria.bCerchioBAK);
 
@@ -250,13 +251,17 @@ TEST_F(ProvaRecupero, UnPassoCheNonRiesceLasciaIlDisegnoComEraEDiceCosa) {
         std::string avvisoPagina, passo;
     };
     const std::vector<Caso> casi = {
-        {"anello", {{9, 4}},
+        {"anello",
+         {{9, 4}},
          "La 'larghezza banchina' non può essere inferiore a 0,10 m. o superiore a 3 m.",
          "i dati dell'anello della copia di riserva non rispettano i limiti"},
-        {"ramo1", {{19 + 11, 31}},
+        {"ramo1",
+         {{19 + 11, 31}},
          "La 'larghezza isola' non può essere inferiore a 1,50 m. o superiore a 30 m.",
          "i dati del ramo 1 non rispettano i limiti"},
-        {"ramo3", {{53 + 11, 30}, {53 + 2, 1}}, "[Ramo 3]: Parametri errati!",
+        {"ramo3",
+         {{53 + 11, 30}, {53 + 2, 1}},
+         "[Ramo 3]: Parametri errati!",
          "il ramo 3 non può essere disegnato"},
     };
     input->point(sulCerchio(kCentro, R));
@@ -276,10 +281,12 @@ TEST_F(ProvaRecupero, UnPassoCheNonRiesceLasciaIlDisegnoComEraEDiceCosa) {
         ASSERT_GE(testi.size(), 3u);
         EXPECT_EQ(testi.front(), kDomandaRecupero);
         EXPECT_NE(std::find(testi.begin(), testi.end(), c.avvisoPagina), testi.end());
-        EXPECT_EQ(testi.back(), std::string(kRecuperoNonRiuscito) + c.passo + "." + kDisegnoInvariato);
+        EXPECT_EQ(testi.back(),
+                  std::string(kRecuperoNonRiuscito) + c.passo + "." + kDisegnoInvariato);
         EXPECT_EQ(finestre.messaggi->shown().back().flags, 4112);
         EXPECT_EQ(std::count(testi.begin(), testi.end(), std::string(kRotatoriaRecuperata)), 0);
-        EXPECT_EQ(std::count(testi.begin(), testi.end(), std::string(kAvvisoRotatoriaCancellata)), 0);
+        EXPECT_EQ(std::count(testi.begin(), testi.end(), std::string(kAvvisoRotatoriaCancellata)),
+                  0);
         EXPECT_EQ(descrizione(doc), prima);
         // The backup, read again from the drawing put back.
         const auto bak = cerchiBak();
@@ -311,6 +318,41 @@ TEST_F(ProvaRecupero, NonDisegnaSopraUnaRotatoriaDiUnAltroProgetto) {
     ASSERT_EQ(testiMostrati().size(), 2u) << testiMostrati().back();
     EXPECT_NE(testiMostrati()[1].find("del progetto \"Altra\""), std::string::npos);
     EXPECT_EQ(descrizione(doc), prima);
+}
+
+// A circle of the backup layer without a record is refused and the backups are
+// shown alone again for the next pick; five failed picks end the command with
+// the drawing as before.
+TEST_F(ProvaRecupero, UnaSceltaRifiutataRimostraLeCopieDiRiservaECinqueFalliteNonCambianoNulla) {
+    input->point(sulCerchio(kCentro, R));
+    comando9();
+    ProceduraModifica().pagina1().close();
+    cad::Circle vuoto = doc.ModelSpace().AddCircle({kCentro.x + 300, kCentro.y, 0}, 10);
+    vuoto.Layer(layer::Bak);
+
+    const std::size_t prompt = conLayer->statiLayer.size();
+    input->point({kCentro.x + 310, kCentro.y, 0});
+    comando10(sulCerchio(kCentro, R));
+    ASSERT_EQ(conLayer->statiLayer.size(), prompt + 2);
+    for (std::size_t i = prompt; i < prompt + 2; ++i) {
+        EXPECT_TRUE(conLayer->statiLayer[i].at(layer::Bak)) << i;
+        EXPECT_FALSE(conLayer->statiLayer[i].at(layer::Costruzioni)) << i;
+    }
+    EXPECT_EQ(testiMostrati(), (std::vector<std::string>{kDomandaRecupero, kEntitaNonCorretta,
+                                                         kRotatoriaRecuperata}));
+
+    const auto prima = descrizione(doc);
+    RegistraComandiModifica();
+    finestre.messaggi->clear();
+    finestre.messaggi->answer(os::mb::Yes);
+    for (int i = 0; i < 5; ++i)
+        input->cancel();
+    AzzeraRichiesteFinestraHost();
+    EseguiCodiceComando(10);
+    EXPECT_EQ(testiMostrati(), (std::vector<std::string>{kDomandaRecupero, kErroreRipetuto}));
+    EXPECT_EQ(finestre.messaggi->shown().back().flags, 4112);
+    EXPECT_EQ(descrizione(doc), prima);
+    EXPECT_EQ(RichiesteFinestraHost().back(), "Abilita");
 }
 
 } // namespace
