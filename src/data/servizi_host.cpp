@@ -36,4 +36,22 @@ void ClickDiChiusura() {
     }
 }
 
+int NumeroErroreHost(const cad::ErroreHost& e) {
+    switch (e.kind()) {
+    case cad::ErroreHost::Kind::Failed:
+        return 1;
+    case cad::ErroreHost::Kind::Erased:
+        return 2;
+    case cad::ErroreHost::Kind::Cancelled:
+        return 3;
+    case cad::ErroreHost::Kind::NotFound:
+        return 4;
+    case cad::ErroreHost::Kind::LockedLayer:
+        return 5;
+    case cad::ErroreHost::Kind::InvalidInput:
+        return 6;
+    }
+    return 1;
+}
+
 } // namespace anulo

@@ -20,6 +20,10 @@ void MessaggioRigaComando(const std::string& testo, bool aCapo);
 // and returns a new, empty set of that name.
 cad::SelectionSet CreaSelectionSet(const std::string& nome);
 
+// The number a host failure is told with: 1 refused call, 2 erased object,
+// 3 cancelled prompt, 4 missing item or file, 5 locked layer, 6 invalid value.
+int NumeroErroreHost(const cad::ErroreHost& e);
+
 // A step of a skip-on-error routine: a failing host call is passed over and
 // the routine goes on with its next step.
 template <class F> void PassaOltre(F&& passo) {

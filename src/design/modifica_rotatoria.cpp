@@ -11,6 +11,7 @@
 #include "data/xdata_rotatoria.h"
 #include "design/pagina_generale.h"
 #include "design/procedura.h"
+#include "design/recupera_rotatoria.h"
 #include "host/comandi_programma.h"
 #include "host/testi_finestre.h"
 #include "platform/cad/host_error.h"
@@ -30,31 +31,35 @@ namespace {
 
 constexpr int kCritico = os::mb::Critical | os::mb::SystemModal; // 4112
 
-// The layers the pick sets, and whether each is on while the user picks a
-// roundabout to modify (only axes, shoulders and construction lines, where the
-// outer circle lies). Afterwards all are on but the backup layer.
+// The layers the pick and the recover command set, and whether each is on
+// while the user picks a roundabout to modify (only axes, shoulders and
+// construction lines, where the outer circle lies). After the pick all are on
+// but the backup layer. The recover command shows the backup layer alone while
+// its user picks; after its redraw the design layers are on, the backup and
+// the check layers off, the sign layers as they were.
 struct LayerSelezione {
     const char* nome;
     bool accesoDurante;
+    std::optional<bool> accesoDopoRecupero;
 };
 constexpr LayerSelezione kLayerSelezione[] = {
-    {layer::Assi, true},
-    {layer::Banchina, true},
-    {layer::Costruzioni, true},
-    {layer::AngoloBeta, false},
-    {layer::AngoloConflitto, false},
-    {layer::Corsie, false},
-    {layer::Disegno, false},
-    {layer::Quote, false},
-    {layer::Testo, false},
-    {layer::Retino, false},
-    {layer::RetinoFV, false},
-    {"_qix_segnale", false},
-    {"_qix_colore", false},
-    {layer::Bak, false},
+    {layer::Assi, true, true},
+    {layer::Banchina, true, true},
+    {layer::Costruzioni, true, true},
+    {layer::AngoloBeta, false, false},
+    {layer::AngoloConflitto, false, false},
+    {layer::Corsie, false, true},
+    {layer::Disegno, false, true},
+    {layer::Quote, false, true},
+    {layer::Testo, false, true},
+    {layer::Retino, false, true},
+    {layer::RetinoFV, false, true},
+    {"_qix_segnale", false, std::nullopt},
+    {"_qix_colore", false, std::nullopt},
+    {layer::Bak, false, false},
 };
 
-enum class Momento { Durante, Dopo };
+enum class Momento { Durante, Dopo, PrimaRecupero, DopoRecupero };
 
 void impostaLayer(cad::Document& doc, Momento momento) {
     std::vector<cad::Layer> layers;
@@ -65,16 +70,33 @@ void impostaLayer(cad::Document& doc, Momento momento) {
         for (const LayerSelezione& s : kLayerSelezione) {
             if (nome != s.nome) continue;
             const bool backup = nome == layer::Bak;
-            PassaOltre([&] { l.LayerOn(momento == Momento::Durante ? s.accesoDurante : !backup); });
-            // Backups can be neither seen nor picked while the user picks.
-            if (backup) PassaOltre([&] { l.Freeze(momento == Momento::Durante); });
+            std::optional<bool> acceso;
+            switch (momento) {
+            case Momento::Durante:
+                acceso = s.accesoDurante;
+                break;
+            case Momento::Dopo:
+                acceso = !backup;
+                break;
+            case Momento::PrimaRecupero:
+                acceso = backup;
+                break;
+            case Momento::DopoRecupero:
+                acceso = s.accesoDopoRecupero;
+                break;
+            }
+            if (acceso) PassaOltre([&] { l.LayerOn(*acceso); });
+            // Backups can be neither seen nor picked while the user picks a roundabout to modify.
+            if (backup && (momento == Momento::Durante || momento == Momento::Dopo))
+                PassaOltre([&] { l.Freeze(momento == Momento::Durante); });
         }
     }
 }
 
 // The entity the selection set "SS01" takes at the picked point, when it is a
-// circle; otherwise the circle picked.
-cad::Circle cerchioAlPunto(cad::Document& doc, const cad::Point& punto, const cad::Circle& scelto) {
+// circle; otherwise, or when the picked one is to be kept, the circle picked.
+cad::Circle cerchioAlPunto(cad::Document& doc, const cad::Point& punto, const cad::Circle& scelto,
+                           bool tieniScelto) {
     cad::Circle cerchio = scelto;
     PassaOltre([&] {
         cad::SelectionSets insiemi = doc.SelectionSets();
@@ -85,7 +107,8 @@ cad::Circle cerchioAlPunto(cad::Document& doc, const cad::Point& punto, const ca
             }
         cad::SelectionSet ss = insiemi.Add("SS01");
         ss.SelectAtPoint(punto);
-        if (ss.Count() > 0 && ss.Item(0).is<cad::Circle>()) cerchio = ss.Item(0).as<cad::Circle>();
+        if (!tieniScelto && ss.Count() > 0 && ss.Item(0).is<cad::Circle>())
+            cerchio = ss.Item(0).as<cad::Circle>();
     });
     return cerchio;
 }
@@ -217,7 +240,8 @@ EsitoSelezione SelezionaRotatoria() {
     cad::Circle cerchio;
     std::optional<RecordRotatoria> record;
     while (!record) {
-        if (!sel.bRecupero) impostaLayer(doc, Momento::Durante);
+        // A recovery shows the backups alone at every prompt, after a refusal too.
+        impostaLayer(doc, sel.bRecupero ? Momento::PrimaRecupero : Momento::Durante);
         PassaOltre([&] { doc.Regen(0); });
         AttivaAutoCAD();
         int fallite = 0;
@@ -244,9 +268,20 @@ EsitoSelezione SelezionaRotatoria() {
 
         // A circle of the ring other than the outermost carries the two-value tag:
         // the selection at the point is tried again, up to five times.
+        // A recovery takes the backup circle picked: once the layers are back on, the
+        // selection at the point would take the roundabout drawn over it (the copy left in
+        // place, or a ring redrawn with its record) instead.
+        std::string stratoScelto;
+        PassaOltre([&] { stratoScelto = cerchio.Layer(); });
+        const bool backupScelto = sel.bRecupero && stratoScelto == layer::Bak;
+        if (sel.bRecupero && !backupScelto) {
+            rifiuta("Selezionare una circonferenza di riserva sul layer \"" +
+                    std::string(layer::Bak) + "\".");
+            continue;
+        }
         std::vector<cad::Value> valori;
         for (int k = 1;; ++k) {
-            cerchio = cerchioAlPunto(doc, punto, cerchio);
+            cerchio = cerchioAlPunto(doc, punto, cerchio, backupScelto);
             valori = datiEstesi(cerchio);
             if (valori.size() == 2 && k < 5) continue;
             break;
@@ -265,7 +300,10 @@ EsitoSelezione SelezionaRotatoria() {
             rifiuta("Il record della rotatoria non è valido: " + motivo + ".");
             continue;
         }
-        if (const auto altra = altraRotatoriaStessoNome(doc, record->applicazione, cerchio)) {
+        // A recovery replaces the roundabout of the backup's project wherever it lies.
+        if (const auto altra = backupScelto
+                                   ? std::nullopt
+                                   : altraRotatoriaStessoNome(doc, record->applicazione, cerchio)) {
             const cad::Point c = cerchio.Center();
             rifiuta("Nel disegno c'è un'altra rotatoria del progetto \"" + record->nomeProgetto +
                     "\" (centro " + TestoNumero(ArrotondaPari(altra->x, 3)) + "; " +
@@ -324,6 +362,24 @@ EsitoSelezione SelezionaRotatoria() {
     return EsitoSelezione::Accettata;
 }
 
+bool MostraPagina1Modifica() {
+    // Every modification starts from fresh pages loaded from the work file.
+    Procedura& procedura = ProceduraModifica();
+    procedura.scaricaPagina2();
+    procedura.scaricaPagina1();
+    QCoreApplication::processEvents();
+    UfAnuGen& pagina = procedura.pagina1();
+    if (!pagina.datiCaricati()) {
+        procedura.annulla();
+        return false;
+    }
+    const auto h = os::handleOf(pagina);
+    OnTop(h, true);
+    QCoreApplication::processEvents();
+    MostraSopraHost(h);
+    return true;
+}
+
 void ModificaRotatoria() {
     auto& s = stato();
     s.SelezioneRotatoria.bRecupero = false;
@@ -332,21 +388,7 @@ void ModificaRotatoria() {
     PassaOltre([&] { s.SessioneCAD.LayerCorrente = s.SessioneCAD.AcadDoc.ActiveLayer(); });
     const EsitoSelezione esito = SelezionaRotatoria();
     if (esito == EsitoSelezione::Accettata) {
-        // Every modification starts from fresh pages loaded from the work file.
-        Procedura& procedura = ProceduraModifica();
-        procedura.scaricaPagina2();
-        procedura.scaricaPagina1();
-        QCoreApplication::processEvents();
-        UfAnuGen& pagina = procedura.pagina1();
-        if (!pagina.datiCaricati()) {
-            procedura.annulla();
-            s.SelezioneRotatoria.bErroreSelezione = true;
-            return;
-        }
-        const auto h = os::handleOf(pagina);
-        OnTop(h, true);
-        QCoreApplication::processEvents();
-        MostraSopraHost(h);
+        if (!MostraPagina1Modifica()) s.SelezioneRotatoria.bErroreSelezione = true;
         return;
     }
     if (esito == EsitoSelezione::Fallita) interrompi(kErroreRipetuto);
@@ -379,8 +421,14 @@ bool LeggiDatiFileANU_MODIFICA(PagineProgetto& pagine) {
     return true;
 }
 
+void ImpostaLayerRecupero(bool primaDellaScelta) {
+    cad::Document doc = stato().SessioneCAD.AcadDoc;
+    impostaLayer(doc, primaDellaScelta ? Momento::PrimaRecupero : Momento::DopoRecupero);
+}
+
 void RegistraComandiModifica() {
     RegistraComando(9, ModificaRotatoria);
+    RegistraComando(10, [] { RecuperaRotatoria(); });
 }
 
 } // namespace anulo

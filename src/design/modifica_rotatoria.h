@@ -41,6 +41,10 @@ std::string FileDefault(int numRami);
 // the backup and the work file.
 EsitoSelezione SelezionaRotatoria();
 
+// Fresh pages loaded from the work file and page 1 shown over the host; false
+// (its message shown, the pages closed) when the work file could not be read.
+bool MostraPagina1Modifica();
+
 // The command: bRecupero false, the host in front, two Escapes, the user's
 // layer kept, the pick, and page 1 on screen, or the failed-pick message.
 void ModificaRotatoria();
@@ -50,7 +54,12 @@ void ModificaRotatoria();
 // its message, when the file could not be read: the pages must not go on.
 bool LeggiDatiFileANU_MODIFICA(PagineProgetto& pagine);
 
-// Code 9 -> ModificaRotatoria. The program's start calls it once.
+// The recover command's layers: before its pick the backup layer alone of the
+// program's layers on; after its redraw the design layers on, the backup and
+// check layers off, the sign layers untouched.
+void ImpostaLayerRecupero(bool primaDellaScelta);
+
+// Code 9 -> ModificaRotatoria, 10 -> RecuperaRotatoria. The program's start calls it once.
 void RegistraComandiModifica();
 
 } // namespace anulo

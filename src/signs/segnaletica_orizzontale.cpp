@@ -35,24 +35,6 @@ cad::Entity inserisci(cad::Document& doc, PassataInserimento& passata, const cad
 
 } // namespace
 
-int NumeroErroreHost(const cad::ErroreHost& e) {
-    switch (e.kind()) {
-    case cad::ErroreHost::Kind::Failed:
-        return 1;
-    case cad::ErroreHost::Kind::Erased:
-        return 2;
-    case cad::ErroreHost::Kind::Cancelled:
-        return 3;
-    case cad::ErroreHost::Kind::NotFound:
-        return 4;
-    case cad::ErroreHost::Kind::LockedLayer:
-        return 5;
-    case cad::ErroreHost::Kind::InvalidInput:
-        return 6;
-    }
-    return 1;
-}
-
 void ConConfermaSegnaletica(const std::function<void(cad::Document&, PassataInserimento&)>& passo,
                  const std::function<void(cad::Utility&)>& intestazione) {
     try {

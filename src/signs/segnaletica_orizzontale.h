@@ -7,6 +7,7 @@
 
 #include "platform/cad/entity.h"
 #include "platform/cad/document.h"
+#include "data/servizi_host.h"
 #include "platform/cad/host_error.h"
 #include "signs/inserimento.h"
 
@@ -18,10 +19,6 @@ namespace anulo {
 // Row constants, in metres.
 inline constexpr double kPrimoTriangolo = 0.4, kPassoTriangoli = 0.8, kMargineFila = 0.3;
 inline constexpr int kMassimoTriangoliFila = 100;
-
-// The number a host failure is told with: 1 refused call, 2 erased object,
-// 3 cancelled prompt, 4 missing item or file, 5 locked layer, 6 invalid value.
-int NumeroErroreHost(const cad::ErroreHost& e);
 
 // 1001 "AnuloCADsegnaletica", then 1000 "QIX" when `tag` is exactly "NO",
 // `tag` itself otherwise. A failure reaches the caller.
