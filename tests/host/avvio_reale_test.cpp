@@ -18,14 +18,35 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace anulo;
 
 namespace {
+
+// The installation's launcher refuses to start while another launcher of the
+// same installation runs: the tests that start it take turns.
+class TurnoDelLanciatore {
+public:
+    TurnoDelLanciatore() {
+        fd_ = ::open((prova::cartellaArtefatti() / "lanciatore.lock").c_str(), O_CREAT | O_RDWR,
+                     0644);
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~TurnoDelLanciatore() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TurnoDelLanciatore(const TurnoDelLanciatore&) = delete;
+    TurnoDelLanciatore& operator=(const TurnoDelLanciatore&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 // The per-release processes started for this test: the ones running with its
 // configuration folder (other tests may run the same program meanwhile).
@@ -47,6 +68,7 @@ std::vector<int> processiDellaProva(const std::string& eseguibile,
 } // namespace
 
 TEST(AvvioReale, IlLanciatoreAvviaIlPerRilascioCheSuperaLaStrettaDiMano) {
+    TurnoDelLanciatore turno;
     const fs::path inst = ANULO_TEST_INSTALL_DIR;
     const fs::path cartella = prova::cartellaVuota("avvio_reale");
     const std::string configurazione = (cartella / "config").string();
@@ -176,6 +198,7 @@ TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
             << strumento << " is missing: `make deps` installs it";
     ServerX x;
     ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
+    TurnoDelLanciatore turno;
 
     const fs::path inst = ANULO_TEST_INSTALL_DIR;
     const fs::path cartella = prova::cartellaVuota("avvio_reale_x11");
