@@ -5,6 +5,7 @@
 // dati", "Fine", the drawing saved. Scripted only where a person clicks or
 // types: the picks in the drawing, the file dialogs. Each step leaves its
 // picture in build/artifacts/sessione/ and prints its wall-clock time.
+#include "data/layer_sistema.h"
 #include "data/progetto_file.h"
 #include "data/stato.h"
 #include "data/xdata_rotatoria.h"
@@ -13,6 +14,7 @@
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
 #include "design/pagina_rami.h"
+#include "design/modifica_rotatoria.h"
 #include "design/procedura.h"
 #include "design/prova_deflessione.h"
 #include "engine/prova_motore.h"
@@ -64,6 +66,10 @@ public:
         QCoreApplication::processEvents();
         const std::string file = (cartella_ / (nome + ".png")).string();
         EXPECT_TRUE(finestra.grab().save(QString::fromStdString(file))) << file;
+        segna(nome);
+    }
+    // A step with nothing on screen to show (the files read back).
+    void segna(const std::string& nome) {
         const auto ora = std::chrono::steady_clock::now();
         std::printf("[sessione] %-28s %7.3f s\n", nome.c_str(), secondi(inizioPasso_, ora));
         inizioPasso_ = ora;
@@ -130,7 +136,9 @@ std::vector<prova::RigaGriglia> verificaDeflessione(QPushButton& pulsante, Passi
 
 TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     Passi passi;
+    // The program's commands, as its start registers them.
     RegistraComandiProgetto();
+    RegistraComandiModifica();
     AnuloCAD& f = avvia();
     ASSERT_FALSE(f.ProgrammaTerminato());
     ASSERT_NE(cad(), nullptr);
@@ -312,5 +320,54 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     EXPECT_EQ(riletti.p1.nomeProg, "Rotonda");
     EXPECT_EQ(riletti.p1.numRami, std::to_string(kRami));
     EXPECT_EQ(riletti.p2.di, diametro);
+    passi.segna("(disegno e progetto riletti)");
+
+    // "Modifica rotatoria": the roundabout picked on its outer circle between
+    // arms 5 and 1, the diameter changed on page 2, the total preview, "Fine".
+    const cad::Circle primo = stato().EntitaAnello.CerchioEsterno;
+    const double R = primo.Radius();
+    const std::vector<cad::Value> primoRecord = primo.GetXData("").values;
+    amb.messaggi->clear();
+    input->point({centro.x + R * std::cos(M_PI / 4), centro.y + R * std::sin(M_PI / 4), 0});
+    QAction* modifica = voce(host, "AnuloCAD 2014", "Modifica rotatoria");
+    ASSERT_NE(modifica, nullptr);
+    modifica->trigger();
+    ASSERT_TRUE(ProceduraModifica().pagina1Caricata()) << (amb.messaggi->shown().empty() ? "" : amb.messaggi->shown()[0].text);
+    UfAnuGen& m1 = ProceduraModifica().pagina1();
+    ASSERT_TRUE(m1.isVisible());
+    EXPECT_EQ(figlio<QLineEdit>(m1, "tbNomeProg").text(), "Rotonda");
+    passi.fatto("10-modifica-pagina-1", m1);
+    figlio<QPushButton>(m1, "cbAvanti").click();
+    UfAnuGEN1& m2 = ProceduraModifica().pagina2();
+    ASSERT_TRUE(m2.isVisible());
+    EXPECT_EQ(numero(m2.tbDi()), numero(diametro));
+    auto& di = figlio<QLineEdit>(m2, "tbDi");
+    di.clear();
+    QTest::keyClicks(&di, "60");
+    passi.fatto("11-modifica-pagina-2", m2);
+    figlio<QPushButton>(m2, "cbAvanti").click();
+    ASSERT_TRUE(ProceduraModifica().pagina3Caricata());
+    UfAnuRami& m3 = ProceduraModifica().pagina3();
+    ASSERT_TRUE(m3.isVisible());
+    input->point({0, 0, 0}); // the click that ends the preview
+    figlio<QPushButton>(m3, "cbAntTOT").click();
+    ASSERT_TRUE(figlio<QPushButton>(m3, "cbAvanti").isEnabled());
+    passi.fatto("12-modifica-pagina-3", m3);
+    figlio<QPushButton>(m3, "cbAvanti").click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ProceduraModifica().pagina1Caricata());
+    EXPECT_FALSE(ProceduraModifica().pagina3Caricata());
+    EXPECT_TRUE(host.isEnabled());
+    for (const auto& m : amb.messaggi->shown())
+        ADD_FAILURE() << "messaggio inatteso: " << m.text;
+    const cad::Circle modificato = stato().EntitaAnello.CerchioEsterno;
+    EXPECT_NEAR(modificato.Radius(), 30, 1e-9);
+    const auto nuovoRecord = modificato.GetXData("").values;
+    ASSERT_TRUE(RecordValido(nuovoRecord));
+    EXPECT_EQ(LeggiRecordRotatoria(nuovoRecord)->diametro, 60);
+    // The first design kept on the backup layer, its record as it was.
+    EXPECT_EQ(primo.Layer(), layer::Bak);
+    EXPECT_EQ(primo.GetXData("").values, primoRecord);
+    passi.fatto("13-modifica-fine", host);
     passi.fine();
 }
