@@ -16,6 +16,7 @@
 #include "design/pagina_rami.h"
 #include "design/modifica_rotatoria.h"
 #include "design/procedura.h"
+#include "design/recupera_rotatoria.h"
 #include "design/prova_deflessione.h"
 #include "engine/prova_motore.h"
 #include "host/prova_avvio.h"
@@ -369,5 +370,32 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     EXPECT_EQ(primo.Layer(), layer::Bak);
     EXPECT_EQ(primo.GetXData("").values, primoRecord);
     passi.fatto("13-modifica-fine", host);
+
+    // "Recupera rotatoria": Yes to the question, the first design's circle
+    // picked on the backup layer; the first design drawn again.
+    amb.messaggi->clear();
+    amb.messaggi->answer(os::mb::Yes);
+    input->point({centro.x + R * std::cos(M_PI / 4), centro.y + R * std::sin(M_PI / 4), 0});
+    QAction* recupera = voce(host, "AnuloCAD 2014", "Recupera rotatoria");
+    ASSERT_NE(recupera, nullptr);
+    recupera->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<std::string> testi;
+    for (const auto& m : amb.messaggi->shown())
+        testi.push_back(m.text);
+    EXPECT_EQ(testi, (std::vector<std::string>{kDomandaRecupero, kRotatoriaRecuperata}));
+    const cad::Circle recuperato = stato().EntitaAnello.CerchioEsterno;
+    ASSERT_FALSE(recuperato.isErased());
+    EXPECT_NE(recuperato.Layer(), layer::Bak);
+    EXPECT_NEAR(recuperato.Radius(), R, 1e-9);
+    const auto recordRecuperato = LeggiRecordRotatoria(recuperato.GetXData("").values);
+    ASSERT_TRUE(recordRecuperato);
+    EXPECT_EQ(recordRecuperato->diametro, numero(diametro));
+    EXPECT_EQ(recordRecuperato->numRami, kRami);
+    for (int k = 1; k <= kRami; ++k)
+        EXPECT_EQ(recordRecuperato->nomiRami[k], vie[k]) << k;
+    EXPECT_TRUE(host.isEnabled());
+    EXPECT_EQ(d.ActiveLayer().Name(), layerUtente);
+    passi.fatto("14-recupero", host);
     passi.fine();
 }
