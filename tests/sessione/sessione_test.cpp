@@ -18,6 +18,7 @@
 #include "design/procedura.h"
 #include "design/recupera_rotatoria.h"
 #include "design/prova_deflessione.h"
+#include "design/prova_menu_host.h"
 #include "engine/prova_motore.h"
 #include "host/prova_avvio.h"
 #include "platform/cad/dxf.h"
@@ -35,7 +36,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -44,20 +44,11 @@
 using namespace anulo;
 namespace fs = std::filesystem;
 using prova::figlio;
+using prova::numero;
 
 namespace {
 
 constexpr int kRami = 5;
-
-// A number as ezdxf or a window writes it (either separator), whatever the C library's locale.
-double numero(std::string testo) {
-    for (char& c : testo)
-        if (c == ',') c = '.';
-    double v = 0;
-    const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), v);
-    EXPECT_TRUE(errore == std::errc() && fine == testo.data() + testo.size()) << testo;
-    return v;
-}
 
 // The steps of the session: each one's picture and wall-clock time.
 class Passi {
@@ -100,15 +91,6 @@ protected:
         ProvaAvvioPerRilascio::TearDown();
     }
 
-    // An entry of the host's menu, by the menu's and the entry's texts.
-    static QAction* voce(host::HostWindow& host, const QString& menu, const QString& testo) {
-        for (QAction* a : host.menuBar()->actions())
-            if (a->text() == menu)
-                for (QAction* b : a->menu()->actions())
-                    if (b->text() == testo) return b;
-        return nullptr;
-    }
-
     std::string righeComandi(cad::Document d) const {
         std::string righe;
         for (const auto& r : d.commandLine())
@@ -145,13 +127,13 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     ASSERT_NE(cad(), nullptr);
     host::HostWindow& host = cad()->window();
     ASSERT_TRUE(host.isVisible());
-    ASSERT_NE(voce(host, "AnuloCAD 2014", "Inserisci rotatoria"), nullptr);
+    ASSERT_NE(prova::voceMenu(host, "AnuloCAD 2014", "Inserisci rotatoria"), nullptr);
     passi.fatto("01-avvio", host);
 
     // The base plan made by ezdxf, opened from File > Apri.
     const fs::path pianta = amb.cartella / "pianta.dxf";
     fs::copy_file(fs::path(ANULO_TEST_FIXTURES_DIR) / "pianta_ezdxf_r2018.dxf", pianta);
-    QAction* apri = voce(host, "&File", "&Apri...");
+    QAction* apri = prova::voceMenu(host, "&File", "&Apri...");
     ASSERT_NE(apri, nullptr);
     amb.dialoghi->choose(pianta.string());
     apri->trigger();
@@ -165,22 +147,10 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     passi.fatto("02-pianta-aperta", host);
 
     // "Inserisci rotatoria": page 1, the project and its five arms.
-    voce(host, "AnuloCAD 2014", "Inserisci rotatoria")->trigger();
-    for (int i = 0; i < 20 && !ProceduraProgetto().pagina1Caricata(); ++i)
-        amb.orologio->pumpEvents(0.1);
-    ASSERT_TRUE(ProceduraProgetto().pagina1Caricata());
-    UfAnuGen& p1 = ProceduraProgetto().pagina1();
-    ASSERT_TRUE(p1.isVisible());
-    EXPECT_FALSE(host.isEnabled());
-    auto& nome = figlio<QLineEdit>(p1, "tbNomeProg");
-    nome.clear();
-    QTest::keyClicks(&nome, "Rotonda");
-    p1.setTbNumRami(std::to_string(kRami));
-    p1.setTbLocalita("Borgo Nuovo");
-    p1.setTbComune("Comune di Prova");
     const char* vie[] = {"", "Via Roma", "Via Milano", "Via Torino", "Via Napoli", "Via Genova"};
-    for (int k = 1; k <= kRami; ++k)
-        p1.setTbDescrRamo(k, vie[k]);
+    UfAnuGen* pagina1 = prova::paginaUnoDalMenu(host, *amb.orologio, "Rotonda", kRami, vie);
+    ASSERT_NE(pagina1, nullptr);
+    UfAnuGen& p1 = *pagina1;
     passi.fatto("03-pagina-1", p1);
     figlio<QPushButton>(p1, "cbAvanti").click();
 
@@ -266,7 +236,7 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     passi.fatto("08-fine", host);
 
     // The drawing saved from File > Salva, over the plan's own file.
-    QAction* salva = voce(host, "&File", "&Salva");
+    QAction* salva = prova::voceMenu(host, "&File", "&Salva");
     ASSERT_NE(salva, nullptr);
     salva->trigger();
     EXPECT_FALSE(d.isModified());
@@ -295,17 +265,8 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     const auto letto = prova::verificaEzdxf("verifica_rotatoria.py", pianta, esito);
     ASSERT_EQ(esito, 0);
     std::vector<cad::Value> record;
-    for (const auto& r : letto) {
-        if (prova::rigaComuneEzdxf(r) || r[0] != "REC") continue;
-        const int codice = std::stoi(r.at(1));
-        const std::string v = r.size() > 2 ? r[2] : "";
-        if (codice == 1040)
-            record.emplace_back(numero(v));
-        else if (codice == 1070)
-            record.emplace_back(static_cast<std::int16_t>(std::stoi(v)));
-        else
-            record.emplace_back(v);
-    }
+    for (const auto& r : letto)
+        if (!prova::rigaComuneEzdxf(r) && r[0] == "REC") record.push_back(prova::valoreRecord(r));
     ASSERT_TRUE(RecordValido(record));
     const auto rec = LeggiRecordRotatoria(record);
     ASSERT_TRUE(rec);
@@ -330,7 +291,7 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     const std::vector<cad::Value> primoRecord = primo.GetXData("").values;
     amb.messaggi->clear();
     input->point({centro.x + R * std::cos(M_PI / 4), centro.y + R * std::sin(M_PI / 4), 0});
-    QAction* modifica = voce(host, "AnuloCAD 2014", "Modifica rotatoria");
+    QAction* modifica = prova::voceMenu(host, "AnuloCAD 2014", "Modifica rotatoria");
     ASSERT_NE(modifica, nullptr);
     modifica->trigger();
     ASSERT_TRUE(ProceduraModifica().pagina1Caricata()) << (amb.messaggi->shown().empty() ? "" : amb.messaggi->shown()[0].text);
@@ -376,7 +337,7 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     amb.messaggi->clear();
     amb.messaggi->answer(os::mb::Yes);
     input->point({centro.x + R * std::cos(M_PI / 4), centro.y + R * std::sin(M_PI / 4), 0});
-    QAction* recupera = voce(host, "AnuloCAD 2014", "Recupera rotatoria");
+    QAction* recupera = prova::voceMenu(host, "AnuloCAD 2014", "Recupera rotatoria");
     ASSERT_NE(recupera, nullptr);
     recupera->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
