@@ -12,6 +12,7 @@
 #include "design/pagina_generale.h"
 #include "design/pagina_rami.h"
 #include "design/procedura.h"
+#include "design/prova_menu_host.h"
 #include "engine/prova_motore.h"
 #include "host/prova_avvio.h"
 #include "platform/cad/dxf.h"
@@ -26,13 +27,13 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <charconv>
 #include <cmath>
 #include <map>
 
 using namespace anulo;
 namespace fs = std::filesystem;
 using prova::figlio;
+using prova::numero;
 
 namespace {
 
@@ -54,18 +55,6 @@ constexpr CampoRami kCampiUtente[] = {
 // Their places in an arm's block of the record.
 constexpr int kPostoNelRecord[] = {0, 1, 2, 6, 7, 9, 10, 11, 12};
 
-// A number as the page shows it (either separator) or as ezdxf writes it,
-// whatever the C library's locale.
-double numero(const std::string& testo) {
-    std::string t = testo;
-    for (char& c : t)
-        if (c == ',') c = '.';
-    double v = 0;
-    const auto [fine, errore] = std::from_chars(t.data(), t.data() + t.size(), v);
-    EXPECT_TRUE(errore == std::errc() && fine == t.data() + t.size()) << testo;
-    return v;
-}
-
 } // namespace
 
 TEST_F(ProgettoIntero, QuattroRamiDallAvvioAlDisegnoSalvatoEAlProgettoRiletto) {
@@ -79,31 +68,12 @@ TEST_F(ProgettoIntero, QuattroRamiDallAvvioAlDisegnoSalvatoEAlProgettoRiletto) {
     cad()->application().setInputProvider(input);
     const std::string layerUtente = d.ActiveLayer().Name();
 
-    // "Inserisci rotatoria" from the program's menu in the host: command code 4.
-    QAction* inserisci = nullptr;
-    for (QAction* a : host.menuBar()->actions())
-        if (a->text() == "AnuloCAD 2014")
-            for (QAction* b : a->menu()->actions())
-                if (b->text() == "Inserisci rotatoria") inserisci = b;
-    ASSERT_NE(inserisci, nullptr);
-    inserisci->trigger();
-    for (int i = 0; i < 20 && !ProceduraProgetto().pagina1Caricata(); ++i)
-        amb.orologio->pumpEvents(0.1);
-    ASSERT_TRUE(ProceduraProgetto().pagina1Caricata());
-
-    // Page 1: the project and its four arms.
-    UfAnuGen& p1 = ProceduraProgetto().pagina1();
-    ASSERT_TRUE(p1.isVisible());
-    EXPECT_FALSE(host.isEnabled());
-    auto& nome = figlio<QLineEdit>(p1, "tbNomeProg");
-    nome.clear();
-    QTest::keyClicks(&nome, "Rotonda");
-    p1.setTbNumRami("4");
-    p1.setTbLocalita("Borgo Nuovo");
-    p1.setTbComune("Comune di Prova");
+    // "Inserisci rotatoria" from the program's menu in the host: command code 4;
+    // page 1, the project and its four arms.
     const char* vie[] = {"", "Via Roma", "Via Milano", "Via Torino", "Via Napoli"};
-    for (int k = 1; k <= 4; ++k)
-        p1.setTbDescrRamo(k, vie[k]);
+    UfAnuGen* pagina1 = prova::paginaUnoDalMenu(host, *amb.orologio, "Rotonda", 4, vie);
+    ASSERT_NE(pagina1, nullptr);
+    UfAnuGen& p1 = *pagina1;
     figlio<QPushButton>(p1, "cbAvanti").click();
 
     // Page 2: the default ring, its centre picked.
@@ -190,16 +160,7 @@ TEST_F(ProgettoIntero, QuattroRamiDallAvvioAlDisegnoSalvatoEAlProgettoRiletto) {
             EXPECT_EQ(r.at(2).rfind("ANULO_CAD_", 0), 0u) << r[1];
             EXPECT_FALSE(r.size() < 4 || r[3].empty()) << r[1] << " " << r[2];
         }
-        if (r[0] == "REC") {
-            const int codice = std::stoi(r.at(1));
-            const std::string v = r.size() > 2 ? r[2] : "";
-            if (codice == 1040)
-                record.emplace_back(numero(v));
-            else if (codice == 1070)
-                record.emplace_back(static_cast<std::int16_t>(std::stoi(v)));
-            else
-                record.emplace_back(v);
-        }
+        if (r[0] == "REC") record.push_back(prova::valoreRecord(r));
     }
     EXPECT_GT(entita, 100u);
     for (const char* l : {layer::AngoloConflitto, layer::AngoloBeta, layer::Visibilita})
