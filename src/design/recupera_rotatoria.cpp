@@ -106,6 +106,8 @@ std::optional<std::string> ripetiPagine() {
         return "il ramo " + std::to_string(r.ramo) + " non può essere disegnato";
     case EsitoRidisegno::ErroreHost:
         return "il disegno dei rami non è stato completato";
+    case EsitoRidisegno::AnelloMancante:
+        return "l'anello non è stato ridisegnato";
     }
     for (int i = 1; i <= s.DatiGenerali.NumRami; ++i) {
         const cad::Line& asse = s.EntitaRamo.LineaAsseRamo[i];

@@ -170,8 +170,9 @@ TEST_F(ProvaRecupero, DueModificheEIlRecuperoDellaPiuVecchiaRidannoIlPrimoProget
         ASSERT_FALSE(conLayer->statiLayer.empty());
         const auto& alPrompt = conLayer->statiLayer.back();
         for (const char* nome : kLayerTabella)
-            if (alPrompt.count(nome))
+            if (alPrompt.count(nome)) {
                 EXPECT_EQ(alPrompt.at(nome), nome == std::string(layer::Bak)) << nome;
+            }
         EXPECT_TRUE(alPrompt.at("STRADE"));
         EXPECT_TRUE(stato().SelezioneRotatoria.bCerchioBAK);
 
@@ -194,7 +195,9 @@ TEST_F(ProvaRecupero, DueModificheEIlRecuperoDellaPiuVecchiaRidannoIlPrimoProget
                                  layer::Disegno, layer::Quote, layer::Testo})
             EXPECT_TRUE(dopo.at(nome)) << nome;
         for (const char* nome : {layer::Bak, layer::AngoloBeta, layer::AngoloConflitto})
-            if (dopo.count(nome)) EXPECT_FALSE(dopo.at(nome)) << nome;
+            if (dopo.count(nome)) {
+                EXPECT_FALSE(dopo.at(nome)) << nome;
+            }
         EXPECT_EQ(doc.ActiveLayer().Name(), "STRADE");
         EXPECT_FALSE(ProceduraModifica().pagina1Caricata());
         EXPECT_FALSE(ProceduraModifica().pagina3Caricata());
