@@ -13,7 +13,6 @@
 #include "platform/os/message_box.h"
 #include "platform/os/qt_windows.h"
 
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,5 +1,7 @@
 #include "platform/os/locale.h"
 
+#include "platform/os/date_time.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QTime>
@@ -42,14 +44,15 @@ std::string writeLocaleTime(int hour, int minute, int second) {
     return current().toString(QTime(hour, minute, second), formato.trimmed()).toStdString();
 }
 
+// Through localNow, so that a test that fixes the time fixes these too.
 std::string currentShortDate() {
-    const QDate d = QDate::currentDate();
-    return writeLocaleShortDate(d.year(), d.month(), d.day());
+    const LocalDateTime t = localNow();
+    return writeLocaleShortDate(t.year, t.month, t.day);
 }
 
 std::string currentLongTime() {
-    const QTime t = QTime::currentTime();
-    return writeLocaleTime(t.hour(), t.minute(), t.second());
+    const LocalDateTime t = localNow();
+    return writeLocaleTime(t.hour, t.minute, t.second);
 }
 
 void setLocaleOverride(const std::string& name) {
