@@ -3,6 +3,7 @@
 #include "data/cancella_rotatoria.h"
 #include "data/dati_pagine.h"
 #include "data/processi.h"
+#include "data/servizi_host.h"
 #include "data/stato.h"
 #include "platform/cad/host_error.h"
 #include "platform/os/file_dialogs.h"
@@ -82,10 +83,7 @@ bool ConsegnaProgetto(ComandiPaginaRami& pagina, const std::string& programma) {
     if (os::messageBox().show(kCancellareRotonda, kDomanda, kTitoloConsegna) == os::mb::Yes) {
         CancellaRotatoriaProgetto(nomeDisegnato, 9, 0);
     } else {
-        try {
-            s.SessioneCAD.AcadDoc.Regen(0);
-        } catch (const cad::ErroreHost&) {
-        }
+        PassaOltre([&] { s.SessioneCAD.AcadDoc.Regen(0); });
     }
     // Whether an application took the file is not the wizard's concern: it closes all the same.
     os::shellOpener().open(percorso);

@@ -25,15 +25,6 @@ namespace {
 constexpr const char* kAnelloMancante = "Attenzione! L'anello della rotatoria non è presente nel "
                                         "disegno: impossibile disegnare i rami.";
 
-// bModalitaModifica is set while this page draws and cleared on every way out.
-class DisegnoInModifica {
-public:
-    DisegnoInModifica() { stato().StatoComando.bModalitaModifica = true; }
-    ~DisegnoInModifica() { stato().StatoComando.bModalitaModifica = false; }
-    DisegnoInModifica(const DisegnoInModifica&) = delete;
-    DisegnoInModifica& operator=(const DisegnoInModifica&) = delete;
-};
-
 // Arm `ramo` could not be drawn: told, taken away with its axis group, and
 // shown on the page with its mark.
 void RamoNonDisegnato(UfAnuRami& pagina, int ramo) {
@@ -96,7 +87,8 @@ RisultatoRidisegno cbAntTOT_Click(UfAnuRami& pagina, ChiamanteRidisegno chiamant
     // "Fine" open again (after an arm that failed) under the one gate of the
     // axis pick: every arm with an axis of the chosen host's type.
     pagina.abilitaConTuttiGliAssi();
-    const DisegnoInModifica modalita;
+    // bModalitaModifica is set while this page draws and cleared on every way out.
+    const FlagInCorso modalita(stato().StatoComando.bModalitaModifica);
     flag.bCancellaTesti = true;
     flag.bParametriErrati = false;
     const int k = pagina.lbRamoNum();

@@ -19,23 +19,8 @@ namespace {
 
 constexpr const char* kRotatoriaInserita = "Rotatoria inserita correttamente.";
 
-// A flag set for as long as a handler runs, cleared however it ends.
-class FlagInCorso {
-public:
-    explicit FlagInCorso(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagInCorso() { flag_ = false; }
-    FlagInCorso(const FlagInCorso&) = delete;
-    FlagInCorso& operator=(const FlagInCorso&) = delete;
-
-private:
-    bool& flag_;
-};
-
 void Rigenera(int modo) {
-    try {
-        stato().SessioneCAD.AcadDoc.Regen(modo);
-    } catch (const cad::ErroreHost&) {
-    }
+    PassaOltre([&] { stato().SessioneCAD.AcadDoc.Regen(modo); });
 }
 
 // The drawing handed to the user with the page hidden; the page comes back
@@ -139,11 +124,8 @@ bool FineProgetto(ComandiPaginaRami& pagina) {
     os::windowList().hide(h);
     bool disegnata = false;
     try {
-        try {
-            ZoomSullAnello();
-        } catch (const cad::ErroreHost&) {
-            // no ring to zoom on: the view stays where it is
-        }
+        // no ring to zoom on: the view stays where it is
+        PassaOltre([] { ZoomSullAnello(); });
         disegnata = RidisegnaTuttiIRami(pagina.rami(), RidisegnoRami::Fine);
     } catch (...) {
         TornaDalDisegno(h);
@@ -154,10 +136,9 @@ bool FineProgetto(ComandiPaginaRami& pagina) {
         TornaDalDisegno(h);
         return false;
     }
-    try {
+    PassaOltre([&] {
         if (s.SessioneCAD.AcadApp) s.SessioneCAD.AcadApp->ZoomExtents();
-    } catch (const cad::ErroreHost&) {
-    }
+    });
     pagina.chiudi();
     AccendiLayer(layer::AngoloConflitto, false);
     AccendiLayer(layer::AngoloBeta, false);

@@ -9,6 +9,18 @@
 
 namespace anulo {
 
+// A flag set for as long as a handler runs, cleared however it ends.
+class FlagInCorso {
+public:
+    explicit FlagInCorso(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagInCorso() { flag_ = false; }
+    FlagInCorso(const FlagInCorso&) = delete;
+    FlagInCorso& operator=(const FlagInCorso&) = delete;
+
+private:
+    bool& flag_;
+};
+
 // "Anteprima": every arm erased but the axes, the arm on show drawn alone and
 // zoomed on, the conflict-angle layer off, the closing click (skipped when the
 // arm could not be drawn), then the page with the values the drawing reached.

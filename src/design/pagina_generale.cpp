@@ -7,6 +7,7 @@
 #include "data/layer_sistema.h"
 #include "data/progetto_file.h"
 #include "data/schema_finestre.h"
+#include "data/servizi_host.h"
 #include "data/stato.h"
 #include "data/testi.h"
 #include "design/immagini_progetto.h"
@@ -179,11 +180,8 @@ void UfAnuGen::UserForm_Initialize() {
         auto pagine = procedura_.pagineProgetto();
         datiCaricati_ = LeggiDatiFileANU_MODIFICA(pagine);
         AbilitaCampiRami();
-        try {
-            ContrLayerQix();
-        } catch (const cad::ErroreHost&) {
-            // A layer the host refuses to change stays as it is.
-        }
+        // A layer the host refuses to change stays as it is.
+        PassaOltre([] { ContrLayerQix(); });
         impostaTitolo();
         return;
     }

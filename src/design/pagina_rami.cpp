@@ -694,24 +694,17 @@ void UfAnuRami::abilitaConTuttiGliAssi() {
     MultiPage1_->setTabEnabled(3, true);
 }
 
-void UfAnuRami::cbPrec_Click() {
-    const int i = lbRamoNum();
-    if (i > 1 && MemorizzaDatiRamo(i)) {
-        lbRamoNum_->setText(QString::number(i - 1));
-        CaricaDatiRamo(i - 1);
-        procedura_.ruolo().correggiSeparatori();
-    }
-    if (procedura_.ruolo().modifica)
-        marcaRamo(lbRamoNum());
-    else
-        statoAsse();
-}
+void UfAnuRami::cbPrec_Click() { vaiAlRamo(-1); }
 
-void UfAnuRami::cbSucc_Click() {
+void UfAnuRami::cbSucc_Click() { vaiAlRamo(+1); }
+
+void UfAnuRami::vaiAlRamo(int verso) {
     const int i = lbRamoNum();
-    if (i < stato().DatiGenerali.NumRami && MemorizzaDatiRamo(i)) {
-        lbRamoNum_->setText(QString::number(i + 1));
-        CaricaDatiRamo(i + 1);
+    const int nuovo = i + verso;
+    const bool esiste = verso < 0 ? i > 1 : i < stato().DatiGenerali.NumRami;
+    if (esiste && MemorizzaDatiRamo(i)) {
+        lbRamoNum_->setText(QString::number(nuovo));
+        CaricaDatiRamo(nuovo);
         procedura_.ruolo().correggiSeparatori();
     }
     if (procedura_.ruolo().modifica)
@@ -793,10 +786,7 @@ void UfAnuRami::spin(bool rotazione, const char* segno) {
         marcaRamo(i);
     } else if (rotazione) {
         s.DatiRamo.AsseModificato[i] = true;
-        try {
-            AttaccaRecordRotatoria(s.EntitaAnello.CerchioEsterno);
-        } catch (const cad::ErroreHost&) {
-        }
+        PassaOltre([&] { AttaccaRecordRotatoria(s.EntitaAnello.CerchioEsterno); });
     }
 }
 

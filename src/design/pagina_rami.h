@@ -110,6 +110,8 @@ public:
     // The mark of the arm: "[Modificato]" in green once its axis was changed in
     // this modification, "[Non modificato]" in red before.
     void marcaRamo(int ramo);
+    // The previous (-1) or next (+1) arm, once the shown one is stored.
+    void vaiAlRamo(int verso);
     std::string lbSelRamo() const;
     // The cover of the axis options until a total preview has run.
     void setLabelMaskOpzRamoVisible(bool visibile);

@@ -76,11 +76,7 @@ void Procedura::scaricaPagina2() {
 
 void Procedura::annulla() {
     if (annullando_ || (!pagina1_ && !pagina2_ && !pagina3_)) return;
-    annullando_ = true;
-    struct Fine {
-        bool& b;
-        ~Fine() { b = false; }
-    } fine{annullando_};
+    const FlagInCorso fine(annullando_);
     // The old roundabout is gone and no page will draw it again: the user is
     // told where it is kept.
     if (ruolo_.modifica && pagina2_ && pagina2_->rotatoriaCancellata()) {

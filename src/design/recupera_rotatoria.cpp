@@ -60,19 +60,15 @@ std::optional<std::string> altroProgettoSovrapposto(const cad::Document& doc,
     const double r = backup.Radius();
     std::string applicazione;
     PassaOltre([&] { applicazione = backup.GetXData("").values.at(0).toString(); });
-    std::optional<std::string> altro;
     for (const cad::Entity& e : doc.ModelSpace().entities()) {
         if (!e.is<cad::Circle>() || e.Layer() == layer::Bak) continue;
         const std::vector<cad::Value> v = e.GetXData("").values;
         if (!RecordValido(v) || v[0].toString() == applicazione) continue;
         const cad::Circle altroCerchio = e.as<cad::Circle>();
         const cad::Point a = altroCerchio.Center();
-        if (std::hypot(a.x - c.x, a.y - c.y) < r + altroCerchio.Radius()) {
-            altro = v[6].toString();
-            return altro;
-        }
+        if (std::hypot(a.x - c.x, a.y - c.y) < r + altroCerchio.Radius()) return v[6].toString();
     }
-    return altro;
+    return std::nullopt;
 }
 
 // The pages' replay: page 1 on the work file, its forward, page 2's forward

@@ -4,6 +4,7 @@
 #include "data/layer_sistema.h"
 #include "data/numeri.h"
 #include "data/schema_finestre.h"
+#include "data/servizi_host.h"
 #include "data/tag_entita.h"
 #include "design/anulocad_verifica_beta.h"
 #include "design/testi_verifica.h"
@@ -39,11 +40,7 @@ int NumeroRami() {
 
 // Deleting a construction entity that is already gone is passed over.
 void EliminaSePresente(cad::Entity e) {
-    if (e.isErased()) return;
-    try {
-        e.Delete();
-    } catch (const cad::ErroreHost&) {
-    }
+    if (!e.isErased()) PassaOltre([&] { e.Delete(); });
 }
 
 void EliminaIngresso(int ramo) {
