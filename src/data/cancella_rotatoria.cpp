@@ -66,8 +66,6 @@ bool DaCancellare(int modo, int ramo, const cad::Entity& e, const std::vector<ca
     }
 }
 
-
-
 // The walk both the eraser and the count make: the entities the mode takes,
 // erased or only counted.
 int PercorriRotatoria(const std::string& nomeProgetto, int modo, int ramo, bool cancella) {

@@ -83,7 +83,7 @@ void CostruzioneRamo::Visibilita() {
     cad::Point V0 = primoPunto(percorso.IntersectWith(esterno, 0));
     V0.z = 0.0;
     const cad::Point centro = percorso.Center(); // the kerb centre: "ahead" is measured about it
-    percorso.StartAngle(u.AngleFromXAxis(percorso.Center(), V0));
+    percorso.StartAngle(u.AngleFromXAxis(centro, V0));
 
     // 3, 4. V1, 5 m from V0 on the middle of the entry.
     cad::Circle cerchio5 = Nuova(ms.AddCircle(V0, 5.0));

@@ -243,7 +243,6 @@ void AnuloCAD_COMPUTO::concludiConteggio(const Computo& c) {
         cmdEXPORT->setEnabled(false);
         lbRisultato->setText(kInvito);
     }
-    rigenera();
 }
 
 void AnuloCAD_COMPUTO::nessunBlocco() {

@@ -7,6 +7,7 @@
 #include "platform/office/office_error.h"
 #include "platform/office/word_template.h"
 #include "platform/office/xlsx_workbook.h"
+#include "platform/os/cursor.h"
 #include "platform/os/file_dialogs.h"
 #include "platform/os/files.h"
 #include "platform/os/locale.h"
@@ -14,7 +15,7 @@
 #include "platform/os/paths.h"
 #include "signs/computo.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -35,26 +36,6 @@ constexpr const char* kModelloBeta = "Support\\AnuloCAD_VERIFICA_BETA.dot";
 constexpr const char* kPrefissoComputo = "Computo segnaletica_";
 constexpr const char* kPrefissoRelazione = "Relazione_ALLEGATO 3_";
 constexpr int kColonneRelazione = 4;
-
-// The hourglass for the length of a scope.
-class Attesa {
-public:
-    Attesa() {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~Attesa() { fine(); }
-    void fine() {
-        if (attiva_ && qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QApplication::restoreOverrideCursor();
-        attiva_ = false;
-    }
-    Attesa(const Attesa&) = delete;
-    Attesa& operator=(const Attesa&) = delete;
-
-private:
-    bool attiva_ = true;
-};
 
 void errore(const office::OfficeError& e, const char* etichetta) {
     os::messageBox().show(std::to_string(e.number()) + etichetta + e.what(),
@@ -113,7 +94,7 @@ std::string esportaInRelazioni(const std::string& estensione,
                                os::WindowHandle finestra) {
     std::string file;
     try {
-        Attesa attesa;
+        os::WaitCursor attesa;
         file = nuovoFileRelazioni(kPrefissoComputo, estensione);
         scrivi(file);
     } catch (const office::OfficeError& e) {
@@ -235,7 +216,7 @@ std::string EsportaComputoWORD(const QTableWidget& gridBL, os::WindowHandle fine
 std::string EsportaVerificaBetaWORD(const QTableWidget& GRID, os::WindowHandle finestra) {
     std::string file;
     try {
-        Attesa attesa;
+        os::WaitCursor attesa;
         office::WordTemplate w = modelloCompilato(kModelloBeta, GRID);
         const auto& s = stato();
         const int rami = std::clamp<int>(s.DatiGenerali.NumRami, 0, 7);
@@ -243,7 +224,7 @@ std::string EsportaVerificaBetaWORD(const QTableWidget& GRID, os::WindowHandle f
         for (int i = 1; i <= rami; ++i)
             legenda.push_back("RAMO " + s.DatiRamo.NomeRamo[static_cast<std::size_t>(i)]);
         if (!legenda.empty()) w.fillFromBookmark("Inizio_Tabella_Legenda", legenda);
-        attesa.fine();
+        attesa.end();
 
         os::FileDialogRequest richiesta;
         richiesta.title = "Salva con nome";
