@@ -386,12 +386,7 @@ void manuale(QPainter& p, const QRectF& q) {
 }
 
 bool salva(const QImage& img, const QDir& cartella, const Immagine& i) {
-    const QString file = cartella.filePath(QString::fromLatin1(i.file));
-    if (img.size() != QSize(i.larghezzaPx(), i.altezzaPx()) || !img.save(file, "PNG")) {
-        std::fprintf(stderr, "genera_immagini: %s non scritto\n", qPrintable(file));
-        return false;
-    }
-    return true;
+    return anulo::generatore::salvaImmagine(img, cartella, i, "genera_immagini");
 }
 
 bool disegnaTutte(const QDir& cartella) {

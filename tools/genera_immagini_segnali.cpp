@@ -191,10 +191,7 @@ QImage sapeviChe(const Immagine& i) {
 }
 
 bool salva(const QImage& img, const QDir& cartella, const Immagine& i) {
-    const QString file = cartella.filePath(QString::fromLatin1(i.file));
-    if (img.save(file)) return true;
-    std::fprintf(stderr, "genera_immagini_segnali: %s non scritto\n", qPrintable(file));
-    return false;
+    return anulo::generatore::salvaImmagine(img, cartella, i, "genera_immagini_segnali");
 }
 
 } // namespace

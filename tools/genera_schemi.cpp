@@ -305,12 +305,7 @@ QImage opzione(const Immagine& i, bool ruota) {
 }
 
 bool salva(const QImage& img, const QDir& cartella, const Immagine& i) {
-    const QString file = cartella.filePath(QString::fromLatin1(i.file));
-    if (img.size() != QSize(i.larghezzaPx(), i.altezzaPx()) || !img.save(file, "PNG")) {
-        std::fprintf(stderr, "genera_schemi: %s non scritto\n", qPrintable(file));
-        return false;
-    }
-    return true;
+    return anulo::generatore::salvaImmagine(img, cartella, i, "genera_schemi");
 }
 
 bool disegnaTutte(const QDir& cartella) {

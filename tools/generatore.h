@@ -2,8 +2,11 @@
 // into, made if missing; a GUI application for the fonts, with no display.
 #pragma once
 
+#include "host/immagini.h"
+
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 
 #include <cstdio>
 
@@ -26,6 +29,18 @@ int disegnaNellaCartella(int argc, char** argv, const char* nome, const char* ca
         return 1;
     }
     return disegna(uscita) ? 0 : 1;
+}
+
+// Writes `img` as the picture `i` names, into `cartella`; false, with a line on
+// stderr, when its size is not the one the program expects or it is not written.
+inline bool salvaImmagine(const QImage& img, const QDir& cartella,
+                          const anulo::immagini::Immagine& i, const char* nome) {
+    const QString file = cartella.filePath(QString::fromLatin1(i.file));
+    if (img.size() != QSize(i.larghezzaPx(), i.altezzaPx()) || !img.save(file, "PNG")) {
+        std::fprintf(stderr, "%s: %s non scritto\n", nome, qPrintable(file));
+        return false;
+    }
+    return true;
 }
 
 } // namespace anulo::generatore

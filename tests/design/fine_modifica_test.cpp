@@ -18,7 +18,7 @@ namespace {
 
 using prova::figlio;
 using prova::kCentro;
-using prova::kIntegrato;
+using prova::kVoceIntegrato;
 using prova::kRami;
 namespace fs = std::filesystem;
 
@@ -39,7 +39,7 @@ protected:
     UfAnuRami& conDiametro(const char* diametro) {
         ScriviImpostazione(imp::AutoCADScelto, "");
         UfAnuGEN1& p2 = finoAPagina2();
-        ScriviImpostazione(imp::AutoCADScelto, kIntegrato);
+        ScriviImpostazione(imp::AutoCADScelto, kVoceIntegrato);
         figlio<QLineEdit>(p2, "tbDi").setText(diametro);
         p2.cbAvanti_Click();
         return ProceduraModifica().pagina3();

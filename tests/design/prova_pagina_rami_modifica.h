@@ -11,14 +11,13 @@
 
 namespace prova {
 
-inline constexpr const char* kIntegrato = "CAD integrato AnuloCAD 2014 - Italiano";
 inline constexpr const char* kRosso = "color: rgb(255, 0, 0);";
 inline constexpr const char* kVerde = "color: rgb(0, 192, 0);";
 
 class ProvaPaginaRamiModifica : public prova::ProvaModifica {
 protected:
     // Command 9 on the roundabout, page 1 and page 2 forward: page 3 on arm 1.
-    UfAnuRami& finoAPagina3(const std::string& voce = kIntegrato) {
+    UfAnuRami& finoAPagina3(const std::string& voce = kVoceIntegrato) {
         ScriviImpostazione(imp::AutoCADScelto, "");
         UfAnuGEN1& p2 = finoAPagina2();
         // The host entry the axes are judged by (command 9 attaches by it: only now).

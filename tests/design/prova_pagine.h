@@ -9,6 +9,7 @@
 #include "data/schema_finestre.h"
 #include "data/stato.h"
 #include "engine/prova_motore.h"
+#include "host/prova_connessione.h"
 #include "platform/cad/dxf.h"
 #include "platform/host/host_window.h"
 #include "platform/os/paths.h"

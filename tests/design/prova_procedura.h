@@ -35,8 +35,6 @@ namespace prova {
 
 using namespace anulo;
 
-inline constexpr const char* kCADIntegrato = "CAD integrato AnuloCAD 2014 - Italiano";
-
 class ProvaProcedura : public ProvaPagine {
 protected:
     void SetUp() override { preparaHost(cartellaInstallazione()); }
@@ -67,7 +65,7 @@ protected:
     }
     // Pages 1 and 2 with `rami` arms, the centre at the origin (ring radius
     // 35), then "Avanti >": page 3 on arm 1.
-    UfAnuRami& finoAiRami(const std::string& rami = "5", const std::string& voce = kCADIntegrato) {
+    UfAnuRami& finoAiRami(const std::string& rami = "5", const std::string& voce = kVoceIntegrato) {
         ScriviImpostazione(imp::AutoCADScelto, voce);
         avvia("Rotonda", rami).cbAvanti_Click();
         UfAnuGEN1& p2 = ProceduraProgetto().pagina2();

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using prova::kCentro;
-using prova::kIntegrato;
+using prova::kVoceIntegrato;
 
 constexpr const char* kLayerTabella[] = {
     layer::Bak,    layer::AngoloBeta,  layer::AngoloConflitto, layer::Assi,  layer::Banchina,
@@ -30,7 +30,7 @@ protected:
         comando9();
         ProceduraModifica().pagina1().cbAvanti_Click();
         UfAnuGEN1& p2 = ProceduraModifica().pagina2();
-        ScriviImpostazione(imp::AutoCADScelto, kIntegrato);
+        ScriviImpostazione(imp::AutoCADScelto, kVoceIntegrato);
         p2.setTbDi(diametro);
         p2.cbAvanti_Click();
         UfAnuRami& p3 = ProceduraModifica().pagina3();

@@ -40,14 +40,9 @@ using namespace anulo;
 
 namespace {
 
-constexpr const char* kNotaCaricato = "AnuloCAD caricato correttamente.\nComando:";
+using prova::righeComando;
 
-std::string righeComando(const cad::Document& d) {
-    std::string tutto;
-    for (const auto& r : d.commandLine())
-        tutto += r;
-    return tutto;
-}
+constexpr const char* kNotaCaricato = "AnuloCAD caricato correttamente.\nComando:";
 
 class AvvioPerRilascio : public prova::ProvaAvvioPerRilascio {};
 } // namespace

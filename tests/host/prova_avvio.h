@@ -28,6 +28,14 @@ namespace prova {
 
 inline const std::filesystem::path kInstallazioneReale = ANULO_TEST_INSTALL_DIR;
 
+// The drawing's command line, its lines run together.
+inline std::string righeComando(const cad::Document& d) {
+    std::string tutto;
+    for (const auto& r : d.commandLine())
+        tutto += r;
+    return tutto;
+}
+
 class ProvaAvvioPerRilascio : public testing::Test {
 protected:
     AmbienteFinestre amb;
@@ -57,8 +65,7 @@ protected:
     }
     void TearDown() override {
         using namespace anulo;
-        for (int c = kPrimoCodiceComando; c <= kUltimoCodiceComando; ++c)
-            RimuoviComando(c);
+        svuotaComandi();
         ImpostaNuovoProgetto({});
         stato().SessioneCAD = {};
         host::stopInProcessHost();

@@ -90,13 +90,6 @@ protected:
         pagineProgetto() = {};
         ProvaAvvioPerRilascio::TearDown();
     }
-
-    std::string righeComandi(cad::Document d) const {
-        std::string righe;
-        for (const auto& r : d.commandLine())
-            righe += r;
-        return righe;
-    }
 };
 
 // The rows of the deflection window and its picture, shown by `pulsante`.
@@ -230,7 +223,7 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     EXPECT_FALSE(ProceduraProgetto().pagina3Caricata());
     EXPECT_TRUE(host.isEnabled());
     EXPECT_EQ(d.ActiveLayer().Name(), layerUtente);
-    EXPECT_NE(righeComandi(d).find("Rotatoria inserita correttamente.\n"), std::string::npos);
+    EXPECT_NE(prova::righeComando(d).find("Rotatoria inserita correttamente.\n"), std::string::npos);
     for (const auto& m : amb.messaggi->shown())
         EXPECT_EQ(m.text.find("Parametri errati!"), std::string::npos) << m.text;
     passi.fatto("08-fine", host);
