@@ -4,14 +4,9 @@
 // per-release executable at once and ends); a per-release executable of "Exe"
 // starts the host and lives on with it.
 #include "data/finestra_host.h"
-#include "design/avvia_inserimento.h"
-#include "design/modifica_rotatoria.h"
 #include "host/anulocad.h"
 #include "host/avvio_host.h"
-#include "host/comandi_programma.h"
-#include "platform/os/paths.h"
-#include "signs/comandi_archivi.h"
-#include "signs/anulocad_computo.h"
+#include "programma/programma.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -24,8 +19,6 @@ int main(int argc, char** argv) {
     // not end it.
     std::signal(SIGPIPE, SIG_IGN);
     QApplication qt(argc, argv);
-    anulo::RegistraComandiProgetto();
-    anulo::RegistraComandiModifica();
     std::vector<std::string> argomenti;
     for (int i = 1; i < argc; ++i)
         argomenti.emplace_back(argv[i]);
@@ -34,9 +27,7 @@ int main(int argc, char** argv) {
     // reach it, and the commands of the host's menu and toolbar.
     anulo::ImpostaAvvioHost(anulo::AvviaHostPerRilascio);
     anulo::ImpostaAzioniFinestraHost(anulo::AzioniFinestraHostReali());
-    anulo::RegistraComandiConnessione();
-    anulo::RegistraComandiArchivi();
-    anulo::RegistraComandoComputo();
+    anulo::RegistraComandiProgramma();
 
     anulo::AnuloCAD finestra(anulo::ProcessoAvviato::Corrente(argomenti));
     try {

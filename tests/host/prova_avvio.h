@@ -44,6 +44,15 @@ protected:
     std::string runtimePrima_;
 
     void SetUp() override {
+        using namespace anulo;
+        preparaInstallazione();
+        ScriviImpostazione(imp::AnuloCAD_Path, inst.string() + "/");
+        ScriviImpostazione(imp::AutoCADScelto, kVoceIntegrato);
+        ScriviImpostazione(imp::Intro, "0");
+    }
+    // The installation folder, the start of the built-in host and the
+    // connection's commands; no setting written.
+    void preparaInstallazione() {
         namespace fs = std::filesystem;
         using namespace anulo;
         inst = amb.cartella / "AnuloCAD";
@@ -59,9 +68,6 @@ protected:
         setenv("ANULO_RUNTIME_DIR", (amb.cartella / "runtime").c_str(), 1);
         ImpostaAvvioHost(AvviaHostPerRilascio);
         RegistraComandiConnessione();
-        ScriviImpostazione(imp::AnuloCAD_Path, inst.string() + "/");
-        ScriviImpostazione(imp::AutoCADScelto, kVoceIntegrato);
-        ScriviImpostazione(imp::Intro, "0");
     }
     void TearDown() override {
         using namespace anulo;
@@ -80,8 +86,14 @@ protected:
         using namespace anulo;
         ScriviImpostazione(imp::Primo, "1");
         ScriviImpostazione(imp::Lanciatore, "55-1");
+        return avviaColSegno("55-1", std::move(argomenti));
+    }
+    // The same with the mark the launcher passed in its environment.
+    anulo::AnuloCAD& avviaColSegno(const std::string& segno,
+                                   std::vector<std::string> argomenti = {}) {
+        using namespace anulo;
         w = std::make_unique<AnuloCAD>(
-            ProcessoAvviato{(inst / "Exe").string(), "Qv_2014", std::move(argomenti), "55-1"});
+            ProcessoAvviato{(inst / "Exe").string(), "Qv_2014", std::move(argomenti), segno});
         w->Form_Load();
         return *w;
     }

@@ -1,10 +1,13 @@
 // A road designer's session through the real windows, as a new user runs it:
-// the per-release program started with the built-in host, a base plan made by
-// another program opened from the host's File menu, "Inserisci rotatoria" for
-// five arms placed on the plan, the single and total deflection checks, "Salva
-// dati", "Fine", the drawing saved. Scripted only where a person clicks or
-// types: the picks in the drawing, the file dialogs. Each step leaves its
-// picture in build/artifacts/sessione/ and prints its wall-clock time.
+// the launcher with a fresh configuration, the per-release program started
+// with the built-in host, a base plan made by another program opened from the
+// host's File menu, "Inserisci rotatoria" for five arms placed on the plan,
+// the deflection checks, the project and the drawing saved, "Modifica
+// rotatoria", "Recupera rotatoria", the host's quit with its save question.
+// Scripted only where a person clicks or types: the picks in the drawing, the
+// file dialogs, the answers to the questions. Each step leaves its picture in
+// build/artifacts/sessione/ and prints its wall-clock time.
+#include "data/impostazioni.h"
 #include "data/layer_sistema.h"
 #include "data/progetto_file.h"
 #include "data/stato.h"
@@ -21,8 +24,10 @@
 #include "design/prova_menu_host.h"
 #include "engine/prova_motore.h"
 #include "host/prova_avvio.h"
+#include "host/ruoli_avvio.h"
 #include "platform/cad/dxf.h"
 #include "platform/host/host_window.h"
+#include "programma/programma.h"
 #include "support/finestre_prova.h"
 
 #include <QCheckBox>
@@ -31,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -39,7 +45,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <thread>
 
 using namespace anulo;
 namespace fs = std::filesystem;
@@ -83,6 +91,8 @@ private:
 
 class Sessione : public prova::ProvaAvvioPerRilascio {
 protected:
+    // A configuration never used before: nothing written in it.
+    void SetUp() override { preparaInstallazione(); }
     void TearDown() override {
         AnuloCADVerificaBETA::scarica();
         ProceduraProgetto().annulla();
@@ -108,20 +118,92 @@ std::vector<prova::RigaGriglia> verificaDeflessione(QPushButton& pulsante, Passi
     return righe;
 }
 
+// The base plan's entities against those of `disegno`, as ezdxf reads them.
+struct ConfrontoPianta {
+    std::size_t nellaPianta = 0, nelDisegno = 0;
+    std::vector<std::string> cambiate; // entities of the plan not found unchanged
+};
+ConfrontoPianta confrontaPianta(const fs::path& disegno) {
+    ConfrontoPianta c;
+    int esito = 0;
+    const auto righe = prova::eseguiRecord(
+        prova::python() + " '" + (fs::path(__FILE__).parent_path() / "confronta_pianta.py").string() +
+            "' '" + (fs::path(ANULO_TEST_FIXTURES_DIR) / "pianta_ezdxf_r2018.dxf").string() +
+            "' '" + disegno.string() + "' 2>&1",
+        esito);
+    EXPECT_EQ(esito, 0);
+    for (const auto& r : righe) {
+        if (prova::rigaComuneEzdxf(r)) continue;
+        if (r[0] == "PIANTA") c.nellaPianta = std::stoul(r.at(1));
+        if (r[0] == "DISEGNO") c.nelDisegno = std::stoul(r.at(1));
+        if (r[0] == "MANCA") c.cambiate.push_back(r.at(1) + " " + r.at(2));
+    }
+    return c;
+}
+
+// The roundabout's record on the drawing saved at `disegno`, as ezdxf reads
+// it; empty, with a failure, when it is missing or not valid.
+std::optional<RecordRotatoria> recordSulDisco(const fs::path& disegno) {
+    int esito = 0;
+    const auto letto = prova::verificaEzdxf("verifica_rotatoria.py", disegno, esito);
+    EXPECT_EQ(esito, 0);
+    std::vector<cad::Value> record;
+    for (const auto& r : letto)
+        if (!prova::rigaComuneEzdxf(r) && r[0] == "REC") record.push_back(prova::valoreRecord(r));
+    EXPECT_TRUE(RecordValido(record));
+    if (!RecordValido(record)) return std::nullopt;
+    return LeggiRecordRotatoria(record);
+}
+
 } // namespace
 
-TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
+TEST_F(Sessione, DalLanciatoreAllUscitaConRotatoriaSegnaleticaEComputo) {
     Passi passi;
-    // The program's commands, as its start registers them.
-    RegistraComandiProgetto();
-    RegistraComandiModifica();
-    AnuloCAD& f = avvia();
+    RegistraComandiProgramma();
+
+    // The launcher with a fresh configuration: the start-up window lists the
+    // built-in host first and chosen. In the per-release executable's place a
+    // witness writes down the mark and arguments the launcher starts it with.
+    const fs::path avviato = amb.cartella / "avviato.txt";
+    {
+        std::ofstream(inst / "Exe" / "Qv_2014")
+            << "#!/bin/sh\nprintf '%s|%s' \"$" << kVariabileLanciatore << "\" \"$*\" > '"
+            << avviato.string() << "'\n";
+        fs::permissions(inst / "Exe" / "Qv_2014", fs::perms::owner_all);
+        AnuloCAD lanciatore(ProcessoAvviato{inst.string(), "AnuloCAD 2014", {}, ""});
+        lanciatore.Form_Load();
+        ASSERT_TRUE(lanciatore.isVisible());
+        ASSERT_GE(lanciatore.CmbAcad->count(), 1);
+        EXPECT_EQ(lanciatore.CmbAcad->itemText(0).toStdString(), prova::kVoceIntegrato);
+        EXPECT_EQ(lanciatore.VoceScelta(), prova::kVoceIntegrato);
+        EXPECT_TRUE(amb.messaggi->shown().empty());
+        passi.fatto("01-finestra-iniziale", lanciatore);
+        QTest::keyClick(&lanciatore, Qt::Key_Return); // "Avvia", the default button
+        EXPECT_EQ(lanciatore.ProgrammaTerminato(), 0);
+    }
+    std::string letto;
+    for (int i = 0; i < 500 && letto.find('|') == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream(avviato) >> letto;
+    }
+    const auto barra = letto.find('|');
+    ASSERT_NE(barra, std::string::npos) << "il lanciatore non ha avviato Qv_2014";
+    EXPECT_EQ(letto.substr(barra + 1), ""); // no project named
+    EXPECT_EQ(LeggiImpostazione(imp::AutoCADScelto), prova::kVoceIntegrato);
+
+    // The per-release executable as the launcher started it, with its mark:
+    // the built-in host with the program's menu.
+    AnuloCAD& f = avviaColSegno(letto.substr(0, barra));
     ASSERT_FALSE(f.ProgrammaTerminato());
+    for (const auto& m : amb.messaggi->shown())
+        ADD_FAILURE() << "messaggio inatteso: " << m.text;
     ASSERT_NE(cad(), nullptr);
     host::HostWindow& host = cad()->window();
     ASSERT_TRUE(host.isVisible());
     ASSERT_NE(prova::voceMenu(host, "AnuloCAD 2014", "Inserisci rotatoria"), nullptr);
-    passi.fatto("01-avvio", host);
+    EXPECT_NE(prova::righeComando(cad()->application().ActiveDocument()).find("caricato correttamente"),
+              std::string::npos);
+    passi.fatto("02-avvio", host);
 
     // The base plan made by ezdxf, opened from File > Apri.
     const fs::path pianta = amb.cartella / "pianta.dxf";
@@ -137,14 +219,14 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     auto input = std::make_shared<cad::ScriptedInput>();
     cad()->application().setInputProvider(input);
     const std::string layerUtente = d.ActiveLayer().Name();
-    passi.fatto("02-pianta-aperta", host);
+    passi.fatto("03-pianta-aperta", host);
 
     // "Inserisci rotatoria": page 1, the project and its five arms.
     const char* vie[] = {"", "Via Roma", "Via Milano", "Via Torino", "Via Napoli", "Via Genova"};
     UfAnuGen* pagina1 = prova::paginaUnoDalMenu(host, *amb.orologio, "Rotonda", kRami, vie);
     ASSERT_NE(pagina1, nullptr);
     UfAnuGen& p1 = *pagina1;
-    passi.fatto("03-pagina-1", p1);
+    passi.fatto("04-pagina-1", p1);
     figlio<QPushButton>(p1, "cbAvanti").click();
 
     // Page 2: the default ring, its centre picked in the middle of the plan.
@@ -153,7 +235,7 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     const cad::Point centro{16, 5, 0};
     input->point(centro);
     figlio<QToolButton>(p2, "cbPuntoCentrale").click();
-    passi.fatto("04-pagina-2", p2);
+    passi.fatto("05-pagina-2", p2);
     figlio<QPushButton>(p2, "cbAvanti").click();
 
     // Page 3: each arm's axis picked from outside towards the ring, every
@@ -175,20 +257,20 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     ASSERT_TRUE(figlio<QPushButton>(p3, "cbAvanti").isEnabled());
     for (const auto& m : amb.messaggi->shown())
         ADD_FAILURE() << "messaggio inatteso: " << m.text;
-    passi.fatto("05-pagina-3", p3);
+    passi.fatto("06-pagina-3", p3);
 
     // The deflection checks on the page's deflection tab: arm 5's alone, then all.
     figlio<QTabWidget>(p3, "MultiPage1").setCurrentIndex(2);
     figlio<QCheckBox>(p3, "CheckBoxDM").click();
     const auto singola =
-        verificaDeflessione(figlio<QPushButton>(p3, "tbControlloDMBETA"), passi, "06-deflessione-ramo");
+        verificaDeflessione(figlio<QPushButton>(p3, "tbControlloDMBETA"), passi, "07-deflessione-ramo");
     ASSERT_EQ(singola.size(), static_cast<std::size_t>(kRami));
     const auto& dr = stato().DatiRamo;
     EXPECT_EQ(singola[4].celle[0], "RAMO E");
     EXPECT_EQ(singola[4].celle[1], "RAMO B");
     EXPECT_EQ(dr.RamoBeta[5], 2);
     const auto totale = verificaDeflessione(figlio<QPushButton>(p3, "tbControlloDMBETATot"), passi,
-                                            "07-deflessione-totale");
+                                            "08-deflessione-totale");
     // Every entry with every other exit, in order; the five arms evenly spaced
     // give one angle per step round the ring, under 45 degrees only to the next arm.
     ASSERT_EQ(totale.size(), static_cast<std::size_t>(kRami * (kRami - 1)));
@@ -226,42 +308,22 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     EXPECT_NE(prova::righeComando(d).find("Rotatoria inserita correttamente.\n"), std::string::npos);
     for (const auto& m : amb.messaggi->shown())
         EXPECT_EQ(m.text.find("Parametri errati!"), std::string::npos) << m.text;
-    passi.fatto("08-fine", host);
+    passi.fatto("09-fine", host);
 
     // The drawing saved from File > Salva, over the plan's own file.
     QAction* salva = prova::voceMenu(host, "&File", "&Salva");
     ASSERT_NE(salva, nullptr);
     salva->trigger();
     EXPECT_FALSE(d.isModified());
-    passi.fatto("09-disegno-salvato", host);
+    passi.fatto("10-disegno-salvato", host);
 
-    // The plan's entities all there unchanged, as ezdxf reads the two files.
-    int esito = 0;
-    const auto confronto = prova::eseguiRecord(
-        prova::python() + " '" + (fs::path(__FILE__).parent_path() / "confronta_pianta.py").string() +
-            "' '" + (fs::path(ANULO_TEST_FIXTURES_DIR) / "pianta_ezdxf_r2018.dxf").string() +
-            "' '" + pianta.string() + "' 2>&1",
-        esito);
-    ASSERT_EQ(esito, 0);
-    std::size_t nellaPianta = 0, nelDisegno = 0;
-    for (const auto& r : confronto) {
-        if (prova::rigaComuneEzdxf(r)) continue;
-        if (r[0] == "PIANTA") nellaPianta = std::stoul(r.at(1));
-        if (r[0] == "DISEGNO") nelDisegno = std::stoul(r.at(1));
-        if (r[0] == "MANCA") ADD_FAILURE() << "entità della pianta cambiata: " << r.at(1) << " "
-                                           << r.at(2);
-    }
-    EXPECT_EQ(nellaPianta, 14u);
-    EXPECT_GT(nelDisegno, nellaPianta + 100);
-
-    // The roundabout's record on the saved drawing, valid, with the design's values.
-    const auto letto = prova::verificaEzdxf("verifica_rotatoria.py", pianta, esito);
-    ASSERT_EQ(esito, 0);
-    std::vector<cad::Value> record;
-    for (const auto& r : letto)
-        if (!prova::rigaComuneEzdxf(r) && r[0] == "REC") record.push_back(prova::valoreRecord(r));
-    ASSERT_TRUE(RecordValido(record));
-    const auto rec = LeggiRecordRotatoria(record);
+    // The plan's entities all there unchanged, as ezdxf reads the two files;
+    // the roundabout's record on the saved drawing, valid, with the design's values.
+    const auto confronto = confrontaPianta(pianta);
+    EXPECT_EQ(confronto.nellaPianta, 14u);
+    EXPECT_TRUE(confronto.cambiate.empty()) << confronto.cambiate.front();
+    EXPECT_GT(confronto.nelDisegno, confronto.nellaPianta + 100);
+    const auto rec = recordSulDisco(pianta);
     ASSERT_TRUE(rec);
     EXPECT_EQ(rec->nomeProgetto, "Rotonda");
     EXPECT_EQ(rec->numRami, kRami);
@@ -291,7 +353,7 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     UfAnuGen& m1 = ProceduraModifica().pagina1();
     ASSERT_TRUE(m1.isVisible());
     EXPECT_EQ(figlio<QLineEdit>(m1, "tbNomeProg").text(), "Rotonda");
-    passi.fatto("10-modifica-pagina-1", m1);
+    passi.fatto("11-modifica-pagina-1", m1);
     figlio<QPushButton>(m1, "cbAvanti").click();
     UfAnuGEN1& m2 = ProceduraModifica().pagina2();
     ASSERT_TRUE(m2.isVisible());
@@ -299,7 +361,7 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     auto& di = figlio<QLineEdit>(m2, "tbDi");
     di.clear();
     QTest::keyClicks(&di, "60");
-    passi.fatto("11-modifica-pagina-2", m2);
+    passi.fatto("12-modifica-pagina-2", m2);
     figlio<QPushButton>(m2, "cbAvanti").click();
     ASSERT_TRUE(ProceduraModifica().pagina3Caricata());
     UfAnuRami& m3 = ProceduraModifica().pagina3();
@@ -307,7 +369,7 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     input->point({0, 0, 0}); // the click that ends the preview
     figlio<QPushButton>(m3, "cbAntTOT").click();
     ASSERT_TRUE(figlio<QPushButton>(m3, "cbAvanti").isEnabled());
-    passi.fatto("12-modifica-pagina-3", m3);
+    passi.fatto("13-modifica-pagina-3", m3);
     figlio<QPushButton>(m3, "cbAvanti").click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ProceduraModifica().pagina1Caricata());
@@ -323,7 +385,7 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     // The first design kept on the backup layer, its record as it was.
     EXPECT_EQ(primo.Layer(), layer::Bak);
     EXPECT_EQ(primo.GetXData("").values, primoRecord);
-    passi.fatto("13-modifica-fine", host);
+    passi.fatto("14-modifica-fine", host);
 
     // "Recupera rotatoria": Yes to the question, the first design's circle
     // picked on the backup layer; the first design drawn again.
@@ -350,6 +412,38 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
         EXPECT_EQ(recordRecuperato->nomiRami[k], vie[k]) << k;
     EXPECT_TRUE(host.isEnabled());
     EXPECT_EQ(d.ActiveLayer().Name(), layerUtente);
-    passi.fatto("14-recupero", host);
+    QAction* estensioni = prova::voceMenu(host, "&Visualizza", "Zoom &estensioni");
+    ASSERT_NE(estensioni, nullptr);
+    estensioni->trigger();
+    passi.fatto("15-recupero", host);
+
+    // The host's File > Esci with the drawing changed: Yes to the save
+    // question, the drawing saved over the plan's file, the program ends.
+    ASSERT_TRUE(d.isModified());
+    amb.messaggi->clear();
+    amb.messaggi->answer(os::mb::Yes);
+    QAction* esci = prova::voceMenu(host, "&File", "&Esci");
+    ASSERT_NE(esci, nullptr);
+    // The program's end reached from the host's quit event stops at the host's
+    // edge in a test (it throws here instead of ending the process); the host
+    // then closes its drawings and its window.
+    QPointer<host::HostWindow> finestraHost(&host);
+    esci->trigger();
+    EXPECT_TRUE(!finestraHost || !finestraHost->isVisible());
+    ASSERT_EQ(amb.messaggi->shown().size(), 1u);
+    EXPECT_EQ(amb.messaggi->shown()[0].text, "Salvare le modifiche apportate a \"pianta.dxf\"?");
+    EXPECT_EQ(LeggiImpostazione(imp::Primo), "0");
+    EXPECT_EQ(LeggiImpostazione(imp::Secondo), "0");
+    passi.segna("(uscita)");
+
+    // The drawing left on disk: the plan unchanged, the recovered roundabout's record valid.
+    const auto finale = confrontaPianta(pianta);
+    EXPECT_EQ(finale.nellaPianta, 14u);
+    EXPECT_TRUE(finale.cambiate.empty()) << finale.cambiate.front();
+    EXPECT_GT(finale.nelDisegno, finale.nellaPianta + 100);
+    const auto recordFinale = recordSulDisco(pianta);
+    ASSERT_TRUE(recordFinale);
+    EXPECT_EQ(recordFinale->diametro, numero(diametro));
+    passi.segna("(disegno finale riletto)");
     passi.fine();
 }
