@@ -14,7 +14,10 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 # The tests run a second time in an Italian session (decimal comma in the C library).
 LOCALE_IT := it_IT.UTF-8
 
-.PHONY: all deps configure build test run bench clean
+# The README's pictures: the road designer's session run again, its pictures copied.
+DOCS_PICTURES := 01-finestra-iniziale 06-pagina-3 08-deflessione-totale 09-fine
+
+.PHONY: all deps configure build test run bench docs clean
 
 all: build
 
@@ -54,6 +57,11 @@ run: build
 
 bench: build
 	@for b in $(BUILD)/bench/*; do echo "== $$b"; $$b; done
+
+docs: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ./test_sessione --gtest_filter='Sessione.*'
+	mkdir -p docs
+	for p in $(DOCS_PICTURES); do cp "$(BUILD)/artifacts/sessione/$$p.png" docs/; done
 
 clean:
 	rm -rf $(BUILD)
