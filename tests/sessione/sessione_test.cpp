@@ -25,6 +25,8 @@
 #include "platform/host/host_window.h"
 #include "support/finestre_prova.h"
 
+#include "passi_segnaletica.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -115,6 +117,8 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     // The program's commands, as its start registers them.
     RegistraComandiProgetto();
     RegistraComandiModifica();
+    RegistraComandiArchivi();
+    RegistraComandoComputo();
     AnuloCAD& f = avvia();
     ASSERT_FALSE(f.ProgrammaTerminato());
     ASSERT_NE(cad(), nullptr);
@@ -351,5 +355,19 @@ TEST_F(Sessione, PiantaRotatoriaACinqueRamiVerificheFineESalvataggi) {
     EXPECT_TRUE(host.isEnabled());
     EXPECT_EQ(d.ActiveLayer().Name(), layerUtente);
     passi.fatto("14-recupero", host);
+
+    // "Archivio segnaletica" three times on arm 1, then "Computo segnaletica".
+    prova::segnaletica::PassiSegnaletica segni(host, *input, amb, inst, centro);
+    const auto foto = [&](const char* nome) {
+        return [&passi, nome](QWidget& w) { passi.fatto(nome, w); };
+    };
+    ASSERT_NO_FATAL_FAILURE(segni.cartelloDarePrecedenza(foto("15-archivio-dare-precedenza")));
+    ASSERT_NO_FATAL_FAILURE(segni.passaggioPedonale(foto("16-archivio-passaggio-pedonale")));
+    ASSERT_NO_FATAL_FAILURE(segni.triangoliPrecedenza(foto("17-archivio-triangoli")));
+    segni.inquadraRamo1();
+    passi.fatto("18-segnaletica", host);
+    ASSERT_NO_FATAL_FAILURE(segni.computo(foto("19-computo")));
+    segni.esportazioni();
+    passi.segna("(esportazioni rilette)");
     passi.fine();
 }
