@@ -1,6 +1,6 @@
 // The signs of the session's roundabout, as the designer adds them to arm 1
-// ("Via Roma", at the top: its axis runs up along x = centre + 0, its entry
-// lane lies west of the axis): from "Archivio segnaletica" the give-way sign
+// ("Via Roma", at the top: its axis runs up from the centre, its entry lane
+// lies west of the axis): from "Archivio segnaletica" the give-way sign
 // on its pole beside the entry, a pedestrian crossing from kerb to kerb and a
 // row of give-way triangles across the entry lane, each kept with "Si"; the
 // host zoomed on them with the mouse wheel; then "Computo segnaletica", its
