@@ -21,6 +21,9 @@ namespace {
 constexpr int kBianco = 255;
 constexpr const char* kRiferimento = " - Fig.II 434 Art.145";
 constexpr const char* kRiferimentoCiclabile = " - Fig.II 434 Art.146";
+// The markings' category digit leads the name, as in the library's file names:
+// the count takes the description from the second character on.
+constexpr const char* kCategoria = "6";
 
 // How many pieces of `pezzo` with `intervallo` between them fit in `lunghezza`,
 // and the margin that centres them.
@@ -107,15 +110,15 @@ std::optional<GeometriaPassaggio> GeometriaPassaggioPedonale(int tipo, int largh
     switch (tipo) {
     case 2: {
         const char* lato = latoPista == 1 ? "LATO DX" : latoPista == 3 ? "LATO SX" : "IN ASSE";
-        g.nomeBlocco = fmt::format("ATTRAVERSAMENTO PEDONALE E CICLABILE {} {} P{}{}", lato, misure,
-                                   pistaCm, kRiferimentoCiclabile);
+        g.nomeBlocco = fmt::format("{}ATTRAVERSAMENTO PEDONALE E CICLABILE {} {} P{}{}", kCategoria,
+                                   lato, misure, pistaCm, kRiferimentoCiclabile);
         break;
     }
     case 3:
         g.nomeBlocco = fmt::format("Pass-Pedonale-Obliquo {} A{}", misure, inclinazione);
         break;
     default:
-        g.nomeBlocco = "ATTRAVERSAMENTO PEDONALE " + misure + kRiferimento;
+        g.nomeBlocco = kCategoria + ("ATTRAVERSAMENTO PEDONALE " + misure) + kRiferimento;
         break;
     }
     return g;

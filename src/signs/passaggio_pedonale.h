@@ -5,9 +5,10 @@
 // of 50 cm squares) on the right of the walking direction, on the crossing's
 // axis or on its left; 3 oblique, the walk inclined to the road.
 //
-// The crossing is one block of the drawing, named after its kind and sizes,
-// inserted on the temporary layer with the marking tag and confirmed in
-// frmRISPOSTA like every marking. The oblique crossing's block name contains
+// The crossing is one block of the drawing, named after its kind and sizes as
+// the library names a marking ("6<description> - <reference>"), inserted on
+// the temporary layer with the marking tag and confirmed in frmRISPOSTA like
+// every marking. The oblique crossing's block name contains
 // "Pass-Pedonale-Obliquo" and its tag holds its area in square metres, which
 // the sign count adds up.
 #pragma once

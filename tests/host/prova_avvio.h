@@ -1,7 +1,7 @@
 // The per-release executable started without the launcher, as the launcher
 // would start it, with the built-in host inside the test's process: an
-// installation folder of the test's own (the real Support, Dwt and Image
-// folders linked in), the handshake written, the host's start and the
+// installation folder of the test's own (the real Support, Dwt, Image, Help and
+// dwg folders linked in), the handshake written, the host's start and the
 // program's commands of the connection installed. Everything goes back at the end.
 #pragma once
 
@@ -61,7 +61,7 @@ protected:
         fs::create_directories(inst / "CAD integrato");
         fs::copy_file(kInstallazioneReale / "CAD integrato" / "installazione.reg",
                       inst / "CAD integrato" / "installazione.reg");
-        for (const char* c : {"Image", "Support", "Dwt"})
+        for (const char* c : {"Image", "Support", "Dwt", "Help", "dwg"})
             fs::create_directory_symlink(kInstallazioneReale / c, inst / c);
         std::ofstream(inst / "AnuloCAD 2014") << "";
         if (const char* r = std::getenv("ANULO_RUNTIME_DIR")) runtimePrima_ = r;

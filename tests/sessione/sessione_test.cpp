@@ -3,7 +3,8 @@
 // with the built-in host, a base plan made by another program opened from the
 // host's File menu, "Inserisci rotatoria" for five arms placed on the plan,
 // the deflection checks, the project and the drawing saved, "Modifica
-// rotatoria", "Recupera rotatoria", the host's quit with its save question.
+// rotatoria", "Recupera rotatoria", signs from "Archivio segnaletica", their
+// count and its three exports, the host's quit with its save question.
 // Scripted only where a person clicks or types: the picks in the drawing, the
 // file dialogs, the answers to the questions. Each step leaves its picture in
 // build/artifacts/sessione/ and prints its wall-clock time.
@@ -29,6 +30,8 @@
 #include "platform/host/host_window.h"
 #include "programma/programma.h"
 #include "support/finestre_prova.h"
+
+#include "passi_segnaletica.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,11 +74,11 @@ public:
     // A step with nothing on screen to show (the files read back).
     void segna(const std::string& nome) {
         const auto ora = std::chrono::steady_clock::now();
-        std::printf("[sessione] %-28s %7.3f s\n", nome.c_str(), secondi(inizioPasso_, ora));
+        std::printf("[sessione] %-32s %7.3f s\n", nome.c_str(), secondi(inizioPasso_, ora));
         inizioPasso_ = ora;
     }
     void fine() const {
-        std::printf("[sessione] %-28s %7.3f s\n", "totale",
+        std::printf("[sessione] %-32s %7.3f s\n", "totale",
                     secondi(inizio_, std::chrono::steady_clock::now()));
     }
 
@@ -416,6 +419,21 @@ TEST_F(Sessione, DalLanciatoreAllUscitaConRotatoriaSegnaleticaEComputo) {
     ASSERT_NE(estensioni, nullptr);
     estensioni->trigger();
     passi.fatto("15-recupero", host);
+
+    // "Archivio segnaletica" three times on arm 1, then "Computo segnaletica".
+    prova::segnaletica::PassiSegnaletica segni(host, *input, amb, inst, centro);
+    const auto foto = [&](const char* nome) {
+        return [&passi, nome](QWidget& w) { passi.fatto(nome, w); };
+    };
+    ASSERT_NO_FATAL_FAILURE(segni.cartelloDarePrecedenza(foto("16-archivio-dare-precedenza")));
+    ASSERT_NO_FATAL_FAILURE(segni.passaggioPedonale(foto("17-archivio-passaggio-pedonale")));
+    ASSERT_NO_FATAL_FAILURE(segni.triangoliPrecedenza(foto("18-archivio-triangoli")));
+    segni.inquadraRamo1();
+    passi.fatto("19-segnaletica", host);
+    ASSERT_NO_FATAL_FAILURE(segni.computo(foto("20-computo")));
+    segni.esportazioni();
+    passi.segna("(esportazioni rilette)");
+
 
     // The host's File > Esci with the drawing changed: Yes to the save
     // question, the drawing saved over the plan's file, the program ends.

@@ -9,6 +9,7 @@
 #include "data/numeri.h"
 #include "platform/cad/dxf.h"
 #include "signs/anulo_segnali.h"
+#include "signs/computo.h"
 #include "signs/opzioni_pedonale.h"
 #include "signs/passaggio_pedonale.h"
 
@@ -80,7 +81,7 @@ TEST(GeometriaPassaggio, StrisceDelCodiceSullaLunghezza) {
         }
         EXPECT_LE(xMax(g->strisce.back()), c.lunghezza / 100.0 + 1e-9);
         EXPECT_NEAR(g->area, c.lunghezza / 100.0 * 2.5, 1e-9);
-        EXPECT_EQ(g->nomeBlocco, "ATTRAVERSAMENTO PEDONALE 250x" + std::to_string(c.lunghezza) +
+        EXPECT_EQ(g->nomeBlocco, "6ATTRAVERSAMENTO PEDONALE 250x" + std::to_string(c.lunghezza) +
                                      " - Fig.II 434 Art.145");
     }
     // The cycle crossing on each side: two rows of squares inside its lane.
@@ -115,6 +116,34 @@ TEST(GeometriaPassaggio, StrisceDelCodiceSullaLunghezza) {
     EXPECT_NEAR(g->area, 15.0, 1e-9);
 }
 
+// The count reads description and reference from the block's name as from a
+// library name: every kind of crossing shows whole in its row.
+TEST(GeometriaPassaggio, ContatoSottoLaSuaDescrizione) {
+    struct Caso {
+        int tipo, lato;
+        const char* tag;
+        const char* riferimento;
+        const char* descrizione;
+    };
+    const Caso casi[] = {
+        {1, 1, "QIX", "Fig.II 434 Art.145", "ATTRAVERSAMENTO PEDONALE 250x600"},
+        {2, 3, "QIX", "Fig.II 434 Art.146",
+         "ATTRAVERSAMENTO PEDONALE E CICLABILE LATO SX 250x600 P100"},
+        {3, 1, "15", "01", "Pass-Pedonale-Obliquo 250x600 A60"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.descrizione);
+        const auto g = GeometriaPassaggioPedonale(c.tipo, 250, 600, 100, c.lato, 60);
+        ASSERT_TRUE(g);
+        const cad::Value tag{std::string(c.tag)};
+        const Computo conto =
+            ContaBlocchi({BloccoLetto{g->nomeBlocco, {}, layer::Segnaletica, &tag}}, RegoleNome{});
+        ASSERT_EQ(conto.righe.size(), 1u);
+        EXPECT_EQ(conto.righe[0].descrizione, c.descrizione);
+        EXPECT_EQ(conto.righe[0].riferimento, c.riferimento);
+    }
+}
+
 TEST_F(PassaggioPedonale, TreTipiDisegnatiConConferma) {
     struct Caso {
         const char* file;
@@ -129,7 +158,7 @@ TEST_F(PassaggioPedonale, TreTipiDisegnatiConConferma) {
          [](AnuloCADSEGNALI&, FrameOpzPedonale& p) { p.ListBoxPASS_Click(2); }, // L=300 cm
          {10, 20, 0},
          6,
-         "ATTRAVERSAMENTO PEDONALE 300x600 - Fig.II 434 Art.145",
+         "6ATTRAVERSAMENTO PEDONALE 300x600 - Fig.II 434 Art.145",
          "QIX"},
         {"passaggio_pista_sx",
          [](AnuloCADSEGNALI& w, FrameOpzPedonale& p) {
@@ -139,7 +168,7 @@ TEST_F(PassaggioPedonale, TreTipiDisegnatiConConferma) {
          },
          {10, 20, 0},
          5 + 10,
-         "ATTRAVERSAMENTO PEDONALE E CICLABILE LATO SX 250x500 P200 - Fig.II 434 Art.146",
+         "6ATTRAVERSAMENTO PEDONALE E CICLABILE LATO SX 250x500 P200 - Fig.II 434 Art.146",
          "QIX"},
         {"passaggio_obliquo",
          [](AnuloCADSEGNALI& w, FrameOpzPedonale& p) {
