@@ -15,7 +15,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 LOCALE_IT := it_IT.UTF-8
 
 # The README's pictures: the road designer's session run again, its pictures copied.
-DOCS_PICTURES := 01-finestra-iniziale 06-pagina-3 08-deflessione-totale 09-fine
+DOCS_PICTURES := 06-pagina-3 08-deflessione-totale 09-fine 20-computo
 
 .PHONY: all deps configure build test run bench docs clean
 
