@@ -158,6 +158,16 @@ std::optional<RecordRotatoria> recordSulDisco(const fs::path& disegno) {
     return LeggiRecordRotatoria(record);
 }
 
+// The drawing saved at `disegno`: every entity of the base plan there
+// unchanged beside the roundabout, and the roundabout's record.
+std::optional<RecordRotatoria> disegnoSalvato(const fs::path& disegno) {
+    const auto c = confrontaPianta(disegno);
+    EXPECT_EQ(c.nellaPianta, 14u);
+    EXPECT_TRUE(c.cambiate.empty()) << c.cambiate.front();
+    EXPECT_GT(c.nelDisegno, c.nellaPianta + 100);
+    return recordSulDisco(disegno);
+}
+
 } // namespace
 
 TEST_F(Sessione, DalLanciatoreAllUscitaConRotatoriaSegnaleticaEComputo) {
@@ -322,11 +332,7 @@ TEST_F(Sessione, DalLanciatoreAllUscitaConRotatoriaSegnaleticaEComputo) {
 
     // The plan's entities all there unchanged, as ezdxf reads the two files;
     // the roundabout's record on the saved drawing, valid, with the design's values.
-    const auto confronto = confrontaPianta(pianta);
-    EXPECT_EQ(confronto.nellaPianta, 14u);
-    EXPECT_TRUE(confronto.cambiate.empty()) << confronto.cambiate.front();
-    EXPECT_GT(confronto.nelDisegno, confronto.nellaPianta + 100);
-    const auto rec = recordSulDisco(pianta);
+    const auto rec = disegnoSalvato(pianta);
     ASSERT_TRUE(rec);
     EXPECT_EQ(rec->nomeProgetto, "Rotonda");
     EXPECT_EQ(rec->numRami, kRami);
@@ -455,11 +461,7 @@ TEST_F(Sessione, DalLanciatoreAllUscitaConRotatoriaSegnaleticaEComputo) {
     passi.segna("(uscita)");
 
     // The drawing left on disk: the plan unchanged, the recovered roundabout's record valid.
-    const auto finale = confrontaPianta(pianta);
-    EXPECT_EQ(finale.nellaPianta, 14u);
-    EXPECT_TRUE(finale.cambiate.empty()) << finale.cambiate.front();
-    EXPECT_GT(finale.nelDisegno, finale.nellaPianta + 100);
-    const auto recordFinale = recordSulDisco(pianta);
+    const auto recordFinale = disegnoSalvato(pianta);
     ASSERT_TRUE(recordFinale);
     EXPECT_EQ(recordFinale->diametro, numero(diametro));
     passi.segna("(disegno finale riletto)");
