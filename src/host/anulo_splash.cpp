@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <optional>
+
 namespace anulo {
 
 namespace {
@@ -32,7 +34,8 @@ QFont carattere(int pixel, bool grassetto) {
 
 struct StatoSplash {
     QPointer<AnuloSplashScreen2014> finestra;
-    bool mostrato = false;
+    // The start-up window it was shown for: the program has one in its life.
+    std::optional<os::WindowHandle> mostratoPer;
 };
 
 StatoSplash& statoSplash() {
@@ -93,8 +96,8 @@ void AnuloSplashScreen2014::mousePressEvent(QMouseEvent* e) {
 
 void MostraSplash() {
     StatoSplash& s = statoSplash();
-    if (s.mostrato) return;
-    s.mostrato = true;
+    if (s.mostratoPer == FinestraAvvio()) return;
+    s.mostratoPer = FinestraAvvio();
     s.finestra = new AnuloSplashScreen2014(os::widgetOf(FinestraAvvio()));
     const os::WindowHandle h = os::handleOf(*s.finestra);
     os::windowList().show(h, os::ShowMode::Modeless, FinestraAvvio());

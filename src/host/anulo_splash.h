@@ -33,7 +33,7 @@ private:
 
 // The splash of the host start, made on first use: shown modeless, owned by
 // the start-up window AnuloCAD, the pending events run, then topmost. It is
-// shown once in the life of the program: a later call does nothing.
+// shown once for the program's start-up window: a later call does nothing.
 void MostraSplash();
 // Hides the splash when it is still there (a click may have closed it).
 void NascondiSplash();
