@@ -2,6 +2,7 @@
 
 #include "data/numeri.h"
 #include "data/pagine.h"
+#include "platform/cad/utf8.h"
 
 #include <cmath>
 
@@ -146,12 +147,9 @@ std::string MotivoNomeProgettoNonValido(const std::string& nome) {
     if (nome.find_first_not_of(' ') == std::string::npos) return "il nome del progetto è vuoto";
     if (nome.find_first_of("/\\") != std::string::npos)
         return "il nome del progetto \"" + nome + "\" contiene un separatore di percorso (\"/\" o \"\\\")";
-    std::size_t caratteri = 0;
-    for (unsigned char c : nome) {
+    for (unsigned char c : nome)
         if (c < 0x20 || c == 0x7F) return "il nome del progetto contiene caratteri di controllo";
-        if ((c & 0xC0) != 0x80) ++caratteri; // UTF-8: continuation bytes are not characters
-    }
-    if (caratteri > kNomeProgettoMassimo)
+    if (cad::utf8::caratteri(nome) > kNomeProgettoMassimo)
         return "il nome del progetto è più lungo di " + std::to_string(kNomeProgettoMassimo) + " caratteri";
     return {};
 }

@@ -8,6 +8,7 @@
 #include "platform/os/message_box.h"
 #include "platform/os/program_end.h"
 #include "platform/os/registry.h"
+#include "platform/cad/utf8.h"
 
 #include <optional>
 #include <utility>
@@ -37,19 +38,13 @@ std::string linguaBricscad(const std::string& versione) {
 std::optional<std::string> senzaUltimi(std::string s, std::size_t n) {
     for (; n > 0; --n) {
         if (s.empty()) return std::nullopt;
-        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80)
+        while (!s.empty() && cad::utf8::continuazione(s.back()))
             s.pop_back();
         if (!s.empty()) s.pop_back();
     }
     return s;
 }
 
-std::size_t caratteri(const std::string& s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
 
 constexpr std::pair<const char*, const char*> kReleaseAutoCAD[] = {
     {"R19.1", "2014"}, {"R19.0", "2013"}, {"R18.2", "2012"}, {"R18.1", "2011"},
@@ -62,7 +57,7 @@ constexpr std::pair<const char*, const char*> kReleaseAutoCAD[] = {
 std::string NomeVisualizzatoAutoCAD(const std::string& prodotto, const std::string& lingua) {
     if (prodotto.ends_with(lingua))
         // A product name too short to hold " - " before the word is shown whole.
-        if (auto resto = senzaUltimi(prodotto, caratteri(lingua) + 3)) return *resto + " " + lingua;
+        if (auto resto = senzaUltimi(prodotto, cad::utf8::caratteri(lingua) + 3)) return *resto + " " + lingua;
     return prodotto + " " + lingua;
 }
 

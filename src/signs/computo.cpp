@@ -3,6 +3,7 @@
 #include "data/numeri.h"
 #include "data/testi.h"
 #include "signs/mod_blocchi.h"
+#include "platform/cad/utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +15,10 @@ namespace {
 
 constexpr std::string_view kPassaggioObliquo = "Pass-Pedonale-Obliquo";
 
-bool continuazione(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
 // Byte length of the UTF-8 character that starts at i.
 std::size_t lunghezzaCarattere(std::string_view s, std::size_t i) {
     std::size_t j = i + 1;
-    while (j < s.size() && continuazione(static_cast<unsigned char>(s[j])))
+    while (j < s.size() && cad::utf8::continuazione(s[j]))
         ++j;
     return j - i;
 }
@@ -29,15 +26,11 @@ std::size_t lunghezzaCarattere(std::string_view s, std::size_t i) {
 // Byte index of the character before the one at i.
 std::size_t carattereIndietro(std::string_view s, std::size_t i) {
     std::size_t j = i - 1;
-    while (j > 0 && continuazione(static_cast<unsigned char>(s[j])))
+    while (j > 0 && cad::utf8::continuazione(s[j]))
         --j;
     return j;
 }
 
-std::size_t caratteri(const std::string& s) {
-    return static_cast<std::size_t>(std::count_if(
-        s.begin(), s.end(), [](char c) { return !continuazione(static_cast<unsigned char>(c)); }));
-}
 
 struct Parti {
     std::string_view descrizione, riferimento;
@@ -220,12 +213,12 @@ std::string TestoConteggio(const std::vector<std::vector<std::string>>& griglia,
         std::vector<std::size_t> larghezza(colonne - 1, 0);
         for (const auto& riga : griglia)
             for (std::size_t k = 0; k + 1 < colonne && k < riga.size(); ++k)
-                larghezza[k] = std::max(larghezza[k], caratteri(riga[k]));
+                larghezza[k] = std::max(larghezza[k], cad::utf8::caratteri(riga[k]));
         for (const auto& riga : griglia) {
             for (std::size_t k = 1; k + 1 < colonne; ++k) {
                 const std::string cella = k < riga.size() ? riga[k] : std::string();
                 t += cella;
-                t.append(larghezza[k] + 2 - caratteri(cella), ' ');
+                t.append(larghezza[k] + 2 - cad::utf8::caratteri(cella), ' ');
                 t += '\t';
             }
             t += fine;

@@ -1,4 +1,5 @@
 #include "platform/cad/file_access.h"
+#include "platform/cad/utf8.h"
 
 #include <cerrno>
 #include <climits>
@@ -90,7 +91,7 @@ std::string temporaryPrefix(const std::string& name) {
     for (unsigned char c : name)
         hash = (hash ^ c) * 1099511628211ull;
     std::size_t keep = std::min<std::size_t>(name.size(), 60);
-    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+    while (keep > 0 && utf8::continuazione(name[keep]))
         --keep; // not inside a UTF-8 character
     char hex[17];
     for (int i = 15; i >= 0; --i, hash >>= 4)
