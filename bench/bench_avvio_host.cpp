@@ -9,6 +9,7 @@
 #include "host/avvio_host.h"
 #include "host/comandi_programma.h"
 #include "platform/host/host_start.h"
+#include "installazione_bench.h"
 
 #include <QApplication>
 
@@ -23,11 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path installazione() {
-    if (const char* d = std::getenv("ANULO_INSTALL_DIR")) return d;
-    return fs::canonical("/proc/self/exe").parent_path().parent_path() / "AnuloCAD";
-}
-
 bool notaPresente() {
     const auto* h = host::inProcessHost();
     if (!h) return false;
@@ -37,7 +33,7 @@ bool notaPresente() {
 }
 
 void BM_AvvioPerRilascio(benchmark::State& state) {
-    const fs::path inst = installazione();
+    const fs::path inst = installazioneBench();
     const fs::path cartella =
         fs::temp_directory_path() / ("bench_avvio_host_" + std::to_string(getpid()));
     fs::create_directories(cartella / "runtime");

@@ -15,6 +15,7 @@
 #include "platform/cad/dxf.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
+#include "installazione_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,15 +62,9 @@ public:
 
 using Rami = PaginaRamiInMemoria;
 
-// The installation folder the build assembles beside the benchmarks.
-std::string installazione() {
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-    return (exe.parent_path().parent_path() / "AnuloCAD").string();
-}
-
 void datiRotatoria() {
     auto& s = stato();
-    s.Ambiente.PercorsoApp = installazione() + "/";
+    s.Ambiente.PercorsoApp = installazioneBench().string() + "/";
     s.Ambiente.SeparatoreDecimale = ".";
     s.DatiGenerali.NumRami = 7;
     auto& a = s.DatiAnello;
@@ -119,7 +114,7 @@ cad::Document rotatoriaSenzaRami(cad::Application& app) {
 // The pages and the host the drawing routines read, for one benchmark.
 struct Ambiente {
     Ambiente() {
-        os::setInstallationFolder(installazione());
+        os::setInstallationFolder(installazioneBench().string());
         pagineProgetto() = {&p1, &p2, &p3};
         cad::dxf::installFileSupport(app);
         stato().SessioneCAD.AcadApp = app;
