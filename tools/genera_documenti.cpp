@@ -264,21 +264,24 @@ QImage figuraCapacita() {
     const double capacita[] = {1450, 1200, 1350, 980}, domanda[] = {820, 910, 600, 870};
     const char* los[] = {"A", "C", "A", "D"};
     const double base = img.height() - 22, alto = 14, scala = (base - alto) / 1600;
-    p.setFont(QFont("DejaVu Sans", 7));
+    // Four columns across the picture, each label centred in its column and
+    // kept inside the picture's margin.
+    const double margine = 4, colonna = (img.width() - 2 * margine) / 4;
+    p.setFont(QFont("DejaVu Sans", 6));
     for (int k = 0; k < 4; ++k) {
-        const double x = 18 + k * 38;
+        const double sinistra = margine + k * colonna, x = sinistra + (colonna - 25) / 2;
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(170, 190, 220));
         p.drawRect(QRectF(x, base - capacita[k] * scala, 14, capacita[k] * scala));
         p.setBrush(kRosso);
         p.drawRect(QRectF(x + 15, base - domanda[k] * scala, 10, domanda[k] * scala));
         p.setPen(Qt::black);
-        p.drawText(QRectF(x - 4, base + 2, 34, 10), Qt::AlignCenter,
+        p.drawText(QRectF(sinistra, base + 2, colonna, 12), Qt::AlignCenter,
                    QString("Ramo %1").arg(QChar('A' + k)));
-        p.drawText(QRectF(x - 4, alto - 12, 34, 10), Qt::AlignCenter,
+        p.drawText(QRectF(sinistra, alto - 12, colonna, 12), Qt::AlignCenter,
                    QString("LOS %1").arg(los[k]));
     }
-    p.drawLine(QPointF(12, base), QPointF(img.width() - 6, base));
+    p.drawLine(QPointF(margine, base), QPointF(img.width() - margine, base));
     return img;
 }
 

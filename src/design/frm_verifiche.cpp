@@ -23,6 +23,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace anulo {
 
 namespace {
@@ -79,8 +81,14 @@ frmVERIFICHE::frmVERIFICHE() {
         "Visualizza tabella parametri geometrici richiesti dalla normativa (DM 19.04.06)");
     auto* cmDMpdf =
         PulsanteSemplice("cmDMpdf", "Visualizza D.M.", "Visualizza D.M.19-04-2006 in PDF");
+    // One width for the column, with room around the longest caption.
+    int larghezzaMenu = 0;
     for (QPushButton* b : {cmdDEFLESSIONE, cmdVISIBILITA, cmdCAPACITA, cdSuggerimento, cmDMpdf})
+        larghezzaMenu = std::max(larghezzaMenu, b->sizeHint().width() + 12);
+    for (QPushButton* b : {cmdDEFLESSIONE, cmdVISIBILITA, cmdCAPACITA, cdSuggerimento, cmDMpdf}) {
+        b->setMinimumWidth(larghezzaMenu);
         lm->addWidget(b);
+    }
     lm->addStretch();
 
     // The three panels lie at the same place.
@@ -95,10 +103,16 @@ frmVERIFICHE::frmVERIFICHE() {
     Frame3 =
         conNome(new QGroupBox("D.M. 19.04.06 - Dimensionamento e verifica prestazionale", pannelli),
                 "Frame3");
+    // The figures are nearly as wide as their panel: narrow margins keep
+    // them inside its border.
     ImgDEFLESSIONE = immagine("ImgDEFLESSIONE", immagini::kBeta);
-    (new QVBoxLayout(Frame1))->addWidget(ImgDEFLESSIONE, 0, Qt::AlignCenter);
+    auto* l1 = new QVBoxLayout(Frame1);
+    l1->setContentsMargins(4, 4, 4, 4);
+    l1->addWidget(ImgDEFLESSIONE, 0, Qt::AlignCenter);
     ImgVISIBILITA = immagine("ImgVISIBILITA", immagini::kVisibilita);
-    (new QVBoxLayout(Frame2))->addWidget(ImgVISIBILITA, 0, Qt::AlignCenter);
+    auto* l2 = new QVBoxLayout(Frame2);
+    l2->setContentsMargins(4, 4, 4, 4);
+    l2->addWidget(ImgVISIBILITA, 0, Qt::AlignCenter);
     auto* l3 = new QGridLayout(Frame3);
     auto* Image3 = conNome(new QLabel, "Image3");
     immagini::MostraImmagine(*Image3, immagini::kLogoCapacita);

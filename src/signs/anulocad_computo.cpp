@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -91,6 +92,21 @@ QLabel* etichetta(QWidget* genitore, const char* nome, const char* testo, int x,
     return l;
 }
 
+// Left edge of an icon `lato` pixels wide that ends a little before the first
+// word of the frame's caption (the caption begins with blanks to make room).
+int PostoIconaTitolo(const QGroupBox& cornice, int lato) {
+    QStyleOptionGroupBox o;
+    o.initFrom(&cornice);
+    o.text = cornice.title();
+    o.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect titolo = cornice.style()->subControlRect(QStyle::CC_GroupBox, &o,
+                                                          QStyle::SC_GroupBoxLabel, &cornice);
+    const QString t = cornice.title();
+    const qsizetype bianchi = t.size() - t.trimmed().size();
+    const int parola = titolo.left() + cornice.fontMetrics().horizontalAdvance(t.left(bianchi));
+    return std::max(0, parola - 3 - lato);
+}
+
 } // namespace
 
 AnuloCAD_COMPUTO::AnuloCAD_COMPUTO(QWidget* proprietario) : QWidget(proprietario, Qt::Window) {
@@ -138,6 +154,8 @@ AnuloCAD_COMPUTO::AnuloCAD_COMPUTO(QWidget* proprietario) : QWidget(proprietario
     Frame3 = cornice(this, "Frame3", "      Sapevi che...", 120, 4200, 9735, 1020);
     Image2 = crea<QLabel>(Frame3, "Image2", 60, 0, 300, 300);
     Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    // The icon stands in the caption's leading blanks, clear of its words.
+    Image2->setGeometry(PostoIconaTitolo(*Frame3, 16), 0, 16, 16);
     Text1 = crea<QPlainTextEdit>(Frame3, "Text1", 360, 360, 9015, 615);
     Text1->setReadOnly(true);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -67,8 +67,11 @@ FrameOpzPedonale::FrameOpzPedonale(std::function<void(bool)> abilitaInserisci,
     chCALCOLA = conNome(new QCheckBox("Calcola distanza passaggio tra 2 punti", this), "chCALCOLA");
     chCALCOLA->setGeometry(px(120), px(2610), px(5880), px(300));
 
+    // The two frames reach almost to the panel's border: the title of the
+    // second is a few pixels wider than 3735 twips.
+    const int larghezzaCornici = px(3735) + 5;
     Frame3 = conNome(new QGroupBox("Tipologia Passaggio ", this), "Frame3");
-    Frame3->setGeometry(px(2280), px(210), px(3735), px(1050));
+    Frame3->setGeometry(px(2280), px(210), larghezzaCornici, px(1050));
     optOrto = conNome(new QRadioButton("Ortogonale"), "optOrto");
     optPista = conNome(new QRadioButton("Ortogonale + Pista Ciclabile"), "optPista");
     optObliquo = conNome(new QRadioButton("Obliquo"), "optObliquo");
@@ -88,7 +91,7 @@ FrameOpzPedonale::FrameOpzPedonale(std::function<void(bool)> abilitaInserisci,
     txtPassCicloScelto->hide();
 
     Frame4 = conNome(new QGroupBox("Parametri geometrici passaggio pedonale", this), "Frame4");
-    Frame4->setGeometry(px(2280), px(1290), px(3735), px(1290));
+    Frame4->setGeometry(px(2280), px(1290), larghezzaCornici, px(1290));
     Label3 = conNome(new QLabel("Larghezza [cm]"), "Label3");
     txtLargPASS = casella("txtLargPASS", "250");
     Label4 = conNome(new QLabel("Lunghezza [cm]"), "Label4");

@@ -82,8 +82,13 @@ TEST(Documenti, PagineEFigureDelleVerifiche) {
         EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
     }
     namespace im = anulo::immagini;
-    for (const auto& i :
-         {im::kTabellaDM, im::kBeta, im::kVisibilita, im::kLogoCapacita, im::kCapacita}) {
+    // Roads run out of the two figures of the decree; the charts and the logo
+    // stand inside their picture, and a label reaching the edge is cut.
+    const std::pair<im::Immagine, bool> figure[] = {
+        {im::kTabellaDM, true},     {im::kBeta, false},    {im::kVisibilita, false},
+        {im::kLogoCapacita, true}, {im::kCapacita, true},
+    };
+    for (const auto& [i, conMargine] : figure) {
         SCOPED_TRACE(i.file);
         const QImage img(QString::fromStdString((inst / "Image" / i.file).string()));
         ASSERT_FALSE(img.isNull());
@@ -95,5 +100,11 @@ TEST(Documenti, PagineEFigureDelleVerifiche) {
             for (int x = 0; x < img.width(); x += 3)
                 colorati += img.pixel(x, y) != qRgb(255, 255, 255);
         EXPECT_GT(colorati, 50);
+        if (!conMargine) continue;
+        int sulBordo = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x : {0, 1, img.width() - 2, img.width() - 1})
+                sulBordo += img.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_EQ(sulBordo, 0) << "drawn up to the picture's left or right edge";
     }
 }

@@ -137,6 +137,8 @@ TEST_F(FinestreDM, FinestraVerificheDalComando8) {
         {"cmdVISIBILITA", "Frame2", "visibilita.htm", "visibilità"},
         {"cmdCAPACITA", "Frame3", "capacita.htm", "capacità"},
     };
+    // The menu's captions with room to their border, the column one width.
+    const int colonna = figlio<QPushButton>(*w, "cmdDEFLESSIONE").width();
     for (const auto& p : pannelli) {
         SCOPED_TRACE(p.pulsante);
         figlio<QPushButton>(*w, p.pulsante).click();
@@ -147,6 +149,13 @@ TEST_F(FinestreDM, FinestraVerificheDalComando8) {
         EXPECT_NE(testo.indexOf(QString::fromUtf8(p.parola), 0, Qt::CaseInsensitive), -1)
             << testo.toStdString();
         prova::salvaFinestra(*w, std::string("frmVERIFICHE_") + p.visibile);
+    }
+
+    for (const char* nome : {"cmdDEFLESSIONE", "cmdVISIBILITA", "cmdCAPACITA", "cdSuggerimento",
+                             "cmDMpdf"}) {
+        const auto& b = figlio<QPushButton>(*w, nome);
+        EXPECT_EQ(b.width(), colonna) << nome;
+        EXPECT_GE(b.width(), b.fontMetrics().horizontalAdvance(b.text()) + 2 * 8) << nome;
     }
 
     // "Geometria": not topmost while the table is open, topmost again after.

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -203,6 +205,22 @@ TEST_F(Conteggio, InteroDisegnoComeLaTabellaFattaAMano) {
                 << i->text().toStdString();
         }
     w.show();
+    // The tip's icon stands clear of the caption's first word: the caption
+    // drawn alone begins at least two pixels right of the icon.
+    auto& cornice = prova::figlio<QGroupBox>(w, "Frame3");
+    auto& icona = prova::figlio<QLabel>(cornice, "Image2");
+    icona.hide();
+    // The caption's line only: the frame's border runs below it.
+    const QImage soloTitolo =
+        cornice.grab(QRect(0, 0, cornice.width(), cornice.fontMetrics().height())).toImage();
+    icona.show();
+    const QRgb sfondo = soloTitolo.pixel(soloTitolo.width() - 1, 0);
+    int inizioTesto = soloTitolo.width();
+    for (int y = 0; y < soloTitolo.height(); ++y)
+        for (int x = 0; x < inizioTesto; ++x)
+            if (soloTitolo.pixel(x, y) != sfondo) inizioTesto = x;
+    EXPECT_GE(icona.x(), 0);
+    EXPECT_LE(icona.geometry().right() + 2, inizioTesto);
     prova::salvaFinestra(w, "AnuloCAD_COMPUTO");
 }
 
