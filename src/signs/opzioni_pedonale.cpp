@@ -9,11 +9,15 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace anulo {
 
@@ -146,6 +150,32 @@ void FrameOpzPedonale::riempiLista(const std::vector<const char*>& voci) {
     ListBoxPASS->clear();
     for (const char* v : voci)
         ListBoxPASS->addItem(QString::fromUtf8(v));
+    adattaCarattereLista();
+}
+
+// The list keeps its narrow place in the panel: with a wide system font its
+// longest entry would lose its " cm", so the list's font shrinks until every
+// entry fits (never below 6 points).
+void FrameOpzPedonale::adattaCarattereLista() {
+    QListWidget& l = *ListBoxPASS;
+    QFont f = font();
+    const auto larghezzaMassima = [&] {
+        const QFontMetrics m(f);
+        int w = 0;
+        for (int i = 0; i < l.count(); ++i)
+            w = std::max(w, m.horizontalAdvance(l.item(i)->text()));
+        return w;
+    };
+    const auto spazio = [&] {
+        const int altezzaRighe = l.count() * (QFontMetrics(f).height() + 2);
+        int s = l.width() - 2 * l.frameWidth() - 6; // the items' own margins
+        if (altezzaRighe > l.height() - 2 * l.frameWidth())
+            s -= l.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &l);
+        return s;
+    };
+    while (larghezzaMassima() > spazio() && f.pointSizeF() > 6)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    l.setFont(f);
 }
 
 void FrameOpzPedonale::caricaListaIniziale() {

@@ -45,6 +45,7 @@ private:
     void passoInclinazione(int passo);
     void mostraInclinazione(bool visibile);
     void riempiLista(const std::vector<const char*>& voci);
+    void adattaCarattereLista();
 
     std::function<void(bool)> abilitaInserisci_;
     std::function<void(int)> mostraImmagine_;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -357,6 +358,19 @@ TEST_F(PassaggioPedonale, PannelloTipiPresetLimitiETasti) {
     EXPECT_FALSE(inserisci.isEnabled());
     EXPECT_EQ(figlio<QListWidget>(w, "ListBoxPASS").count(), 7);
     EXPECT_TRUE(nascosto("txtLargPassCICLA"));
+    {
+        // Every preset whole in the narrow list, " cm" included: no sideways scrolling.
+        auto& lista = figlio<QListWidget>(w, "ListBoxPASS");
+        w.show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(lista.horizontalScrollBar()->isVisible());
+        for (int i = 0; i < lista.count(); ++i)
+            EXPECT_LE(lista.visualItemRect(lista.item(i)).left() +
+                          QFontMetrics(lista.font()).horizontalAdvance(lista.item(i)->text()),
+                      lista.viewport()->width())
+                << lista.item(i)->text().toStdString();
+        prova::salvaFinestra(w, "AnuloCADSEGNALI_ortogonale");
+    }
     p.optObliquo_Click();
     EXPECT_TRUE(inserisci.isEnabled());
     EXPECT_EQ(figlio<QListWidget>(w, "ListBoxPASS").count(), 0);
