@@ -1,6 +1,7 @@
 // The scale boxes of the road-sign archive, read once at the start of an
-// insertion: a box that is empty, not a number or 0 is refused with a message
-// before anything is drawn (a symbol at scale 0 would be inserted invisible).
+// insertion: a box that is empty, not a number, 0 or negative is refused with a
+// message before anything is drawn (a symbol at scale 0 would be inserted
+// invisible, one at a negative scale mirrored).
 #pragma once
 
 #include <optional>

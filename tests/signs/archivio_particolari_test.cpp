@@ -116,6 +116,29 @@ TEST_F(ArchivioParticolari, InserimentoInScalaERifiuti) {
     EXPECT_TRUE(finestra_);
 }
 
+TEST_F(ArchivioParticolari, ScalaNegativaIncollataRifiutata) {
+    AnuloCADBLOCCHI& w = apri();
+    w.FileDWG_Click(1);
+    auto& scala = figlio<QLineEdit>(w, "txtSCALA");
+    // The keys cannot type a "-"; the context menu's paste can.
+    scala.clear();
+    scala.insert("-5");
+    QFocusEvent uscita(QEvent::FocusOut);
+    QCoreApplication::sendEvent(&scala, &uscita);
+    input->point({5, 5, 0});
+    {
+        RitornoModale<AnuloCADBLOCCHI> ritorno;
+        w.cbInserisci_Click();
+    }
+    // Refused before the pick: no mirrored detail in the drawing.
+    EXPECT_EQ(input->remaining(), 1u);
+    EXPECT_TRUE(blocchi().empty());
+    ASSERT_EQ(messaggi->shown().size(), 1u);
+    EXPECT_EQ(messaggi->shown()[0].text,
+              "Il valore di \"Scala inserimento\" non è valido: inserire un numero maggiore di "
+              "zero.");
+}
+
 TEST_F(ArchivioParticolari, CasellaScalaLasciata) {
     os::ScopedLocale lingua("it_IT");
     AnuloCADBLOCCHI& w = apri();

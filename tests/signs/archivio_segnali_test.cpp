@@ -200,6 +200,35 @@ TEST_F(ArchivioSegnali, OpzioniSalvateERilette) {
     EXPECT_EQ(LeggiImpostazione(imp::ModelloLeader), "2");
 }
 
+TEST_F(ArchivioSegnali, AltezzaNegativaIncollataNonSalvataNeInserita) {
+    ScriviImpostazione(imp::Htesto, "8");
+    AnuloCADSEGNALI& w = apri();
+    w.show();
+    w.TabStrip1_Click(2);
+    w.listDWG_Click(0);
+    auto& h = figlio<QLineEdit>(w, "txtHtesto");
+    h.clear();
+    h.insert("-8"); // pasted: the keys cannot type a "-"
+    const std::string rifiuto =
+        "Il valore di \"Altezza testo segnale [mm]\" non è valido: inserire un numero maggiore "
+        "di zero.";
+    // Saving names the box, not a settings store that cannot be written.
+    w.cmdSALVAdefault_Click();
+    ASSERT_EQ(messaggi->shown().size(), 1u);
+    EXPECT_EQ(messaggi->shown()[0].text, rifiuto);
+    EXPECT_EQ(LeggiImpostazione(imp::Htesto), "8");
+    // Inserting draws no mirrored symbol.
+    messaggi->clear();
+    input->point({100, 100, 0}); // the closing click
+    {
+        RitornoModale<AnuloCADSEGNALI> ritorno;
+        w.cmdAGGpalina_Click();
+    }
+    ASSERT_EQ(messaggi->shown().size(), 1u);
+    EXPECT_EQ(messaggi->shown()[0].text, rifiuto);
+    EXPECT_TRUE(blocchi().empty());
+}
+
 TEST_F(ArchivioSegnali, CaselleDigitateELasciate) {
     os::ScopedLocale lingua("it_IT");
     AnuloCADSEGNALI& w = apri();
