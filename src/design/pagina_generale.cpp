@@ -10,6 +10,7 @@
 #include "data/servizi_host.h"
 #include "data/stato.h"
 #include "data/testi.h"
+#include "data/xdata_rotatoria.h"
 #include "design/immagini_progetto.h"
 #include "design/modifica_rotatoria.h"
 #include "design/pagina_anello.h"
@@ -32,6 +33,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cctype>
 
 namespace anulo {
 
@@ -268,6 +271,13 @@ void UfAnuGen::cbAvanti_Click() {
     }
     if (SenzaSpazi(tbNomeProg()).empty()) {
         os::messageBox().show("Il campo Nome Progetto è obbligatorio!", kInformazione, " Informazione");
+        return;
+    }
+    // "Modifica rotatoria" refuses a record with such a name: a roundabout
+    // drawn under it could never be modified or recovered.
+    if (std::string motivo = MotivoNomeProgettoNonValido(tbNomeProg()); !motivo.empty()) {
+        motivo[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(motivo[0])));
+        os::messageBox().show(motivo + ".", kInformazione, " Informazione");
         return;
     }
     const auto n = NumeroRamiScritto(tbNumRami());

@@ -20,6 +20,7 @@
 #include "data/finestra_host.h"
 #include "data/schema_finestre.h"
 #include "platform/cad/dxf.h"
+#include "platform/cad/utf8.h"
 #include "platform/host/host_window.h"
 #include "platform/os/qt_windows.h"
 #include "platform/os/paths.h"
@@ -153,6 +154,39 @@ TEST_F(ProvaProcedura, UnNomeDiSoliSpaziERifiutatoGliSpaziIntorniRestanoNelTag) 
     EXPECT_TRUE(p2.isVisible());
     EXPECT_EQ(p2.windowTitle().toStdString(),
               "AnuloCAD 2014 - Disegno assistito rotatorie   FASE 2 di 3  [ Rotonda .anu]");
+}
+
+// A name "Modifica rotatoria" would refuse later is refused here, before
+// anything is drawn; 64 characters, accented ones too, still pass.
+TEST_F(ProvaProcedura, UnNomeCheLaModificaRifiuterebbeNonPassaLaPagina1) {
+    std::string sessantaquattro = "Rotatoria Sant'Anna è";
+    while (cad::utf8::caratteri(sessantaquattro) < 64) sessantaquattro += "-";
+    const struct {
+        std::string nome, messaggio;
+    } rifiutati[] = {
+        {sessantaquattro + "x", "Il nome del progetto è più lungo di 64 caratteri."},
+        {"Rotatoria S.S.16/S.P.5",
+         "Il nome del progetto \"Rotatoria S.S.16/S.P.5\" contiene un separatore di percorso "
+         "(\"/\" o \"\\\")."},
+    };
+    UfAnuGen& p1 = avvia("Rotonda");
+    for (const auto& c : rifiutati) {
+        SCOPED_TRACE(c.nome);
+        finestre.messaggi->clear();
+        p1.setTbNomeProg(c.nome);
+        p1.cbAvanti_Click();
+        ASSERT_EQ(testiMostrati(), std::vector<std::string>{c.messaggio});
+        EXPECT_EQ(finestre.messaggi->shown()[0].title, " Informazione");
+        EXPECT_TRUE(p1.isVisible());
+        EXPECT_FALSE(ProceduraProgetto().pagina2().isVisible());
+        EXPECT_EQ(stato().XDataEntita.ValoriXData[0].toString(), "AnuloCAD");
+    }
+    finestre.messaggi->clear();
+    p1.setTbNomeProg(sessantaquattro);
+    p1.cbAvanti_Click();
+    EXPECT_TRUE(testiMostrati().empty());
+    EXPECT_TRUE(ProceduraProgetto().pagina2().isVisible());
+    EXPECT_EQ(stato().XDataEntita.ValoriXData[0].toString(), "AnuloCAD - " + sessantaquattro);
 }
 
 TEST_F(ProvaProcedura, UnaRotondaConLoStessoNomeNelDisegnoSiCancellaSoloSeLUtenteAcconsente) {
