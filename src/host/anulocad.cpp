@@ -353,7 +353,13 @@ void AnuloCAD::Form_Load() {
         ambiente.PercorsoApp = processo_.cartella;
         if (ambiente.PercorsoApp.empty() || ambiente.PercorsoApp.back() != '/')
             ambiente.PercorsoApp += '/';
-        ScriviImpostazione(imp::AnuloCAD_Path, ambiente.PercorsoApp);
+        // Settings that cannot be written break the handshake and the built-in
+        // host's first keys: say so here, not later as a missing program or host.
+        if (!ScriviImpostazione(imp::AnuloCAD_Path, ambiente.PercorsoApp)) {
+            messaggio(testi::ImpostazioniNonScrivibili(os::SettingsStore(kApplicazione).file()),
+                      kFatale, testi::kErroreFatale);
+            os::endProgram();
+        }
         ambiente.PercorsoExe = ambiente.PercorsoApp + "Exe/";
         ScriviImpostazione(imp::Exe_Path, ambiente.PercorsoExe);
         gettone_ = NuovoGettoneLanciatore();

@@ -89,13 +89,20 @@ void AttendiFinestraHost(int secondi) {
     s.hWndAutoCAD = 0;
     double inizio = stato().Ambiente.InizioAttesa = orologio.seconds();
     pompa();
+    // The search after a Yes that finds the window ends the wait: with no time
+    // granted ("0", "-1") every search is late, and asking again would never end.
+    bool riprova = false;
     while (s.hWndAutoCAD == 0) {
         AttendiAutoCAD();
-        if (orologio.seconds() - inizio > secondi) {
+        if (!riprova && orologio.seconds() - inizio > secondi) {
             if (!ChiediNuovoTentativo(kDomandaFinestra, kAttesaProcesso, secondi)) os::endProgram();
             s.hWndAutoCAD = 0;
             inizio = stato().Ambiente.InizioAttesa = orologio.seconds();
+            riprova = true;
+            pompa();
+            continue;
         }
+        riprova = false;
         pompa();
     }
 }

@@ -85,9 +85,13 @@ std::string LeggiRegistro(std::uint32_t radice, const std::string& chiave,
     std::string esportato;
     try {
         esportato = os::registry().exportText(*h, SenzaSpazi(chiave));
-    } catch (const os::ErroreRegistro&) {
-        os::messageBox().show("Errore n° 845 - Lettura dei registri (RegEdit.Exe) non avvenuta!",
-                              os::mb::OkOnly | os::mb::SystemModal, " Informazione");
+    } catch (const os::ErroreRegistro& e) {
+        // The reason names the registry file: there is no RegEdit.Exe to blame here,
+        // and a damaged file stops every later start until it is mended.
+        os::messageBox().show(
+            std::string("Errore n° 845 - Lettura dei registri (RegEdit.Exe) non avvenuta!\r\r") +
+                e.what(),
+            os::mb::OkOnly | os::mb::SystemModal, " Informazione");
         os::endProgram();
     }
     // The export is read back only once it is whole: a missing key writes no file.

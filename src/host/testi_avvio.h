@@ -83,6 +83,12 @@ inline std::string RipristinoNonRiuscito(const std::string& file) {
            file + " non può essere scritto.";
 }
 
+inline std::string ImpostazioniNonScrivibili(const std::string& file) {
+    return "Il file delle impostazioni " + file +
+           " non può essere scritto.\r\rAnuloCAD non può avviarsi senza le proprie impostazioni: "
+           "verificare che la cartella sia accessibile in scrittura e riavviare AnuloCAD.";
+}
+
 inline std::string RisorsaNonTrovata(const std::string& percorso) {
     return "Il file di risorsa " + percorso + " non è stato trovato.\r\r" + kConsiglioAssistenza;
 }

@@ -353,6 +353,26 @@ TEST_F(FinestraAnuloCAD, IlCaricamentoCheFinisce) {
     }
 }
 
+TEST_F(FinestraAnuloCAD, ImpostazioniNonScrivibiliDetteSubito) {
+    // The configuration folder lies below a file: nothing can be stored there,
+    // neither the handshake nor the built-in host's first keys.
+    tocca(amb.cartella / "un file");
+    const fs::path config = amb.cartella / "un file" / "config";
+    setenv("ANULOCAD_CONFIG_DIR", config.c_str(), 1);
+    AnuloCAD& f = finestra(lanciatore());
+    EXPECT_THROW(f.Form_Load(), os::ProgramEnded);
+    ASSERT_EQ(amb.messaggi->shown().size(), 1u);
+    EXPECT_EQ(ultimoMessaggio()->text,
+              "Il file delle impostazioni " + (config / "AnuloCAD 2014.ini").string() +
+                  " non può essere scritto.\r\rAnuloCAD non può avviarsi senza le proprie "
+                  "impostazioni: verificare che la cartella sia accessibile in scrittura e "
+                  "riavviare AnuloCAD.");
+    EXPECT_EQ(ultimoMessaggio()->flags, 4112);
+    EXPECT_EQ(ultimoMessaggio()->title, "Errore fatale.");
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(avviiHost.empty());
+}
+
 TEST_F(FinestraAnuloCAD, IlPerRilascioAvviatoDalLanciatoreAvviaIlCADNascosto) {
     autocad2010();
     ScriviImpostazione(imp::AnuloCAD_Path, inst.string() + "/");

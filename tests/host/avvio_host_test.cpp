@@ -196,12 +196,23 @@ TEST_F(AvvioPerRilascio, AttesaDellaFinestraConDomanda342) {
     ASSERT_EQ(amb.messaggi->shown().size(), 1u);
     EXPECT_EQ(amb.messaggi->shown()[0].text.rfind("Errore n° 342\r\r", 0), 0u);
 
+    // No time granted: the search is late even when it finds the window at once;
+    // one Yes, and the search that follows ends the wait.
+    amb.messaggi->answer(os::mb::Yes);
+    amb.messaggi->answer(os::mb::Yes);
+    AttendiFinestraHost(-1);
+    EXPECT_EQ(stato().SessioneCAD.hWndAutoCAD, os::handleOf(h->window()));
+    ASSERT_EQ(amb.messaggi->shown().size(), 2u);
+    EXPECT_EQ(amb.messaggi->shown()[1].text.rfind("Errore n° 342\r\r", 0), 0u);
+    EXPECT_NE(amb.messaggi->shown()[1].text.find("(configurato in -1 secondi)"), std::string::npos);
+    amb.messaggi->clear();
+
     // Late again, and No: the program ends.
     h.reset();
     amb.orologio->at(amb.orologio->seconds() + 3, [&] { h = host::startHost(riga); });
     amb.messaggi->answer(os::mb::No);
     EXPECT_THROW(AttendiFinestraHost(1), os::ProgramEnded);
-    EXPECT_EQ(amb.messaggi->shown().size(), 2u);
+    EXPECT_EQ(amb.messaggi->shown().size(), 1u);
 }
 
 TEST_F(AvvioPerRilascio, InfoEOpzioniDalMenuDelHost) {

@@ -73,8 +73,10 @@ TEST_F(LetturaRegistro, RegistroIlleggibileTermina) {
     std::ofstream(os::Registry::defaultFile()) << "[HKEY_LOCAL_MACHINE\\A]\n\"x\"=rotto\n";
     EXPECT_THROW(LeggiRegistro(HKEY_LOCAL_MACHINE, "A", "x"), os::ProgramEnded);
     ASSERT_EQ(messaggi->shown().size(), 1u);
+    // The reason names the damaged file, so the user knows what to mend.
     EXPECT_EQ(messaggi->shown()[0].text,
-              "Errore n° 845 - Lettura dei registri (RegEdit.Exe) non avvenuta!");
+              "Errore n° 845 - Lettura dei registri (RegEdit.Exe) non avvenuta!\r\r"
+              "Il registro \"" + os::Registry::defaultFile() + "\" è danneggiato (riga 2).");
     EXPECT_EQ(messaggi->shown()[0].title, " Informazione");
     EXPECT_EQ(messaggi->shown()[0].flags, 4096);
     // The direct reader says nothing.
