@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QToolBar>
+#include <QScreen>
+#include <QGuiApplication>
 
 #include <map>
 
@@ -165,6 +167,20 @@ TEST_F(Barra, PosizioneEAggancioDalleImpostazioni) {
         }
         // Nothing is looked for from an earlier start: the next one is another toolbar.
         delete barra.toolbar();
+        delete menuAnulo().menu();
+        QApplication::processEvents();
+    }
+    // Floating where no screen is (the monitor it was left on taken away): back
+    // on the main screen, its buttons within reach.
+    const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& [left, top] : {std::pair{"5000", "4000"}, std::pair{"-3000", "-3000"}}) {
+        SCOPED_TRACE(left);
+        impostaBarra(left, top, "4");
+        CreaToolbar();
+        host::Toolbar fuori = *stato().SessioneCAD.BarraAnulo;
+        EXPECT_EQ(fuori.DockStatus(), host::acToolbarFloating);
+        EXPECT_EQ(QPoint(fuori.Left(), fuori.Top()), schermo.topLeft());
+        delete fuori.toolbar();
         delete menuAnulo().menu();
         QApplication::processEvents();
     }
