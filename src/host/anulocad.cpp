@@ -31,6 +31,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLockFile>
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
@@ -345,11 +346,11 @@ void AnuloCAD::Form_Load() {
         ambiente.FileDaAprire = processo_.RigaComando();
     } else {
         // Another launcher of this installation already runs (a copy elsewhere is
-        // another program).
+        // another program). A lock, not a look at the running processes: of two
+        // launchers started together each would see the other, and both would stop.
         const std::string eseguibile =
             (std::filesystem::path(processo_.cartella) / processo_.nome).string();
-        for (int pid : os::processesRunning(eseguibile))
-            if (pid != os::thisProcessId()) rifiuta(testi::kSecondaIstanza);
+        if (!BloccaLanciatore(eseguibile, blocco_)) rifiuta(testi::kSecondaIstanza);
         ambiente.PercorsoApp = processo_.cartella;
         if (ambiente.PercorsoApp.empty() || ambiente.PercorsoApp.back() != '/')
             ambiente.PercorsoApp += '/';

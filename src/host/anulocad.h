@@ -131,6 +131,7 @@ private:
     RilevamentoHost rilevamento_;
     os::WindowHandle finestra_ = 0;
     std::string gettone_; // the launcher's mark of this run
+    std::unique_ptr<QLockFile> blocco_; // the launcher's run, held while it lives
     std::optional<int> terminato_;
 };
 

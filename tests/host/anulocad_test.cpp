@@ -21,13 +21,13 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLockFile>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -53,7 +53,7 @@ public: // the cases of a table reach the fixture through a reference
     std::unique_ptr<AnuloCAD> w;
     std::vector<AnuloCAD*> avviiHost;
     bool visibileAllAvvio = false;
-    std::vector<int> figli;
+    std::unique_ptr<QLockFile> primoLanciatore; // another launcher's run
     std::unique_ptr<os::PseudoProcess> hostInEsecuzione;
 
     void SetUp() override {
@@ -83,8 +83,7 @@ public: // the cases of a table reach the fixture through a reference
     void TearDown() override {
         w.reset();
         hostInEsecuzione.reset();
-        for (int pid : figli)
-            ::kill(pid, SIGKILL);
+        primoLanciatore.reset();
         ImpostaAvvioHost({});
         os::setInstallationFolder("");
         setenv("ANULO_RUNTIME_DIR", runtimePrima_.c_str(), 1);
@@ -117,17 +116,6 @@ public: // the cases of a table reach the fixture through a reference
         os::registry().writeText(os::Hive::LocalMachine, k2, "Language", "Italiano");
         os::registry().writeText(os::Hive::LocalMachine, k2, "Productname",
                                  "AutoCAD 2010 - Italiano");
-    }
-    // A copy of sleep at `exe`, running: a process of that very file.
-    void inEsecuzione(const fs::path& exe) {
-        fs::create_directories(exe.parent_path());
-        fs::remove(exe);
-        fs::copy_file("/bin/sleep", exe);
-        const int pid = os::startDetached(exe.string(), {"60"});
-        ASSERT_GT(pid, 0);
-        figli.push_back(pid);
-        for (int i = 0; i < 300 && os::processesRunning(exe.string()).empty(); ++i)
-            ::usleep(10000);
     }
     const os::ScriptedMessageBox::Shown* ultimoMessaggio() const {
         return amb.messaggi->shown().empty() ? nullptr : &amb.messaggi->shown().back();
@@ -309,8 +297,8 @@ TEST_F(FinestraAnuloCAD, IlCaricamentoCheFinisce) {
          {{imp::Secondo, "0"}}},
         {"a second launcher of the same installation",
          [](FinestraAnuloCAD& t) {
-             t.inst = t.amb.cartella / "installazione in uso";
-             t.inEsecuzione(t.inst / "AnuloCAD 2014");
+             // The first one holds the installation's launcher lock while it runs.
+             ASSERT_TRUE(BloccaLanciatore((t.inst / "AnuloCAD 2014").string(), t.primoLanciatore));
          },
          lanc,
          "L'applicazione AnuloCAD è già in esecuzione!",
@@ -333,6 +321,7 @@ TEST_F(FinestraAnuloCAD, IlCaricamentoCheFinisce) {
         SCOPED_TRACE(c.perche);
         // Each case from a fresh configuration and state.
         hostInEsecuzione.reset();
+        primoLanciatore.reset();
         fs::remove_all(amb.cartella / "config");
         fs::remove_all(amb.cartella / "runtime");
         preparaInstallazione();

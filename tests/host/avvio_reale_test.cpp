@@ -120,6 +120,45 @@ TEST(AvvioReale, IlLanciatoreAvviaIlPerRilascioCheSuperaLaStrettaDiMano) {
     setenv("ANULOCAD_CONFIG_DIR", configurazionePrima.c_str(), 1);
 }
 
+TEST(AvvioReale, DueLanciatoriInsiemeUnoSoloRifiutato) {
+    // The user double-clicks the launcher twice: both start at the same moment.
+    TurnoDelLanciatore turno;
+    const fs::path inst = ANULO_TEST_INSTALL_DIR;
+    const fs::path cartella = prova::cartellaVuota("avvio_reale_doppio");
+    const std::string configurazione = (cartella / "config").string();
+    const std::string configurazionePrima = std::getenv("ANULOCAD_CONFIG_DIR");
+    setenv("ANULOCAD_CONFIG_DIR", configurazione.c_str(), 1);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ANULOCAD_CONFIG_DIR", QString::fromStdString(configurazione));
+    env.insert("ANULO_RUNTIME_DIR", QString::fromStdString((cartella / "runtime").string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("ANULO_INSTALL_DIR");
+    QProcess lanciatori[2];
+    for (QProcess& l : lanciatori) {
+        l.setProcessEnvironment(env);
+        l.setWorkingDirectory(QString::fromStdString(cartella.string()));
+        l.start(QString::fromStdString((inst / "AnuloCAD 2014").string()), {});
+    }
+    for (QProcess& l : lanciatori)
+        ASSERT_TRUE(l.waitForStarted(10000));
+
+    // One of them goes on (its window waits for the user, the handshake marked);
+    // the other stops on its refusal.
+    bool avanti = false;
+    for (int i = 0; i < 300 && !avanti; ++i) {
+        avanti = LeggiImpostazione(imp::Primo) == "1" &&
+                 LeggiImpostazione(imp::AnuloCAD_Path) == inst.string() + "/";
+        if (!avanti) ::usleep(50000);
+    }
+    EXPECT_TRUE(avanti) << "both launchers refused to start";
+    for (QProcess& l : lanciatori) {
+        l.kill();
+        l.waitForFinished(5000);
+    }
+    setenv("ANULOCAD_CONFIG_DIR", configurazionePrima.c_str(), 1);
+}
+
 namespace {
 
 // A private X server for one test: the display it chose and the keys and
