@@ -17,7 +17,6 @@
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
-#include "platform/os/processes.h"
 #include "platform/os/program_end.h"
 #include "platform/os/qt_windows.h"
 #include "platform/os/settings.h"
