@@ -205,7 +205,8 @@ TEST_F(Barra, ImmagineMancanteSegnalataIlMenuFunziona) {
     EXPECT_TRUE(esito.comandiDisponibili());
     ASSERT_EQ(amb.messaggi->shown().size(), 1u);
     const auto& m = amb.messaggi->shown()[0];
-    EXPECT_NE(m.text.find("Barra degli strumenti \"AnuloCAD 2014\": immagine bitmap non leggibile"),
+    EXPECT_NE(m.text.find("Barra degli strumenti \"AnuloCAD 2014\": immagine bitmap non leggibile: \"" +
+                          (inst / "Support" / "Icona_01.bmp").string() + "\""),
               std::string::npos)
         << m.text;
     EXPECT_EQ(m.text.find("Nessun comando"), std::string::npos);

@@ -74,7 +74,8 @@ QPixmap bitmap(const std::string& path) {
     const QString native = QString::fromStdString(os::nativePath(path));
     QImageReader reader(native, "bmp");
     QImage img = reader.read();
-    if (img.isNull()) refuse("immagine bitmap non leggibile: \"" + path + "\"");
+    // The message names the file as this system writes it, not as the caller spelt it.
+    if (img.isNull()) refuse("immagine bitmap non leggibile: \"" + native.toStdString() + "\"");
     return QPixmap::fromImage(img);
 }
 
