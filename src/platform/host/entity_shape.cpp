@@ -116,19 +116,28 @@ std::optional<cad::Box> DrawingLookup::blockExtents(const cad::BlockState& b) {
 
 const cad::BlockState* DrawingLookup::nestedBlock(const cad::EntityRecord& r) {
     if (auto ref = std::get_if<cad::BlockReferenceData>(&r.geometry)) return block(ref->name);
-    if (std::holds_alternative<cad::DimensionData>(r.geometry))
-        return shapes().dimension(*this, r).block;
+    if (!dimensionBlockName(r).empty()) return shapes().dimension(*this, r).block;
     return nullptr;
 }
 
 // ---- dimensions and leaders ----------------------------------------------------------
 
+const std::string& dimensionBlockName(const cad::EntityRecord& r) {
+    static const std::string none;
+    if (auto d = std::get_if<cad::DimensionData>(&r.geometry)) return d->geometryBlock;
+    if (auto f = std::get_if<cad::ForeignData>(&r.geometry); f && f->dxfName == "DIMENSION")
+        for (const auto& t : f->tags)
+            if (t.code == 2) return t.value;
+    return none;
+}
+
 DimensionDrawing dimensionDrawing(DrawingLookup& look, const cad::EntityRecord& r) {
     DimensionDrawing out;
+    const std::string& name = dimensionBlockName(r);
+    if (!name.empty())
+        if ((out.block = look.block(name))) return out;
     const auto* d = std::get_if<cad::DimensionData>(&r.geometry);
     if (!d) return out;
-    if (!d->geometryBlock.empty())
-        if ((out.block = look.block(d->geometryBlock))) return out;
     out.records = cad::dxf::dimensionGraphics(r.type, *d, look.dimensionStyle(d->styleName));
     return out;
 }
@@ -433,6 +442,115 @@ int textAlignment(int h, int v) {
     return (v == 3 ? 6 : v == 2 ? 9 : 12) + h;
 }
 
+// The boundary and pattern of a HATCH record: polyline paths (with bulges) and
+// edge paths of lines, arcs and ellipses. A path it cannot follow leaves the
+// hatch without loops.
+std::optional<cad::HatchData> foreignHatch(const std::vector<cad::RawTag>& tags) {
+    cad::HatchData h;
+    h.patternName = "SOLID";
+    std::size_t i = 0;
+    const std::size_t n = tags.size();
+    auto number = [&](int code) -> std::optional<double> {
+        if (i >= n || tags[i].code != code) return std::nullopt;
+        return Tags::toDouble(tags[i++].value);
+    };
+    auto point = [&](int codeX) -> std::optional<Point> {
+        auto x = number(codeX);
+        auto y = number(codeX + 10);
+        if (!x || !y) return std::nullopt;
+        return Point{*x, *y, 0};
+    };
+    int solid = 0;
+    for (; i < n && tags[i].code != 91; ++i) {
+        if (tags[i].code == 2) h.patternName = tags[i].value;
+        if (tags[i].code == 70) solid = Tags::toInt(tags[i].value, 0);
+    }
+    if (i >= n) return std::nullopt;
+    const int paths = Tags::toInt(tags[i++].value, 0);
+    for (int k = 0; k < paths; ++k) {
+        if (i >= n || tags[i].code != 92) return std::nullopt;
+        const int flags = Tags::toInt(tags[i++].value, 0);
+        cad::HatchLoop loop;
+        loop.outer = flags & 1;
+        if (flags & 2) {
+            bool closed = false;
+            for (; i < n && tags[i].code != 93; ++i)
+                if (tags[i].code == 73) closed = Tags::toInt(tags[i].value, 0) != 0;
+            if (i >= n) return std::nullopt;
+            const int count = Tags::toInt(tags[i++].value, 0);
+            std::vector<Vertex> v;
+            for (int m = 0; m < count; ++m) {
+                auto p = point(10);
+                if (!p) return std::nullopt;
+                const double bulge = number(42).value_or(0.0);
+                v.push_back({*p, bulge});
+            }
+            for (std::size_t m = 0; m + 1 < v.size(); ++m)
+                loop.edges.push_back(bulgeSegment(v[m].p, v[m + 1].p, v[m].bulge));
+            // A boundary is closed whether or not its flag says so.
+            if (v.size() > 2 && (closed || !(v.back().p == v.front().p)))
+                loop.edges.push_back(bulgeSegment(v.back().p, v.front().p, v.back().bulge));
+        } else {
+            if (i >= n || tags[i].code != 93) return std::nullopt;
+            const int edges = Tags::toInt(tags[i++].value, 0);
+            for (int m = 0; m < edges; ++m) {
+                if (i >= n || tags[i].code != 72) return std::nullopt;
+                const int kind = Tags::toInt(tags[i++].value, 0);
+                if (kind == 1) {
+                    auto a = point(10), b = point(11);
+                    if (!a || !b) return std::nullopt;
+                    loop.edges.push_back(Segment{*a, *b});
+                } else if (kind == 2 || kind == 3) {
+                    auto c = point(10);
+                    if (!c) return std::nullopt;
+                    std::optional<Point> major;
+                    if (kind == 3 && !(major = point(11))) return std::nullopt;
+                    auto r = number(40), a0 = number(50), a1 = number(51), ccw = number(73);
+                    if (!r || !a0 || !a1 || !ccw) return std::nullopt;
+                    // A clockwise edge keeps its angles measured the other way round.
+                    double s0 = *a0 * kPi / 180, s1 = *a1 * kPi / 180;
+                    if (*ccw == 0) std::swap(s0, s1), s0 = -s0, s1 = -s1;
+                    const bool whole = std::abs(*a1 - *a0) >= 360;
+                    if (!major) {
+                        loop.edges.push_back(whole ? CircularArc{*c, *r, 0, 0, true}
+                                                   : CircularArc{*c, *r, geom::normalizeAngle(s0),
+                                                                 geom::normalizeAngle(s1), false});
+                    } else {
+                        // An ellipse (r: minor to major ratio) as short lines.
+                        if (whole) s1 = s0 + kTwoPi;
+                        while (s1 <= s0) s1 += kTwoPi;
+                        const double mx = major->x, my = major->y, q = *r;
+                        auto at = [&](double a) {
+                            return Point{c->x + mx * std::cos(a) - my * q * std::sin(a),
+                                         c->y + my * std::cos(a) + mx * q * std::sin(a), 0};
+                        };
+                        const int steps = pieceCount(96 * (s1 - s0) / kTwoPi, 8, 4096);
+                        for (int k2 = 0; k2 < steps; ++k2)
+                            loop.edges.push_back(Segment{at(s0 + (s1 - s0) * k2 / steps),
+                                                         at(s0 + (s1 - s0) * (k2 + 1) / steps)});
+                    }
+                } else {
+                    return std::nullopt; // spline edges: not followed
+                }
+            }
+        }
+        if (i < n && tags[i].code == 97) {
+            const int sources = Tags::toInt(tags[i++].value, 0);
+            for (int m = 0; m < sources && i < n && tags[i].code == 330; ++m)
+                ++i;
+        }
+        if (!loop.edges.empty()) h.loops.push_back(std::move(loop));
+    }
+    for (; i < n && tags[i].code != 78; ++i) {
+        if (tags[i].code == 76) h.patternType = Tags::toInt(tags[i].value, 1);
+        if (tags[i].code == 52) h.patternAngle = Tags::toDouble(tags[i].value).value_or(0) * kPi / 180;
+        if (tags[i].code == 41) h.patternScale = Tags::toDouble(tags[i].value).value_or(1);
+    }
+    if (solid & 1) h.patternName = "SOLID";
+    if (h.loops.empty()) return std::nullopt;
+    return h;
+}
+
 } // namespace
 
 ForeignShape foreignShape(const cad::ForeignData& f) {
@@ -532,6 +650,9 @@ ForeignShape foreignShape(const cad::ForeignData& f) {
             d.alignmentPoint = *at;
             s.text = d;
         }
+    } else if (n == "HATCH") {
+        s.hatch = foreignHatch(f.tags);
+        if (s.hatch) s.hatchLoops = hatchLoops(*s.hatch);
     } else if (n == "ATTRIB") {
         auto at = t.point(10);
         const bool invisible = t.integer(70, 0) & 1;
@@ -752,6 +873,25 @@ void appendContents(DrawingLookup& look, const cad::BlockState& def, const QTran
     scope.chain.pop_back();
 }
 
+// A hatch's loops as its outline: the boundary curves, and the inside as areas.
+void appendHatchOutline(const std::vector<std::vector<Curve>>& loops, const QTransform& t,
+                        Outline& out) {
+    for (const auto& loop : loops) {
+        std::vector<Curve> mapped;
+        for (const auto& c : loop)
+            mapCurve(c, t, mapped);
+        out.curves.insert(out.curves.end(), mapped.begin(), mapped.end());
+        std::optional<cad::Box> b;
+        for (const auto& c : mapped) {
+            const cad::Box cb = cad::curveBox(c);
+            boxInclude(b, cb.min);
+            boxInclude(b, cb.max);
+        }
+        const double size = b ? std::max(b->max.x - b->min.x, b->max.y - b->min.y) : 1.0;
+        out.areas.push_back(flatten(mapped, size * 1e-3));
+    }
+}
+
 } // namespace
 
 void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTransform& t,
@@ -768,7 +908,8 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
     }
     if (std::holds_alternative<cad::TextData>(r.geometry)) {
         appendLayout(look.shapes().text(look, r), t, out);
-    } else if (std::holds_alternative<cad::DimensionData>(r.geometry)) {
+    } else if (std::holds_alternative<cad::DimensionData>(r.geometry) ||
+               !dimensionBlockName(r).empty()) {
         const PreparedAnnotation& a = look.shapes().dimension(look, r);
         if (a.block) appendContents(look, *a.block, t, out, scope, depth, false);
         for (const auto& c : a.curves)
@@ -789,20 +930,7 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
             out.areas.push_back({mapPoint(t, (*shape.arrow)[0]), mapPoint(t, (*shape.arrow)[1]),
                                  mapPoint(t, (*shape.arrow)[2])});
     } else if (std::holds_alternative<cad::HatchData>(r.geometry)) {
-        for (const auto& loop : look.shapes().hatch(r)) {
-            std::vector<Curve> mapped;
-            for (const auto& c : loop)
-                mapCurve(c, t, mapped);
-            out.curves.insert(out.curves.end(), mapped.begin(), mapped.end());
-            std::optional<cad::Box> b;
-            for (const auto& c : mapped) {
-                const cad::Box cb = cad::curveBox(c);
-                boxInclude(b, cb.min);
-                boxInclude(b, cb.max);
-            }
-            const double size = b ? std::max(b->max.x - b->min.x, b->max.y - b->min.y) : 1.0;
-            out.areas.push_back(flatten(mapped, size * 1e-3));
-        }
+        appendHatchOutline(look.shapes().hatch(r), t, out);
     } else if (auto ref = std::get_if<cad::BlockReferenceData>(&r.geometry)) {
         const cad::BlockState* def = look.block(ref->name);
         if (!def) return;
@@ -812,6 +940,7 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
             appendText(look, a, t, out);
     } else if (std::holds_alternative<cad::ForeignData>(r.geometry)) {
         const ForeignShape& s = look.shapes().foreign(r);
+        appendHatchOutline(s.hatchLoops, t, out);
         for (const auto& c : s.curves)
             mapCurve(c, t, out.curves);
         for (const auto& pl : s.polylines)

@@ -27,15 +27,19 @@ namespace geom = cad::geom;
 class DrawingLookup;
 
 // The drawable part of a record the database keeps as it came from another
-// program (polylines, points, solids, ellipses, splines, multi-line texts).
+// program (polylines, points, solids, ellipses, splines, multi-line texts,
+// hatches the database does not model, such as those bounded by polylines).
 struct ForeignShape {
     std::vector<geom::Curve> curves;
+    std::optional<cad::HatchData> hatch;              // drawn as the host's own hatches
+    std::vector<std::vector<geom::Curve>> hatchLoops; // its loops, chained
     std::vector<std::vector<cad::Point>> polylines; // flattened curves (ellipses, splines)
     std::vector<std::vector<cad::Point>> fills;     // filled polygons
     std::vector<cad::Point> points;
     std::optional<cad::TextData> text;
     bool empty() const {
-        return curves.empty() && polylines.empty() && fills.empty() && points.empty() && !text;
+        return curves.empty() && polylines.empty() && fills.empty() && points.empty() && !text &&
+               hatchLoops.empty();
     }
 };
 
@@ -137,6 +141,9 @@ struct DimensionDrawing {
     std::vector<cad::EntityRecord> records;
 };
 DimensionDrawing dimensionDrawing(DrawingLookup& look, const cad::EntityRecord& r);
+// The block a dimension is drawn with: its own, or the one a dimension of
+// another program's file names (empty for none).
+const std::string& dimensionBlockName(const cad::EntityRecord& r);
 
 struct LeaderShape {
     std::vector<geom::Curve> curves;

@@ -101,9 +101,8 @@ public:
 
     // How many entities drawing r visits: those inside the blocks it draws through too.
     double weight(const cad::EntityRecord& r) {
-        const bool nests = r.type == cad::EntityType::BlockReference ||
-                           (std::holds_alternative<cad::DimensionData>(r.geometry) &&
-                            !std::get<cad::DimensionData>(r.geometry).geometryBlock.empty());
+        const bool nests =
+            r.type == cad::EntityType::BlockReference || !dimensionBlockName(r).empty();
         const cad::BlockState* def = nests ? look_.nestedBlock(r) : nullptr;
         return 1 + (def ? look_.shapes().block(look_, *def).entities : 0);
     }
@@ -143,13 +142,7 @@ public:
         case cad::EntityType::DimDiametric: {
             const PreparedAnnotation& a = look_.shapes().dimension(look_, r);
             if (a.block) {
-                // Drawn by its block, whose entities take the dimension's layer, colour and line type.
-                Inherited inner;
-                inner.layer = &layer;
-                inner.colour = aci;
-                inner.linetype = lt;
-                inner.scale = in.scale;
-                contents(*a.block, local, inner, depth, allowance, aci);
+                dimensionBlock(*a.block, local, layer, aci, lt, in, depth, allowance);
                 break;
             }
             for (const auto& c : a.curves)
@@ -195,6 +188,12 @@ public:
             break;
         }
         case cad::EntityType::Foreign:
+            // A dimension of another program is drawn by the block its file gives it.
+            if (!dimensionBlockName(r).empty()) {
+                if (const cad::BlockState* b = look_.shapes().dimension(look_, r).block)
+                    dimensionBlock(*b, local, layer, aci, lt, in, depth, allowance);
+                break;
+            }
             foreign(look_.shapes().foreign(r), local);
             break;
         }
@@ -202,6 +201,19 @@ public:
     }
 
     static constexpr double kAccounted = std::numeric_limits<double>::infinity();
+
+    // A dimension drawn by its block, whose entities take the dimension's layer,
+    // colour and line type.
+    void dimensionBlock(const cad::BlockState& b, const QTransform* local,
+                        const cad::LayerState& layer, int aci, const std::string& lt,
+                        const Inherited& in, int depth, double allowance) {
+        Inherited inner;
+        inner.layer = &layer;
+        inner.colour = aci;
+        inner.linetype = lt;
+        inner.scale = in.scale;
+        contents(b, local, inner, depth, allowance, aci);
+    }
 
     void flush() {
         if (!lines_.isEmpty()) {
@@ -500,8 +512,11 @@ private:
     }
 
     void hatch(const cad::EntityRecord& r, const QTransform* local) {
-        const auto& h = std::get<cad::HatchData>(r.geometry);
-        const auto& loops = look_.shapes().hatch(r);
+        hatch(std::get<cad::HatchData>(r.geometry), look_.shapes().hatch(r), local);
+    }
+
+    void hatch(const cad::HatchData& h, const std::vector<std::vector<geom::Curve>>& loops,
+               const QTransform* local) {
         if (loops.empty()) return;
         double localScale = 1.0;
         if (local) localScale = std::sqrt(std::abs(local->determinant()));
@@ -616,6 +631,7 @@ private:
     }
 
     void foreign(const ForeignShape& s, const QTransform* local) {
+        if (s.hatch) hatch(*s.hatch, s.hatchLoops, local);
         for (const auto& c : s.curves)
             curve(c, local);
         for (const auto& pl : s.polylines)

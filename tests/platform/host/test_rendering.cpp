@@ -1,11 +1,14 @@
 // The drawing as the window paints it: every kind of entity where it belongs and
 // in its colour, hidden layers left out, line types, hatch patterns, blocks.
 #include "disegno_prova.h"
+#include "support/esegui_comando.h"
 
 #include "platform/cad/dxf.h"
 #include "platform/host/host_window.h"
 
 #include <QFile>
+
+#include <fstream>
 
 #include <QTest>
 
@@ -178,6 +181,49 @@ TEST(Disegno, FileDxfDiUnAltroProgramma) {
         for (int x = 0; x < img.width(); x += 2)
             accesi += !pixelDiColore(img.pixelColor(x, y), kSfondoDisegno, 0.0, 6);
     EXPECT_GT(accesi, 200);
+}
+
+TEST(Disegno, RetiniEQuoteDiUnRilievo) {
+    // A surveyor's plan: hatches bounded by polylines (one with a bulge) and a
+    // rotated dimension drawn by its block, as ezdxf and other programs write
+    // them. Each is drawn where it lies, and zoom extents takes it in.
+    const auto dir = prova::cartellaVuota("rilievo_retini_quote");
+    const std::string script = R"(
+import sys, ezdxf
+doc = ezdxf.new("R2018", setup=True)
+msp = doc.modelspace()
+h = msp.add_hatch(color=1)
+h.paths.add_polyline_path([(0, 0), (10, 0), (10, 8), (0, 8)], is_closed=True)
+h = msp.add_hatch(color=3)
+h.set_pattern_fill("ANSI31", color=3, scale=0.5)
+h.paths.add_polyline_path([(20, 0, 0), (30, 0, 0.4), (30, 8, 0), (20, 8, 0)], is_closed=True)
+msp.add_linear_dim(base=(0, -6), p1=(0, -3), p2=(30, -3), dxfattribs={"color": 5}).render()
+msp.add_line((40, 20), (41, 20))
+doc.saveas(sys.argv[1])
+)";
+    const std::string py = (dir / "rilievo.py").string(), file = (dir / "rilievo.dxf").string();
+    std::ofstream(py) << script;
+    ASSERT_EQ(std::system((prova::python() + " '" + py + "' '" + file + "'").c_str()), 0);
+    cad::Application app;
+    cad::dxf::open(app, file);
+    host::HostWindow w(app);
+    w.resize(1000, 760);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.view().zoomExtents();
+    const QImage img = w.view().drawingImage();
+    img.save(QString::fromStdString((dir / "rilievo.png").string()));
+    auto schermo = [&](double x, double y) { return w.view().viewport().toScreen({x, y, 0}); };
+    EXPECT_GT(contaColore(img, schermo(1, 1), schermo(9, 7), QColor(255, 0, 0)),
+              pixelIn(schermo(1, 1), schermo(9, 7)) * 9 / 10)
+        << "retino pieno";
+    const int verdi = contaColore(img, schermo(21, 1), schermo(29, 7), QColor(0, 255, 0), 0.3);
+    EXPECT_GT(verdi, pixelIn(schermo(21, 1), schermo(29, 7)) / 60) << "retino ANSI31";
+    EXPECT_LT(verdi, pixelIn(schermo(21, 1), schermo(29, 7)) / 2) << "righe, non pieno";
+    EXPECT_GT(contaColore(img, schermo(31, 1), schermo(32, 7), QColor(0, 255, 0), 0.3), 0)
+        << "il lato ad arco della polilinea";
+    EXPECT_GT(contaColore(img, schermo(2, -6.5), schermo(28, -5.5), QColor(0, 0, 255), 0.3), 20)
+        << "la linea di quota";
 }
 
 TEST(Disegno, CurveEnormiMoltoIngrandite) {
