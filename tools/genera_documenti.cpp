@@ -539,7 +539,7 @@ QString guida(const std::map<QString, QImage>& foto) {
             "di "
             "una rotatoria disegnata dal programma, ne legge i dati dal disegno e riapre le tre "
             "pagine per cambiarli; la rotatoria viene ridisegnata al suo posto. Una copia di "
-            "sicurezza resta sul layer ANULO_CAD_BAK e il comando «Recupera» la ripristina.</p>"
+            "sicurezza resta sul layer ANULO_CAD_BAK e il comando «Recupera rotatoria» la ripristina.</p>"
             "<h2>5. Segnaletica</h2>"
             "<p>L'archivio della segnaletica inserisce i segnali stradali, da soli o con palo e "
             "richiamo, e la segnaletica orizzontale; dopo ogni inserimento il programma chiede se "

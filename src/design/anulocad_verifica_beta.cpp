@@ -225,7 +225,8 @@ void AnuloCADVerificaBETA::mostra() {
 }
 
 void AnuloCADVerificaBETA::Dettagli(int riga) {
-    if (riga < 0 || riga >= GRID->rowCount()) return;
+    // Row 0 holds the titles: no manoeuvre to tell about.
+    if (riga < 1 || riga >= GRID->rowCount()) return;
     auto testo = [&](int c) {
         const QTableWidgetItem* cella = GRID->item(riga, c);
         return cella ? cella->text() : QString();

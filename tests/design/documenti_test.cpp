@@ -3,6 +3,7 @@
 // of the user guide, the help pages and the figures at their controls' sizes.
 #include "data/prova_dati.h"
 #include "design/documenti_verifica.h"
+#include "host/crea_toolbar.h"
 #include "support/esegui_comando.h"
 
 #include <QImage>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -107,4 +110,21 @@ TEST(Documenti, PagineEFigureDelleVerifiche) {
                 sulBordo += img.pixel(x, y) != qRgb(255, 255, 255);
         EXPECT_EQ(sulBordo, 0) << "drawn up to the picture's left or right edge";
     }
+}
+
+TEST(Documenti, LaGuidaChiamaIComandiComeIlMenu) {
+    std::set<std::string> voci;
+    for (const auto& v : anulo::kVociMenuBarra)
+        if (!v.separatore()) voci.insert(v.etichetta);
+    int esito = 0;
+    const std::string testo =
+        testoPdf(fs::path(prova::cartellaInstallazione()) / "Help" / "UserGuide.Pdf", esito);
+    ASSERT_EQ(esito, 0) << testo;
+    const std::regex comando("comando «([^»]+)»");
+    int nominati = 0;
+    for (std::sregex_iterator i(testo.begin(), testo.end(), comando), fine; i != fine; ++i) {
+        ++nominati;
+        EXPECT_TRUE(voci.count((*i)[1].str())) << (*i)[1].str();
+    }
+    EXPECT_GE(nominati, 3);
 }

@@ -342,6 +342,21 @@ TEST_F(AngoloNoto, DoppioClicSullaRigaDiUnRamoSenzaUscita) {
     EXPECT_EQ(avvisi()[0].title, " Informazione");
 }
 
+TEST_F(AngoloNoto, IlDoppioClicSulleIntestazioniNonMostraDettagli) {
+    linee(20, 50);
+    stato().DatiRamo.RamoBeta = {0, 2, 0, 0, 0, 0, 0, 0};
+    conFinestra([&] { DisegnaAngoliBeta(1, pagina); },
+                [&](AnuloCADVerificaBETA& w) {
+                    // The titles, then the manoeuvre below them.
+                    QTableWidget& g = w.griglia();
+                    for (int riga : {0, 1})
+                        emit g.cellDoubleClicked(riga, 3);
+                });
+    EXPECT_EQ(testi(), std::vector<std::string>{
+                           "Verifica deflessione manovra di attraversamento \n Da:  ' Via 1'\n"
+                           " A : ' Via 2'\n Valore angolo 'beta' = 50°\n Manovra VERIFICATA!"});
+}
+
 TEST_F(AngoloNoto, CheckBoxDMNonSpuntata) {
     pagina.dm = false;
     linee(20, 50);
