@@ -34,7 +34,12 @@ std::string writeLocaleNumber(double value, int decimals) {
 }
 
 std::string writeLocaleShortDate(int year, int month, int day) {
-    return current().toString(QDate(year, month, day), QLocale::ShortFormat).toStdString();
+    // The locale's order and separators with the year in full, as a desktop's
+    // short date shows it (Qt's own short forms keep two digits: "17/12/26").
+    QString formato = current().dateFormat(QLocale::ShortFormat);
+    if (!formato.contains(QLatin1String("yyyy")))
+        formato.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return current().toString(QDate(year, month, day), formato).toStdString();
 }
 
 std::string writeLocaleTime(int hour, int minute, int second) {

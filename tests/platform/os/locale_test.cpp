@@ -38,3 +38,12 @@ TEST(Locale, LAmbitoRimetteQuellaDiSistema) {
     }
     EXPECT_EQ(decimalSeparator(), sistema);
 }
+
+TEST(Locale, DataBreveColAnnoIntero) {
+    const std::pair<const char*, const char*> casi[] = {
+        {"it_IT", "17/12/2026"}, {"en_US", "12/17/2026"}, {"de_DE", "17.12.2026"}};
+    for (const auto& [nome, atteso] : casi) {
+        ScopedLocale l(nome);
+        EXPECT_EQ(writeLocaleShortDate(2026, 12, 17), atteso) << nome;
+    }
+}
