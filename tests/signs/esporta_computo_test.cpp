@@ -171,7 +171,7 @@ TEST_F(Esportazioni, WordDelComputoLettoDaPythonDocx) {
     const Griglia d = leggiDocumento("docx", file);
     const auto p = paragrafi(d);
     EXPECT_NE(std::find(p.begin(), p.end(), "Disegno: Rotatoria via Roma.dxf"), p.end());
-    EXPECT_NE(std::find(p.begin(), p.end(), "Data: 14/03/14    Ora: 09:05:07"), p.end());
+    EXPECT_NE(std::find(p.begin(), p.end(), "Data: 14/03/2014    Ora: 09:05:07"), p.end());
     for (const auto& t : p)
         EXPECT_EQ(t.find('%'), std::string::npos) << t;
     Griglia attesa = {{"RIFERIMENTO", "DESCRIZIONE", "QUANTITA'", "U.M."}};
