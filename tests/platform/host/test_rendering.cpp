@@ -16,15 +16,18 @@
 
 namespace {
 
+// The window at the size of every picture here, shown, on the whole drawing.
+void mostraTutto(host::HostWindow& w) {
+    w.resize(1000, 760);
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.view().zoomExtents();
+}
+
 struct Finestra {
     DisegnoProva d;
     host::HostWindow w{d.app};
-    Finestra() {
-        w.resize(1000, 760);
-        w.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-        w.view().zoomExtents();
-    }
+    Finestra() { mostraTutto(w); }
     QPointF schermo(double x, double y) { return w.view().viewport().toScreen({x, y, 0}); }
 };
 
@@ -169,10 +172,7 @@ TEST(Disegno, FileDxfDiUnAltroProgramma) {
     cad::Application app;
     cad::Document doc = cad::dxf::open(app, file);
     host::HostWindow w(app);
-    w.resize(1000, 760);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.view().zoomExtents();
+    mostraTutto(w);
     const QImage img = w.view().drawingImage();
     img.save(QString::fromStdString(cartellaArtefatti() + "/dxf_altro_programma.png"));
     EXPECT_EQ(w.view().lastRenderStats().drawn, w.view().lastRenderStats().inView);
@@ -207,10 +207,7 @@ doc.saveas(sys.argv[1])
     cad::Application app;
     cad::dxf::open(app, file);
     host::HostWindow w(app);
-    w.resize(1000, 760);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.view().zoomExtents();
+    mostraTutto(w);
     const QImage img = w.view().drawingImage();
     img.save(QString::fromStdString((dir / "rilievo.png").string()));
     auto schermo = [&](double x, double y) { return w.view().viewport().toScreen({x, y, 0}); };
