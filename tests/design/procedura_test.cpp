@@ -401,7 +401,8 @@ TEST_F(ProvaProcedura, IlCentroSiScegliePiuVolteEdEscTornaAllaPagina) {
 
 TEST_F(ProvaProcedura, LaPagina2SalvaIlProgettoEPassaAlPrimoRamo) {
     UfAnuGEN1& p2 = finoAlCentro({0, 0, 0});
-    const fs::path file = prova::cartellaVuota("design") / "Rotonda.anu";
+    // A folder of its own: other tests of this program write into "design" meanwhile.
+    const fs::path file = prova::cartellaVuota("design_salva_pagina2") / "Rotonda.anu";
     finestre.dialoghi->choose(file.string());
     p2.btSalva_Click();
     ASSERT_EQ(finestre.dialoghi->asked().size(), 1u);
