@@ -3,15 +3,14 @@
 #include "data/layer_sistema.h"
 #include "data/schema_finestre.h"
 #include "data/stato.h"
+#include "design/frm_verifiche.h"
 #include "design/pagina_generale.h"
 #include "design/procedura.h"
 #include "host/avvio_host.h"
-#include "design/frm_verifiche.h"
 #include "host/comandi_programma.h"
 #include "platform/cad/host_error.h"
+#include "platform/os/clock.h"
 #include "platform/os/qt_windows.h"
-
-#include <QCoreApplication>
 
 #include <optional>
 
@@ -34,11 +33,11 @@ void AvviaInserimento() {
             }
         }
     }
-    QCoreApplication::processEvents();
+    os::runPendingEvents();
     UfAnuGen& pagina = ProceduraProgetto().pagina1();
     const auto h = os::handleOf(pagina);
     OnTop(h, true);
-    QCoreApplication::processEvents();
+    os::runPendingEvents();
     MostraSopraHost(h);
 }
 

@@ -15,12 +15,11 @@
 #include "host/comandi_programma.h"
 #include "host/testi_finestre.h"
 #include "platform/cad/host_error.h"
+#include "platform/os/clock.h"
 #include "platform/os/locale.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
 #include "platform/os/qt_windows.h"
-
-#include <QCoreApplication>
 
 #include <cmath>
 #include <filesystem>
@@ -367,7 +366,7 @@ bool MostraPagina1Modifica() {
     Procedura& procedura = ProceduraModifica();
     procedura.scaricaPagina2();
     procedura.scaricaPagina1();
-    QCoreApplication::processEvents();
+    os::runPendingEvents();
     UfAnuGen& pagina = procedura.pagina1();
     if (!pagina.datiCaricati()) {
         procedura.annulla();
@@ -375,7 +374,7 @@ bool MostraPagina1Modifica() {
     }
     const auto h = os::handleOf(pagina);
     OnTop(h, true);
-    QCoreApplication::processEvents();
+    os::runPendingEvents();
     MostraSopraHost(h);
     return true;
 }
@@ -393,7 +392,7 @@ void ModificaRotatoria() {
     }
     if (esito == EsitoSelezione::Fallita) interrompi(kErroreRipetuto);
     AbilitaFinestraHost(true);
-    QCoreApplication::processEvents();
+    os::runPendingEvents();
 }
 
 bool LeggiDatiFileANU_MODIFICA(PagineProgetto& pagine) {

@@ -17,6 +17,7 @@
 #include "design/procedura.h"
 #include "host/controlli.h"
 #include "platform/cad/host_error.h"
+#include "platform/os/clock.h"
 #include "platform/os/file_dialogs.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
@@ -265,7 +266,7 @@ void UfAnuGen::cbAvanti_Click() {
         // The name comes from the drawing; page 2's forward erases the old roundabout.
         if (!MemorizzaDatiGenerali(*this, ruolo.preparaRecord)) return;
         hide();
-        QCoreApplication::processEvents();
+        os::runPendingEvents();
         procedura_.pagina2().mostra();
         return;
     }
@@ -299,7 +300,7 @@ void UfAnuGen::cbAvanti_Click() {
     if (!MemorizzaDatiGenerali(*this, ruolo.preparaRecord)) return;
     hide();
     ruolo.cancella(9, 0);
-    QCoreApplication::processEvents();
+    os::runPendingEvents();
     procedura_.pagina2().mostra();
 }
 

@@ -14,9 +14,8 @@
 #include "design/procedura.h"
 #include "host/testi_finestre.h"
 #include "platform/cad/dxf.h"
+#include "platform/os/clock.h"
 #include "platform/os/message_box.h"
-
-#include <QCoreApplication>
 
 #include <cmath>
 
@@ -76,7 +75,7 @@ std::optional<std::string> altroProgettoSovrapposto(const cad::Document& doc,
 // that did not do its part, or nothing when every one did.
 std::optional<std::string> ripetiPagine() {
     auto& s = stato();
-    QCoreApplication::processEvents();
+    os::runPendingEvents();
     if (!MostraPagina1Modifica()) return "il file di lavoro non è stato letto";
     Procedura& procedura = ProceduraModifica();
     procedura.pagina1().cbAvanti_Click();
@@ -148,7 +147,7 @@ EsitoRecupero RecuperaRotatoria() {
         if (prima) prima->ripristina();
         os::messageBox().show(testo, stile, titolo);
         AbilitaFinestraHost(true);
-        QCoreApplication::processEvents();
+        os::runPendingEvents();
         return EsitoRecupero::Fallito;
     };
     try {

@@ -17,6 +17,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
+#include "platform/os/processes.h"
 #include "platform/os/program_end.h"
 #include "platform/os/qt_windows.h"
 #include "platform/os/settings.h"
@@ -30,7 +31,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLockFile>
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
@@ -349,7 +349,8 @@ void AnuloCAD::Form_Load() {
         // launchers started together each would see the other, and both would stop.
         const std::string eseguibile =
             (std::filesystem::path(processo_.cartella) / processo_.nome).string();
-        if (!BloccaLanciatore(eseguibile, blocco_)) rifiuta(testi::kSecondaIstanza);
+        blocco_ = std::make_unique<os::SingleRun>("lanciatore", eseguibile);
+        if (!blocco_->acquired()) rifiuta(testi::kSecondaIstanza);
         ambiente.PercorsoApp = processo_.cartella;
         if (ambiente.PercorsoApp.empty() || ambiente.PercorsoApp.back() != '/')
             ambiente.PercorsoApp += '/';

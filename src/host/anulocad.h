@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,10 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
+
+namespace os {
+class SingleRun;
+}
 
 namespace anulo {
 
@@ -130,8 +135,8 @@ private:
     ProcessoAvviato processo_;
     RilevamentoHost rilevamento_;
     os::WindowHandle finestra_ = 0;
-    std::string gettone_; // the launcher's mark of this run
-    std::unique_ptr<QLockFile> blocco_; // the launcher's run, held while it lives
+    std::string gettone_;                   // the launcher's mark of this run
+    std::unique_ptr<os::SingleRun> blocco_; // the launcher's run, held while it lives
     std::optional<int> terminato_;
 };
 

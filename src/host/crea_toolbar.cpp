@@ -9,9 +9,6 @@
 #include "platform/host/menus.h"
 #include "platform/os/message_box.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -95,15 +92,6 @@ struct Costruzione {
                 // the toolbar stays where the host put it
             }
         }
-        // Floating where no screen is any more (a monitor taken away, a place
-        // typed by hand), the toolbar and the program's buttons would be out of
-        // reach: it comes back to the corner of the main screen.
-        if (b.DockStatus() == host::acToolbarFloating &&
-            !QGuiApplication::screenAt(QPoint(b.Left(), b.Top())))
-            if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
-                const QRect r = schermo->availableGeometry();
-                b.Float(r.top(), r.left());
-            }
     }
 };
 

@@ -10,10 +10,6 @@
 #include "platform/os/processes.h"
 #include "platform/os/program_end.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QLockFile>
-
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -58,19 +54,6 @@ std::string ProcessoAvviato::RigaComando() const {
     for (const auto& a : argomenti)
         riga += (riga.empty() ? "" : " ") + a;
     return riga;
-}
-
-bool BloccaLanciatore(const std::string& eseguibile, std::unique_ptr<QLockFile>& blocco) {
-    const QByteArray chiave = QCryptographicHash::hash(QByteArray::fromStdString(eseguibile),
-                                                       QCryptographicHash::Sha1)
-                                  .toHex()
-                                  .left(16);
-    const QString cartella = QString::fromStdString(os::runtimeFolder());
-    QDir().mkpath(cartella);
-    blocco = std::make_unique<QLockFile>(cartella + "/lanciatore-" + chiave + ".lock");
-    blocco->setStaleLockTime(0); // stale only when its launcher is gone, however long it ran
-    if (blocco->tryLock(0)) return true;
-    return blocco->error() != QLockFile::LockFailedError;
 }
 
 std::string NuovoGettoneLanciatore() {

@@ -8,11 +8,8 @@
 // per-release executable started by hand pass.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
-
-class QLockFile;
 
 namespace anulo {
 
@@ -35,13 +32,6 @@ struct ProcessoAvviato {
     // The whole command line, as the per-release role keeps it (FileDaAprire).
     std::string RigaComando() const;
 };
-
-// One launcher of an executable file at a time, even for two started at the
-// same moment: a lock in the per-user runtime folder, kept in `blocco` for the
-// launcher's life (a launcher that died leaves a stale lock, which is taken
-// over). False only when another running launcher of that file holds it; a lock
-// that cannot be made at all refuses nothing.
-bool BloccaLanciatore(const std::string& eseguibile, std::unique_ptr<QLockFile>& blocco);
 
 // A mark of this launcher's run: its process number and a random part.
 std::string NuovoGettoneLanciatore();

@@ -21,7 +21,6 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLockFile>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -53,7 +52,7 @@ public: // the cases of a table reach the fixture through a reference
     std::unique_ptr<AnuloCAD> w;
     std::vector<AnuloCAD*> avviiHost;
     bool visibileAllAvvio = false;
-    std::unique_ptr<QLockFile> primoLanciatore; // another launcher's run
+    std::unique_ptr<os::SingleRun> primoLanciatore; // another launcher's run
     std::unique_ptr<os::PseudoProcess> hostInEsecuzione;
 
     void SetUp() override {
@@ -298,7 +297,9 @@ TEST_F(FinestraAnuloCAD, IlCaricamentoCheFinisce) {
         {"a second launcher of the same installation",
          [](FinestraAnuloCAD& t) {
              // The first one holds the installation's launcher lock while it runs.
-             ASSERT_TRUE(BloccaLanciatore((t.inst / "AnuloCAD 2014").string(), t.primoLanciatore));
+             t.primoLanciatore = std::make_unique<os::SingleRun>(
+                 "lanciatore", (t.inst / "AnuloCAD 2014").string());
+             ASSERT_TRUE(t.primoLanciatore->acquired());
          },
          lanc,
          "L'applicazione AnuloCAD è già in esecuzione!",

@@ -6,12 +6,14 @@
 #include "platform/os/paths.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
 #include <QToolBar>
 
 #include <algorithm>
@@ -352,6 +354,13 @@ void Toolbar::Dock(int side) {
 
 void Toolbar::Float(int top, int left) {
     QToolBar& t = checked();
+    // Where no screen is any more (a monitor taken away, a place typed by hand)
+    // the toolbar would be out of reach: it floats at the main screen's corner.
+    if (!QGuiApplication::screenAt(QPoint(left, top)))
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            left = screen->availableGeometry().left();
+            top = screen->availableGeometry().top();
+        }
     const bool visible = !t.isHidden();
     if (!floating(t)) {
         w_->removeToolBar(&t);

@@ -34,6 +34,10 @@ void FakeClock::pumpEvents(double maxSeconds) {
         actions_.erase(actions_.begin());
         action();
     }
+    runPendingEvents();
+}
+
+void runPendingEvents() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 

@@ -49,6 +49,10 @@ private:
     std::multimap<double, std::function<void()>> actions_;
 };
 
+// Runs the window events already waiting, without waiting for more and without
+// moving any clock: the routines' chance to let the windows repaint mid-way.
+void runPendingEvents();
+
 // The clock in use: a SystemClock unless another was installed.
 Clock& clock();
 using ScopedClock = ScopedService<Clock>;

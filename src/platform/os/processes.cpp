@@ -2,6 +2,9 @@
 
 #include "platform/os/files.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLockFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -201,5 +204,20 @@ bool isProcessRunning(const std::string& exeName) {
         if (processKey(p.name) == key) return true;
     return false;
 }
+
+SingleRun::SingleRun(const std::string& kind, const std::string& programFile) {
+    const QByteArray key =
+        QCryptographicHash::hash(QByteArray::fromStdString(programFile), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
+    const QString folder = QString::fromStdString(runtimeFolder());
+    QDir().mkpath(folder);
+    lock_ = std::make_unique<QLockFile>(folder + "/" + QString::fromStdString(kind) + "-" + key +
+                                        ".lock");
+    lock_->setStaleLockTime(0); // stale only when its process is gone, however long it ran
+    acquired_ = lock_->tryLock(0) || lock_->error() != QLockFile::LockFailedError;
+}
+
+SingleRun::~SingleRun() = default;
 
 } // namespace os

@@ -5,9 +5,12 @@
 // without regard to letter case ("acad.exe" and "ACAD" are one name).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+class QLockFile;
 
 namespace os {
 
@@ -20,6 +23,24 @@ struct ProcessInfo {
 // ANULO_RUNTIME_DIR, else $XDG_RUNTIME_DIR/anulocad, else a folder of this user
 // under the temporary folder.
 std::string runtimeFolder();
+
+// One running copy of a program file for this user, even for two started at the
+// same moment: a lock "<kind>-<hash of the file>.lock" in the runtime folder,
+// held while the object lives. A lock left by a process that died is taken over.
+class SingleRun {
+public:
+    SingleRun(const std::string& kind, const std::string& programFile);
+    ~SingleRun();
+    SingleRun(const SingleRun&) = delete;
+    SingleRun& operator=(const SingleRun&) = delete;
+    // False only when another running process holds the lock; a lock that
+    // cannot be made at all refuses nothing.
+    bool acquired() const { return acquired_; }
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    bool acquired_ = true;
+};
 
 // "C:\Programmi\Acad.Exe" -> "acad": the name the comparisons use.
 std::string processKey(const std::string& exeName);
