@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,11 +32,6 @@ namespace anulo {
 namespace {
 
 constexpr const char* kEtichettaScalaParticolare = "Scala inserimento";
-
-QPointer<AnuloCADBLOCCHI>& caricataOra() {
-    static QPointer<AnuloCADBLOCCHI> w;
-    return w;
-}
 
 } // namespace
 
@@ -72,13 +66,11 @@ void InserisciParticolare(const std::string& percorso, const std::string& scala)
 }
 
 AnuloCADBLOCCHI& AnuloCADBLOCCHI::unica() {
-    auto& w = caricataOra();
-    if (!w) w = new AnuloCADBLOCCHI(os::widgetOf(FinestraAvvio()));
-    return *w;
+    return ArchivioUnico<AnuloCADBLOCCHI>();
 }
 
 bool AnuloCADBLOCCHI::caricata() {
-    return !caricataOra().isNull();
+    return !ArchivioCaricato<AnuloCADBLOCCHI>().isNull();
 }
 
 AnuloCADBLOCCHI::AnuloCADBLOCCHI(QWidget* proprietario) : FinestraArchivio(proprietario) {

@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBrowser>
@@ -50,21 +49,14 @@ constexpr const char* kCodiceChiuso = "&Codice della Strada >>";
 const char* const kSchede[] = {nullptr,       "Divieto",    "Obbligo",     "Pericolo",
                                "Indicazione", "Precedenza", "Orizzontale", "Altri"};
 
-QPointer<AnuloCADSEGNALI>& caricataOra() {
-    static QPointer<AnuloCADSEGNALI> w;
-    return w;
-}
-
 } // namespace
 
 AnuloCADSEGNALI& AnuloCADSEGNALI::unica() {
-    auto& w = caricataOra();
-    if (!w) w = new AnuloCADSEGNALI(os::widgetOf(FinestraAvvio()));
-    return *w;
+    return ArchivioUnico<AnuloCADSEGNALI>();
 }
 
 bool AnuloCADSEGNALI::caricata() {
-    return !caricataOra().isNull();
+    return !ArchivioCaricato<AnuloCADSEGNALI>().isNull();
 }
 
 AnuloCADSEGNALI::AnuloCADSEGNALI(QWidget* proprietario) : FinestraArchivio(proprietario) {

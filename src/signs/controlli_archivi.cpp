@@ -1,6 +1,7 @@
 #include "signs/controlli_archivi.h"
 
 #include "data/apri_documenti.h"
+#include "data/schema_finestre.h"
 #include "host/controlli.h"
 #include "platform/os/qt_windows.h"
 #include "signs/errore_archivio.h"
@@ -13,6 +14,10 @@
 #include <QPushButton>
 
 namespace anulo {
+
+QWidget* ProprietarioArchivi() {
+    return os::widgetOf(FinestraAvvio());
+}
 
 void FinestraArchivio::cmdHELP_Click() {
     try {
@@ -29,10 +34,9 @@ void FinestraArchivio::done(int r) {
 
 QPushButton* PulsanteArchivio(QWidget* padre, const char* nome, const char* testo,
                               const char* suggerimento, int x, int y, int larghezza, int altezza) {
-    auto* b = conNome(new QPushButton(QString::fromUtf8(testo), padre), nome);
-    if (suggerimento) b->setToolTip(QString::fromUtf8(suggerimento));
+    auto* b = PulsanteSemplice(nome, testo, suggerimento);
+    b->setParent(padre);
     b->setGeometry(px(x), px(y), px(larghezza), px(altezza));
-    b->setAutoDefault(false);
     return b;
 }
 

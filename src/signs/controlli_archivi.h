@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <initializer_list>
 
@@ -23,6 +24,22 @@ public:
 protected:
     void done(int r) override;
 };
+
+// The loaded window of archive W, if any: a closing that unloads it empties it.
+template <class W> QPointer<W>& ArchivioCaricato() {
+    static QPointer<W> w;
+    return w;
+}
+
+// The start window, which owns the archive windows.
+QWidget* ProprietarioArchivi();
+
+// The loaded window of archive W, loaded first if it is not.
+template <class W> W& ArchivioUnico() {
+    auto& w = ArchivioCaricato<W>();
+    if (!w) w = new W(ProprietarioArchivi());
+    return *w;
+}
 
 // Twips to pixels at 96 dpi.
 constexpr int px(int twips) {

@@ -7,6 +7,7 @@
 #include "platform/office/office_error.h"
 #include "platform/office/word_template.h"
 #include "platform/office/xlsx_workbook.h"
+#include "platform/os/clock.h"
 #include "platform/os/cursor.h"
 #include "platform/os/file_dialogs.h"
 #include "platform/os/files.h"
@@ -15,7 +16,6 @@
 #include "platform/os/paths.h"
 #include "signs/computo.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -40,6 +40,12 @@ constexpr int kColonneRelazione = 4;
 void errore(const office::OfficeError& e, const char* etichetta) {
     os::messageBox().show(std::to_string(e.number()) + etichetta + e.what(),
                           os::mb::OkOnly | os::mb::Critical, kTitolo);
+}
+
+// Made if missing; a failure shows at the write that follows.
+void creaCartella(const std::string& cartella) {
+    std::error_code ec;
+    std::filesystem::create_directories(cartella, ec);
 }
 
 std::string percorsoInstallazione(const std::string& relativo) {
@@ -74,8 +80,7 @@ office::WordTemplate modelloCompilato(const std::string& modello, const QTableWi
 // when an earlier export of the same minute holds it.
 std::string nuovoFileRelazioni(const std::string& prefisso, const std::string& estensione) {
     const std::string cartella = CartellaRelazioni();
-    std::error_code ec;
-    std::filesystem::create_directories(cartella, ec);
+    creaCartella(cartella);
     if (!std::filesystem::is_directory(cartella))
         throw office::OfficeError(office::kFileAccess,
                                   "Impossibile creare la cartella " + cartella);
@@ -169,15 +174,14 @@ bool EsportaTesto(const QTableWidget& gridBL, os::WindowHandle finestra) {
     const std::string testo = TestoConteggio(TestiGriglia(gridBL), NomeDisegnoAttivo(),
                                              os::writeLocaleShortDate(t.year, t.month, t.day),
                                              os::writeLocaleTime(t.hour, t.minute, t.second));
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    creaCartella(std::filesystem::path(file).parent_path().string());
     const os::FileResult r = os::writeFileAtomically(file, testo);
     if (!r) {
         os::messageBox().show(std::to_string(office::kFileAccess) + " Salva file: " + r.error,
                               os::mb::OkOnly, kTitolo);
         return false;
     }
-    QCoreApplication::processEvents();
+    os::clock().pumpEvents(0);
     ApriFile(file, finestra);
     return true;
 }
@@ -235,8 +239,7 @@ std::string EsportaVerificaBetaWORD(const QTableWidget& GRID, os::WindowHandle f
         richiesta.fileMustExist = false;
         richiesta.confirmOverwrite = true;
         richiesta.owner = finestra;
-        std::error_code ec;
-        std::filesystem::create_directories(richiesta.initialFolder, ec);
+        creaCartella(richiesta.initialFolder);
         file = os::fileDialogs().saveFile(richiesta);
         if (file.empty()) return {};
         w.saveDocx(file);
