@@ -181,7 +181,7 @@ bool EsportaTesto(const QTableWidget& gridBL, os::WindowHandle finestra) {
                               os::mb::OkOnly, kTitolo);
         return false;
     }
-    os::clock().pumpEvents(0);
+    os::runPendingEvents();
     ApriFile(file, finestra);
     return true;
 }
