@@ -27,7 +27,8 @@ void eventiInSospeso() {
 // threw comes back, so the window can return first.
 std::exception_ptr consegnaIlDisegno(os::WindowHandle finestra, bool annullaComando,
                                      const std::function<void()>& scelta) {
-    os::windowList().hide(finestra);
+    // Set aside, not hidden: an archive that came back modal keeps its showing.
+    os::windowList().setAside(finestra);
     AbilitaFinestraHost(true);
     try {
         AttivaAutoCAD();

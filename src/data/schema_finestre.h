@@ -58,9 +58,12 @@ void TornaDalDisegno(os::WindowHandle pagina);
 
 // The same for the road-sign and details archives and the sign count: hide;
 // enable the host; AttivaAutoCAD; `scelta` (no Escapes); disable the host; show
-// the window again modal, owned by AnuloCAD. Returns when it is closed; the
-// window comes back even when `scelta` throws, and the exception then reaches
-// the caller once the window is closed.
+// the window again modal, owned by AnuloCAD. The window comes back even when
+// `scelta` throws. Called from the window's first modeless showing, it
+// returns when the window is closed, and the exception then reaches the
+// caller; called from the modal showing that came back (the next insertion),
+// the window returns to that same showing and the call returns at once, so
+// any number of insertions in a row nest no further.
 void SceltaNelDisegnoModale(os::WindowHandle finestra, const std::function<void()>& scelta);
 
 } // namespace anulo

@@ -38,19 +38,6 @@ bool isTopmost(const QWidget& w) {
     return w.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-// Ends a modal loop when its window is hidden.
-class HideWatcher : public QObject {
-public:
-    explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Hide) loop_.quit();
-        return false;
-    }
-
-private:
-    QEventLoop& loop_;
-};
-
 class QtWindowList final : public QObject, public WindowList {
 public:
     struct Entry {
@@ -62,6 +49,8 @@ public:
         std::function<void()> onClosed;
         bool closing = false;
         bool watchesDialog = false;
+        QEventLoop* modalLoop = nullptr; // the modal showing running, if any
+        bool away = false;               // set aside for a pick: the showing goes on
     };
 
     std::vector<WindowEntry> windows() const override {
@@ -139,9 +128,20 @@ public:
     }
 
     bool hide(WindowHandle h) override {
-        QWidget* w = widget(h);
-        if (!w) return false;
-        w->hide();
+        Entry* e = entry(h);
+        if (!e) return false;
+        e->away = false;
+        // Already out of sight, it sends no hide event: its showing ends here.
+        if (e->modalLoop && !e->widget->isVisible()) e->modalLoop->quit();
+        e->widget->hide();
+        return true;
+    }
+
+    bool setAside(WindowHandle h) override {
+        Entry* e = entry(h);
+        if (!e) return false;
+        e->away = true;
+        e->widget->hide();
         return true;
     }
 
@@ -149,33 +149,42 @@ public:
         Entry* e = entry(h);
         if (!e) return false;
         if (owner != 0) setOwner(*e, owner);
+        e->away = false;
         QPointer<QWidget> w = e->widget;
-        if (mode == ShowMode::Modeless) {
+        const auto toFront = [&] {
             w->show();
             w->raise();
             w->activateWindow();
-            raise(*e);
+            if (Entry* again = entry(h)) raise(*again);
+        };
+        if (mode == ShowMode::Modeless) {
+            toFront();
             return true;
         }
-        if (auto* d = qobject_cast<QDialog*>(w.data())) {
-            d->exec();
+        // Shown modal from inside its own modal showing (an insertion started
+        // from the window that came back): that showing takes it back. A
+        // second loop would nest one more level at every insertion, and a
+        // dialog refuses a second exec.
+        if (e->modalLoop) {
+            w->setWindowModality(Qt::ApplicationModal);
+            toFront();
             return true;
         }
         if (w->isVisible()) w->hide();
         w->setWindowModality(Qt::ApplicationModal);
+        // Our own loop for dialogs too: QDialog::exec ends when the dialog is
+        // hidden, even when it is only set aside for a pick.
         QEventLoop loop;
-        HideWatcher watcher(loop);
-        w->installEventFilter(&watcher);
+        e->modalLoop = &loop;
         QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-        w->show();
-        w->raise();
-        w->activateWindow();
-        if (Entry* again = entry(h)) raise(*again);
-        loop.exec();
-        if (w) {
-            w->removeEventFilter(&watcher);
-            w->setWindowModality(Qt::NonModal);
-        }
+        toFront();
+        loop.exec(QEventLoop::DialogExec);
+        for (auto& x : entries_)
+            if (x.modalLoop == &loop) {
+                x.modalLoop = nullptr;
+                x.away = false;
+            }
+        if (w) w->setWindowModality(Qt::NonModal);
         return true;
     }
 
@@ -238,9 +247,12 @@ protected:
                     if (Entry* x = entry(h)) x->closing = false;
                 },
                 Qt::QueuedConnection);
-        } else if (e.closing && !qobject_cast<QDialog*>(w)) { // Hide after Close
-            e.closing = false;
-            closed(e.handle);
+        } else { // Hide
+            if (e.modalLoop && !e.away) e.modalLoop->quit();
+            if (e.closing && !qobject_cast<QDialog*>(w)) { // Hide after Close
+                e.closing = false;
+                closed(e.handle);
+            }
         }
         return false;
     }

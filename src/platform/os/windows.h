@@ -49,11 +49,19 @@ public:
     virtual bool setTopmost(WindowHandle h, bool on) = 0;
     // Shown (restored when minimised), raised and made the active window.
     virtual bool activate(WindowHandle h) = 0;
+    // Hidden for good: a modal showing of the window ends.
     virtual bool hide(WindowHandle h) = 0;
+    // Hidden while the user works in another window (a pick in the drawing):
+    // a modal showing of the window goes on, and takes it back when it is
+    // shown again.
+    virtual bool setAside(WindowHandle h) = 0;
     // Shows the window owned by `owner` (0: the owner it already has, if any):
     // it stays above its owner.
     // Modal: the call returns when the window is closed or hidden again, and
-    // the program's other windows take no input meanwhile.
+    // the program's other windows take no input meanwhile. A window whose
+    // modal showing is already running (it was set aside from inside it) is
+    // shown again in that showing and the call returns at once: showings of
+    // one window never nest.
     virtual bool show(WindowHandle h, ShowMode mode, WindowHandle owner) = 0;
     // `action` runs each time the window is closed (by the user, by close() or,
     // for a dialog, by its buttons); hiding it is not closing it. Replaces the

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using os::WindowHandle;
@@ -203,4 +204,58 @@ TEST_F(Finestre, PrimoPianoSuUnDialogoModaleNonLoChiude) {
     EXPECT_TRUE(primoPiano);
     EXPECT_FALSE(ritorno);
     EXPECT_EQ(dopo, prima);
+}
+
+TEST_F(Finestre, MessaDaParteETornataNellaStessaMostraModale) {
+    // An archive after an insertion: set aside for the pick from inside its
+    // modal showing, then shown modal again, three times. Each return is the
+    // same showing (the call comes back at once, the window modal on screen);
+    // closing the window ends it, once. Dialogs and plain windows alike.
+    struct Caso {
+        const char* nome;
+        std::function<std::unique_ptr<QWidget>()> crea;
+    };
+    const Caso casi[] = {
+        {"dialogo", [] { return std::unique_ptr<QWidget>(new QDialog); }},
+        {"finestra", [] { return std::make_unique<QWidget>(); }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::unique_ptr<QWidget> w = c.crea();
+        w->resize(200, 100);
+        const WindowHandle h = os::handleOf(*w);
+        int ritorniSubito = 0, uscite = 0;
+        std::function<void(int)> inserisci = [&](int volta) {
+            os::windowList().setAside(h);
+            EXPECT_FALSE(w->isVisible());
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // the drawing takes input
+            QApplication::processEvents(); // the pick's own events
+            os::windowList().show(h, os::ShowMode::Modal, 0);
+            ++ritorniSubito;
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(QApplication::activeModalWidget(), w.get());
+            if (volta < 3)
+                QTimer::singleShot(0, [&, volta] { inserisci(volta + 1); });
+            else
+                QTimer::singleShot(0, [&] { w->close(); });
+        };
+        QTimer::singleShot(0, [&] { inserisci(1); });
+        os::windowList().show(h, os::ShowMode::Modal, 0);
+        ++uscite;
+        EXPECT_EQ(ritorniSubito, 3);
+        EXPECT_EQ(uscite, 1);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(w->windowModality(), Qt::NonModal);
+    }
+}
+
+TEST_F(Finestre, NascostaMentreEraDaParteFinisceLaMostraModale) {
+    QDialog d;
+    const WindowHandle h = os::handleOf(d);
+    QTimer::singleShot(0, [&] {
+        os::windowList().setAside(h);
+        QTimer::singleShot(0, [&] { os::windowList().hide(h); });
+    });
+    os::windowList().show(h, os::ShowMode::Modal, 0);
+    EXPECT_FALSE(d.isVisible());
 }
