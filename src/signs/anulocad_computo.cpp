@@ -253,9 +253,9 @@ void AnuloCAD_COMPUTO::concludiConteggio(const Computo& c) {
                                 QString::fromStdString(testi[r][static_cast<std::size_t>(k)])));
     adattaColonne();
     cmdEXPORT->setEnabled(true);
-    // Blocks, not rows: the label says how many signs were found.
-    lbRisultato->setText(
-        QString::fromUtf8("Trovati n° %1 blocchi segnali stradali.").arg(c.blocchi));
+    // The grid's data rows, as the label has always counted them.
+    lbRisultato->setText(QString::fromUtf8("Trovati n° %1 blocchi segnali stradali.")
+                             .arg(static_cast<qlonglong>(c.righe.size())));
     if (c.righe.empty()) {
         avviso(kNessunBloccoAnulo);
         cmdEXPORT->setEnabled(false);

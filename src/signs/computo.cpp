@@ -90,10 +90,11 @@ std::optional<BloccoLetto> LeggiBlocco(const cad::EntityRecord& r) {
     BloccoLetto b;
     b.nome = std::get<cad::BlockReferenceData>(r.geometry).name;
     b.layer = r.layer;
-    for (const cad::XDataList& l : r.xdata) {
-        if (l.application != kApplicazioneSegnaletica) continue;
+    // The tag counts only as the first extended data of the block: a block
+    // that another application tagged first is someone else's.
+    if (!r.xdata.empty() && r.xdata.front().application == kApplicazioneSegnaletica) {
+        const cad::XDataList& l = r.xdata.front();
         b.tag = l.items.empty() ? &kNessunValore : &l.items.front().value;
-        break;
     }
     return b;
 }

@@ -34,8 +34,8 @@ struct BloccoLetto {
     const cad::Value* tag = nullptr;
 };
 
-// The block reference of a record, with its sign tag wherever the tag's list
-// stands among the record's extended data; empty for any other entity.
+// The block reference of a record, with its sign tag when the first list of
+// its extended data is the sign tag's; empty for any other entity.
 std::optional<BloccoLetto> LeggiBlocco(const cad::EntityRecord& r);
 
 // Every block reference of the drawing's model space, in drawing order.

@@ -32,7 +32,11 @@ bool EsitoRisposta(int risposta, cad::Document& doc, PassataInserimento& passata
         if (eliminaTemporaneo) EliminaLayer(doc, layer::NonUtilizzare);
         return true;
     }
-    passata.cancella();
+    // The temporary layers hold nothing confirmed: whatever lies there goes,
+    // also what an insertion that ended without an answer left behind.
+    CancellaEntitaLayer(layer::NonUtilizzare);
+    if (conLeader) CancellaEntitaLayer(layer::NonUtilizzareLeader);
+    passata.cancella(); // what never reached its layer
     if (risposta == kRispostaCambia) {
         rigenera();
         return true;

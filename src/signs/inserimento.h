@@ -1,6 +1,6 @@
-// What one pass of a sign or marking insertion put in the drawing, so that "No",
-// "Cambia segnale" and a cancelled prompt take back exactly that and never an
-// entity an earlier insertion left on the temporary layer.
+// What one pass of a sign or marking insertion put in the drawing, so that a
+// cancelled prompt takes back exactly that; "No" and "Cambia segnale" empty
+// the temporary layers whole.
 #pragma once
 
 #include "platform/cad/document.h"
@@ -27,8 +27,9 @@ private:
 // What follows the answer of frmRISPOSTA: "Si" moves each temporary layer's
 // entities to the signage layer (and the leaders' to the leader layer when
 // `conLeader`) and removes the temporary layer when `eliminaTemporaneo`;
-// "No" and "Cambia segnale" take back this pass (and "Cambia" regenerates,
-// through `rigenera`). True when the insertion is over; after "No" the host
+// "No" and "Cambia segnale" erase every entity of the temporary layer (and of
+// the leaders' one when `conLeader`), this pass's and any an earlier insertion
+// left there ("Cambia" then regenerates, through `rigenera`). True when the insertion is over; after "No" the host
 // window is enabled again for the next pass.
 bool EsitoRisposta(int risposta, cad::Document& doc, PassataInserimento& passata, bool conLeader,
                    bool eliminaTemporaneo, const std::function<void()>& rigenera);

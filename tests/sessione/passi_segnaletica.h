@@ -224,7 +224,7 @@ public:
         figlio<QPushButton>(w, "cmdCONTA").click();
         EXPECT_EQ(anulo::TestiGriglia(w.griglia()), kComputoAtteso);
         EXPECT_EQ(figlio<QLabel>(w, "lbRisultato").text().toStdString(),
-                  "Trovati n° 7 blocchi segnali stradali.");
+                  "Trovati n° 4 blocchi segnali stradali."); // one per row
         EXPECT_TRUE(figlio<QPushButton>(w, "cmdEXPORT").isEnabled());
         nessunMessaggio();
         foto(w);

@@ -48,7 +48,7 @@ protected:
         const std::string S = kLayerSegnaletica;
         blocco(kDare, S, "QIX");
         blocco(kDare, S, "QIX");
-        blocco(kStop, S, "QIX", true); // sign tag after another application's data
+        blocco(kStop, S, "QIX", true); // another application's data after the sign tag
         blocco(kDare, S, "QIX");
         blocco(kObliquo, S, "12.5");
         blocco(kZebratura, S, "QIX");
@@ -186,7 +186,7 @@ TEST_F(Conteggio, InteroDisegnoComeLaTabellaFattaAMano) {
     w.cmdCONTA_Click();
     EXPECT_EQ(TestiGriglia(w.griglia()), atteso());
     EXPECT_EQ(testo(w, "lbRisultato"),
-              QString::fromUtf8("Trovati n° 13 blocchi segnali stradali."));
+              QString::fromUtf8("Trovati n° 9 blocchi segnali stradali.")); // the rows
     EXPECT_TRUE(prova::figlio<QPushButton>(w, "cmdEXPORT").isEnabled());
     EXPECT_EQ(combo.currentIndex(), 0);
     EXPECT_TRUE(amb.messaggi->shown().empty());
@@ -222,6 +222,34 @@ TEST_F(Conteggio, InteroDisegnoComeLaTabellaFattaAMano) {
     EXPECT_GE(icona.x(), 0);
     EXPECT_LE(icona.geometry().right() + 2, inizioTesto);
     prova::salvaFinestra(w, "AnuloCAD_COMPUTO");
+}
+
+TEST_F(Conteggio, TagLettoComePrimoDatoEtichettaDelleRighe) {
+    // Three pieces of one sign make one row, and the label counts rows. A
+    // block whose extended data begins with another application is passed
+    // over, though it carries the sign tag after it.
+    for (int i = 0; i < 3; ++i)
+        blocco(kDare, kLayerSegnaletica, "QIX");
+    cad::BlockReference altrui = blocco(kStop, kLayerSegnaletica, "");
+    altrui.SetXData({1001, 1000}, {cad::Value("ALTRA_APP"), cad::Value("dato")});
+    ScriviXDataSegnaletica(altrui, "NO");
+    ASSERT_EQ(altrui.GetXData("").values.at(0).toString(), "ALTRA_APP");
+    const Griglia attesa = {kTitoli[0], {kDare, "Fig.II 432C Art.144", "DARE PRECEDENZA", "3",
+                                         "pz.", "3"}};
+
+    AnuloCAD_COMPUTO w;
+    w.cmdCONTA_Click();
+    EXPECT_EQ(TestiGriglia(w.griglia()), attesa);
+    EXPECT_EQ(testo(w, "lbRisultato"),
+              QString::fromUtf8("Trovati n° 1 blocchi segnali stradali."));
+
+    // The window count reads the tag the same way.
+    input->selection(doc.ModelSpace().entities());
+    QuandoModale modale([](AnuloCAD_COMPUTO& m) { m.hide(); });
+    w.cmdSELfinestra_Click();
+    EXPECT_EQ(TestiGriglia(w.griglia()), attesa);
+    EXPECT_EQ(testo(w, "lbRisultato"),
+              QString::fromUtf8("Trovati n° 1 blocchi segnali stradali."));
 }
 
 TEST_F(Conteggio, SelezioneUtenteContaAncheGliAltriLayer) {

@@ -7,6 +7,7 @@
 
 #include "data/cls_qix_2013.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -79,43 +80,55 @@ TEST_F(Segnali, PalinaSimboloEDirettriceConfermati) {
     EXPECT_EQ(messaggi->shown().size(), 0u);
 }
 
-TEST_F(Segnali, NoRifaCambiaAbbandonaSoloLaPropriaPassata) {
-    // Left on the temporary layer by an earlier insertion that got no answer.
-    doc.Layers().Add(layer::NonUtilizzare);
-    cad::Entity vecchio = doc.ModelSpace().AddLine({0, 0, 0}, {1, 0, 0});
-    vecchio.Layer(layer::NonUtilizzare);
-
-    // "No" three times: each pass erased and asked again; then "Si".
-    for (int i = 0; i < 4; ++i)
-        puntiPalina();
-    {
-        Risposte r({"cmdNO", "cmdNO", "cmdNO", "cmdSI"});
-        InserisciSegnalePalina(segnale(kDivieto), archivio);
-        EXPECT_EQ(r.mostrate(), 4);
+TEST_F(Segnali, NoRifaCambiaAbbandonaSvuotandoILayerTemporanei) {
+    // Lines left on both temporary layers by an earlier insertion that got no
+    // answer: "No" and "Cambia segnale" erase them with the pass, "Si" keeps
+    // them with it, each on its signage layer.
+    struct Caso {
+        std::vector<std::string> risposte;
+        bool vecchiTenuti;
+        std::size_t pali;
+    };
+    const Caso casi[] = {
+        {{"cmdNO", "cmdNO", "cmdNO", "cmdSI"}, false, 1},
+        {{"cmdCAMBIA"}, false, 0},
+        {{"cmdSI"}, true, 1},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.risposte.size());
+        for (auto& e : doc.ModelSpace().entities())
+            e.Delete();
+        AzzeraRichiesteFinestraHost();
+        doc.Layers().Add(layer::NonUtilizzare);
+        doc.Layers().Add(layer::NonUtilizzareLeader);
+        cad::Entity vecchio = doc.ModelSpace().AddLine({0, 0, 0}, {1, 0, 0});
+        vecchio.Layer(layer::NonUtilizzare);
+        cad::Entity vecchioLeader = doc.ModelSpace().AddLine({0, 5, 0}, {1, 5, 0});
+        vecchioLeader.Layer(layer::NonUtilizzareLeader);
+        for (std::size_t i = 0; i < c.risposte.size(); ++i)
+            puntiPalina();
+        {
+            Risposte r(c.risposte);
+            InserisciSegnalePalina(segnale(kDivieto), archivio);
+            EXPECT_EQ(r.mostrate(), static_cast<int>(c.risposte.size()));
+        }
+        EXPECT_EQ(input->remaining(), 0u);
+        EXPECT_EQ(blocchi(kPalina).size(), c.pali);
+        EXPECT_EQ(blocchi(kDivieto).size(), c.pali);
+        EXPECT_EQ(suLayer(layer::NonUtilizzare).size(), 0u);
+        EXPECT_EQ(suLayer(layer::NonUtilizzareLeader).size(), 0u);
+        EXPECT_EQ(vecchio.isErased(), !c.vecchiTenuti);
+        EXPECT_EQ(vecchioLeader.isErased(), !c.vecchiTenuti);
+        if (c.vecchiTenuti) {
+            EXPECT_EQ(vecchio.Layer(), layer::Segnaletica);
+            EXPECT_EQ(vecchioLeader.Layer(), layer::Leader);
+        }
+        // The host window was disabled for each answer and enabled again
+        // before each repeated pass.
+        const auto& richieste = RichiesteFinestraHost();
+        EXPECT_EQ(std::count(richieste.begin(), richieste.end(), "Disabilita"),
+                  static_cast<long>(c.risposte.size()));
     }
-    EXPECT_EQ(blocchi(kPalina).size(), 1u);
-    EXPECT_EQ(blocchi(kDivieto).size(), 1u);
-    EXPECT_EQ(suLayer(layer::Leader).size(), 1u);
-    EXPECT_EQ(input->remaining(), 0u);
-    // The host window was enabled again before each repeated pass.
-    const auto& richieste = RichiesteFinestraHost();
-    EXPECT_EQ(std::count(richieste.begin(), richieste.end(), "Disabilita"), 4);
-    // "Si" confirms what lies on the temporary layer, the old line with it.
-    EXPECT_EQ(vecchio.Layer(), layer::Segnaletica);
-
-    // "Cambia segnale": what this insertion drew goes, the rest stays.
-    cad::Entity altro = doc.ModelSpace().AddLine({0, 5, 0}, {1, 5, 0});
-    altro.Layer(layer::NonUtilizzare);
-    puntiPalina();
-    {
-        Risposte r({"cmdCAMBIA"});
-        InserisciSegnalePalina(segnale(kDivieto), archivio);
-    }
-    EXPECT_EQ(Risposta(), kRispostaCambia);
-    EXPECT_EQ(blocchi(kPalina).size(), 1u);
-    EXPECT_EQ(suLayer(layer::NonUtilizzareLeader).size(), 0u);
-    EXPECT_FALSE(altro.isErased());
-    EXPECT_EQ(altro.Layer(), layer::NonUtilizzare);
 }
 
 TEST_F(Segnali, AttraversamentoPedonaleConDuePali) {
@@ -234,11 +247,16 @@ TEST_F(Segnali, SimboloDaSoloConfermatoRifattoECambiato) {
         if (t.find("*Simbolo segnale ") != std::string::npos) ++righe;
     EXPECT_EQ(righe, 2);
 
+    // "Cambia segnale" empties the temporary layer, an older entity on it too.
+    doc.Layers().Add(layer::NonUtilizzare);
+    cad::Entity vecchio = doc.ModelSpace().AddLine({0, 0, 0}, {1, 0, 0});
+    vecchio.Layer(layer::NonUtilizzare);
     input->point({7, 7, 0});
     {
         Risposte r({"cmdCAMBIA"});
         InserisciSimboloSegnale(segnale(kDivieto), archivio);
     }
     EXPECT_EQ(blocchi(kDivieto).size(), 1u);
+    EXPECT_TRUE(vecchio.isErased());
     EXPECT_TRUE(doc.Layers().contains(layer::NonUtilizzare));
 }

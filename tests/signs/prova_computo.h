@@ -71,8 +71,8 @@ protected:
     }
 
     // A block definition of this drawing (made once) inserted on `layer`;
-    // tagged with `tag` unless it is empty, after another application's data
-    // when `estraneo`.
+    // tagged with `tag` unless it is empty, with another application's data
+    // after the tag when `estraneo`.
     cad::BlockReference blocco(const std::string& nome, const std::string& layer,
                                const std::string& tag, bool estraneo = false) {
         cad::Block def = doc.Blocks().Add({0, 0, 0}, nome);
@@ -81,8 +81,8 @@ protected:
         cad::BlockReference b =
             doc.ModelSpace().InsertBlock({static_cast<double>(++inseriti), 0, 0}, nome, 1, 1, 1, 0);
         b.Layer(layer);
-        if (estraneo) b.SetXData({1001, 1000}, {cad::Value("ALTRA_APP"), cad::Value("dato")});
         if (!tag.empty()) anulo::ScriviXDataSegnaletica(b, tag == "QIX" ? "NO" : tag);
+        if (estraneo) b.SetXData({1001, 1000}, {cad::Value("ALTRA_APP"), cad::Value("dato")});
         return b;
     }
 
