@@ -2,6 +2,7 @@
 
 #include "data/apri_documenti.h"
 #include "data/schema_finestre.h"
+#include "data/numeri.h"
 #include "data/stato.h"
 #include "platform/cad/host_error.h"
 #include "platform/office/office_error.h"
@@ -36,6 +37,7 @@ constexpr const char* kModelloBeta = "Support\\AnuloCAD_VERIFICA_BETA.dot";
 constexpr const char* kPrefissoComputo = "Computo segnaletica_";
 constexpr const char* kPrefissoRelazione = "Relazione_ALLEGATO 3_";
 constexpr int kColonneRelazione = 4;
+constexpr std::size_t kColonnaQuantita = 3; // QUANTITA' in the count grid
 
 void errore(const office::OfficeError& e, const char* etichetta) {
     os::messageBox().show(std::to_string(e.number()) + etichetta + e.what(),
@@ -200,11 +202,21 @@ std::string EsportaExcel(const QTableWidget& gridBL, os::WindowHandle finestra) 
                 {2, 0, K::Text, "ORA ", {}},       {2, 1, K::Time, {}, t}};
             const auto g = TestiGriglia(gridBL);
             for (std::size_t r = 0; r < g.size(); ++r)
-                for (std::size_t c = 1; c + 1 < g[r].size(); ++c)
-                    foglio.cells.push_back(
-                        {static_cast<int>(r) + 4, static_cast<int>(c) - 1, K::Text, g[r][c], {}});
+                for (std::size_t c = 1; c + 1 < g[r].size(); ++c) {
+                    office::SheetCell cella{static_cast<int>(r) + 4, static_cast<int>(c) - 1,
+                                            K::Text, g[r][c], {}};
+                    // Quantities as numbers, so that the user can sum them; a
+                    // text that reads as none stays text.
+                    if (r > 0 && c == kColonnaQuantita)
+                        if (const auto n = LeggiNumero(g[r][c])) {
+                            cella.kind = K::Number;
+                            cella.number = *n;
+                        }
+                    foglio.cells.push_back(std::move(cella));
+                }
             foglio.boldRows = {0, 1, 2, 4};
             foglio.rowFill[0] = office::excelPaletteColour(20);
+            foglio.fitToPageWidth = true;
             office::writeXlsx(file, foglio);
         },
         finestra);

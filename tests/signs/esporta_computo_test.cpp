@@ -16,7 +16,9 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <set>
 
 using namespace anulo;
 using prova::Griglia;
@@ -116,35 +118,49 @@ TEST_F(Esportazioni, ExcelLettoDaOpenpyxl) {
 
     const Griglia x = leggiDocumento("xlsx", file);
     std::map<std::string, std::vector<std::string>> celle, larghezze, righe;
-    std::string fogli;
+    std::set<std::string> caratteri;
+    std::vector<std::string> pagina;
+    std::string fogli, normale;
     for (const auto& r : x) {
         if (r.size() >= 2 && r[0] == "SHEET") fogli = r[1];
-        if (r.size() >= 5 && r[0] == "CELL") celle[r[1]] = {r[2], r[3], r[4]};
+        if (r.size() >= 7 && r[0] == "CELL") {
+            celle[r[1]] = {r[2], r[3], r[4], r[5]};
+            caratteri.insert(r[6]);
+        }
         if (r.size() >= 3 && r[0] == "WIDTH") larghezze[r[1]] = {r[2]};
         if (r.size() >= 3 && r[0] == "ROWFMT") righe[r[1]] = {r[2], r.size() > 3 ? r[3] : ""};
+        if (r.size() >= 6 && r[0] == "PAGE") pagina.assign(r.begin() + 1, r.end());
+        if (r.size() >= 2 && r[0] == "FONT") normale = r[1];
     }
     EXPECT_EQ(fogli, "SEGNALETICA STRADALE");
+    // Quantities are numbers ("n": a user sums them), units and the rest texts.
     const std::map<std::string, std::vector<std::string>> attese = {
-        {"A1", {"NOME FILE ", "1", "FFCCFFFF"}},
-        {"B1", {"Rotatoria via Roma.dxf", "1", "FFCCFFFF"}},
-        {"A2", {"DATA ", "1", ""}},
-        {"B2", {"2014-03-14 00:00:00", "1", ""}},
-        {"A3", {"ORA ", "1", ""}},
-        {"B3", {"09:05:07", "1", ""}},
-        {"A5", {"RIFERIMENTO", "1", ""}},
-        {"B5", {"DESCRIZIONE", "1", ""}},
-        {"C5", {"QUANTITA'", "1", ""}},
-        {"D5", {"U.M.", "1", ""}},
-        {"A6", {"Fig.II 432C Art.144", "0", ""}},
-        {"B6", {"DARE PRECEDENZA", "0", ""}},
-        {"C6", {"2", "0", ""}},
-        {"D6", {"pz.", "0", ""}},
-        {"A7", {"01", "0", ""}},
-        {"B7", {kObliquo, "0", ""}},
-        {"C7", {"12,5", "0", ""}},
-        {"D7", {"mq", "0", ""}},
+        {"A1", {"NOME FILE ", "1", "FFCCFFFF", "s"}},
+        {"B1", {"Rotatoria via Roma.dxf", "1", "FFCCFFFF", "s"}},
+        {"A2", {"DATA ", "1", "", "s"}},
+        {"B2", {"2014-03-14 00:00:00", "1", "", "d"}},
+        {"A3", {"ORA ", "1", "", "s"}},
+        {"B3", {"09:05:07", "1", "", "d"}},
+        {"A5", {"RIFERIMENTO", "1", "", "s"}},
+        {"B5", {"DESCRIZIONE", "1", "", "s"}},
+        {"C5", {"QUANTITA'", "1", "", "s"}},
+        {"D5", {"U.M.", "1", "", "s"}},
+        {"A6", {"Fig.II 432C Art.144", "0", "", "s"}},
+        {"B6", {"DARE PRECEDENZA", "0", "", "s"}},
+        {"C6", {"2", "0", "", "n"}},
+        {"D6", {"pz.", "0", "", "s"}},
+        {"A7", {"01", "0", "", "s"}},
+        {"B7", {kObliquo, "0", "", "s"}},
+        {"C7", {"12.5", "0", "", "n"}},
+        {"D7", {"mq", "0", "", "s"}},
     };
     EXPECT_EQ(celle, attese);
+    // One font that Debian installs, the Normal style's too.
+    EXPECT_EQ(caratteri, std::set<std::string>{"DejaVu Sans"});
+    EXPECT_EQ(normale, "DejaVu Sans");
+    EXPECT_EQ(std::system("fc-list | grep -q 'DejaVuSans.ttf'"), 0) << "DejaVu Sans non installato";
+    // Printed portrait on A4, one page wide, as many pages down as needed.
+    EXPECT_EQ(pagina, (std::vector<std::string>{"portrait", "9", "1", "1", "0"}));
     // Whole rows 1, 2, 3 and 5 bold, only row 1 filled.
     const std::map<std::string, std::vector<std::string>> formatiRighe = {
         {"1", {"1", "FFCCFFFF"}}, {"2", {"1", ""}}, {"3", {"1", ""}},

@@ -32,37 +32,43 @@ double larghezza(const SheetCell& c) {
         return 10;
     case SheetCell::Kind::Time:
         return 8;
+    case SheetCell::Kind::Number:
+        return QString::number(c.number, 'g', 15).size();
     case SheetCell::Kind::Text:
         break;
     }
     return QString::fromStdString(c.text).size();
 }
 
-// One format per combination the sheet uses, made by the workbook.
+// One format per combination the sheet uses, made by the workbook, each in
+// the sheet's font.
 class Formati {
 public:
-    explicit Formati(lxw_workbook* wb) : wb_(wb) {}
+    Formati(lxw_workbook* wb, const Sheet& foglio) : wb_(wb), foglio_(foglio) {}
     lxw_format* per(bool grassetto, std::uint32_t riempimento, SheetCell::Kind tipo) {
         const auto chiave = std::make_tuple(grassetto, riempimento, static_cast<int>(tipo));
         auto it = fatti_.find(chiave);
         if (it != fatti_.end()) return it->second;
-        lxw_format* f = nullptr;
-        if (grassetto || riempimento || tipo != SheetCell::Kind::Text) {
-            f = workbook_add_format(wb_);
-            if (grassetto) format_set_bold(f);
-            if (riempimento) {
-                format_set_pattern(f, LXW_PATTERN_SOLID);
-                format_set_bg_color(f, riempimento);
-            }
-            if (tipo == SheetCell::Kind::Date) format_set_num_format(f, kFormatoData);
-            if (tipo == SheetCell::Kind::Time) format_set_num_format(f, kFormatoOra);
+        lxw_format* f = workbook_add_format(wb_);
+        carattere(f);
+        if (grassetto) format_set_bold(f);
+        if (riempimento) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, riempimento);
         }
+        if (tipo == SheetCell::Kind::Date) format_set_num_format(f, kFormatoData);
+        if (tipo == SheetCell::Kind::Time) format_set_num_format(f, kFormatoOra);
         fatti_.emplace(chiave, f);
         return f;
+    }
+    void carattere(lxw_format* f) const {
+        format_set_font_name(f, foglio_.fontName.c_str());
+        format_set_font_size(f, foglio_.fontSize);
     }
 
 private:
     lxw_workbook* wb_;
+    const Sheet& foglio_;
     std::map<std::tuple<bool, std::uint32_t, int>, lxw_format*> fatti_;
 };
 
@@ -117,7 +123,16 @@ void writeXlsx(const std::string& nativePath, const Sheet& sheet) {
         workbook_close(wb);
         throw OfficeError(kFileAccess, "Nome del foglio non valido: " + sheet.name);
     }
-    Formati formati(wb);
+    Formati formati(wb, sheet);
+    // The workbook's first format is its "Normal" style: empty cells and the
+    // column widths are measured in its font.
+    if (lxw_format* normale = STAILQ_FIRST(wb->formats)) formati.carattere(normale);
+    worksheet_set_paper(ws, 9); // A4
+    if (sheet.landscape)
+        worksheet_set_landscape(ws);
+    else
+        worksheet_set_portrait(ws);
+    if (sheet.fitToPageWidth) worksheet_fit_to_pages(ws, 1, 0);
     const auto riempimento = [&](int riga) -> std::uint32_t {
         auto it = sheet.rowFill.find(riga);
         return it == sheet.rowFill.end() ? 0 : it->second;
@@ -137,6 +152,8 @@ void writeXlsx(const std::string& nativePath, const Sheet& sheet) {
         const auto k = static_cast<lxw_col_t>(c.col);
         if (c.kind == SheetCell::Kind::Text) {
             worksheet_write_string(ws, r, k, c.text.c_str(), f);
+        } else if (c.kind == SheetCell::Kind::Number) {
+            worksheet_write_number(ws, r, k, c.number, f);
         } else {
             lxw_datetime d{};
             if (c.kind == SheetCell::Kind::Date) {
