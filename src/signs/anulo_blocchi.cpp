@@ -79,6 +79,8 @@ AnuloCADBLOCCHI::AnuloCADBLOCCHI(QWidget* proprietario) : FinestraArchivio(propr
     Frame1 = conNome(new QGroupBox("Libreria particolari costruttivi", this), "Frame1");
     Frame1->setGeometry(px(120), px(120), px(5895), px(3495));
     FileDWG = conNome(new QListWidget(Frame1), "FileDWG");
+    FileDWG->setTextElideMode(Qt::ElideNone);
+    FileDWG->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FileDWG->setGeometry(px(120), px(360), px(5595), px(2955));
 
     cornice = conNome(new QGroupBox("Anteprima", this), "AnuloCADVerificaBETA");
@@ -146,8 +148,12 @@ void AnuloCADBLOCCHI::Form_Load() {
         // The dispatcher, the only opener, has just attached to the host.
         file_ = FileLibreria(os::nativePath(stato().Ambiente.PercorsoApp + kCartellaParticolari));
         FileDWG->clear();
-        for (const auto& f : file_)
-            FileDWG->addItem(QString::fromStdString(f));
+        // A name wider than the list scrolls into view and shows whole in its tool tip.
+        for (const auto& f : file_) {
+            auto* voce = new QListWidgetItem(QString::fromStdString(f));
+            voce->setToolTip(voce->text());
+            FileDWG->addItem(voce);
+        }
         FileDWG->setCurrentRow(-1);
         // The first drawing is shown although no entry is selected.
         if (!file_.empty()) anteprimaPosizione(0);

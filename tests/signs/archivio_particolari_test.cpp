@@ -62,6 +62,24 @@ TEST_F(ArchivioParticolari, CaricamentoPrecedenteESuccessivo) {
     EXPECT_EQ(w.selezionato(), static_cast<int>(file.size()) - 1);
 }
 
+TEST_F(ArchivioParticolari, NomiPiuLunghiDellaListaLeggibiliPerIntero) {
+    const fs::path copia = copiaInstallazione();
+    const std::string lungo = "POZZETTO DI RACCOLTA DELLE ACQUE METEORICHE CON GRIGLIA IN GHISA "
+                              "SFERIOIDALE CLASSE D400 - pianta.dxf";
+    fs::copy_file(copia / "dwg" / "particolari" / "POZZETTO DI RACCOLTA ACQUE - pianta.dxf",
+                  copia / "dwg" / "particolari" / lungo);
+    AnuloCADBLOCCHI& w = apri();
+    w.show();
+    QApplication::processEvents();
+    auto& lista = figlio<QListWidget>(w, "FileDWG");
+    ASSERT_EQ(lista.findItems(QString::fromStdString(lungo), Qt::MatchExactly).size(), 1);
+    EXPECT_GT(QFontMetrics(lista.font()).horizontalAdvance(QString::fromStdString(lungo)),
+              lista.viewport()->width());
+    for (int i = 0; i < lista.count(); ++i)
+        EXPECT_TRUE(leggibileIntera(lista, *lista.item(i)));
+    prova::salvaFinestra(w, "AnuloCADBLOCCHI_nome_lungo");
+}
+
 TEST_F(ArchivioParticolari, InserimentoInScalaERifiuti) {
     AnuloCADBLOCCHI& w = apri();
     w.FileDWG_Click(1);

@@ -121,6 +121,33 @@ TEST_F(ArchivioSegnali, CaricamentoSchedeAnteprimaECodice) {
     prova::salvaFinestra(w, "frameOpzPEDONALE");
 }
 
+TEST_F(ArchivioSegnali, VociPiuLungheDellaListaLeggibiliPerIntero) {
+    // A sign whose name is far wider than the list: its article, at the end,
+    // must still be within reach, as for every entry of every tab.
+    const fs::path copia = copiaInstallazione();
+    const std::string lunga =
+        "DARE PRECEDENZA ALLA CIRCOLAZIONE PROVENIENTE DA SINISTRA NELLA ROTATORIA - Fig.II 36 "
+        "Art.106";
+    fs::copy_file(copia / "dwg" / "segnali" / "5DARE PRECEDENZA - Fig.II 36 Art.106.dxf",
+                  copia / "dwg" / "segnali" / ("5" + lunga + ".dxf"));
+    AnuloCADSEGNALI& w = apri();
+    w.show();
+    auto& lista = figlio<QListWidget>(w, "listDWG");
+    bool vista = false;
+    for (int t = 1; t <= 7; ++t) {
+        SCOPED_TRACE(t);
+        w.TabStrip1_Click(t);
+        QApplication::processEvents();
+        for (int i = 0; i < lista.count(); ++i) {
+            EXPECT_TRUE(leggibileIntera(lista, *lista.item(i)));
+            vista = vista || lista.item(i)->text().toStdString() == lunga;
+        }
+    }
+    EXPECT_TRUE(vista);
+    EXPECT_GT(QFontMetrics(lista.font()).horizontalAdvance(QString::fromStdString(lunga)),
+              lista.viewport()->width());
+}
+
 TEST_F(ArchivioSegnali, PrecedenteESuccessivoOltreLaFineENellaCategoriaVuota) {
     const fs::path copia = copiaInstallazione();
     for (const auto& f : fs::directory_iterator(copia / "dwg" / "segnali"))

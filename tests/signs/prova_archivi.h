@@ -14,7 +14,9 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +79,26 @@ protected:
         for (auto& b : blocchi())
             if (b.Name().find(parte) != std::string::npos) v.push_back(b);
         return v;
+    }
+
+    // Whether an entry of a library list can be read whole: its tool tip holds
+    // its text, and the list scrolls far enough to bring the text's end into view.
+    static testing::AssertionResult leggibileIntera(QListWidget& lista, QListWidgetItem& voce) {
+        if (voce.toolTip() != voce.text())
+            return testing::AssertionFailure() << "suggerimento \"" << voce.toolTip().toStdString()
+                                               << "\" per \"" << voce.text().toStdString() << "\"";
+        lista.scrollToItem(&voce);
+        QScrollBar* barra = lista.horizontalScrollBar();
+        barra->setValue(barra->maximum());
+        const int fine = lista.visualItemRect(&voce).left() +
+                         lista.fontMetrics().horizontalAdvance(voce.text());
+        const int larghezza = lista.viewport()->width();
+        barra->setValue(0);
+        if (fine > larghezza)
+            return testing::AssertionFailure()
+                   << voce.text().toStdString() << ": finisce a " << fine << " px, la lista ne mostra "
+                   << larghezza;
+        return testing::AssertionSuccess();
     }
 
     // Pixels of the picture that are not the background.
