@@ -273,12 +273,12 @@ void AnuloCAD_COMPUTO::cmdCONTA_Click() {
     InizializzaComputo();
     if (AgganciaAutoCAD() == Aggancio::Fallito)
         return; // reported; the drawing is not the active one
-    // The block references of the whole drawing read once and counted on the
+    // The block references of the whole drawing counted in one pass on the
     // signage layer: the same blocks a filtered selection of the whole drawing
     // would give, without a set as large as the drawing.
     Computo c;
     try {
-        c = ContaBlocchi(BlocchiDelDisegno(stato().SessioneCAD.AcadDoc),
+        c = ContaDisegno(stato().SessioneCAD.AcadDoc,
                          RegoleDaTitolo(stato().SessioneCAD.TitoloAutoCAD, true),
                          kLayerSegnaletica);
     } catch (const cad::ErroreHost&) {

@@ -38,8 +38,6 @@ struct BloccoLetto {
 // its extended data is the sign tag's; empty for any other entity.
 std::optional<BloccoLetto> LeggiBlocco(const cad::EntityRecord& r);
 
-// Every block reference of the drawing's model space, in drawing order.
-std::vector<BloccoLetto> BlocchiDelDisegno(const cad::Document& doc);
 
 // Which name makes the parts of a row and column 0, by the host's window title:
 // releases 2004 to 2006 know no effective name; the whole-drawing count on
@@ -77,8 +75,20 @@ std::string RiferimentoBlocco(std::string_view nome);
 // The count of the tagged blocks on `soloLayer` (letter case ignored, as the
 // host's selection filter compares; empty: every layer); the others are passed
 // over. An oblique pedestrian crossing's row is its whole name with reference "01".
+// Each layer is compared with `soloLayer` once, each name split into its parts
+// once; the areas are summed in whole hundredths.
 Computo ContaBlocchi(const std::vector<BloccoLetto>& blocchi, RegoleNome regole,
                      std::string_view soloLayer = {});
+// The same over the block references of the drawing's model space, read in
+// one pass: what it holds besides the rows grows with the distinct layers and
+// names, not with the drawing.
+Computo ContaDisegno(const cad::Document& doc, RegoleNome regole,
+                     std::string_view soloLayer = {});
+
+// An area rounded to hundredths as ArrotondaPari(valore, 2) rounds it (a half
+// to the even neighbour, as the value is written), in whole hundredths,
+// without writing the number out.
+std::int64_t CentesimiPari(double valore);
 
 // The grid's texts, row 0 the six titles, in the locale's number notation.
 inline constexpr int kColonneGriglia = 6;

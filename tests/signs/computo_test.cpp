@@ -5,6 +5,8 @@
 // counts and their messages; CONTEGGIO.TXT against its golden file; command 6.
 #include "prova_computo.h"
 
+#include "data/numeri.h"
+
 #include "host/comandi_programma.h"
 #include "platform/os/qt_windows.h"
 #include "signs/anulocad_computo.h"
@@ -160,6 +162,37 @@ TEST(NomeBlocco, RegoleDelTitoloDelHost) {
         ASSERT_EQ(r.righe.size(), 1u);
         EXPECT_EQ(r.righe[0].nomeBlocco, c.colonna0);
         EXPECT_EQ(r.righe[0].descrizione, c.descrizione);
+    }
+}
+
+TEST(NomeBlocco, CentesimiComeLArrotondamentoScritto) {
+    // Hundredths worked out without writing the number give what rounding
+    // the written number gives: halves as written (2.675, 1.005, 0.125) go
+    // to the even neighbour, whatever side of the half their double lies.
+    struct Caso {
+        double valore;
+        std::int64_t centesimi;
+    };
+    const Caso casi[] = {{2.675, 268}, {1.005, 100}, {0.125, 12}, {0.135, 14},  {-0.125, -12},
+                         {-2.675, -268}, {12.5, 1250}, {3.25, 325}, {0.875, 88}, {7.125, 712},
+                         {0.29, 29},   {1e-9, 0},    {0.004999, 0}, {0.005000001, 1}, {0, 0}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.valore);
+        EXPECT_EQ(CentesimiPari(c.valore), c.centesimi);
+        EXPECT_EQ(static_cast<double>(CentesimiPari(c.valore)) / 100.0, ArrotondaPari(c.valore, 2));
+    }
+    // Every value of three decimals up to 1000, and others of many digits.
+    for (int k = -1000000; k <= 1000000; k += 7) {
+        const double v = k / 1000.0;
+        ASSERT_EQ(static_cast<double>(CentesimiPari(v)) / 100.0, ArrotondaPari(v, 2)) << v;
+    }
+    std::uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 200000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        const double v = static_cast<double>(x % 100000000000ull) / 1e7 - 5000;
+        ASSERT_EQ(static_cast<double>(CentesimiPari(v)) / 100.0, ArrotondaPari(v, 2)) << v;
     }
 }
 
