@@ -1,7 +1,8 @@
-// Reader of ASCII DXF, R12 to R2018. Entities the database knows become its
-// records when every tag has a place in them; anything else is kept with its tags
-// (a LINE with a thickness, an ARC seen from below, an LWPOLYLINE, a dimension of
-// a kind the host has no class for...), so nothing is lost when it is saved again.
+// Reader of DXF, R12 to R2018, ASCII or binary (turned into the ASCII form first).
+// Entities the database knows become its records when every tag has a place in
+// them; anything else is kept with its tags (a LINE with a thickness, an ARC seen
+// from below, an LWPOLYLINE, a dimension of a kind the host has no class for...),
+// so nothing is lost when it is saved again.
 #include "platform/cad/dxf.h"
 #include "platform/cad/dxf_fields.h"
 #include "platform/cad/dxf_hatch_patterns.h"
@@ -89,6 +90,12 @@ public:
         : d_(d), in_(text, name) {
         sniff(text);
     }
+    // A binary file, already turned into the ASCII form.
+    Lettore(DocumentState& d, std::string_view text, const std::string& name,
+            std::vector<std::size_t> offsets)
+        : d_(d), in_(text, name, std::move(offsets)) {
+        if (text.empty()) in_.fail(1, "il file è vuoto");
+    }
 
     void run() {
         Tag t;
@@ -127,8 +134,6 @@ private:
     void sniff(std::string_view text) {
         std::string_view s = text;
         if (s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
-        if (s.substr(0, 18) == "AutoCAD Binary DXF")
-            in_.fail(1, "DXF binario: il CAD integrato legge solo DXF in formato testo (ASCII)");
         if (s.size() >= 6 && s.substr(0, 4) == "AC10" &&
             std::isdigit(static_cast<unsigned char>(s[4])) &&
             std::isdigit(static_cast<unsigned char>(s[5])))
@@ -1268,6 +1273,12 @@ private:
 } // namespace
 
 void readInto(DocumentState& d, std::string_view text, const std::string& name) {
+    if (isBinaryDxf(text)) {
+        std::vector<std::size_t> offsets;
+        const std::string ascii = binaryToText(text, name, offsets);
+        Lettore(d, ascii, name, std::move(offsets)).run();
+        return;
+    }
     Lettore(d, text, name).run();
 }
 
