@@ -749,13 +749,16 @@ private:
         pending_.push_back({target, std::move(r)});
     }
 
-    // A following record keeps its handle; its owner is the record it follows.
+    // A following record keeps its handle and its application groups (the link to
+    // its extension dictionary, its reactors); its owner is the record it follows.
     void appendFollowing(std::vector<RawTag>& out, const std::vector<Tag>& rec) {
         const std::string type(trimmed(rec.front().value));
         out.push_back({0, type});
         std::vector<Tag> body(rec.begin() + 1, rec.end());
         Testa h = head(body);
         if (h.handle) out.push_back({5, fmt::format("{:X}", h.handle)});
+        out.insert(out.end(), std::make_move_iterator(h.groups.begin()),
+                   std::make_move_iterator(h.groups.end()));
         bool markers = false;
         for (std::size_t i = h.body; i < body.size(); ++i)
             markers = markers || (body[i].code == 100 && trimmed(body[i].value) != "AcDbEntity");

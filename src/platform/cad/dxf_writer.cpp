@@ -202,6 +202,8 @@ private:
 
         planReferences();
         planDimensionBlocks();
+        liveObjects();
+        planLayouts();
         if (generateObjects_) {
             for (auto* h : {&root_, &groups_, &layouts_, &mlines_, &plotSettings_, &plotStyles_,
                             &placeholder_, &layoutModel_, &layoutPaper_, &mlineStandard_})
@@ -228,7 +230,6 @@ private:
             appH_.push_back(kept_ ? keep(kept_->applicationHandle(a)) : 0);
         for (auto& h : appH_)
             h = keepOrFresh(h);
-        liveObjects();
     }
 
     int variableInt(const char* name, int def) const {
@@ -396,17 +397,103 @@ private:
                 used_.erase(keptEntryHandle_[&objs[i]]);
             }
         }
+        dropOrphans();
+    }
+    void drop(std::size_t i) {
+        live_[i] = false;
+        used_.erase(keptEntryHandle_[&kept_->objects[i]]);
+    }
+    void dropOrphans() {
+        const auto& objs = kept_->objects;
         for (bool changed = true; changed;) {
             changed = false;
             for (std::size_t i = 0; i < objs.size(); ++i) {
-                if (!live_[i] || i == 0) continue;
+                if (!live_[i] || (i == 0 && !keptBeside_)) continue;
                 if (objs[i].owner != 0 && !exists(objs[i].owner)) {
-                    live_[i] = false;
-                    used_.erase(keptEntryHandle_[&objs[i]]);
+                    drop(i);
                     changed = true;
                 }
             }
         }
+    }
+
+    // The entry `name` of a dictionary that was read: the handle it names, or 0.
+    static std::uint64_t entryOf(const DxfKeptRecord& d, const std::string& name) {
+        for (std::size_t i = 0; i + 1 < d.tags.size(); ++i) {
+            std::uint64_t h = 0;
+            if (d.tags[i].code == 3 && equalsNoCase(d.tags[i].value, name) &&
+                (d.tags[i + 1].code == 350 || d.tags[i + 1].code == 360) &&
+                parseHandle(d.tags[i + 1].value, h))
+                return h;
+        }
+        return 0;
+    }
+    // The block record a layout that was read belongs to.
+    static std::uint64_t layoutRecord(const DxfKeptRecord& o) {
+        std::uint64_t h = 0;
+        bool layout = false;
+        for (const auto& t : o.tags) {
+            if (t.code == 100) layout = t.value == "AcDbLayout";
+            if (layout && t.code == 330) parseHandle(t.value, h);
+        }
+        return h;
+    }
+
+    // The file's objects are written back when they hold together: a root
+    // dictionary, and layouts of block records that are written. Otherwise (an
+    // export whose objects name owners that are not in the file) the layouts, or
+    // the whole standard set, are made afresh, and what still belongs to an
+    // entity is written beside them.
+    void planLayouts() {
+        if (generateObjects_) return;
+        const auto& objs = kept_->objects;
+        std::unordered_map<std::uint64_t, std::size_t> index;
+        for (std::size_t i = 0; i < objs.size(); ++i)
+            if (live_[i] && objs[i].handle) index.emplace(objs[i].handle, i);
+        for (std::size_t i = 0; i < objs.size() && !root_; ++i)
+            if (live_[i] && objs[i].owner == 0 && objs[i].type == "DICTIONARY") {
+                rootIndex_ = i;
+                root_ = keptEntryHandle_[&objs[i]];
+            }
+        if (!root_) {
+            generateObjects_ = true;
+            keptBeside_ = true;
+            for (std::size_t i = 0; i < objs.size(); ++i)
+                if (live_[i] && objs[i].owner == 0) drop(i);
+            dropOrphans();
+            return;
+        }
+        const auto dict = index.find(entryOf(objs[rootIndex_], "ACAD_LAYOUT"));
+        bool sound = dict != index.end() && objs[dict->second].type == "DICTIONARY";
+        if (sound) {
+            std::unordered_set<std::uint64_t> records;
+            for (const auto& b : d_.blocks)
+                records.insert(recordH_[b.get()]);
+            bool model = false;
+            const auto& tags = objs[dict->second].tags;
+            for (std::size_t i = 0; i + 1 < tags.size() && sound; ++i) {
+                std::uint64_t h = 0;
+                if (tags[i].code != 3 || tags[i + 1].code != 350 ||
+                    !parseHandle(tags[i + 1].value, h))
+                    continue;
+                auto it = index.find(h);
+                const std::uint64_t rec = it != index.end() && objs[it->second].type == "LAYOUT"
+                                              ? layoutRecord(objs[it->second])
+                                              : 0;
+                sound = rec && records.count(rec);
+                model = model || rec == recordH_[&d_.modelSpace()];
+            }
+            sound = sound && model;
+        }
+        if (sound) return;
+        rebuildLayouts_ = true;
+        if (dict != index.end()) drop(dict->second);
+        for (std::size_t i = 0; i < objs.size(); ++i)
+            if (live_[i] && objs[i].type == "LAYOUT") drop(i);
+        dropOrphans();
+        layouts_ = fresh();
+        layoutModel_ = fresh();
+        layoutPaper_ = fresh();
     }
 
     // Generous: pages reserved and never written cost nothing, a regrowth copies everything.
@@ -427,8 +514,10 @@ private:
     }
     void endsec() { w_.raw(0, "ENDSEC"); }
 
-    // Application groups without the references to records that are gone.
-    void groups(TagWriter& w, std::span<const RawTag> g) {
+    // Application groups without the references to records that are gone. The
+    // extension dictionaries linked are noted with the handle `self` is written with,
+    // which is then their owner.
+    void groups(TagWriter& w, std::span<const RawTag> g, std::uint64_t self = 0) {
         std::size_t i = 0;
         while (i < g.size()) {
             std::size_t j = i + 1;
@@ -441,7 +530,10 @@ private:
                 if (kindOfCode(t.code) == Kind::Handle && parseHandle(t.value, h)) {
                     if (!exists(h)) continue;
                     // A copied entity does not share its original's dictionary.
-                    if (g[i].value == "{ACAD_XDICTIONARY" && !xdicts_.insert(h).second) continue;
+                    if (g[i].value == "{ACAD_XDICTIONARY") {
+                        if (!xdicts_.insert(h).second) continue;
+                        if (self) xdictOwner_[h] = self;
+                    }
                 }
                 inner.push_back(&t);
             }
@@ -610,7 +702,7 @@ private:
                     w_.tag(t);
                 }
             }
-        if (generateObjects_) {
+        if (generateObjects_ || rebuildLayouts_) {
             struct C {
                 const char *dxf, *cpp;
             };
@@ -899,8 +991,8 @@ private:
         Parti p = dividi(tags);
         entryStart("BLOCK_RECORD", h, p.gruppi, "BLOCK_RECORD", "AcDbBlockTableRecord");
         w_.text(2, name);
-        const bool layout =
-            generateObjects_ && b && (b->modelSpace || equalsNoCase(b->name, "*Paper_Space"));
+        const bool layout = (generateObjects_ || rebuildLayouts_) && b &&
+                            (b->modelSpace || equalsNoCase(b->name, "*Paper_Space"));
         if (layout) w_.handle(340, b->modelSpace ? layoutModel_ : layoutPaper_);
         const int own = layout ? 340 : -1;
         if (std::all_of(p.resto.begin(), p.resto.end(),
@@ -990,7 +1082,7 @@ private:
         w_.raw(0,
                foreign ? std::string_view(foreign->dxfName) : std::string_view(dxfNameOf(r.type)));
         w_.handle(5, r.handle);
-        groups(w_, kept.gruppi);
+        groups(w_, kept.gruppi, r.handle);
         w_.handle(330, owner);
         w_.raw(100, "AcDbEntity");
         if (paper) w_.integer(67, 1);
@@ -1037,7 +1129,8 @@ private:
         following(foreign ? own.seguito : kept.seguito, r.handle);
     }
 
-    // Vertices, attributes and the closing SEQEND, owned by the record.
+    // Vertices, attributes and the closing SEQEND, owned by the record, each with
+    // its application groups between its handle and its owner.
     void following(std::span<const RawTag> tags, std::uint64_t owner) {
         for (std::size_t i = 0; i < tags.size(); ++i) {
             const RawTag& t = tags[i];
@@ -1051,7 +1144,16 @@ private:
                 parseHandle(tags[i + 1].value, h);
                 ++i;
             }
-            w_.handle(5, h && following_.erase(h) ? h : fresh());
+            const std::uint64_t written = h && following_.erase(h) ? h : fresh();
+            w_.handle(5, written);
+            std::size_t end = i + 1;
+            while (end < tags.size() && groupStart(tags[end])) {
+                while (end < tags.size() && !groupEnd(tags[end]))
+                    ++end;
+                if (end < tags.size()) ++end;
+            }
+            groups(w_, tags.subspan(i + 1, end - (i + 1)), written);
+            i = end - 1;
             w_.handle(330, owner);
         }
     }
@@ -1145,19 +1247,43 @@ private:
 
     void objects() {
         section("OBJECTS");
-        if (generateObjects_)
+        if (generateObjects_) {
             standardObjects();
-        else
+            if (keptBeside_)
+                for (std::size_t i = 0; i < kept_->objects.size(); ++i)
+                    if (live_[i]) keptObject(kept_->objects[i]);
+        } else {
+            // The root first, as readers expect.
+            keptObject(kept_->objects[rootIndex_]);
+            if (rebuildLayouts_) {
+                dictionary(layouts_, root_, {{"Layout1", layoutPaper_}, {"Model", layoutModel_}});
+                layouts();
+            }
             for (std::size_t i = 0; i < kept_->objects.size(); ++i)
-                if (live_[i]) keptObject(kept_->objects[i]);
+                if (live_[i] && i != rootIndex_) keptObject(kept_->objects[i]);
+        }
         endsec();
     }
 
     void keptObject(const DxfKeptRecord& o) {
         w_.raw(0, o.type);
         w_.handle(5, keptEntryHandle_[&o]);
-        groups(w_, o.groups);
-        w_.handle(330, o.owner);
+        // An extension dictionary belongs to the record that links to it, under the
+        // handle that record was written with.
+        std::uint64_t owner = o.owner;
+        if (auto it = xdictOwner_.find(o.handle); it != xdictOwner_.end()) owner = it->second;
+        if (owner != o.owner) {
+            std::vector<RawTag> g = o.groups;
+            for (auto& t : g) {
+                std::uint64_t h = 0;
+                if (t.code == 330 && parseHandle(t.value, h) && h == o.owner)
+                    t.value = fmt::format("{:X}", owner);
+            }
+            groups(w_, g);
+        } else {
+            groups(w_, o.groups);
+        }
+        w_.handle(330, owner);
         const bool dictionary = o.type == "DICTIONARY" || o.type == "ACDBDICTIONARYWDFLT";
         for (std::size_t i = 0; i < o.tags.size(); ++i) {
             const RawTag& t = o.tags[i];
@@ -1172,6 +1298,10 @@ private:
             if (o.type == "GROUP" && t.code == 340 && parseHandle(t.value, h) && !exists(h))
                 continue;
             w_.tag(t);
+        }
+        if (rebuildLayouts_ && &o == &kept_->objects[rootIndex_]) {
+            w_.raw(3, "ACAD_LAYOUT");
+            w_.handle(350, layouts_);
         }
     }
 
@@ -1215,9 +1345,7 @@ private:
         w_.raw(100, "AcDbDictionaryWithDefault");
         w_.handle(340, placeholder_);
         dictionaryHead("ACDBPLACEHOLDER", placeholder_, plotStyles_);
-        layout(layoutModel_, "Model", 0, recordH_[&d_.modelSpace()]);
-        auto ps = d_.findBlock("*Paper_Space");
-        layout(layoutPaper_, "Layout1", 1, ps ? recordH_[ps.get()] : 0);
+        layouts();
         dictionaryHead("MLINESTYLE", mlineStandard_, mlines_);
         w_.raw(100, "AcDbMlineStyle");
         w_.raw(2, "Standard");
@@ -1232,6 +1360,12 @@ private:
             w_.integer(62, 256);
             w_.raw(6, "BYLAYER");
         }
+    }
+
+    void layouts() {
+        layout(layoutModel_, "Model", 0, recordH_[&d_.modelSpace()]);
+        auto ps = d_.findBlock("*Paper_Space");
+        layout(layoutPaper_, "Layout1", 1, ps ? recordH_[ps.get()] : 0);
     }
 
     void layout(std::uint64_t h, const char* name, int tab, std::uint64_t record) {
@@ -1295,6 +1429,7 @@ private:
     bool extentsDone_ = false, anyExtents_ = false;
     Box extents_;
     std::unordered_set<std::uint64_t> xdicts_;
+    std::unordered_map<std::uint64_t, std::uint64_t> xdictOwner_; // dictionary -> its record
     std::unordered_set<std::uint64_t> following_;
 
     std::vector<Linetype> linetypes_;
@@ -1311,6 +1446,9 @@ private:
                   plotStyles_ = 0, placeholder_ = 0, layoutModel_ = 0, layoutPaper_ = 0,
                   mlineStandard_ = 0;
     std::uint64_t vportActive_ = 0;
+    std::size_t rootIndex_ = 0;   // of the file's root dictionary among its objects
+    bool rebuildLayouts_ = false; // the file's layouts are replaced by ours
+    bool keptBeside_ = false;     // no root in the file: ours, with its objects beside
 
     static constexpr const char* kTables[] = {"VPORT", "LTYPE", "LAYER",    "STYLE",       "VIEW",
                                               "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};

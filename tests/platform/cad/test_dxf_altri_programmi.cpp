@@ -85,3 +85,73 @@ TEST(DxfAltriProgrammi, DxfBinarioTroncatoRifiutatoColByte) {
         EXPECT_EQ(describe(d.doc), prima);
     }
 }
+
+TEST(DxfAltriProgrammi, SeguitiConservanoIGruppiDiApplicazione) {
+    // An attribute, a vertex and a SEQEND with extension dictionaries: their links
+    // come back with them, so the dictionaries' owners exist. Once as written, once
+    // with the handle of the vertex that has a dictionary taken by its polyline as
+    // well: the vertex is renumbered, and its dictionary's owner with it.
+    const std::string originale = fixture("seguiti_con_dizionari.dxf");
+    const std::string letto = slurp(originale);
+    std::string doppio = letto;
+    const std::string polilinea = "POLYLINE\n  5\n38\n";
+    ASSERT_NE(doppio.find(polilinea), std::string::npos);
+    doppio.replace(doppio.find(polilinea), polilinea.size(), "POLYLINE\n  5\n3B\n");
+    for (const auto& [nome, testo] : {std::pair{"seguiti", letto}, {"seguiti_doppi", doppio}}) {
+        SCOPED_TRACE(nome);
+        const fs::path file = artifacts() / fmt::format("{}.dxf", nome);
+        spit(file, testo);
+        Disegno d;
+        Document doc = dxf::open(d.app, file.string());
+        const std::string salvato = (artifacts() / fmt::format("{}_salvato.dxf", nome)).string();
+        dxf::write(doc, salvato);
+        expectCleanAudit(ezdxf({"audit", salvato}), salvato);
+        const Esito c = ezdxf({"compare", originale, salvato});
+        ASSERT_EQ(c.status, 0) << c.all();
+        const auto riepilogo = c.of("compared");
+        ASSERT_EQ(riepilogo.size(), 1u) << c.all();
+        EXPECT_EQ(riepilogo[0][2], "0") << c.all();
+        const Esito p = ezdxf({"owners", salvato});
+        ASSERT_EQ(p.status, 0) << p.all();
+        EXPECT_TRUE(p.of("orphan").empty() && p.of("unlinked").empty() && p.of("dangling").empty())
+            << p.all();
+        // Read again and saved again: the same file.
+        Disegno di;
+        Document riletto = dxf::open(di.app, salvato);
+        EXPECT_EQ(dxf::writeText(riletto), slurp(salvato));
+    }
+}
+
+TEST(DxfAltriProgrammi, OggettiConProprietariInesistentiSalvatiInUnFileCheOgniLettoreApre) {
+    // An R12 export whose objects name a layout dictionary owned by nothing and
+    // layouts of block records the file does not have; and the same with a root
+    // dictionary that names an owner too.
+    const std::string orfani = slurp(fixtures() / "proprietari_orfani.dxf");
+    std::string senzaRadice = orfani;
+    const std::string radice = "  5\nC0\n330\n0\n";
+    ASSERT_NE(senzaRadice.find(radice), std::string::npos);
+    senzaRadice.replace(senzaRadice.find(radice), radice.size(), "  5\nC0\n330\nEE\n");
+    for (const auto& [nome, testo] : {std::pair{"orfani", orfani}, {"senza radice", senzaRadice}}) {
+        SCOPED_TRACE(nome);
+        const fs::path file = artifacts() / fmt::format("{}.dxf", nome);
+        spit(file, testo);
+        Disegno d;
+        Document doc = dxf::open(d.app, file.string());
+        doc.ModelSpace().AddCircle({1, 1, 0}, 2);
+        const std::string salvato = (artifacts() / fmt::format("{}_salvato.dxf", nome)).string();
+        dxf::write(doc, salvato);
+        const Esito e = ezdxf({"audit", salvato});
+        expectCleanAudit(e, salvato);
+        EXPECT_EQ(e.of("entity").size(), 3u) << e.all();
+        // What a reader that rebuilds nothing finds: every owner there, the layouts
+        // of the two spaces, each named back by its block record.
+        const Esito p = ezdxf({"owners", salvato});
+        ASSERT_EQ(p.status, 0) << p.all();
+        EXPECT_EQ(p.all(), "layout | Layout1 | *Paper_Space | 1 | \n"
+                           "layout | Model | *Model_Space | 1 | \n");
+        // Read again and saved again: the same file.
+        Disegno di;
+        Document riletto = dxf::open(di.app, salvato);
+        EXPECT_EQ(dxf::writeText(riletto), slurp(salvato));
+    }
+}
