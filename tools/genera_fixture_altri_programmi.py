@@ -163,7 +163,7 @@ def danneggiato():
     righe[valore_dopo(5, "LINE", i)] = uno.dxf.handle
     righe[valore_dopo(5, "CIRCLE", righe.index("ENTITIES"))] = ""
     # The block record and the block of SENZANOME lose their names.
-    for k, r in enumerate(righe):
+    for k, r in enumerate(righe[:righe.index("ENTITIES")]):
         if r == "SENZANOME" and righe[k - 1].strip() in ("2", "3"):
             righe[k] = ""
     t = "\n".join(righe)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <numbers>
+#include <set>
 
 using namespace cad;
 using namespace dxftest;
@@ -154,4 +155,65 @@ TEST(DxfAltriProgrammi, OggettiConProprietariInesistentiSalvatiInUnFileCheOgniLe
         Document riletto = dxf::open(di.app, salvato);
         EXPECT_EQ(dxf::writeText(riletto), slurp(salvato));
     }
+}
+
+namespace {
+
+// Line of the group code whose value line is `valore`, the first after `da`.
+std::size_t rigaDelCodice(const std::string& testo, const std::string& valore, std::size_t da = 0) {
+    const std::size_t at = testo.find("\n" + valore + "\n", da);
+    EXPECT_NE(at, std::string::npos) << valore;
+    return static_cast<std::size_t>(std::count(testo.begin(), testo.begin() + at, '\n')) + 1;
+}
+
+} // namespace
+
+TEST(DxfAltriProgrammi, DanniCheUnCadRiparaSonoRiparatiEDetti) {
+    // Empty and repeated handles, a block record and a block without a name, a
+    // HEADER section after the entities, header variables outside HEADER.
+    const std::string file = fixture("danneggiato.dxf");
+    const std::string testo = slurp(file);
+    Disegno d;
+    Document doc = dxf::open(d.app, file);
+    EXPECT_TRUE(doc.isModified());
+
+    const std::size_t entita = testo.find("ENTITIES");
+    const auto& righe = doc.commandLine();
+    const std::string doppio = doc.ModelSpace().Item(0).Handle();
+    const std::vector<std::string> attese = {
+        fmt::format("Disegno riparato: handle vuoti o ripetuti sostituiti da handle nuovi: {} "
+                    "(riga {}), vuoto (riga {})\n",
+                    doppio,
+                    rigaDelCodice(testo, doppio, testo.find("\n" + doppio + "\n", entita) + 1),
+                    rigaDelCodice(testo, "", testo.find("CIRCLE", entita))),
+        "Disegno riparato: blocchi senza nome rinominati: BLOCCO_RIPARATO_1 (riga ",
+        fmt::format("Disegno riparato: sezioni fuori posto ignorate: HEADER (riga {})\n",
+                    rigaDelCodice(testo, "SECTION", entita)),
+        fmt::format("Disegno riparato: variabili fuori dalla sezione HEADER ignorate: $USERI3 "
+                    "(riga {}), $USERI1 (riga {})\n",
+                    rigaDelCodice(testo, "$USERI3", testo.find("ENDSEC")),
+                    rigaDelCodice(testo, "$USERI1", entita)),
+    };
+    ASSERT_EQ(righe.size(), attese.size());
+    for (std::size_t i = 0; i < attese.size(); ++i)
+        EXPECT_EQ(righe[i].substr(0, attese[i].size()), attese[i]);
+
+    // Variables out of place, and the misplaced header, change nothing.
+    for (const char* v : {"USERI1", "USERI2", "USERI3"})
+        EXPECT_EQ(doc.GetVariable(v), Value(std::int16_t{0})) << v;
+    // Every entity there, each with a handle of its own.
+    std::set<std::uint64_t> handle;
+    for (const Entity& e : doc.ModelSpace().entities())
+        handle.insert(e.record().handle);
+    EXPECT_EQ(handle.size(), 4u);
+    EXPECT_EQ(doc.Blocks().Item("BLOCCO_RIPARATO_1").Count(), 1);
+
+    // Saved, a file that reads without a repair.
+    const std::string salvato = (artifacts() / "danneggiato_salvato.dxf").string();
+    dxf::write(doc, salvato);
+    expectCleanAudit(ezdxf({"audit", salvato}), salvato);
+    Disegno di;
+    Document riletto = dxf::open(di.app, salvato);
+    EXPECT_FALSE(riletto.isModified());
+    EXPECT_TRUE(riletto.commandLine().empty());
 }
