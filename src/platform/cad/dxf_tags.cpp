@@ -753,7 +753,21 @@ const CodeLines kCodeLines;
 
 } // namespace
 
+void TagWriter::streamTo(std::function<void(std::string_view)> sink, std::size_t chunk) {
+    sink_ = std::move(sink);
+    chunk_ = chunk;
+    out_.reserve(chunk + 64 * 1024);
+}
+
+void TagWriter::flush() {
+    if (!sink_ || out_.empty()) return;
+    sink_(out_);
+    out_.clear();
+}
+
 void TagWriter::code(int c) {
+    // Each tag starts here: a full buffer goes on before the next one is added.
+    if (sink_ && out_.size() >= chunk_) flush();
     if (c >= 0 && c < 1072) {
         out_.append(kCodeLines.text[c], kCodeLines.size[c]);
         return;

@@ -7,6 +7,7 @@
 #include "platform/cad/entity.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,10 +77,14 @@ private:
     std::vector<std::size_t> offsets_;
 };
 
-// The DXF text of one drawing, built in memory.
+// The DXF text of one drawing, built in memory, or handed on in pieces as it is
+// produced when a sink is given.
 class TagWriter {
 public:
     explicit TagWriter(std::size_t reserve = 0) { out_.reserve(reserve); }
+    // From now on, once `chunk` bytes are held they go to `sink`.
+    void streamTo(std::function<void(std::string_view)> sink, std::size_t chunk);
+    void flush(); // what is held goes to the sink
     void code(int c);
     void text(int c, std::string_view utf8); // encoded for ANSI_1252
     void raw(int c, std::string_view value); // already DXF text
@@ -93,6 +98,8 @@ public:
 
 private:
     std::string out_;
+    std::function<void(std::string_view)> sink_;
+    std::size_t chunk_ = 0;
 };
 
 // Shortest text that reads back as the same double ("0.5", "12.0", "1e-07").

@@ -1,6 +1,7 @@
 // Writer of R2000 (AC1015) ASCII DXF. Every handle is planned before anything is
-// written, so owners and references can point forward; the header, which carries
-// the handle seed, is written last and put in front.
+// written, so owners and references can point forward and the header, which
+// carries the handle seed, can go first; a save then hands the text to the file
+// as it is produced instead of building it whole.
 #include "platform/cad/dxf.h"
 #include "platform/cad/dxf_dimension.h"
 #include "platform/cad/dxf_fields.h"
@@ -18,6 +19,7 @@
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
+#include <functional>
 #include <numbers>
 #include <unordered_map>
 #include <unordered_set>
@@ -103,18 +105,30 @@ public:
 
     void run(std::string& header, std::string& body) {
         plan();
+        header = headerSection();
         w_.str().reserve(estimateSize());
+        sections();
+        body = std::move(w_.str());
+    }
+    // Handed to `sink` in pieces of about a megabyte, header first.
+    void run(const std::function<void(std::string_view)>& sink) {
+        plan();
+        sink(headerSection());
+        w_.streamTo(sink, std::size_t{1} << 20);
+        sections();
+        w_.flush();
+    }
+
+private:
+    void sections() {
         classes();
         tables();
         blocks();
         entities();
         objects();
         w_.raw(0, "EOF");
-        body = std::move(w_.str());
-        header = headerSection();
     }
 
-private:
     // ---- handles ------------------------------------------------------------------
 
     bool isEntity(std::uint64_t h) const {
@@ -230,6 +244,36 @@ private:
             appH_.push_back(kept_ ? keep(kept_->applicationHandle(a)) : 0);
         for (auto& h : appH_)
             h = keepOrFresh(h);
+        planFollowing();
+    }
+
+    // Following records (vertices, attributes, SEQEND) keep the handle they came
+    // with unless an earlier one took it; the new handles of the others are taken
+    // here, in the order they are written, so the seed is known before the body.
+    void planFollowing() {
+        std::unordered_set<std::uint64_t> left = following_;
+        std::size_t n = 0;
+        auto count = [&](const std::shared_ptr<EntityRecord>& r) {
+            const ForeignData* f = std::get_if<ForeignData>(&r->geometry);
+            const auto tags = (f ? dividi(f->tags) : dividi(r->keptTags)).seguito;
+            for (std::size_t i = 0; i < tags.size(); ++i) {
+                if (tags[i].code != 0) continue;
+                std::uint64_t h = 0;
+                if (i + 1 < tags.size() && tags[i + 1].code == 5) parseHandle(tags[i + 1].value, h);
+                if (!(h && left.erase(h))) ++n;
+            }
+        };
+        for (const auto& b : d_.blocks)
+            if (!b->modelSpace && !equalsNoCase(b->name, "*Paper_Space")) b->forEach(count);
+        d_.modelSpace().forEach(count);
+        if (auto ps = d_.findBlock("*Paper_Space")) ps->forEach(count);
+        freshFollowing_.reserve(n);
+        for (std::size_t k = 0; k < n; ++k)
+            freshFollowing_.push_back(fresh());
+    }
+    std::uint64_t nextFreshFollowing() {
+        return nextFollowing_ < freshFollowing_.size() ? freshFollowing_[nextFollowing_++]
+                                                       : fresh();
     }
 
     int variableInt(const char* name, int def) const {
@@ -1144,7 +1188,7 @@ private:
                 parseHandle(tags[i + 1].value, h);
                 ++i;
             }
-            const std::uint64_t written = h && following_.erase(h) ? h : fresh();
+            const std::uint64_t written = h && following_.erase(h) ? h : nextFreshFollowing();
             w_.handle(5, written);
             std::size_t end = i + 1;
             while (end < tags.size() && groupStart(tags[end])) {
@@ -1431,6 +1475,8 @@ private:
     std::unordered_set<std::uint64_t> xdicts_;
     std::unordered_map<std::uint64_t, std::uint64_t> xdictOwner_; // dictionary -> its record
     std::unordered_set<std::uint64_t> following_;
+    std::vector<std::uint64_t> freshFollowing_;
+    std::size_t nextFollowing_ = 0;
 
     std::vector<Linetype> linetypes_;
     std::vector<std::string> missingLayers_, missingStyles_, missingLinetypes_, missingBlocks_,
@@ -1478,10 +1524,11 @@ void write(const Document& doc, const std::string& path) {
     auto s = doc.state();
     if (!s) throw ErroreHost("nessun disegno");
     s->checkOpen();
-    std::string header, body;
-    writeParts(*s, header, body);
-
-    const files::Outcome saved = files::saveAtomically(path, {header, body});
+    // Straight into the temporary file; the target is replaced only once all is written.
+    files::AtomicFile file(path);
+    if (file.error()) saveFailed(path, files::reason(file.error()));
+    Scrittore(*s).run([&](std::string_view part) { file.write(part); });
+    const files::Outcome saved = file.commit();
     if (!saved) saveFailed(path, saved.reason());
 }
 
