@@ -20,6 +20,8 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <numbers>
 #include <unordered_map>
 #include <unordered_set>
@@ -85,8 +87,37 @@ struct Linetype {
 struct DimBlock {
     std::string name;
     std::uint64_t record = 0, begin = 0, end = 0;
-    std::vector<EntityRecord> entities;
+    std::shared_ptr<std::vector<EntityRecord>> entities; // shared with what was drawn before
 };
+
+// What was drawn for the dimensions that have no block of their own, per drawing,
+// with what it was drawn from: a dimension unchanged since the last save is not
+// drawn again. Each save keeps only the dimensions it wrote.
+struct QuotaDisegnata {
+    EntityType type;
+    DimensionData data;
+    DimStyle style;
+    std::shared_ptr<std::vector<EntityRecord>> graphics;
+
+    bool drawnFrom(EntityType t, const DimensionData& d, const DimStyle& s) const {
+        return type == t && data.extLine1 == d.extLine1 && data.extLine2 == d.extLine2 &&
+               data.vertex == d.vertex && data.center == d.center &&
+               data.chordPoint == d.chordPoint && data.textPosition == d.textPosition &&
+               data.leaderLength == d.leaderLength && data.textOverride == d.textOverride &&
+               data.styleName == d.styleName && style.name == s.name && style.scale == s.scale &&
+               style.textHeight == s.textHeight && style.arrowSize == s.arrowSize &&
+               style.extOffset == s.extOffset && style.extBeyond == s.extBeyond &&
+               style.textGap == s.textGap && style.decimals == s.decimals &&
+               style.angleDecimals == s.angleDecimals && style.separator == s.separator &&
+               style.textStyle == s.textStyle;
+    }
+};
+struct QuoteDiUnDisegno {
+    std::weak_ptr<const DocumentState> document;
+    std::unordered_map<const EntityRecord*, QuotaDisegnata> byRecord;
+};
+std::mutex quoteMutex;
+std::vector<QuoteDiUnDisegno> quoteDisegnate; // drawings gone are dropped at the next save
 
 // Written by the writer itself whatever the file held.
 bool ownVariable(std::string_view name) {
@@ -400,6 +431,17 @@ private:
         std::unordered_set<std::string> taken, blocks;
         for (const auto& b : d_.blocks)
             blocks.insert(upper(b->name));
+        std::lock_guard<std::mutex> lock(quoteMutex);
+        std::erase_if(quoteDisegnate,
+                      [](const QuoteDiUnDisegno& q) { return q.document.expired(); });
+        const std::weak_ptr<const DocumentState> self = d_.weak_from_this();
+        QuoteDiUnDisegno* cache = nullptr;
+        for (auto& q : quoteDisegnate)
+            if (!self.expired() && !q.document.owner_before(self) && !self.owner_before(q.document))
+                cache = &q;
+        if (!cache && !self.expired())
+            cache = &quoteDisegnate.emplace_back(QuoteDiUnDisegno{self, {}});
+        std::unordered_map<const EntityRecord*, QuotaDisegnata> drawn;
         for (const auto& b : d_.blocks)
             b->forEach([&](const std::shared_ptr<EntityRecord>& r) {
                 auto dm = std::get_if<DimensionData>(&r->geometry);
@@ -414,12 +456,22 @@ private:
                 db.record = fresh();
                 db.begin = fresh();
                 db.end = fresh();
-                db.entities = dimensionGraphics(r->type, *dm, dimStyleOf(d_, dm->styleName));
-                for (auto& e : db.entities)
+                const DimStyle style = dimStyleOf(d_, dm->styleName);
+                const QuotaDisegnata* before = nullptr;
+                if (cache)
+                    if (auto it = cache->byRecord.find(r.get());
+                        it != cache->byRecord.end() && it->second.drawnFrom(r->type, *dm, style))
+                        before = &it->second;
+                db.entities = before ? before->graphics
+                                     : std::make_shared<std::vector<EntityRecord>>(
+                                           dimensionGraphics(r->type, *dm, style));
+                if (cache) drawn.emplace(r.get(), QuotaDisegnata{r->type, *dm, style, db.entities});
+                for (auto& e : *db.entities)
                     e.handle = fresh();
                 dimBlockName_[r.get()] = db.name;
                 dimBlocks_.push_back(std::move(db));
             });
+        if (cache) cache->byRecord = std::move(drawn);
     }
 
     // Objects whose owner is gone (an erased entity's extension dictionary) go too.
@@ -546,7 +598,7 @@ private:
         for (const auto& b : d_.blocks)
             n += b->count();
         for (const auto& db : dimBlocks_)
-            n += db.entities.size() + 2;
+            n += db.entities->size() + 2;
         return 256 * 1024 + n * 640;
     }
 
@@ -1093,7 +1145,7 @@ private:
         }
         for (const auto& db : dimBlocks_) {
             blockBegin(db.name, 1, {}, "0", db.begin, db.record, false, {});
-            for (const auto& e : db.entities)
+            for (const auto& e : *db.entities)
                 entity(e, db.record, false);
             blockEnd(db.end, db.record, false, "0");
         }
