@@ -1381,9 +1381,16 @@ private:
         }
         w_.handle(330, owner);
         const bool dictionary = o.type == "DICTIONARY" || o.type == "ACDBDICTIONARYWDFLT";
+        const bool root = rebuildLayouts_ && &o == &kept_->objects[rootIndex_];
         for (std::size_t i = 0; i < o.tags.size(); ++i) {
             const RawTag& t = o.tags[i];
             std::uint64_t h = 0;
+            // The layouts made afresh replace those of the file, whatever their handle names.
+            if (root && t.code == 3 && equalsNoCase(t.value, "ACAD_LAYOUT") &&
+                i + 1 < o.tags.size() && (o.tags[i + 1].code == 350 || o.tags[i + 1].code == 360)) {
+                ++i;
+                continue;
+            }
             // An entry naming an object or entity that is gone is left out with its name.
             if (dictionary && t.code == 3 && i + 1 < o.tags.size() &&
                 (o.tags[i + 1].code == 350 || o.tags[i + 1].code == 360) &&
@@ -1395,7 +1402,7 @@ private:
                 continue;
             w_.tag(t);
         }
-        if (rebuildLayouts_ && &o == &kept_->objects[rootIndex_]) {
+        if (root) {
             w_.raw(3, "ACAD_LAYOUT");
             w_.handle(350, layouts_);
         }

@@ -132,18 +132,43 @@ TEST(DxfAltriProgrammi, OggettiConProprietariInesistentiSalvatiInUnFileCheOgniLe
     const std::string radice = "  5\nC0\n330\n0\n";
     ASSERT_NE(senzaRadice.find(radice), std::string::npos);
     senzaRadice.replace(senzaRadice.find(radice), radice.size(), "  5\nC0\n330\nEE\n");
-    for (const auto& [nome, testo] : {std::pair{"orfani", orfani}, {"senza radice", senzaRadice}}) {
+    // A sound file whose layout dictionary's handle an entity took first: the
+    // dictionary gets a new one, and the root's entry names the entity.
+    std::string presoDaAltri = slurp(fixtures() / "testo_r2000.dxf");
+    const std::size_t voce = presoDaAltri.find("ACAD_LAYOUT\n350\n");
+    ASSERT_NE(voce, std::string::npos);
+    const std::size_t inizio = voce + std::string("ACAD_LAYOUT\n350\n").size();
+    const std::string dizionario =
+        presoDaAltri.substr(inizio, presoDaAltri.find('\n', inizio) - inizio);
+    const std::size_t entita = presoDaAltri.find("ENTITIES\n") + 9;
+    presoDaAltri.insert(entita,
+                        "  0\nPOINT\n  5\n" + dizionario + "\n  8\n0\n 10\n0.0\n 20\n0.0\n");
+    Disegno originale;
+    const int entitaPreso =
+        1 + dxf::open(originale.app, fixture("testo_r2000.dxf")).ModelSpace().Count();
+    const struct {
+        const char* nome;
+        std::string testo;
+        int entita;
+    } casi[] = {{"orfani", orfani, 2},
+                {"senza radice", senzaRadice, 2},
+                {"dizionario dei layout con handle preso", presoDaAltri, entitaPreso}};
+    for (const auto& [nome, testo, quante] : casi) {
         SCOPED_TRACE(nome);
         const fs::path file = artifacts() / fmt::format("{}.dxf", nome);
         spit(file, testo);
         Disegno d;
         Document doc = dxf::open(d.app, file.string());
+        EXPECT_EQ(doc.ModelSpace().Count(), quante);
         doc.ModelSpace().AddCircle({1, 1, 0}, 2);
         const std::string salvato = (artifacts() / fmt::format("{}_salvato.dxf", nome)).string();
         dxf::write(doc, salvato);
         const Esito e = ezdxf({"audit", salvato});
         expectCleanAudit(e, salvato);
-        EXPECT_EQ(e.of("entity").size(), 3u) << e.all();
+        int inModello = 0;
+        for (const auto& l : e.of("entity"))
+            inModello += l[1] == "*Model_Space";
+        EXPECT_EQ(inModello, quante + 1) << e.all();
         // What a reader that rebuilds nothing finds: every owner there, the layouts
         // of the two spaces, each named back by its block record.
         const Esito p = ezdxf({"owners", salvato});
