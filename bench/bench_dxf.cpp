@@ -1,12 +1,21 @@
 // DXF files at scale: a 100,000-entity drawing (lines, arcs, circles, texts,
 // dimensions, block references, each with extended data) written and read.
 // bench/ezdxf_timing.py times ezdxf on the same file for comparison.
+// BM_ScritturaControLettura gives, in one run, the save of a drawing opened from
+// the file against its opening (ratio "scrittura/lettura") and the peak memory
+// of the save against what the opened drawing holds ("picco/aperto").
 #include "platform/cad/dxf.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <malloc.h>
 #include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +118,95 @@ void BM_LetturaFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kEntita);
 }
 BENCHMARK(BM_LetturaFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Resident memory of the process, and its peak since the last reset, in bytes.
+long statusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+    return 0;
+}
+double rss() {
+    return statusKb("VmRSS:") * 1024.0;
+}
+double peak() {
+    return statusKb("VmHWM:") * 1024.0;
+}
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Memory of a drawing opened from `file` and peak memory while it is saved, measured
+// in a child process whose free heap went back to the system first, so that what
+// the drawing takes shows in its resident size.
+std::pair<double, double> memoriaApertoESalvataggio(const std::string& file,
+                                                    const std::string& copia) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {0, 0};
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        ::close(fds[0]);
+        ::malloc_trim(0);
+        const double prima = rss();
+        double misure[2] = {0, 0};
+        {
+            Application app;
+            Document d = dxf::open(app, file);
+            misure[0] = rss() - prima;
+            resetPeak();
+            dxf::write(d, copia);
+            misure[1] = peak() - prima;
+        }
+        (void)!::write(fds[1], misure, sizeof misure);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    double misure[2] = {0, 0};
+    (void)!::read(fds[0], misure, sizeof misure);
+    ::close(fds[0]);
+    ::waitpid(figlio, nullptr, 0);
+    return {misure[0], misure[1]};
+}
+
+void BM_ScritturaControLettura(benchmark::State& state) {
+    const std::string file = percorso();
+    dxf::write(disegno().doc, file);
+    const std::string copia = file + ".salvato.dxf";
+    // The drawing made in memory, whose dimensions have no block yet: saved twice,
+    // the second save finds the blocks the first one built.
+    const std::string nuovo = file + ".nuovo.dxf";
+    const auto n0 = std::chrono::steady_clock::now();
+    dxf::write(disegno().doc, nuovo);
+    const auto n1 = std::chrono::steady_clock::now();
+    dxf::write(disegno().doc, nuovo);
+    const auto n2 = std::chrono::steady_clock::now();
+    double lettura = 0, scrittura = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto app = std::make_unique<Application>();
+        Document d = dxf::open(*app, file);
+        const auto t1 = std::chrono::steady_clock::now();
+        dxf::write(d, copia);
+        const auto t2 = std::chrono::steady_clock::now();
+        lettura += std::chrono::duration<double>(t1 - t0).count();
+        scrittura += std::chrono::duration<double>(t2 - t1).count();
+        state.PauseTiming();
+        d = Document();
+        app.reset();
+        state.ResumeTiming();
+    }
+    state.counters["scrittura/lettura"] = scrittura / lettura;
+    const double unaLettura = lettura / static_cast<double>(state.iterations());
+    state.counters["nuovo_1a/lettura"] =
+        std::chrono::duration<double>(n1 - n0).count() / unaLettura;
+    state.counters["nuovo_2a/lettura"] =
+        std::chrono::duration<double>(n2 - n1).count() / unaLettura;
+    const auto [aperto, picco] = memoriaApertoESalvataggio(file, copia);
+    state.counters["aperto_MB"] = aperto / 1e6;
+    state.counters["picco_MB"] = picco / 1e6;
+    state.counters["picco/aperto"] = aperto > 0 ? picco / aperto : 0;
+}
+BENCHMARK(BM_ScritturaControLettura)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,6 +1,6 @@
 // DXF files of the built-in host. Drawings are written as AutoCAD R2000 (AC1015)
-// ASCII DXF in metres, which other CAD programs open; ASCII DXF of R12 to R2018 is
-// read, and whatever the database does not model is kept and written back.
+// ASCII DXF in metres, which other CAD programs open; ASCII and binary DXF of R12 to
+// R2018 is read, and whatever the database does not model is kept and written back.
 #pragma once
 
 #include "platform/cad/application.h"

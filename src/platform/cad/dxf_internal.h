@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cad::dxf {
 
@@ -33,8 +34,10 @@ inline constexpr HeaderVariable kHeaderVariables[] = {
 // handle seed) and everything after it.
 void writeParts(const DocumentState& d, std::string& header, std::string& body);
 
-// Reads DXF text into a fresh document state; throws ErroreHost on bad input.
-void readInto(DocumentState& d, std::string_view text, const std::string& name);
+// Reads DXF text, ASCII or binary, into a fresh document state; throws ErroreHost
+// on bad input. Damage a CAD repairs on opening is repaired: one line per kind of
+// repair is returned ("Disegno riparato: ..."), none for a sound file.
+std::vector<std::string> readInto(DocumentState& d, std::string_view text, const std::string& name);
 std::string readFile(const std::string& path);
 
 // Moves what `loaded` holds into `target`, whose previous entities become erased.

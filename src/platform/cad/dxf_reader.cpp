@@ -1,7 +1,8 @@
-// Reader of ASCII DXF, R12 to R2018. Entities the database knows become its
-// records when every tag has a place in them; anything else is kept with its tags
-// (a LINE with a thickness, an ARC seen from below, an LWPOLYLINE, a dimension of
-// a kind the host has no class for...), so nothing is lost when it is saved again.
+// Reader of DXF, R12 to R2018, ASCII or binary (turned into the ASCII form first).
+// Entities the database knows become its records when every tag has a place in
+// them; anything else is kept with its tags (a LINE with a thickness, an ARC seen
+// from below, an LWPOLYLINE, a dimension of a kind the host has no class for...),
+// so nothing is lost when it is saved again.
 #include "platform/cad/dxf.h"
 #include "platform/cad/dxf_fields.h"
 #include "platform/cad/dxf_hatch_patterns.h"
@@ -89,11 +90,21 @@ public:
         : d_(d), in_(text, name) {
         sniff(text);
     }
+    // A binary file, already turned into the ASCII form.
+    Lettore(DocumentState& d, std::string_view text, const std::string& name,
+            std::vector<std::size_t> offsets)
+        : d_(d), in_(text, name, std::move(offsets)) {
+        if (text.empty()) in_.fail(1, "il file è vuoto");
+    }
 
-    void run() {
+    std::vector<std::string> run() {
         Tag t;
         while (in_.next(t)) {
             if (is(t, 0, "EOF")) break;
+            if (t.code == 9) {
+                strayVariable(t, false);
+                continue;
+            }
             if (!is(t, 0, "SECTION"))
                 in_.fail(t.line,
                          fmt::format("atteso l'inizio di una sezione (0 SECTION), trovato \"{}\"",
@@ -103,7 +114,10 @@ public:
             if (n.code != 2) in_.fail(n.line, "manca il nome della sezione (codice 2)");
             section_ = std::string(trimmed(n.value));
             sectionLine_ = t.line;
-            if (section_ == "HEADER")
+            if (outOfPlace()) {
+                riparato(Riparazione::Sezione, fmt::format("{} ({})", section_, in_.where(t.line)));
+                skipSection();
+            } else if (section_ == "HEADER")
                 header();
             else if (section_ == "CLASSES")
                 classes();
@@ -119,16 +133,91 @@ public:
                 skipSection();
         }
         finish();
+        return riparazioni();
     }
 
 private:
+    // ---- damage repaired as a CAD repairs it on opening ---------------------------
+
+    enum class Riparazione { Handle, Blocco, Sezione, Variabile };
+    void riparato(Riparazione r, std::string detail) {
+        repairs_[static_cast<int>(r)].push_back(std::move(detail));
+    }
+    // One line per kind of repair, for the command line.
+    std::vector<std::string> riparazioni() const {
+        auto list = [](const std::vector<std::string>& v) {
+            std::string s;
+            for (std::size_t i = 0; i < v.size() && i < 10; ++i)
+                s += (i ? ", " : "") + v[i];
+            if (v.size() > 10) s += fmt::format(" e altri {}", v.size() - 10);
+            return s;
+        };
+        static const char* kinds[] = {
+            "handle vuoti o ripetuti sostituiti da handle nuovi",
+            "blocchi senza nome rinominati",
+            "sezioni fuori posto ignorate",
+            "variabili fuori dalla sezione HEADER ignorate",
+        };
+        std::vector<std::string> out;
+        for (int k = 0; k < 4; ++k)
+            if (!repairs_[k].empty())
+                out.push_back(fmt::format("Disegno riparato: {}: {}", kinds[k], list(repairs_[k])));
+        return out;
+    }
+
+    // A header variable where a record should begin: it and its values are passed over.
+    void strayVariable(const Tag& t, bool inSection) {
+        riparato(Riparazione::Variabile,
+                 fmt::format("{} ({})", shown(t).substr(2), in_.where(t.line)));
+        for (Tag v;;) {
+            if (inSection)
+                v = need();
+            else if (!in_.next(v))
+                return;
+            if (v.code == 0 || v.code == 9) {
+                in_.putBack(v);
+                return;
+            }
+        }
+    }
+
+    // The header and the classes come first, once; given again after what follows
+    // them, they are passed over.
+    bool outOfPlace() {
+        static const char* order[] = {"HEADER", "CLASSES",  "TABLES",
+                                      "BLOCKS", "ENTITIES", "OBJECTS"};
+        int rank = -1;
+        for (int i = 0; i < 6; ++i)
+            if (section_ == order[i]) rank = i;
+        if (rank < 0) return false;
+        const bool misplaced = rank <= 1 && (rank < lastRank_ || readSections_[rank]);
+        if (!misplaced) {
+            lastRank_ = std::max(lastRank_, rank);
+            readSections_[rank] = true;
+        }
+        return misplaced;
+    }
+
+    // A handle read from the file; an empty one, or one another record already has,
+    // is 0: the record gets a new one.
+    std::uint64_t ownHandle(const Tag& t) {
+        if (trimmed(t.value).empty()) {
+            riparato(Riparazione::Handle, fmt::format("vuoto ({})", in_.where(t.line)));
+            return 0;
+        }
+        const std::uint64_t h = in_.handle(t);
+        if (h != 0 && !handles_.insert(h).second) {
+            riparato(Riparazione::Handle, fmt::format("{:X} ({})", h, in_.where(t.line)));
+            return 0;
+        }
+        return h;
+    }
+
     // ---- the file as a whole ---------------------------------------------------
 
     void sniff(std::string_view text) {
         std::string_view s = text;
         if (s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
-        if (s.substr(0, 18) == "AutoCAD Binary DXF")
-            in_.fail(1, "DXF binario: il CAD integrato legge solo DXF in formato testo (ASCII)");
         if (s.size() >= 6 && s.substr(0, 4) == "AC10" &&
             std::isdigit(static_cast<unsigned char>(s[4])) &&
             std::isdigit(static_cast<unsigned char>(s[5])))
@@ -168,6 +257,10 @@ private:
             if (t.code == 0) {
                 in_.putBack(t);
                 return;
+            }
+            if (t.code == 9 && section_ != "OBJECTS") {
+                strayVariable(t, true);
+                continue;
             }
             out.push_back(t);
         }
@@ -293,11 +386,12 @@ private:
     Testa head(const std::vector<Tag>& tags) {
         Testa h;
         std::size_t i = 0;
-        bool ownerRead = false;
+        bool ownerRead = false, handleRead = false;
         while (i < tags.size()) {
             const Tag& t = tags[i];
-            if ((t.code == 5 || t.code == 105) && h.handle == 0) {
-                h.handle = in_.handle(t);
+            if ((t.code == 5 || t.code == 105) && !handleRead) {
+                h.handle = ownHandle(t);
+                handleRead = true;
                 seen(h.handle);
                 ++i;
             } else if (t.code == 102 && trimmed(t.value).starts_with("{")) {
@@ -326,15 +420,20 @@ private:
         for (;;) {
             Tag t = need();
             if (is(t, 0, "ENDSEC")) return;
+            if (t.code == 9) {
+                strayVariable(t, true);
+                continue;
+            }
             if (!is(t, 0, "TABLE"))
                 in_.fail(t.line, fmt::format("atteso TABLE, trovato \"{}\"", shown(t)));
             record(buf_);
             DxfKeptTable table;
             for (const Tag& x : buf_) {
                 if (x.code == 2 && table.name.empty()) table.name = in_.text(trimmed(x.value));
-                if (x.code == 5 && table.handle == 0) {
+                if (x.code == 5 && table.handle == 0 && !trimmed(x.value).empty()) {
                     table.handle = in_.handle(x);
                     seen(table.handle);
+                    handles_.insert(table.handle);
                 }
             }
             if (table.name.empty()) in_.fail(t.line, "tabella senza nome (codice 2)");
@@ -349,6 +448,10 @@ private:
             for (;;) {
                 Tag e = need();
                 if (is(e, 0, "ENDTAB")) break;
+                if (e.code == 9) {
+                    strayVariable(e, true);
+                    continue;
+                }
                 if (e.code != 0) in_.fail(e.line, "atteso un elemento della tabella");
                 record(buf_);
                 entry(*into, std::string(trimmed(e.value)), e.line);
@@ -369,8 +472,15 @@ private:
         if (tn == "LAYER" && type == "LAYER") return layer(h, name, line);
         if (tn == "STYLE" && type == "STYLE" && !name.empty()) return style(h, name);
         if (tn == "LTYPE" && type == "LTYPE" && !name.empty()) return linetype(h, name);
-        if (tn == "BLOCK_RECORD" && type == "BLOCK_RECORD" && !name.empty())
-            return blockRecord(h, name);
+        if (tn == "BLOCK_RECORD" && type == "BLOCK_RECORD") {
+            if (!name.empty()) {
+                if (h.handle) recordNames_.emplace(h.handle, name);
+                return blockRecord(h, name);
+            }
+            const std::string given = generatedName(line);
+            if (h.handle) recordNames_.emplace(h.handle, given);
+            return blockRecord(h, given);
+        }
         if (tn == "APPID" && type == "APPID") {
             if (!name.empty()) {
                 d_.registerApplication(name);
@@ -520,6 +630,17 @@ private:
         d_.linetypes.push_back(l);
     }
 
+    // A name no block of the file has so far, for a block that came without one.
+    std::string generatedName(std::size_t line) {
+        blockNamed("*Model_Space"); // fills the index
+        std::string name;
+        do
+            name = fmt::format("BLOCCO_RIPARATO_{}", ++generated_);
+        while (blockIndex_.count(upper(name)));
+        riparato(Riparazione::Blocco, fmt::format("{} ({})", name, in_.where(line)));
+        return name;
+    }
+
     std::shared_ptr<BlockState> blockNamed(const std::string& given) {
         // R12 names the two spaces with a dollar.
         const std::string name = equalsNoCase(given, "$MODEL_SPACE")   ? "*Model_Space"
@@ -555,12 +676,20 @@ private:
         for (;;) {
             Tag t = need();
             if (is(t, 0, "ENDSEC")) return;
+            if (t.code == 9) {
+                strayVariable(t, true);
+                continue;
+            }
             if (!is(t, 0, "BLOCK"))
                 in_.fail(t.line, fmt::format("atteso BLOCK, trovato \"{}\"", shown(t)));
             record(buf_);
             Testa h = head(buf_);
-            const std::string name = nameOf(buf_, h.body);
-            if (name.empty()) in_.fail(t.line, "blocco senza nome");
+            std::string name = nameOf(buf_, h.body);
+            // Without a name, the one of its block record, or one made up.
+            if (name.empty()) {
+                auto it = recordNames_.find(h.owner);
+                name = it != recordNames_.end() ? it->second : generatedName(t.line);
+            }
             auto b = blockNamed(name);
             b->beginHandle = h.handle;
             b->beginTags.clear();
@@ -605,6 +734,10 @@ private:
     void entities(BlockState* block) {
         for (;;) {
             Tag t = need();
+            if (t.code == 9) {
+                strayVariable(t, true);
+                continue;
+            }
             if (t.code != 0)
                 in_.fail(t.line,
                          fmt::format("atteso l'inizio di un oggetto, trovato \"{}\"", shown(t)));
@@ -744,13 +877,16 @@ private:
         pending_.push_back({target, std::move(r)});
     }
 
-    // A following record keeps its handle; its owner is the record it follows.
+    // A following record keeps its handle and its application groups (the link to
+    // its extension dictionary, its reactors); its owner is the record it follows.
     void appendFollowing(std::vector<RawTag>& out, const std::vector<Tag>& rec) {
         const std::string type(trimmed(rec.front().value));
         out.push_back({0, type});
         std::vector<Tag> body(rec.begin() + 1, rec.end());
         Testa h = head(body);
         if (h.handle) out.push_back({5, fmt::format("{:X}", h.handle)});
+        out.insert(out.end(), std::make_move_iterator(h.groups.begin()),
+                   std::make_move_iterator(h.groups.end()));
         bool markers = false;
         for (std::size_t i = h.body; i < body.size(); ++i)
             markers = markers || (body[i].code == 100 && trimmed(body[i].value) != "AcDbEntity");
@@ -1188,6 +1324,10 @@ private:
         for (;;) {
             Tag t = need();
             if (is(t, 0, "ENDSEC")) return;
+            if (t.code == 9) {
+                strayVariable(t, true);
+                continue;
+            }
             if (t.code != 0)
                 in_.fail(t.line,
                          fmt::format("atteso l'inizio di un oggetto, trovato \"{}\"", shown(t)));
@@ -1262,13 +1402,25 @@ private:
     std::shared_ptr<BlockState> paper_;
     std::unordered_set<std::string> layersRead_, stylesRead_;
     std::unordered_map<std::string, std::shared_ptr<BlockState>> blockIndex_;
+    std::unordered_set<std::uint64_t> handles_;                  // of the records read
+    std::unordered_map<std::uint64_t, std::string> recordNames_; // block record -> name
+    int generated_ = 0;
+    int lastRank_ = -1;
+    bool readSections_[6] = {};
+    std::vector<std::string> repairs_[4];
     std::vector<std::pair<BlockState*, std::shared_ptr<EntityRecord>>> pending_;
 };
 
 } // namespace
 
-void readInto(DocumentState& d, std::string_view text, const std::string& name) {
-    Lettore(d, text, name).run();
+std::vector<std::string> readInto(DocumentState& d, std::string_view text,
+                                  const std::string& name) {
+    if (isBinaryDxf(text)) {
+        std::vector<std::size_t> offsets;
+        const std::string ascii = binaryToText(text, name, offsets);
+        return Lettore(d, ascii, name, std::move(offsets)).run();
+    }
+    return Lettore(d, text, name).run();
 }
 
 std::string readFile(const std::string& path) {
@@ -1328,11 +1480,29 @@ void readText(Document& doc, std::string_view text, const std::string& name) {
     adopt(*target, *loaded);
 }
 
+namespace {
+
+// What was repaired goes to the drawing's command line, and the drawing is
+// changed: saving it writes the repaired file.
+void tellRepairs(Document& doc, const std::vector<std::string>& repairs) {
+    for (const auto& r : repairs)
+        doc.Utility().Prompt(r + "\n");
+    if (!repairs.empty()) doc.setModified(true);
+}
+
+} // namespace
+
 void read(Document& doc, const std::string& path) {
     const std::string text = readFile(path);
-    readText(doc, text, path);
+    auto target = doc.state();
+    if (!target) throw ErroreHost("nessun disegno");
+    target->checkOpen();
+    auto loaded = std::make_shared<DocumentState>(target->app);
+    const auto repairs = readInto(*loaded, text, path);
+    adopt(*target, *loaded);
     doc.FullName(path);
     doc.setModified(false);
+    tellRepairs(doc, repairs);
 }
 
 namespace {
@@ -1342,11 +1512,12 @@ Document openInto(Application& app, const std::string& path, bool keepName) {
     if (!state) throw ErroreHost("applicazione non disponibile");
     const std::string text = readFile(path);
     auto loaded = std::make_shared<DocumentState>(state);
-    readInto(*loaded, text, path);
+    const auto repairs = readInto(*loaded, text, path);
     Document doc = app.Documents().Add();
     adopt(*doc.state(), *loaded);
     if (keepName) doc.FullName(path);
     doc.setModified(false);
+    tellRepairs(doc, repairs);
     return doc;
 }
 

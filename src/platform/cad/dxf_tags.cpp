@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
+#include <type_traits>
 
 namespace cad::dxf {
 
@@ -432,19 +433,179 @@ std::string decodeText(std::string_view raw, Encoding e) {
     return special ? unescape(utf8) : utf8;
 }
 
+// ---- binary DXF ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
+
+enum class BinKind { Text, Double, Int16, Int32, Int64, Byte, Chunk };
+
+// How a binary file stores the value of a group code; handles are text there.
+BinKind binKind(int c) {
+    if ((c >= 310 && c <= 319) || c == 1004) return BinKind::Chunk;
+    if (c >= 290 && c <= 299) return BinKind::Byte;
+    if ((c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 289) ||
+        (c >= 370 && c <= 389) || (c >= 400 && c <= 409) || (c >= 1060 && c <= 1070))
+        return BinKind::Int16;
+    if ((c >= 90 && c <= 99) || (c >= 420 && c <= 429) || (c >= 440 && c <= 459) || c == 1071)
+        return BinKind::Int32;
+    if (c >= 160 && c <= 169) return BinKind::Int64;
+    if ((c >= 10 && c <= 59) || (c >= 110 && c <= 149) || (c >= 210 && c <= 239) ||
+        (c >= 460 && c <= 469) || (c >= 1010 && c <= 1059))
+        return BinKind::Double;
+    return BinKind::Text;
+}
+
+template <class T> T little(const unsigned char* p) {
+    std::uint64_t v = 0;
+    for (std::size_t k = sizeof(T); k-- > 0;)
+        v = (v << 8) | p[k];
+    T out;
+    if constexpr (std::is_same_v<T, double>) {
+        std::memcpy(&out, &v, sizeof out);
+    } else {
+        using U = std::make_unsigned_t<T>;
+        out = static_cast<T>(static_cast<U>(v));
+    }
+    return out;
+}
+
+} // namespace
+
+bool isBinaryDxf(std::string_view data) {
+    return data.substr(0, 18) == kBinarySentinel.substr(0, 18);
+}
+
+std::string binaryToText(std::string_view data, const std::string& fileName,
+                         std::vector<std::size_t>& offsets) {
+    const auto* b = reinterpret_cast<const unsigned char*>(data.data());
+    const std::size_t n = data.size();
+    std::size_t i = kBinarySentinel.size();
+    auto truncated = [&](std::size_t at) {
+        throw ErroreHost(
+            fmt::format("File \"{}\", byte {}: DXF binario troncato o danneggiato", fileName, at),
+            ErroreHost::Kind::InvalidInput);
+    };
+    if (n < i || data.substr(0, i) != kBinarySentinel) truncated(std::min(n, i));
+    // The first tag is 0 SECTION: its code takes one byte up to R12, two after.
+    const bool shortCodes = i + 1 < n && b[i] == 0 && b[i + 1] != 0;
+    std::string out;
+    out.reserve(n * 2);
+    offsets.clear();
+    char num[32];
+    while (i < n) {
+        const std::size_t start = i;
+        int code;
+        if (shortCodes) {
+            if (b[i] == 255) {
+                if (i + 3 > n) truncated(start);
+                code = b[i + 1] | (b[i + 2] << 8);
+                i += 3;
+            } else {
+                code = b[i++];
+            }
+        } else {
+            if (i + 2 > n) truncated(start);
+            code = static_cast<std::int16_t>(b[i] | (b[i + 1] << 8));
+            i += 2;
+        }
+        out.append(num,
+                   static_cast<std::size_t>(std::to_chars(num, num + sizeof num, code).ptr - num));
+        out += '\n';
+        offsets.push_back(start);
+        auto need = [&](std::size_t k) {
+            if (i + k > n) truncated(start);
+        };
+        switch (binKind(code)) {
+        case BinKind::Text: {
+            const void* z = std::memchr(b + i, 0, n - i);
+            if (!z) truncated(start);
+            const std::size_t len = static_cast<const unsigned char*>(z) - (b + i);
+            // A line end inside a value would split it: written as the control escape.
+            for (std::size_t k = 0; k < len; ++k) {
+                const char c = static_cast<char>(b[i + k]);
+                if (c == '\n')
+                    out += "^J";
+                else if (c == '\r')
+                    out += "^M";
+                else
+                    out += c;
+            }
+            i += len + 1;
+            break;
+        }
+        case BinKind::Chunk: {
+            need(1);
+            const std::size_t len = b[i++];
+            need(len);
+            static const char* digits = "0123456789ABCDEF";
+            for (std::size_t k = 0; k < len; ++k) {
+                out += digits[b[i + k] >> 4];
+                out += digits[b[i + k] & 15];
+            }
+            i += len;
+            break;
+        }
+        case BinKind::Byte:
+            need(1);
+            out += std::to_string(b[i++]);
+            break;
+        case BinKind::Int16:
+            need(2);
+            out += std::to_string(little<std::int16_t>(b + i));
+            i += 2;
+            break;
+        case BinKind::Int32:
+            need(4);
+            out += std::to_string(little<std::int32_t>(b + i));
+            i += 4;
+            break;
+        case BinKind::Int64:
+            need(8);
+            out += std::to_string(little<std::int64_t>(b + i));
+            i += 8;
+            break;
+        case BinKind::Double: {
+            need(8);
+            const double v = little<double>(b + i);
+            if (std::isfinite(v))
+                appendReal(out, v);
+            else
+                out += "nan"; // refused by the reader with its place
+            i += 8;
+            break;
+        }
+        }
+        out += '\n';
+        offsets.push_back(start);
+    }
+    return out;
+}
+
 // ---- reading -----------------------------------------------------------------------------
 
 TagReader::TagReader(std::string_view text, std::string fileName)
     : text_(text), fileName_(std::move(fileName)) {}
 
+TagReader::TagReader(std::string_view text, std::string fileName, std::vector<std::size_t> offsets)
+    : text_(text), fileName_(std::move(fileName)), offsets_(std::move(offsets)) {}
+
+std::string TagReader::where(std::size_t line) const {
+    if (offsets_.empty()) return fmt::format("riga {}", line);
+    const std::size_t k = line ? line - 1 : 0;
+    return fmt::format("byte {}", offsets_[std::min(k, offsets_.size() - 1)]);
+}
+
 void TagReader::fail(std::size_t line, const std::string& message) const {
-    throw ErroreHost(fmt::format("File \"{}\", riga {}: {}", fileName_, line, message),
+    throw ErroreHost(fmt::format("File \"{}\", {}: {}", fileName_, where(line), message),
                      ErroreHost::Kind::InvalidInput);
 }
 
 void TagReader::failAtEnd(const std::string& message) const {
-    throw ErroreHost(fmt::format("File \"{}\", riga {}: {}", fileName_, line_ ? line_ : 1, message),
-                     ErroreHost::Kind::InvalidInput);
+    throw ErroreHost(
+        fmt::format("File \"{}\", {}: {}", fileName_, where(line_ ? line_ : 1), message),
+        ErroreHost::Kind::InvalidInput);
 }
 
 bool TagReader::next(Tag& t) {
@@ -592,7 +753,21 @@ const CodeLines kCodeLines;
 
 } // namespace
 
+void TagWriter::streamTo(std::function<void(std::string_view)> sink, std::size_t chunk) {
+    sink_ = std::move(sink);
+    chunk_ = chunk;
+    out_.reserve(chunk + 64 * 1024);
+}
+
+void TagWriter::flush() {
+    if (!sink_ || out_.empty()) return;
+    sink_(out_);
+    out_.clear();
+}
+
 void TagWriter::code(int c) {
+    // Each tag starts here: a full buffer goes on before the next one is added.
+    if (sink_ && out_.size() >= chunk_) flush();
     if (c >= 0 && c < 1072) {
         out_.append(kCodeLines.text[c], kCodeLines.size[c]);
         return;

@@ -7,6 +7,7 @@
 #include "platform/cad/entity.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,21 @@ Kind kindOfCode(int code);
 // Text of the file as it came: the code page of older versions, UTF-8 from R2007.
 enum class Encoding { Ansi1252, Utf8 };
 
+// Binary DXF ("AutoCAD Binary DXF" and its sentinel) turned into the ASCII form,
+// tag by tag, so that one reader serves both. Reals are written as the shortest
+// text that reads back the same double; `offsets` receives, for every line of
+// the text, the byte of the file its tag starts at, so errors name a place in
+// the file the user has. Truncated data is an error naming the byte.
+bool isBinaryDxf(std::string_view data);
+std::string binaryToText(std::string_view data, const std::string& fileName,
+                         std::vector<std::size_t>& offsets);
+
 // Reads pairs one after the other; a pair can be given back to be read again.
 class TagReader {
 public:
     TagReader(std::string_view text, std::string fileName);
+    // Text converted from a binary file: places are bytes of that file.
+    TagReader(std::string_view text, std::string fileName, std::vector<std::size_t> offsets);
 
     // False at the end of the text. A group code without its value, or a group
     // code that is not an integer, is an error naming the line.
@@ -37,6 +49,8 @@ public:
     std::size_t line() const { return line_; }
 
     [[noreturn]] void fail(std::size_t line, const std::string& message) const;
+    // "riga 12", or "byte 340" in a binary file.
+    std::string where(std::size_t line) const;
     [[noreturn]] void failAtEnd(const std::string& message) const;
 
     double real(const Tag& t) const;
@@ -60,12 +74,17 @@ private:
     Encoding encoding_ = Encoding::Ansi1252;
     bool hasBack_ = false;
     Tag back_;
+    std::vector<std::size_t> offsets_;
 };
 
-// The DXF text of one drawing, built in memory.
+// The DXF text of one drawing, built in memory, or handed on in pieces as it is
+// produced when a sink is given.
 class TagWriter {
 public:
     explicit TagWriter(std::size_t reserve = 0) { out_.reserve(reserve); }
+    // From now on, once `chunk` bytes are held they go to `sink`.
+    void streamTo(std::function<void(std::string_view)> sink, std::size_t chunk);
+    void flush(); // what is held goes to the sink
     void code(int c);
     void text(int c, std::string_view utf8); // encoded for ANSI_1252
     void raw(int c, std::string_view value); // already DXF text
@@ -79,6 +98,8 @@ public:
 
 private:
     std::string out_;
+    std::function<void(std::string_view)> sink_;
+    std::size_t chunk_ = 0;
 };
 
 // Shortest text that reads back as the same double ("0.5", "12.0", "1e-07").

@@ -1,6 +1,7 @@
 // Writer of R2000 (AC1015) ASCII DXF. Every handle is planned before anything is
-// written, so owners and references can point forward; the header, which carries
-// the handle seed, is written last and put in front.
+// written, so owners and references can point forward and the header, which
+// carries the handle seed, can go first; a save then hands the text to the file
+// as it is produced instead of building it whole.
 #include "platform/cad/dxf.h"
 #include "platform/cad/dxf_dimension.h"
 #include "platform/cad/dxf_fields.h"
@@ -18,6 +19,9 @@
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <numbers>
 #include <unordered_map>
 #include <unordered_set>
@@ -83,8 +87,37 @@ struct Linetype {
 struct DimBlock {
     std::string name;
     std::uint64_t record = 0, begin = 0, end = 0;
-    std::vector<EntityRecord> entities;
+    std::shared_ptr<std::vector<EntityRecord>> entities; // shared with what was drawn before
 };
+
+// What was drawn for the dimensions that have no block of their own, per drawing,
+// with what it was drawn from: a dimension unchanged since the last save is not
+// drawn again. Each save keeps only the dimensions it wrote.
+struct QuotaDisegnata {
+    EntityType type;
+    DimensionData data;
+    DimStyle style;
+    std::shared_ptr<std::vector<EntityRecord>> graphics;
+
+    bool drawnFrom(EntityType t, const DimensionData& d, const DimStyle& s) const {
+        return type == t && data.extLine1 == d.extLine1 && data.extLine2 == d.extLine2 &&
+               data.vertex == d.vertex && data.center == d.center &&
+               data.chordPoint == d.chordPoint && data.textPosition == d.textPosition &&
+               data.leaderLength == d.leaderLength && data.textOverride == d.textOverride &&
+               data.styleName == d.styleName && style.name == s.name && style.scale == s.scale &&
+               style.textHeight == s.textHeight && style.arrowSize == s.arrowSize &&
+               style.extOffset == s.extOffset && style.extBeyond == s.extBeyond &&
+               style.textGap == s.textGap && style.decimals == s.decimals &&
+               style.angleDecimals == s.angleDecimals && style.separator == s.separator &&
+               style.textStyle == s.textStyle;
+    }
+};
+struct QuoteDiUnDisegno {
+    std::weak_ptr<const DocumentState> document;
+    std::unordered_map<const EntityRecord*, QuotaDisegnata> byRecord;
+};
+std::mutex quoteMutex;
+std::vector<QuoteDiUnDisegno> quoteDisegnate; // drawings gone are dropped at the next save
 
 // Written by the writer itself whatever the file held.
 bool ownVariable(std::string_view name) {
@@ -103,18 +136,30 @@ public:
 
     void run(std::string& header, std::string& body) {
         plan();
+        header = headerSection();
         w_.str().reserve(estimateSize());
+        sections();
+        body = std::move(w_.str());
+    }
+    // Handed to `sink` in pieces of about a megabyte, header first.
+    void run(const std::function<void(std::string_view)>& sink) {
+        plan();
+        sink(headerSection());
+        w_.streamTo(sink, std::size_t{1} << 20);
+        sections();
+        w_.flush();
+    }
+
+private:
+    void sections() {
         classes();
         tables();
         blocks();
         entities();
         objects();
         w_.raw(0, "EOF");
-        body = std::move(w_.str());
-        header = headerSection();
     }
 
-private:
     // ---- handles ------------------------------------------------------------------
 
     bool isEntity(std::uint64_t h) const {
@@ -202,6 +247,8 @@ private:
 
         planReferences();
         planDimensionBlocks();
+        liveObjects();
+        planLayouts();
         if (generateObjects_) {
             for (auto* h : {&root_, &groups_, &layouts_, &mlines_, &plotSettings_, &plotStyles_,
                             &placeholder_, &layoutModel_, &layoutPaper_, &mlineStandard_})
@@ -228,7 +275,36 @@ private:
             appH_.push_back(kept_ ? keep(kept_->applicationHandle(a)) : 0);
         for (auto& h : appH_)
             h = keepOrFresh(h);
-        liveObjects();
+        planFollowing();
+    }
+
+    // Following records (vertices, attributes, SEQEND) keep the handle they came
+    // with unless an earlier one took it; the new handles of the others are taken
+    // here, in the order they are written, so the seed is known before the body.
+    void planFollowing() {
+        std::unordered_set<std::uint64_t> left = following_;
+        std::size_t n = 0;
+        auto count = [&](const std::shared_ptr<EntityRecord>& r) {
+            const ForeignData* f = std::get_if<ForeignData>(&r->geometry);
+            const auto tags = (f ? dividi(f->tags) : dividi(r->keptTags)).seguito;
+            for (std::size_t i = 0; i < tags.size(); ++i) {
+                if (tags[i].code != 0) continue;
+                std::uint64_t h = 0;
+                if (i + 1 < tags.size() && tags[i + 1].code == 5) parseHandle(tags[i + 1].value, h);
+                if (!(h && left.erase(h))) ++n;
+            }
+        };
+        for (const auto& b : d_.blocks)
+            if (!b->modelSpace && !equalsNoCase(b->name, "*Paper_Space")) b->forEach(count);
+        d_.modelSpace().forEach(count);
+        if (auto ps = d_.findBlock("*Paper_Space")) ps->forEach(count);
+        freshFollowing_.reserve(n);
+        for (std::size_t k = 0; k < n; ++k)
+            freshFollowing_.push_back(fresh());
+    }
+    std::uint64_t nextFreshFollowing() {
+        return nextFollowing_ < freshFollowing_.size() ? freshFollowing_[nextFollowing_++]
+                                                       : fresh();
     }
 
     int variableInt(const char* name, int def) const {
@@ -355,6 +431,17 @@ private:
         std::unordered_set<std::string> taken, blocks;
         for (const auto& b : d_.blocks)
             blocks.insert(upper(b->name));
+        std::lock_guard<std::mutex> lock(quoteMutex);
+        std::erase_if(quoteDisegnate,
+                      [](const QuoteDiUnDisegno& q) { return q.document.expired(); });
+        const std::weak_ptr<const DocumentState> self = d_.weak_from_this();
+        QuoteDiUnDisegno* cache = nullptr;
+        for (auto& q : quoteDisegnate)
+            if (!self.expired() && !q.document.owner_before(self) && !self.owner_before(q.document))
+                cache = &q;
+        if (!cache && !self.expired())
+            cache = &quoteDisegnate.emplace_back(QuoteDiUnDisegno{self, {}});
+        std::unordered_map<const EntityRecord*, QuotaDisegnata> drawn;
         for (const auto& b : d_.blocks)
             b->forEach([&](const std::shared_ptr<EntityRecord>& r) {
                 auto dm = std::get_if<DimensionData>(&r->geometry);
@@ -369,12 +456,22 @@ private:
                 db.record = fresh();
                 db.begin = fresh();
                 db.end = fresh();
-                db.entities = dimensionGraphics(r->type, *dm, dimStyleOf(d_, dm->styleName));
-                for (auto& e : db.entities)
+                const DimStyle style = dimStyleOf(d_, dm->styleName);
+                const QuotaDisegnata* before = nullptr;
+                if (cache)
+                    if (auto it = cache->byRecord.find(r.get());
+                        it != cache->byRecord.end() && it->second.drawnFrom(r->type, *dm, style))
+                        before = &it->second;
+                db.entities = before ? before->graphics
+                                     : std::make_shared<std::vector<EntityRecord>>(
+                                           dimensionGraphics(r->type, *dm, style));
+                if (cache) drawn.emplace(r.get(), QuotaDisegnata{r->type, *dm, style, db.entities});
+                for (auto& e : *db.entities)
                     e.handle = fresh();
                 dimBlockName_[r.get()] = db.name;
                 dimBlocks_.push_back(std::move(db));
             });
+        if (cache) cache->byRecord = std::move(drawn);
     }
 
     // Objects whose owner is gone (an erased entity's extension dictionary) go too.
@@ -396,17 +493,103 @@ private:
                 used_.erase(keptEntryHandle_[&objs[i]]);
             }
         }
+        dropOrphans();
+    }
+    void drop(std::size_t i) {
+        live_[i] = false;
+        used_.erase(keptEntryHandle_[&kept_->objects[i]]);
+    }
+    void dropOrphans() {
+        const auto& objs = kept_->objects;
         for (bool changed = true; changed;) {
             changed = false;
             for (std::size_t i = 0; i < objs.size(); ++i) {
-                if (!live_[i] || i == 0) continue;
+                if (!live_[i] || (i == 0 && !keptBeside_)) continue;
                 if (objs[i].owner != 0 && !exists(objs[i].owner)) {
-                    live_[i] = false;
-                    used_.erase(keptEntryHandle_[&objs[i]]);
+                    drop(i);
                     changed = true;
                 }
             }
         }
+    }
+
+    // The entry `name` of a dictionary that was read: the handle it names, or 0.
+    static std::uint64_t entryOf(const DxfKeptRecord& d, const std::string& name) {
+        for (std::size_t i = 0; i + 1 < d.tags.size(); ++i) {
+            std::uint64_t h = 0;
+            if (d.tags[i].code == 3 && equalsNoCase(d.tags[i].value, name) &&
+                (d.tags[i + 1].code == 350 || d.tags[i + 1].code == 360) &&
+                parseHandle(d.tags[i + 1].value, h))
+                return h;
+        }
+        return 0;
+    }
+    // The block record a layout that was read belongs to.
+    static std::uint64_t layoutRecord(const DxfKeptRecord& o) {
+        std::uint64_t h = 0;
+        bool layout = false;
+        for (const auto& t : o.tags) {
+            if (t.code == 100) layout = t.value == "AcDbLayout";
+            if (layout && t.code == 330) parseHandle(t.value, h);
+        }
+        return h;
+    }
+
+    // The file's objects are written back when they hold together: a root
+    // dictionary, and layouts of block records that are written. Otherwise (an
+    // export whose objects name owners that are not in the file) the layouts, or
+    // the whole standard set, are made afresh, and what still belongs to an
+    // entity is written beside them.
+    void planLayouts() {
+        if (generateObjects_) return;
+        const auto& objs = kept_->objects;
+        std::unordered_map<std::uint64_t, std::size_t> index;
+        for (std::size_t i = 0; i < objs.size(); ++i)
+            if (live_[i] && objs[i].handle) index.emplace(objs[i].handle, i);
+        for (std::size_t i = 0; i < objs.size() && !root_; ++i)
+            if (live_[i] && objs[i].owner == 0 && objs[i].type == "DICTIONARY") {
+                rootIndex_ = i;
+                root_ = keptEntryHandle_[&objs[i]];
+            }
+        if (!root_) {
+            generateObjects_ = true;
+            keptBeside_ = true;
+            for (std::size_t i = 0; i < objs.size(); ++i)
+                if (live_[i] && objs[i].owner == 0) drop(i);
+            dropOrphans();
+            return;
+        }
+        const auto dict = index.find(entryOf(objs[rootIndex_], "ACAD_LAYOUT"));
+        bool sound = dict != index.end() && objs[dict->second].type == "DICTIONARY";
+        if (sound) {
+            std::unordered_set<std::uint64_t> records;
+            for (const auto& b : d_.blocks)
+                records.insert(recordH_[b.get()]);
+            bool model = false;
+            const auto& tags = objs[dict->second].tags;
+            for (std::size_t i = 0; i + 1 < tags.size() && sound; ++i) {
+                std::uint64_t h = 0;
+                if (tags[i].code != 3 || tags[i + 1].code != 350 ||
+                    !parseHandle(tags[i + 1].value, h))
+                    continue;
+                auto it = index.find(h);
+                const std::uint64_t rec = it != index.end() && objs[it->second].type == "LAYOUT"
+                                              ? layoutRecord(objs[it->second])
+                                              : 0;
+                sound = rec && records.count(rec);
+                model = model || rec == recordH_[&d_.modelSpace()];
+            }
+            sound = sound && model;
+        }
+        if (sound) return;
+        rebuildLayouts_ = true;
+        if (dict != index.end()) drop(dict->second);
+        for (std::size_t i = 0; i < objs.size(); ++i)
+            if (live_[i] && objs[i].type == "LAYOUT") drop(i);
+        dropOrphans();
+        layouts_ = fresh();
+        layoutModel_ = fresh();
+        layoutPaper_ = fresh();
     }
 
     // Generous: pages reserved and never written cost nothing, a regrowth copies everything.
@@ -415,7 +598,7 @@ private:
         for (const auto& b : d_.blocks)
             n += b->count();
         for (const auto& db : dimBlocks_)
-            n += db.entities.size() + 2;
+            n += db.entities->size() + 2;
         return 256 * 1024 + n * 640;
     }
 
@@ -427,8 +610,10 @@ private:
     }
     void endsec() { w_.raw(0, "ENDSEC"); }
 
-    // Application groups without the references to records that are gone.
-    void groups(TagWriter& w, std::span<const RawTag> g) {
+    // Application groups without the references to records that are gone. The
+    // extension dictionaries linked are noted with the handle `self` is written with,
+    // which is then their owner.
+    void groups(TagWriter& w, std::span<const RawTag> g, std::uint64_t self = 0) {
         std::size_t i = 0;
         while (i < g.size()) {
             std::size_t j = i + 1;
@@ -441,7 +626,10 @@ private:
                 if (kindOfCode(t.code) == Kind::Handle && parseHandle(t.value, h)) {
                     if (!exists(h)) continue;
                     // A copied entity does not share its original's dictionary.
-                    if (g[i].value == "{ACAD_XDICTIONARY" && !xdicts_.insert(h).second) continue;
+                    if (g[i].value == "{ACAD_XDICTIONARY") {
+                        if (!xdicts_.insert(h).second) continue;
+                        if (self) xdictOwner_[h] = self;
+                    }
                 }
                 inner.push_back(&t);
             }
@@ -610,7 +798,7 @@ private:
                     w_.tag(t);
                 }
             }
-        if (generateObjects_) {
+        if (generateObjects_ || rebuildLayouts_) {
             struct C {
                 const char *dxf, *cpp;
             };
@@ -899,8 +1087,8 @@ private:
         Parti p = dividi(tags);
         entryStart("BLOCK_RECORD", h, p.gruppi, "BLOCK_RECORD", "AcDbBlockTableRecord");
         w_.text(2, name);
-        const bool layout =
-            generateObjects_ && b && (b->modelSpace || equalsNoCase(b->name, "*Paper_Space"));
+        const bool layout = (generateObjects_ || rebuildLayouts_) && b &&
+                            (b->modelSpace || equalsNoCase(b->name, "*Paper_Space"));
         if (layout) w_.handle(340, b->modelSpace ? layoutModel_ : layoutPaper_);
         const int own = layout ? 340 : -1;
         if (std::all_of(p.resto.begin(), p.resto.end(),
@@ -957,7 +1145,7 @@ private:
         }
         for (const auto& db : dimBlocks_) {
             blockBegin(db.name, 1, {}, "0", db.begin, db.record, false, {});
-            for (const auto& e : db.entities)
+            for (const auto& e : *db.entities)
                 entity(e, db.record, false);
             blockEnd(db.end, db.record, false, "0");
         }
@@ -990,7 +1178,7 @@ private:
         w_.raw(0,
                foreign ? std::string_view(foreign->dxfName) : std::string_view(dxfNameOf(r.type)));
         w_.handle(5, r.handle);
-        groups(w_, kept.gruppi);
+        groups(w_, kept.gruppi, r.handle);
         w_.handle(330, owner);
         w_.raw(100, "AcDbEntity");
         if (paper) w_.integer(67, 1);
@@ -1037,7 +1225,8 @@ private:
         following(foreign ? own.seguito : kept.seguito, r.handle);
     }
 
-    // Vertices, attributes and the closing SEQEND, owned by the record.
+    // Vertices, attributes and the closing SEQEND, owned by the record, each with
+    // its application groups between its handle and its owner.
     void following(std::span<const RawTag> tags, std::uint64_t owner) {
         for (std::size_t i = 0; i < tags.size(); ++i) {
             const RawTag& t = tags[i];
@@ -1051,7 +1240,16 @@ private:
                 parseHandle(tags[i + 1].value, h);
                 ++i;
             }
-            w_.handle(5, h && following_.erase(h) ? h : fresh());
+            const std::uint64_t written = h && following_.erase(h) ? h : nextFreshFollowing();
+            w_.handle(5, written);
+            std::size_t end = i + 1;
+            while (end < tags.size() && groupStart(tags[end])) {
+                while (end < tags.size() && !groupEnd(tags[end]))
+                    ++end;
+                if (end < tags.size()) ++end;
+            }
+            groups(w_, tags.subspan(i + 1, end - (i + 1)), written);
+            i = end - 1;
             w_.handle(330, owner);
         }
     }
@@ -1145,23 +1343,54 @@ private:
 
     void objects() {
         section("OBJECTS");
-        if (generateObjects_)
+        if (generateObjects_) {
             standardObjects();
-        else
+            if (keptBeside_)
+                for (std::size_t i = 0; i < kept_->objects.size(); ++i)
+                    if (live_[i]) keptObject(kept_->objects[i]);
+        } else {
+            // The root first, as readers expect.
+            keptObject(kept_->objects[rootIndex_]);
+            if (rebuildLayouts_) {
+                dictionary(layouts_, root_, {{"Layout1", layoutPaper_}, {"Model", layoutModel_}});
+                layouts();
+            }
             for (std::size_t i = 0; i < kept_->objects.size(); ++i)
-                if (live_[i]) keptObject(kept_->objects[i]);
+                if (live_[i] && i != rootIndex_) keptObject(kept_->objects[i]);
+        }
         endsec();
     }
 
     void keptObject(const DxfKeptRecord& o) {
         w_.raw(0, o.type);
         w_.handle(5, keptEntryHandle_[&o]);
-        groups(w_, o.groups);
-        w_.handle(330, o.owner);
+        // An extension dictionary belongs to the record that links to it, under the
+        // handle that record was written with.
+        std::uint64_t owner = o.owner;
+        if (auto it = xdictOwner_.find(o.handle); it != xdictOwner_.end()) owner = it->second;
+        if (owner != o.owner) {
+            std::vector<RawTag> g = o.groups;
+            for (auto& t : g) {
+                std::uint64_t h = 0;
+                if (t.code == 330 && parseHandle(t.value, h) && h == o.owner)
+                    t.value = fmt::format("{:X}", owner);
+            }
+            groups(w_, g);
+        } else {
+            groups(w_, o.groups);
+        }
+        w_.handle(330, owner);
         const bool dictionary = o.type == "DICTIONARY" || o.type == "ACDBDICTIONARYWDFLT";
+        const bool root = rebuildLayouts_ && &o == &kept_->objects[rootIndex_];
         for (std::size_t i = 0; i < o.tags.size(); ++i) {
             const RawTag& t = o.tags[i];
             std::uint64_t h = 0;
+            // The layouts made afresh replace those of the file, whatever their handle names.
+            if (root && t.code == 3 && equalsNoCase(t.value, "ACAD_LAYOUT") &&
+                i + 1 < o.tags.size() && (o.tags[i + 1].code == 350 || o.tags[i + 1].code == 360)) {
+                ++i;
+                continue;
+            }
             // An entry naming an object or entity that is gone is left out with its name.
             if (dictionary && t.code == 3 && i + 1 < o.tags.size() &&
                 (o.tags[i + 1].code == 350 || o.tags[i + 1].code == 360) &&
@@ -1172,6 +1401,10 @@ private:
             if (o.type == "GROUP" && t.code == 340 && parseHandle(t.value, h) && !exists(h))
                 continue;
             w_.tag(t);
+        }
+        if (root) {
+            w_.raw(3, "ACAD_LAYOUT");
+            w_.handle(350, layouts_);
         }
     }
 
@@ -1215,9 +1448,7 @@ private:
         w_.raw(100, "AcDbDictionaryWithDefault");
         w_.handle(340, placeholder_);
         dictionaryHead("ACDBPLACEHOLDER", placeholder_, plotStyles_);
-        layout(layoutModel_, "Model", 0, recordH_[&d_.modelSpace()]);
-        auto ps = d_.findBlock("*Paper_Space");
-        layout(layoutPaper_, "Layout1", 1, ps ? recordH_[ps.get()] : 0);
+        layouts();
         dictionaryHead("MLINESTYLE", mlineStandard_, mlines_);
         w_.raw(100, "AcDbMlineStyle");
         w_.raw(2, "Standard");
@@ -1232,6 +1463,12 @@ private:
             w_.integer(62, 256);
             w_.raw(6, "BYLAYER");
         }
+    }
+
+    void layouts() {
+        layout(layoutModel_, "Model", 0, recordH_[&d_.modelSpace()]);
+        auto ps = d_.findBlock("*Paper_Space");
+        layout(layoutPaper_, "Layout1", 1, ps ? recordH_[ps.get()] : 0);
     }
 
     void layout(std::uint64_t h, const char* name, int tab, std::uint64_t record) {
@@ -1295,7 +1532,10 @@ private:
     bool extentsDone_ = false, anyExtents_ = false;
     Box extents_;
     std::unordered_set<std::uint64_t> xdicts_;
+    std::unordered_map<std::uint64_t, std::uint64_t> xdictOwner_; // dictionary -> its record
     std::unordered_set<std::uint64_t> following_;
+    std::vector<std::uint64_t> freshFollowing_;
+    std::size_t nextFollowing_ = 0;
 
     std::vector<Linetype> linetypes_;
     std::vector<std::string> missingLayers_, missingStyles_, missingLinetypes_, missingBlocks_,
@@ -1311,6 +1551,9 @@ private:
                   plotStyles_ = 0, placeholder_ = 0, layoutModel_ = 0, layoutPaper_ = 0,
                   mlineStandard_ = 0;
     std::uint64_t vportActive_ = 0;
+    std::size_t rootIndex_ = 0;   // of the file's root dictionary among its objects
+    bool rebuildLayouts_ = false; // the file's layouts are replaced by ours
+    bool keptBeside_ = false;     // no root in the file: ours, with its objects beside
 
     static constexpr const char* kTables[] = {"VPORT", "LTYPE", "LAYER",    "STYLE",       "VIEW",
                                               "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
@@ -1340,10 +1583,11 @@ void write(const Document& doc, const std::string& path) {
     auto s = doc.state();
     if (!s) throw ErroreHost("nessun disegno");
     s->checkOpen();
-    std::string header, body;
-    writeParts(*s, header, body);
-
-    const files::Outcome saved = files::saveAtomically(path, {header, body});
+    // Straight into the temporary file; the target is replaced only once all is written.
+    files::AtomicFile file(path);
+    if (file.error()) saveFailed(path, files::reason(file.error()));
+    Scrittore(*s).run([&](std::string_view part) { file.write(part); });
+    const files::Outcome saved = file.commit();
     if (!saved) saveFailed(path, saved.reason());
 }
 

@@ -249,64 +249,101 @@ Outcome readRegularFile(const std::string& path, std::size_t maxBytes) {
     return o;
 }
 
-Outcome saveAtomically(const std::string& path, std::initializer_list<std::string_view> parts) {
-    if (path.empty()) return failure(ENOENT);
-    int error = 0;
-    std::string target = path;
-    if (!followLinks(target, error)) return failure(error);
+AtomicFile::AtomicFile(const std::string& path) {
+    if (path.empty()) {
+        error_ = ENOENT;
+        return;
+    }
+    target_ = path;
+    if (!followLinks(target_, error_)) return;
 
     struct stat st;
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) return failure(errno);
+    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) {
+        error_ = errno;
+        return;
+    }
     if (exists) {
-        if (!S_ISREG(st.st_mode)) return failure(notAFile(st));
+        if (!S_ISREG(st.st_mode)) {
+            error_ = notAFile(st);
+            return;
+        }
         // No write permission for anyone is the read-only mark; checked by its
         // bits, as even an administrator's save must respect it.
-        if ((st.st_mode & 0222) == 0) return failure(kReadOnly);
-        if (::access(target.c_str(), W_OK) != 0) return failure(errno);
+        if ((st.st_mode & 0222) == 0) {
+            error_ = kReadOnly;
+            return;
+        }
+        if (::access(target_.c_str(), W_OK) != 0) {
+            error_ = errno;
+            return;
+        }
     }
 
-    const std::string folder = folderOf(target);
-    const std::string prefix = temporaryPrefix(nameOf(target));
-    removeLeftovers(folder, prefix);
+    folder_ = folderOf(target_);
+    const std::string prefix = temporaryPrefix(nameOf(target_));
+    removeLeftovers(folder_, prefix);
 
-    std::string temporary;
     // A new file gets the usual permissions (the process's mask applies); a
     // replaced one keeps its own.
-    Fd fd(createTemporary(folder, prefix, exists ? 0600 : 0666, temporary));
-    if (!fd) return failure(errno);
-    bool ok = true;
+    fd_ = createTemporary(folder_, prefix, exists ? 0600 : 0666, temporary_);
+    if (fd_ < 0) {
+        error_ = errno ? errno : EIO;
+        return;
+    }
     if (exists) {
-        if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+        if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
             // Only an administrator may give a file away; the owner stays ours.
         }
-        if (::fchmod(fd.get(), st.st_mode & 07777) != 0) {
-            ok = false;
-            error = errno;
-        }
+        if (::fchmod(fd_, st.st_mode & 07777) != 0) error_ = errno ? errno : EIO;
     }
-    for (std::string_view part : parts)
-        ok = ok && writeAll(fd.get(), part, error);
-    if (ok && ::fsync(fd.get()) != 0) {
+}
+
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0) {
+        ::unlink(temporary_.c_str());
+        ::close(fd_);
+    }
+}
+
+bool AtomicFile::write(std::string_view part) {
+    if (error_ || fd_ < 0) return false;
+    return writeAll(fd_, part, error_);
+}
+
+Outcome AtomicFile::commit() {
+    if (fd_ < 0) return failure(error_);
+    bool ok = error_ == 0;
+    if (ok && ::fsync(fd_) != 0) {
         ok = false;
-        error = errno;
+        error_ = errno;
     }
     // Renamed while still locked, so no other save takes it for a leftover.
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (ok && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
         ok = false;
-        error = errno;
+        error_ = errno;
     }
     if (!ok) {
-        ::unlink(temporary.c_str());
-        return failure(error);
+        ::unlink(temporary_.c_str());
+        ::close(fd_);
+        fd_ = -1;
+        return failure(error_);
     }
-    fd.reset();
+    ::close(fd_);
+    fd_ = -1;
     // The rename lives in the folder: synced too, or a crash may bring back the old file.
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Fd dir(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir && ::fsync(dir.get()) != 0 && errno != EINVAL) return failure(errno);
     Outcome o;
     o.ok = true;
     return o;
+}
+
+Outcome saveAtomically(const std::string& path, std::initializer_list<std::string_view> parts) {
+    AtomicFile f(path);
+    for (std::string_view part : parts)
+        if (!f.write(part)) break;
+    return f.commit();
 }
 
 } // namespace cad::files

@@ -40,4 +40,25 @@ Outcome readRegularFile(const std::string& path, std::size_t maxBytes);
 
 Outcome saveAtomically(const std::string& path, std::initializer_list<std::string_view> parts);
 
+// The same save, for a file written as it is produced: the temporary file is
+// made at once, takes the parts as they come, and replaces the target only at
+// commit(). A failure is kept (later writes do nothing) and given by commit();
+// dropped without commit, the temporary file goes and the target stays as it was.
+class AtomicFile {
+public:
+    explicit AtomicFile(const std::string& path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool write(std::string_view part);
+    Outcome commit();
+    int error() const { return error_; } // a failure so far, 0 if none
+
+private:
+    std::string target_, folder_, temporary_;
+    int fd_ = -1;
+    int error_ = 0;
+};
+
 } // namespace cad::files

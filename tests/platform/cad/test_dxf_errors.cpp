@@ -24,12 +24,10 @@ TEST(DxfErrori, FileMalformatiDannoErroreConLaRigaENonCambianoIlDisegno) {
         const char* messaggio;
         int riga;
     };
-    const std::string binario("AutoCAD Binary DXF\r\n\x1a\0\0\0\0\x01", 26);
     const std::string dwg("AC1015\0\0\0\0\0\x06\x01\x00\x0f", 16);
     const Caso casi[] = {
         {"vuoto", "", "il file è vuoto", 1},
         {"solo righe vuote", "\n\r\n  \n", "il file è vuoto", 1},
-        {"DXF binario", binario, "DXF binario", 1},
         {"disegno DWG", dwg, "DWG", 1},
         {"non un DXF", "Relazione tecnica\nrotatoria\n",
          "atteso un codice di gruppo, trovato \"Relazione tecnica\"", 1},

@@ -11,18 +11,6 @@ using namespace dxftest;
 
 namespace {
 
-void expectCleanAudit(const Esito& e, const std::string& file) {
-    ASSERT_EQ(e.status, 0) << file << "\n" << e.all();
-    const auto audit = e.of("audit");
-    ASSERT_EQ(audit.size(), 1u) << e.all();
-    EXPECT_EQ(audit[0][1], "0") << "errori: " << e.all();
-    EXPECT_EQ(audit[0][2], "0") << "correzioni: " << e.all();
-    const auto version = e.of("version");
-    ASSERT_EQ(version.size(), 1u);
-    EXPECT_EQ(version[0][1], "AC1015");
-    EXPECT_EQ(version[0][2], "ANSI_1252");
-}
-
 std::map<std::string, int> contaPerTipo(const Block& b) {
     std::map<std::string, int> n;
     for (const Entity& e : b.entities())

@@ -3,6 +3,9 @@ files run it with Debian's python3 and compare its answers with the drawing.
 
   audit FILE      the audit's errors and fixes, layers, styles and every entity
   compare A B     every entity of A found again, unchanged, in B
+  owners FILE     the ownership the file states, from its raw tags (what a reader that
+                  rebuilds nothing finds): records whose owner is missing, the layouts
+                  and the block records they name
 Output is one record per line, fields separated by tabs.
 """
 import json
@@ -46,6 +49,14 @@ def text_of(e):
     return None
 
 
+def xdict(e):
+    """The extension dictionary of an entity: its entries, with the data of its records."""
+    if not e.has_extension_dict:
+        return None
+    return {k: plain([(t.code, t.value) for t in v.tags]) if v.dxftype() == "XRECORD" else v.dxftype()
+            for k, v in e.get_extension_dict().items()}
+
+
 def details(e):
     """What an entity holds beyond its DXF attributes."""
     t = e.dxftype()
@@ -54,6 +65,8 @@ def details(e):
         d["points"] = plain(list(e.get_points()))
     elif t == "POLYLINE":
         d["vertices"] = plain([v.dxf.location for v in e.vertices])
+        d["vertex_xdicts"] = [xdict(v) for v in e.vertices]
+        d["seqend_xdict"] = xdict(e.seqend) if e.seqend else None
     elif t == "SPLINE":
         d["control"] = plain(list(e.control_points))
         d["fit"] = plain(list(e.fit_points))
@@ -61,7 +74,7 @@ def details(e):
     elif t == "MTEXT":
         d["text"] = e.text
     elif t == "INSERT":
-        d["attribs"] = [(a.dxf.tag, a.dxf.text) for a in e.attribs]
+        d["attribs"] = [(a.dxf.tag, a.dxf.text, xdict(a)) for a in e.attribs]
     elif t == "HATCH":
         d["paths"] = len(e.paths)
         d["pattern"] = plain([[l.angle, l.base_point, l.offset, l.dash_length_items] for l in e.pattern.lines]) \
@@ -69,9 +82,7 @@ def details(e):
     elif t == "LEADER":
         d["vertices"] = plain(list(e.vertices))
     if e.has_extension_dict:
-        xdict = e.get_extension_dict()
-        d["xdict"] = {k: plain([(t.code, t.value) for t in v.tags]) if v.dxftype() == "XRECORD" else v.dxftype()
-                      for k, v in xdict.items()}
+        d["xdict"] = xdict(e)
     return d
 
 
@@ -175,10 +186,78 @@ def compare(a_path, b_path):
     print("compared\t%d\t%d" % (compared, diffs))
 
 
+def owners(path):
+    from ezdxf.lldxf.tagger import ascii_tags_loader
+    with open(path, encoding="cp1252", errors="surrogateescape") as f:
+        tags = list(ascii_tags_loader(f))
+    records, section, current = [], None, None
+    for code, value in tags:
+        if code == 0:
+            current = {"type": value, "section": section, "tags": []}
+            records.append(current)
+            continue
+        current["tags"].append((code, value))
+        if current["type"] == "SECTION" and code == 2:
+            section = value
+    def own(r):
+        """Handle and owner: the first 330 outside the application groups."""
+        h, o, grp = None, None, False
+        for code, value in r["tags"]:
+            if code in (5, 105) and h is None:
+                h = value
+            elif code == 102:
+                grp = value.startswith("{")
+            elif code == 330 and not grp and o is None:
+                o = value
+        return h, o
+    handles = {}
+    for r in records:
+        h, _ = own(r)
+        if h is not None:
+            handles[h] = r
+    for r in records:
+        h, o = own(r)
+        if r["type"] in ("SECTION", "ENDSEC", "EOF", "CLASS") or h is None:
+            continue
+        if o is None or (o != "0" and o not in handles):
+            print("orphan\t%s\t%s\t%s" % (r["type"], h, o))
+        # An extension dictionary is linked from the record that owns it.
+        if r["section"] == "OBJECTS" and o in handles and handles[o]["section"] in ("ENTITIES", "BLOCKS") \
+                and (360, h) not in handles[o]["tags"]:
+            print("unlinked\t%s\t%s\t%s" % (r["type"], h, o))
+        for code, value in r["tags"]:
+            if code in (360, 350) and value not in handles:
+                print("dangling\t%s\t%s\t%d\t%s" % (r["type"], h, code, value))
+    roots = [r for r in records if r["section"] == "OBJECTS" and r["type"] == "DICTIONARY"]
+    if not roots or own(roots[0])[1] != "0":
+        print("root\tmissing")
+        return
+    def entries(r):
+        t = r["tags"]
+        return {t[i][1]: t[i + 1][1] for i in range(len(t) - 1) if t[i][0] == 3 and t[i + 1][0] in (350, 360)}
+    layouts = entries(roots[0]).get("ACAD_LAYOUT")
+    if layouts not in handles:
+        print("layouts\tmissing")
+        return
+    for name, h in sorted(entries(handles[layouts]).items()):
+        r = handles.get(h)
+        if r is None or r["type"] != "LAYOUT":
+            print("layout\t%s\tmissing" % name)
+            continue
+        sub = [i for i, (c, v) in enumerate(r["tags"]) if c == 100 and v == "AcDbLayout"]
+        link = [v for c, v in r["tags"][sub[0]:] if c == 330] if sub else []
+        record = handles.get(link[-1]) if link else None
+        rname = [v for c, v in record["tags"] if c == 2][0] if record and record["type"] == "BLOCK_RECORD" else "-"
+        back = [v for c, v in record["tags"] if c == 340] if record else []
+        print("layout\t%s\t%s\t%d" % (name, rname, h in back))
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "audit":
         audit(sys.argv[2])
     elif sys.argv[1] == "compare":
         compare(sys.argv[2], sys.argv[3])
+    elif sys.argv[1] == "owners":
+        owners(sys.argv[2])
     else:
         sys.exit("modo sconosciuto")

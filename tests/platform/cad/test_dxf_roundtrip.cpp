@@ -71,6 +71,40 @@ TEST(DxfAndataRitorno, LeQuoteLetteRestanoLegateAlBloccoFincheNonCambiano) {
     EXPECT_TRUE(lineaSpostata);
 }
 
+TEST(DxfAndataRitorno, UnaQuotaCambiataDopoUnSalvataggioSiRidisegna) {
+    // What a save drew for a dimension serves the next save only while the
+    // dimension is as it was: after each change, the text is that of a drawing
+    // saved for the first time with the changed dimension.
+    struct Caso {
+        const char* nome;
+        void (*cambia)(Dimension&);
+    };
+    const Caso casi[] = {
+        {"testo sostituito", [](Dimension& q) { q.TextOverride("<> m"); }},
+        {"testo spostato",
+         [](Dimension& q) {
+             q.TextPosition({5, 4, 0});
+         }},
+        {"quota scalata",
+         [](Dimension& q) {
+             q.ScaleEntity({0, 0, 0}, 2);
+         }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Disegno salvato, nuovo;
+        Dimension a = salvato.ms.AddDimAligned({0, 0, 0}, {10, 0, 0}, {5, 2, 0});
+        Dimension b = nuovo.ms.AddDimAligned({0, 0, 0}, {10, 0, 0}, {5, 2, 0});
+        const std::string prima = dxf::writeText(salvato.doc);
+        EXPECT_EQ(dxf::writeText(salvato.doc), prima); // unchanged: the same drawing
+        c.cambia(a);
+        c.cambia(b);
+        const std::string dopo = dxf::writeText(salvato.doc);
+        EXPECT_NE(dopo, prima);
+        EXPECT_EQ(dopo, dxf::writeText(nuovo.doc));
+    }
+}
+
 TEST(DxfAndataRitorno, DatiEstesiPrendonoIlTipoDelCodice) {
     struct Caso {
         std::int16_t codice;

@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <set>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -264,4 +265,69 @@ TEST(DxfSalvataggi, CartellePipeEDispositiviNonSonoDisegni) {
     const int lettore = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     scrittore.join();
     ::close(lettore);
+}
+
+// A drawing of several megabytes goes to the file in pieces as it is written:
+// the file holds exactly the text of the drawing, the renumbered attributes of
+// copied insertions and the dimensions' blocks included; a save that fails
+// after some pieces went out keeps the previous file and says why.
+TEST(DxfSalvataggi, UnDisegnoGrandeSiScriveAPezziUgualeAlTesto) {
+    const std::string fonte = slurp(fixtures() / "seguiti_con_dizionari.dxf");
+    Disegno d;
+    dxf::readText(d.doc, fonte, "seguiti.dxf");
+    Block ms = d.doc.ModelSpace();
+    Entity inserto;
+    for (const Entity& e : ms.entities())
+        if (e.dxfName() == "INSERT") inserto = e;
+    ASSERT_TRUE(inserto.is<BlockReference>());
+    for (int i = 0; i < 20000; ++i) {
+        const double x = (i % 200) * 10.0, y = (i / 200) * 10.0;
+        ms.AddLine({x, y, 0}, {x + 5, y + 2, 0});
+        if (i % 10 == 0) ms.AddDimAligned({x, y, 0}, {x + 4, y, 0}, {x + 2, y + 1, 0});
+        if (i % 50 == 0) inserto.Copy();
+    }
+    const fs::path cartella = cartellaVuota("grande");
+    const fs::path file = cartella / "grande.dxf";
+    dxf::write(d.doc, file.string());
+    const std::string testo = dxf::writeText(d.doc);
+    ASSERT_GT(testo.size(), 3u << 20);
+    EXPECT_TRUE(slurp(file) == testo);
+    // The seed, in the header written first, lies above every handle that follows.
+    std::istringstream righe(testo);
+    std::uint64_t seme = 0, massimo = 0;
+    std::set<std::uint64_t> visti;
+    bool doppi = false;
+    for (std::string codice, valore, prec;
+         std::getline(righe, codice) && std::getline(righe, valore); prec = valore) {
+        if (!valore.empty() && valore.back() == '\r') valore.pop_back();
+        const int c = std::stoi(codice);
+        if (c == 5 && prec == "$HANDSEED") {
+            seme = std::stoull(valore, nullptr, 16);
+        } else if (c == 5 || c == 105) {
+            const std::uint64_t h = std::stoull(valore, nullptr, 16);
+            massimo = std::max(massimo, h);
+            doppi = doppi || !visti.insert(h).second;
+        }
+    }
+    EXPECT_GT(seme, massimo);
+    EXPECT_FALSE(doppi);
+
+    spit(file, "VECCHIO");
+    rlimit prima{};
+    ::getrlimit(RLIMIT_FSIZE, &prima);
+    const rlimit poco{(3u << 20) / 2, prima.rlim_max}; // past the first piece
+    const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &poco);
+    std::string messaggio;
+    try {
+        dxf::write(d.doc, file.string());
+    } catch (const ErroreHost& e) {
+        messaggio = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &prima);
+    std::signal(SIGXFSZ, segnale);
+    EXPECT_EQ(messaggio,
+              "impossibile salvare il file \"" + file.string() + "\": file troppo grande");
+    EXPECT_EQ(slurp(file), "VECCHIO");
+    EXPECT_EQ(contenuto(cartella), (std::set<std::string>{"grande.dxf"}));
 }

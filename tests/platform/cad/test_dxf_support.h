@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -117,6 +118,19 @@ inline Esito ezdxf(const std::vector<std::string>& args) {
         e.lines.push_back(std::move(fields));
     }
     return e;
+}
+
+// The checker's audit of a file we wrote: no error, no fix, R2000 in the code page.
+inline void expectCleanAudit(const Esito& e, const std::string& file) {
+    ASSERT_EQ(e.status, 0) << file << "\n" << e.all();
+    const auto audit = e.of("audit");
+    ASSERT_EQ(audit.size(), 1u) << e.all();
+    EXPECT_EQ(audit[0][1], "0") << "errori: " << e.all();
+    EXPECT_EQ(audit[0][2], "0") << "correzioni: " << e.all();
+    const auto version = e.of("version");
+    ASSERT_EQ(version.size(), 1u);
+    EXPECT_EQ(version[0][1], "AC1015");
+    EXPECT_EQ(version[0][2], "ANSI_1252");
 }
 
 // ---- a drawing with every kind of entity ----------------------------------------------

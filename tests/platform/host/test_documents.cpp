@@ -48,6 +48,24 @@ TEST_F(FinestraHost, ApreModificaSalvaERiapreUgualeAllOriginale) {
     EXPECT_EQ(cad::dxf::writeText(app.ActiveDocument()), atteso);
 }
 
+TEST_F(FinestraHost, UnDisegnoRiparatoSiApreModificatoEDiceCosaEStatoRiparato) {
+    // Damage a CAD repairs on opening: no message box, one line per kind of repair
+    // on the command line, and a drawing that saving would change.
+    const fs::path copia = dir / "danneggiato.dxf";
+    fs::copy_file(fixture("danneggiato.dxf"), copia);
+    ASSERT_TRUE(w->openDrawing(copia.string()));
+    EXPECT_TRUE(messaggi->shown().empty());
+    cad::Document d = app.ActiveDocument();
+    EXPECT_TRUE(d.isModified());
+    EXPECT_EQ(w->drawingTabs().tabText(0), "danneggiato.dxf*");
+    const QString storia = w->commandLine().historyText();
+    for (const char* riga : {"Disegno riparato: handle vuoti o ripetuti",
+                             "Disegno riparato: blocchi senza nome rinominati: BLOCCO_RIPARATO_1",
+                             "Disegno riparato: sezioni fuori posto ignorate: HEADER (riga ",
+                             "Disegno riparato: variabili fuori dalla sezione HEADER ignorate"})
+        EXPECT_EQ(storia.count(QString::fromUtf8(riga)), 1) << riga << "\n" << storia.toStdString();
+}
+
 TEST_F(FinestraHost, UnDisegnoIlleggibileDaUnMessaggioENonCambiaNulla) {
     app.Documents().Add();
     const struct {
