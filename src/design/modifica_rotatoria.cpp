@@ -403,6 +403,15 @@ bool LeggiDatiFileANU_MODIFICA(PagineProgetto& pagine) {
     const ProgettoRotonda& p = DatiRotonda();
     const int n = p.NumeroRami();
     auto& r = s.DatiRamo;
+    // Each arm is rebuilt on the axis this roundabout's record kept, never on
+    // whatever axis an earlier roundabout left in memory.
+    for (int i = 1; i <= n; ++i) {
+        const RecordRamo& ramo = p.Ramo(chiaveRamo(i));
+        r.AsseX1[i] = ramo.AsseX1;
+        r.AsseY1[i] = ramo.AsseY1;
+        r.AsseX2[i] = ramo.AsseX2;
+        r.AsseY2[i] = ramo.AsseY2;
+    }
     for (int i = 1; i <= 7; ++i) {
         r.RamoBeta[i] = 0;
         r.AngoloBeta[i] = 0;
