@@ -299,6 +299,18 @@ EsitoSelezione SelezionaRotatoria() {
             rifiuta("Il record della rotatoria non è valido: " + motivo + ".");
             continue;
         }
+        {
+            ProgettoRotonda letto;
+            recordNelProgetto(*record, letto);
+            if (const auto fuori = ValoriFuoriLimite(letto); !fuori.empty()) {
+                std::string testo = "Il record della rotatoria contiene valori fuori dai limiti:";
+                for (const std::string& r : fuori)
+                    testo += "\n" + r;
+                rifiuta(testo);
+                record.reset();
+                continue;
+            }
+        }
         // A recovery replaces the roundabout of the backup's project wherever it lies.
         if (const auto altra = backupScelto
                                    ? std::nullopt

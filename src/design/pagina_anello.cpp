@@ -302,7 +302,7 @@ void UfAnuGEN1::cbAnteprima_Click() {
 }
 
 void UfAnuGEN1::SelCorsie_SpinUp() {
-    int n = static_cast<int>(LeggiNumero(tbNumeroCorsie()).value_or(0)) + 1;
+    int n = NumeroDelPulsante(tbNumeroCorsie(), 0, 0, 4) + 1;
     if (n > 4) n = 4;
     setTbNumeroCorsie(std::to_string(n));
     if (n > 1) {
@@ -316,7 +316,7 @@ void UfAnuGEN1::SelCorsie_SpinUp() {
 }
 
 void UfAnuGEN1::SelCorsie_SpinDown() {
-    int n = static_cast<int>(LeggiNumero(tbNumeroCorsie()).value_or(2)) - 1;
+    int n = NumeroDelPulsante(tbNumeroCorsie(), 2, 0, 5) - 1;
     if (n < 1) n = 1;
     setTbNumeroCorsie(std::to_string(n));
 }

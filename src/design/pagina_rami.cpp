@@ -524,6 +524,10 @@ bool UfAnuRami::VerificaDatiRamo(int ramo) {
     return anulo::VerificaDatiRamo(ramo);
 }
 
+bool UfAnuRami::VerificaAltriRami(int mostrato) {
+    return anulo::VerificaAltriRami(mostrato, stato().DatiGenerali.NumRami);
+}
+
 void UfAnuRami::CaricaDatiRamo(int ramo) {
     const auto& ruolo = procedura_.ruolo();
     anulo::CaricaDatiRamo(*this, ramo, ruolo.pagine().anello, ruolo.correggiSeparatori);
@@ -606,7 +610,7 @@ void UfAnuRami::Misura_Click(CampoRami campo) {
 }
 
 void UfAnuRami::spinCorsie(CampoRami campo, int passo, const char* domanda) {
-    const int n = static_cast<int>(LeggiNumero(testo(campo)).value_or(passo > 0 ? 0 : 2)) + passo;
+    const int n = NumeroDelPulsante(testo(campo), passo > 0 ? 0 : 2, 0, 3) + passo;
     if (n < 1) {
         setTesto(campo, "1");
         return;
@@ -804,12 +808,12 @@ void UfAnuRami::SpinButtonRotazione_SpinUp() {
 }
 
 void UfAnuRami::SpinButton1_SpinDown() {
-    const int n = static_cast<int>(LeggiNumero(testo(CampoRami::txtStepAngolo)).value_or(5)) - 1;
+    const int n = NumeroDelPulsante(testo(CampoRami::txtStepAngolo), 5, 0, 11) - 1;
     setTesto(CampoRami::txtStepAngolo, std::to_string(std::max(n, 1)));
 }
 
 void UfAnuRami::SpinButton1_SpinUp() {
-    const int n = static_cast<int>(LeggiNumero(testo(CampoRami::txtStepAngolo)).value_or(5)) + 1;
+    const int n = NumeroDelPulsante(testo(CampoRami::txtStepAngolo), 5, 0, 11) + 1;
     setTesto(CampoRami::txtStepAngolo, std::to_string(std::min(n, 10)));
 }
 

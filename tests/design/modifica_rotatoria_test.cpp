@@ -305,6 +305,16 @@ TEST_F(ProvaModifica, UnRecordOstileERifiutatoConIlSuoMotivoESenzaCambiareNulla)
              v[6] = cad::Value("a\nb");
          },
          "caratteri di controllo"},
+        // Numbers the pages' limits refuse, named with their arm.
+        {"a conflict angle of 1e6 on arm 2", [](auto& v) { v[19 + 17 + 3] = cad::Value(1e6); },
+         "[Ramo 2]: 'L'angolo di conflitto' non può essere inferiore a 0° o superiore a 77°"},
+        {"a negative exit half-width on arm 4",
+         [](auto& v) { v[19 + 17 * 3 + 7] = cad::Value(-1.5); },
+         "[Ramo 4]: La 'semi larghezza' uscita non può essere inferiore a 1,90 m."},
+        {"no exit lane on arm 3", [](auto& v) { v[19 + 17 * 2 + 12] = cad::Value(0.0); },
+         "[Ramo 3]: Il 'numero corsie uscita'"},
+        {"32767 ring lanes", [](auto& v) { v[10] = cad::Value(32767.0); },
+         "fuori dai limiti:\nIl 'numero corsie anello'"},
         {"value 0 not the name's", [](auto& v) { v[0] = cad::Value("AnuloCAD - Altro"); }, nullptr},
         {"69 values", [](auto& v) { v.resize(69); }, nullptr},
     };
