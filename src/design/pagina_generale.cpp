@@ -227,6 +227,9 @@ void UfAnuGen::tbNumRami_Change() {
     AbilitaCampiRami();
     auto pagine = procedura_.pagineProgetto();
     AggiornaDatiDefault(pagine);
+    // The defaults' loader writes the caption with the default project's name:
+    // the page keeps its own, with the name typed.
+    if (stato().StatoComando.bNuovoProgetto) impostaTitolo();
 }
 
 void UfAnuGen::AbilitaCampiRami() {
