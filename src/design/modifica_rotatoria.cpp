@@ -424,19 +424,13 @@ bool LeggiDatiFileANU_MODIFICA(PagineProgetto& pagine) {
         r.AsseX2[i] = ramo.AsseX2;
         r.AsseY2[i] = ramo.AsseY2;
     }
+    // The exit pairing is not the record's: the work file's is the default
+    // project's, and a pairing left by an earlier roundabout would name arms
+    // this one may not have. The modification starts with none.
     for (int i = 1; i <= 7; ++i) {
         r.RamoBeta[i] = 0;
         r.AngoloBeta[i] = 0;
         r.AngoloBetaFile[i] = 0;
-    }
-    for (int i = 1; i <= n; ++i) {
-        const RecordRamo& ramo = p.Ramo(chiaveRamo(i));
-        // An exit that is not one of this roundabout's arms pairs with nothing.
-        const float b = ramo.RamoBeta;
-        if (b >= 1 && b <= n && b == std::floor(b)) {
-            r.RamoBeta[i] = static_cast<std::int16_t>(b);
-            r.AngoloBetaFile[i] = ramo.AngoloBeta;
-        }
     }
     return true;
 }

@@ -15,6 +15,7 @@
 #include "design/modifica_rotatoria.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
+#include "design/pagina_rami.h"
 #include "design/procedura.h"
 #include "design/prova_modifica.h"
 #include "design/prova_pagine.h"
@@ -376,7 +377,7 @@ TEST_F(ProvaModifica, DueRotatorieConLoStessoNomeSonoRifiutateNominandoIlConflit
     EXPECT_TRUE(ProceduraModifica().pagina1().isVisible());
 }
 
-TEST_F(ProvaModifica, LAbbinamentoBetaVieneDalFileDiLavoroEntroINumeriDeiRami) {
+TEST_F(ProvaModifica, LAbbinamentoBetaNonVieneDalFileDiLavoroNeDaUnaRotatoriaPrecedente) {
     input->point(sulCerchio(kCentro, R));
     comando9();
     ASSERT_TRUE(ProceduraModifica().pagina1Caricata());
@@ -395,11 +396,16 @@ TEST_F(ProvaModifica, LAbbinamentoBetaVieneDalFileDiLavoroEntroINumeriDeiRami) {
     for (int i = 1; i <= 7; ++i)
         stato().DatiRamo.RamoBeta[i] = 7;
     ASSERT_TRUE(ProceduraModifica().pagina1().datiCaricati());
-    const int attesi[8] = {0, 3, 0, 0, 0, 0, 0, 0};
     for (int i = 1; i <= 7; ++i) {
-        EXPECT_EQ(stato().DatiRamo.RamoBeta[i], attesi[i]) << i;
-        EXPECT_EQ(stato().DatiRamo.AngoloBetaFile[i], i == 1 ? 10.0f : 0.0f) << i;
+        EXPECT_EQ(stato().DatiRamo.RamoBeta[i], 0) << i;
+        EXPECT_EQ(stato().DatiRamo.AngoloBeta[i], 0) << i;
+        EXPECT_EQ(stato().DatiRamo.AngoloBetaFile[i], 0.0f) << i;
     }
+    // Page 3 opens with no exit chosen for any arm.
+    ProceduraModifica().pagina1().cbAvanti_Click();
+    ProceduraModifica().pagina2().cbAvanti_Click();
+    ASSERT_TRUE(ProceduraModifica().pagina3Caricata());
+    EXPECT_EQ(ProceduraModifica().pagina3().cBoxBetaIndice(), 0);
     // A work file that cannot be read: its message, and the page does not open.
     ProceduraModifica().scaricaPagina1();
     ProceduraModifica().scaricaPagina2();
