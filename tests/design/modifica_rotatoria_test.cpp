@@ -479,6 +479,35 @@ TEST_F(ProvaModifica, IlNuovoCentroOltreIlRaggioChiedeConfermaEAvantiRidisegnaLA
     EXPECT_EQ(cerchio.Layer(), layer::Bak);
     EXPECT_EQ(cerchio.GetXData("").values, record);
     prova::salvaFinestra(p2, "ufAnuGEN1_MODIFICA");
+    // The buttons in one row along the bottom, below the note, in their order.
+    {
+        const char* fila[] = {"btSalva", "cbAnteprima", "cbAnnulla", "cbHelp",
+                              "cbDM",    "cbIndietro",  "cbAvanti"};
+        const QWidget& primo = figlio<QPushButton>(p2, fila[0]);
+        const int centroFila = primo.mapTo(&p2, primo.rect().center()).y();
+        EXPECT_GT(centroFila, lbNOTA.mapTo(&p2, lbNOTA.rect().bottomLeft()).y());
+        int destra = -1;
+        for (const char* nome : fila) {
+            SCOPED_TRACE(nome);
+            const QWidget& b = figlio<QPushButton>(p2, nome);
+            const QRect r(b.mapTo(&p2, QPoint(0, 0)), b.size());
+            EXPECT_EQ(r.center().y(), centroFila);
+            EXPECT_GT(r.left(), destra);
+            EXPECT_LE(r.right(), p2.width());
+            destra = r.right();
+        }
+        EXPECT_LT(figlio<QPushButton>(p2, "cbDM").width(),
+                  figlio<QPushButton>(p2, "cbAnnulla").width());
+        // Tab goes forward, back, into the ring's rows, then to the other buttons.
+        std::vector<std::string> tab;
+        const std::set<std::string> seguiti = {"cbAvanti", "cbIndietro", "tbDi",       "cbHelp",
+                                               "cbAnnulla", "btSalva",   "cbAnteprima", "cbDM"};
+        QWidget* w = &figlio<QPushButton>(p2, "cbAvanti");
+        for (int k = 0; k < 100 && tab.size() < seguiti.size(); ++k, w = w->nextInFocusChain())
+            if (seguiti.count(w->objectName().toStdString())) tab.push_back(w->objectName().toStdString());
+        EXPECT_EQ(tab, (std::vector<std::string>{"cbAvanti", "cbIndietro", "tbDi", "cbHelp",
+                                                 "cbAnnulla", "btSalva", "cbAnteprima", "cbDM"}));
+    }
 
     // Forward: the ring at the new centre with a valid record, the view on
     // it, and then page 3 on arm 1.
