@@ -31,6 +31,7 @@
 #include "support/ambiente_finestre.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,10 +173,7 @@ TEST_F(ProvaModifica, IlComando9ConservaLaRotatoriaScritaIlFileDiLavoroEApreLaPa
     EXPECT_EQ(p2.tbNumeroCorsie(), TestoNumero(letto->numeroCorsie));
     for (int i = 1; i <= 7; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(stato().DatiRamo.RamoBeta[i],
-                  i <= kRami
-                      ? static_cast<int>(predefinito.Ramo("Ramo" + std::to_string(i)).RamoBeta)
-                      : 0);
+        EXPECT_EQ(stato().DatiRamo.RamoBeta[i], 0);
         if (i <= kRami) {
             EXPECT_EQ(stato().DatiRamo.CorsieIngresso[i], 1);
             EXPECT_EQ(stato().DatiRamo.LargIngresso[i],
@@ -183,6 +181,26 @@ TEST_F(ProvaModifica, IlComando9ConservaLaRotatoriaScritaIlFileDiLavoroEApreLaPa
         }
     }
     prova::salvaFinestra(p1, "ufAnuGen_MODIFICA");
+    // The boxes of the arms beyond the count are disabled and still readable:
+    // their text draws in a colour of its own on the grey background.
+    for (int k = kRami + 1; k <= 7; ++k) {
+        SCOPED_TRACE(k);
+        QLineEdit& casella = figlio<QLineEdit>(p1, QString("tbDescrRamo%1").arg(k));
+        const QImage conTesto = casella.grab().toImage();
+        const QString testo = casella.text();
+        casella.setText("");
+        const QImage vuota = casella.grab().toImage();
+        casella.setText(testo);
+        int diversi = 0, contrastati = 0;
+        for (int y = 0; y < conTesto.height(); ++y)
+            for (int x = 0; x < conTesto.width(); ++x) {
+                const QColor a = conTesto.pixelColor(x, y), b = vuota.pixelColor(x, y);
+                diversi += a != b;
+                contrastati += std::abs(qGray(a.rgb()) - qGray(b.rgb())) > 80;
+            }
+        EXPECT_GT(diversi, 40);
+        EXPECT_GT(contrastati, 20);
+    }
 }
 
 TEST_F(ProvaModifica, DopoQuattroErroriIlCerchioEAccettatoIlQuintoTerminaIlComando) {
