@@ -101,7 +101,8 @@ std::optional<short> InteroPari(double value) {
 int NumeroDelPulsante(const std::string& text, int seNessuno, int minimo, int massimo) {
     const std::optional<double> v = LeggiNumero(text);
     if (!v || std::isnan(*v)) return seNessuno;
-    return static_cast<int>(std::clamp(*v, static_cast<double>(minimo), static_cast<double>(massimo)));
+    return static_cast<int>(
+        std::clamp(*v, static_cast<double>(minimo), static_cast<double>(massimo)));
 }
 
 std::optional<float> InSingolaPrecisione(double value) {

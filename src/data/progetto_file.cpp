@@ -100,8 +100,8 @@ bool caricaProgetto(const std::string& percorso, std::optional<int> ramiAttesi =
                             std::to_string(*ramiAttesi) + "."};
     if (esito)
         if (const auto fuori = ValoriFuoriLimite(letto); !fuori.empty())
-            esito = {false, "Il file di progetto " + percorso + " contiene valori fuori dai limiti:" +
-                                righe(fuori)};
+            esito = {false, "Il file di progetto " + percorso +
+                                " contiene valori fuori dai limiti:" + righe(fuori)};
     if (!esito) {
         mostra("Impossibile caricare i dati della rotatoria.\n" + esito.messaggio, kErrore);
         return false;
@@ -125,23 +125,26 @@ std::vector<std::string> ValoriFuoriLimite(const ProgettoRotonda& p) {
         double rec::DatiAnello::*campo;
         const char* nome;
     };
-    const Testo testi[] = {{p.LargCorsiaAnello, &rec::DatiAnello::LargCorsiaAnello, "LargCorsiaAnello"},
-                           {p.LargFasciaVal, &rec::DatiAnello::LargFasciaVal, "LargFasciaVal"},
-                           {p.LargBanchina, &rec::DatiAnello::LargBanchina, "LargBanchina"}};
+    const Testo testi[] = {
+        {p.LargCorsiaAnello, &rec::DatiAnello::LargCorsiaAnello, "LargCorsiaAnello"},
+        {p.LargFasciaVal, &rec::DatiAnello::LargFasciaVal, "LargFasciaVal"},
+        {p.LargBanchina, &rec::DatiAnello::LargBanchina, "LargBanchina"}};
     for (const Testo& t : testi) {
         const auto v = LeggiNumero(t.testo);
-        if (!v) fuori.push_back(std::string("Il valore ") + t.nome + " non è un numero: \"" + t.testo + "\"");
+        if (!v)
+            fuori.push_back(std::string("Il valore ") + t.nome + " non è un numero: \"" + t.testo +
+                            "\"");
         a.*t.campo = v.value_or(0);
     }
     const auto corsie = LeggiNumero(p.NumeroCorsie);
-    const auto corsieIntere = corsie && *corsie == std::floor(*corsie) ? InteroPari(*corsie) : std::nullopt;
+    const auto corsieIntere =
+        corsie && *corsie == std::floor(*corsie) ? InteroPari(*corsie) : std::nullopt;
     a.NumeroCorsie = corsieIntere.value_or(0);
     a.RaggioEsterno = static_cast<double>(p.Ramo("Ramo1").DiametroInscritto) / 2;
     const std::size_t primaDellAnello = fuori.size();
     for (const std::string& m : RegoleAnelloFallite(a))
         // The lanes of a text that is no whole number are told once, with the text.
-        if (m != kMessaggioCorsieAnello || corsie)
-            fuori.push_back(m);
+        if (m != kMessaggioCorsieAnello || corsie) fuori.push_back(m);
     if (!corsie)
         fuori.insert(fuori.begin() + static_cast<std::ptrdiff_t>(primaDellAnello),
                      "Il valore NumeroCorsie non è un numero: \"" + p.NumeroCorsie + "\"");
@@ -262,7 +265,8 @@ bool SalvaDatiFile(const std::string& percorso, PagineProgetto& pagine) {
     for (int i = 1; i <= n; ++i)
         for (const auto& c : kCampiSingoli)
             if (!InSingolaPrecisione((d.*c.array)[i])) {
-                mostra(intestazione + "Errore durante il salvataggio dei dati!\nvalore fuori misura in " +
+                mostra(intestazione +
+                           "Errore durante il salvataggio dei dati!\nvalore fuori misura in " +
                            c.nome + " di " + chiaveRamo(i),
                        kErrore);
                 return false;

@@ -1,11 +1,11 @@
 #include "design/fine_progetto.h"
 
 #include "data/campi_numerici.h"
+#include "data/dati_rami.h"
 #include "data/finestra_host.h"
 #include "data/layer_sistema.h"
 #include "data/schema_finestre.h"
 #include "data/servizi_host.h"
-#include "data/dati_rami.h"
 #include "data/stato.h"
 #include "engine/anello_progetto.h"
 #include "engine/cancella_per_pagina.h"

@@ -58,8 +58,7 @@ struct Quadro {
 };
 
 // Escape at the first prompt, then at the second after a first point.
-template <class Prova>
-void annullaDueVolte(Prova& t, UfAnuRami& p3, int ramo) {
+template <class Prova> void annullaDueVolte(Prova& t, UfAnuRami& p3, int ramo) {
     const Quadro prima = Quadro::di(p3, t.documento(), ramo);
     ASSERT_TRUE(prima.fine);
     for (bool primoPunto : {false, true}) {

@@ -518,11 +518,12 @@ TEST_F(ProvaModifica, IlNuovoCentroOltreIlRaggioChiedeConfermaEAvantiRidisegnaLA
                   figlio<QPushButton>(p2, "cbAnnulla").width());
         // Tab goes forward, back, into the ring's rows, then to the other buttons.
         std::vector<std::string> tab;
-        const std::set<std::string> seguiti = {"cbAvanti", "cbIndietro", "tbDi",       "cbHelp",
-                                               "cbAnnulla", "btSalva",   "cbAnteprima", "cbDM"};
+        const std::set<std::string> seguiti = {"cbAvanti",  "cbIndietro", "tbDi",        "cbHelp",
+                                               "cbAnnulla", "btSalva",    "cbAnteprima", "cbDM"};
         QWidget* w = &figlio<QPushButton>(p2, "cbAvanti");
         for (int k = 0; k < 100 && tab.size() < seguiti.size(); ++k, w = w->nextInFocusChain())
-            if (seguiti.count(w->objectName().toStdString())) tab.push_back(w->objectName().toStdString());
+            if (seguiti.count(w->objectName().toStdString()))
+                tab.push_back(w->objectName().toStdString());
         EXPECT_EQ(tab, (std::vector<std::string>{"cbAvanti", "cbIndietro", "tbDi", "cbHelp",
                                                  "cbAnnulla", "btSalva", "cbAnteprima", "cbDM"}));
     }

@@ -71,15 +71,20 @@ TEST_F(ProgettoFuoriLimiti, CaricaDatiRifiutaIlFileNominandoIlRamoENonCambiaNull
         std::vector<std::string> attesi; // lines of the message
     };
     const Caso casi[] = {
-        {"ring lanes 32767", conValore(base, "Generale", "NumeroCorsie", "\"32767\""),
+        {"ring lanes 32767",
+         conValore(base, "Generale", "NumeroCorsie", "\"32767\""),
          {kCorsieAnello}},
-        {"ring lanes not a number", conValore(base, "Generale", "NumeroCorsie", "\"due\""),
+        {"ring lanes not a number",
+         conValore(base, "Generale", "NumeroCorsie", "\"due\""),
          {"Il valore NumeroCorsie non è un numero: \"due\""}},
-        {"exit lanes -5 on arm 3", conValore(base, "Ramo3", "CorsieUscita", "-5"),
+        {"exit lanes -5 on arm 3",
+         conValore(base, "Ramo3", "CorsieUscita", "-5"),
          {"[Ramo 3]: Il 'numero corsie uscita' non può essere inferiore a 1 o superiore a 2."}},
-        {"exit lanes 32767 on arm 1", conValore(base, "Ramo1", "CorsieUscita", "32767"),
+        {"exit lanes 32767 on arm 1",
+         conValore(base, "Ramo1", "CorsieUscita", "32767"),
          {"[Ramo 1]: Il 'numero corsie uscita' non può essere inferiore a 1 o superiore a 2."}},
-        {"conflict angle 1e6 on arm 2", conValore(base, "Ramo2", "AngoloConflitto", "1000000"),
+        {"conflict angle 1e6 on arm 2",
+         conValore(base, "Ramo2", "AngoloConflitto", "1000000"),
          {"[Ramo 2]: 'L'angolo di conflitto' non può essere inferiore a 0° o superiore a 77°"}},
         {"negative exit half-width on arm 4 and a narrow ring",
          conValore(conValore(base, "Ramo4", "LargStradaUscita", "-1.5"), "Generale",
@@ -87,7 +92,8 @@ TEST_F(ProgettoFuoriLimiti, CaricaDatiRifiutaIlFileNominandoIlRamoENonCambiaNull
          {"La 'larghezza anello' non può essere inferiore a 5 m. o superiore a 12 m.",
           "[Ramo 4]: La 'semi larghezza' uscita non può essere inferiore a 1,90 m. o superiore "
           "a 12,50 m."}},
-        {"inscribed diameter 500", conValore(base, "Ramo1", "DiametroInscritto", "500"),
+        {"inscribed diameter 500",
+         conValore(base, "Ramo1", "DiametroInscritto", "500"),
          {"Il 'dimetro inscritto' non può essere inferiore a 14 m. o superiore a 200 m."}},
     };
     UfAnuGen& p1 = avvia("Mia", "5");

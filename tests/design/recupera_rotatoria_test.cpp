@@ -293,10 +293,9 @@ TEST_F(ProvaRecupero, UnPassoCheNonRiesceLasciaIlDisegnoComEraEDiceCosa) {
         const auto testi = testiMostrati();
         ASSERT_GE(testi.size(), 3u);
         EXPECT_EQ(testi.front(), kDomandaRecupero);
-        EXPECT_EQ(std::count_if(testi.begin(), testi.end(),
-                                [&](const std::string& t) {
-                                    return t.find(c.avviso) != std::string::npos;
-                                }),
+        EXPECT_EQ(std::count_if(
+                      testi.begin(), testi.end(),
+                      [&](const std::string& t) { return t.find(c.avviso) != std::string::npos; }),
                   1);
         EXPECT_EQ(testi.back(), c.passo.empty() ? std::string(kErroreRipetuto)
                                                 : std::string(kRecuperoNonRiuscito) + c.passo +
