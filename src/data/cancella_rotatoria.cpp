@@ -66,9 +66,10 @@ bool DaCancellare(int modo, int ramo, const cad::Entity& e, const std::vector<ca
     }
 }
 
-// The walk both the eraser and the count make: the entities the mode takes,
-// erased or only counted.
-int PercorriRotatoria(const std::string& nomeProgetto, int modo, int ramo, bool cancella) {
+// The walk the eraser, the count and the list make: the entities the mode takes,
+// erased, or only counted and put in `trovate` when given.
+int PercorriRotatoria(const std::string& nomeProgetto, int modo, int ramo, bool cancella,
+                      std::vector<cad::Entity>* elenco = nullptr) {
     const bool testi = stato().StatoComando.bCancellaTesti;
     const std::vector<std::int16_t> codici{0, 8};
     const std::vector<cad::Value> valori{
@@ -88,6 +89,7 @@ int PercorriRotatoria(const std::string& nomeProgetto, int modo, int ramo, bool 
             const cad::XData dati = e.GetXData("");
             if (dati.empty() || !DaCancellare(modo, ramo, e, dati.values, app)) continue;
             ++trovate;
+            if (elenco) elenco->push_back(e);
             if (!cancella) continue;
             e.Delete();
             // The erased entity left the set and the next one took its place. A
@@ -105,6 +107,12 @@ int PercorriRotatoria(const std::string& nomeProgetto, int modo, int ramo, bool 
 
 void CancellaRotatoriaProgetto(const std::string& nomeProgetto, int modo, int ramo) {
     PercorriRotatoria(nomeProgetto, modo, ramo, true);
+}
+
+std::vector<cad::Entity> EntitaDaCancellare(const std::string& nomeProgetto, int modo, int ramo) {
+    std::vector<cad::Entity> elenco;
+    PercorriRotatoria(nomeProgetto, modo, ramo, false, &elenco);
+    return elenco;
 }
 
 bool RotatoriaNelDisegno(const std::string& nomeProgetto) {

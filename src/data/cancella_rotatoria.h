@@ -6,7 +6,10 @@
 // 12 the axis labels of the given arm; any other mode erases nothing.
 #pragma once
 
+#include "platform/cad/entity.h"
+
 #include <string>
+#include <vector>
 
 namespace anulo {
 
@@ -17,6 +20,9 @@ void CancellaRotatoria_MODIFICA(int modo, int ramo);
 
 // The routine both serve, for a given project name.
 void CancellaRotatoriaProgetto(const std::string& nomeProgetto, int modo, int ramo);
+// The entities the mode would erase now, left in place: a caller that must
+// wait for the user before erasing them erases these and nothing drawn since.
+std::vector<cad::Entity> EntitaDaCancellare(const std::string& nomeProgetto, int modo, int ramo);
 // True when the drawing holds entities of the project that mode 9 would erase
 // (a roundabout of that name, backups aside).
 bool RotatoriaNelDisegno(const std::string& nomeProgetto);

@@ -88,13 +88,10 @@ bool MemorizzaDatiAnello(const PaginaAnello& anello, const PaginaGenerale& gener
     return true;
 }
 
-bool VerificaDatiAnello() {
-    const auto& a = stato().DatiAnello;
-    bool valido = true;
-    auto regola = [&](bool rispettata, const std::string& messaggio) {
-        if (rispettata) return;
-        avvisa(messaggio);
-        valido = false;
+std::vector<std::string> RegoleAnelloFallite(const rec::DatiAnello& a) {
+    std::vector<std::string> fallite;
+    auto regola = [&](bool rispettata, const char* messaggio) {
+        if (!rispettata) fallite.emplace_back(messaggio);
     };
     const double diametro = 2 * a.RaggioEsterno;
     regola(diametro >= 14 && diametro <= 200,
@@ -108,7 +105,16 @@ bool VerificaDatiAnello() {
            "'Larghezza anello'.");
     regola(a.LargBanchina >= 0.10 && a.LargBanchina <= 3,
            "La 'larghezza banchina' non può essere inferiore a 0,10 m. o superiore a 3 m.");
-    return valido;
+    // The spin button keeps the lanes to 1..4; a project file may hold anything.
+    regola(a.NumeroCorsie >= 1 && a.NumeroCorsie <= 4, kMessaggioCorsieAnello);
+    return fallite;
+}
+
+bool VerificaDatiAnello() {
+    const auto fallite = RegoleAnelloFallite(stato().DatiAnello);
+    for (const std::string& m : fallite)
+        avvisa(m);
+    return fallite.empty();
 }
 
 std::string CartellaProgetti() {

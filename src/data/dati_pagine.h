@@ -4,10 +4,12 @@
 #pragma once
 
 #include "data/pagine.h"
+#include "data/stato.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace anulo {
 
@@ -29,7 +31,14 @@ bool MemorizzaDatiGenerali(const PaginaGenerale& pagina, const std::function<voi
 bool MemorizzaDatiAnello(const PaginaAnello& anello, const PaginaGenerale& generale,
                          const std::function<void()>& preparaRecord);
 
-// The five ring rules in order, one message for each that fails; true when all hold.
+inline constexpr const char* kMessaggioCorsieAnello =
+    "Il 'numero corsie anello' non può essere inferiore a 1 o superiore a 4.";
+
+// The messages of the ring rules that `a` fails, in order: the five of the
+// page, then the ring lanes (1 to 4). Empty: all hold.
+std::vector<std::string> RegoleAnelloFallite(const rec::DatiAnello& a);
+
+// The ring rules on DatiAnello, one message for each that fails; true when all hold.
 bool VerificaDatiAnello();
 
 // "progetti" beside the installation folder (its real parent), created when missing.

@@ -82,6 +82,10 @@ const CampoRamo kCampiRamo[] = {
 
 constexpr const char* kMessaggioIngressoAccesso =
     "La 'Larghezza ingresso' non può essere < della 'Semi larghezza accesso'";
+constexpr const char* kMessaggioCorsieIngresso =
+    "Il 'numero corsie accesso' non può essere inferiore a 1 o superiore a 2.";
+constexpr const char* kMessaggioCorsieUscita =
+    "Il 'numero corsie uscita' non può essere inferiore a 1 o superiore a 2.";
 
 void avvisa(const std::string& testo) {
     os::messageBox().show(testo, os::mb::OkOnly | os::mb::Exclamation | os::mb::SystemModal,
@@ -157,14 +161,11 @@ bool MemorizzaDatiRamo(const PaginaRami& pagina, int ramo, const std::function<v
     return true;
 }
 
-bool VerificaDatiRamo(int ramo) {
+std::vector<std::string> RegoleRamoFallite(const rec::DatiRamo& r, int ramo) {
     controllaRamo(ramo);
-    const auto& r = stato().DatiRamo;
-    bool valido = true;
+    std::vector<std::string> fallite;
     auto prova = [&](bool passa, const char* messaggio) {
-        if (passa) return;
-        avvisa(messaggio);
-        valido = false;
+        if (!passa) fallite.emplace_back(messaggio);
     };
     for (int k = 1; k <= 12; ++k) {
         // Equal widths fail too.
@@ -176,7 +177,40 @@ bool VerificaDatiRamo(int ramo) {
             prova(v >= c.limite.minimo && v <= c.limite.massimo, c.limite.messaggio);
         }
     }
-    return valido;
+    return fallite;
+}
+
+std::vector<std::string> CorsieRamoFuoriLimite(const rec::DatiRamo& r, int ramo) {
+    controllaRamo(ramo);
+    std::vector<std::string> fallite;
+    // The spin buttons keep the lanes to one or two; a file or a record may hold anything.
+    if (r.CorsieIngresso[ramo] < 1 || r.CorsieIngresso[ramo] > 2)
+        fallite.emplace_back(kMessaggioCorsieIngresso);
+    if (r.CorsieUscita[ramo] < 1 || r.CorsieUscita[ramo] > 2)
+        fallite.emplace_back(kMessaggioCorsieUscita);
+    return fallite;
+}
+
+bool VerificaDatiRamo(int ramo) {
+    const auto fallite = RegoleRamoFallite(stato().DatiRamo, ramo);
+    for (const std::string& m : fallite)
+        avvisa(m);
+    return fallite.empty();
+}
+
+bool VerificaAltriRami(int mostrato, int numRami) {
+    bool validi = true;
+    for (int i = 1; i <= numRami && i <= 7; ++i) {
+        if (i == mostrato) continue;
+        const auto fallite = RegoleRamoFallite(stato().DatiRamo, i);
+        if (fallite.empty()) continue;
+        std::string testo = "[Ramo " + std::to_string(i) + "]: ";
+        for (std::size_t k = 0; k < fallite.size(); ++k)
+            testo += (k ? "\n" : "") + fallite[k];
+        avvisa(testo);
+        validi = false;
+    }
+    return validi;
 }
 
 void CaricaDatiRamo(PaginaRami& pagina, int ramo, const PaginaAnello* anello,

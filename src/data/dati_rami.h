@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace anulo {
 
@@ -64,9 +65,20 @@ std::string TestoAllUscita(const CampoRamo& campo, const std::string& testo);
 // is refused with a message naming it and nothing is stored: false.
 bool MemorizzaDatiRamo(const PaginaRami& pagina, int ramo, const std::function<void()>& record);
 
-// The twelve checks on the arrays of arm i, one message for each that fails,
-// in order; true when all pass.
+// The messages of the twelve checks of the page that arm i's values in `r`
+// fail, in their order. Empty: all pass.
+std::vector<std::string> RegoleRamoFallite(const rec::DatiRamo& r, int ramo);
+// The messages for arm i's entry and exit lanes outside 1..2 (the spin
+// buttons' range), which only a file or a record can bring.
+std::vector<std::string> CorsieRamoFuoriLimite(const rec::DatiRamo& r, int ramo);
+
+// The checks on the arrays of arm i, one message for each that fails, in
+// order; true when all pass.
 bool VerificaDatiRamo(int ramo);
+
+// The arms 1..numRami but `mostrato` (the one on show, checked by
+// VerificaDatiRamo): one message for each arm that fails, naming it. True when all pass.
+bool VerificaAltriRami(int mostrato, int numRami);
 
 // The arrays of arm i into the boxes (numbers in the locale's form), the exit
 // arm, the entry name on the deflection tab, the ring diameter as page 2 holds

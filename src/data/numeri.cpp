@@ -2,6 +2,7 @@
 
 #include "data/stato.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -95,6 +96,13 @@ std::optional<short> InteroPari(double value) {
     if (r < std::numeric_limits<short>::min() || r > std::numeric_limits<short>::max())
         return std::nullopt;
     return static_cast<short>(r);
+}
+
+int NumeroDelPulsante(const std::string& text, int seNessuno, int minimo, int massimo) {
+    const std::optional<double> v = LeggiNumero(text);
+    if (!v || std::isnan(*v)) return seNessuno;
+    return static_cast<int>(
+        std::clamp(*v, static_cast<double>(minimo), static_cast<double>(massimo)));
 }
 
 std::optional<float> InSingolaPrecisione(double value) {

@@ -30,4 +30,9 @@ std::string TestoNumero(float value);
 // no grouping. Empty for anything else (empty text, letters, two separators).
 std::optional<double> LeggiNumero(const std::string& text);
 
+// The number a spin button's box holds, brought within [minimo, massimo] before
+// it becomes an int (a box filled from a file may hold any number); `seNessuno`
+// when the box holds none. The fraction is dropped, as the buttons always did.
+int NumeroDelPulsante(const std::string& text, int seNessuno, int minimo, int massimo);
+
 } // namespace anulo

@@ -1,6 +1,8 @@
 #include "data/progetto_file.h"
 
 #include "data/cls_qix_2013.h"
+#include "data/dati_pagine.h"
+#include "data/dati_rami.h"
 #include "data/numeri.h"
 #include "data/progetto_rotonda.h"
 #include "data/stato.h"
@@ -61,9 +63,8 @@ double arrotonda2(float v) {
     return ArrotondaPari(static_cast<double>(v), 2);
 }
 
-// The arm values a load gives arm i from its record (not the name).
-void caricaValoriRamo(int i, const RecordRamo& r) {
-    auto& d = stato().DatiRamo;
+// The arm values a load gives arm i of `d` from its record (not the name).
+void caricaValoriRamo(rec::DatiRamo& d, int i, const RecordRamo& r) {
     d.LargIngresso[i] = arrotonda2(r.LargIngresso);
     d.LargAccesso[i] = arrotonda2(r.LargAccesso);
     d.LungSvasatura[i] = arrotonda2(r.LungSvasatura);
@@ -80,6 +81,13 @@ void caricaValoriRamo(int i, const RecordRamo& r) {
     d.CorsieUscita[i] = InteroPari(r.CorsieUscita).value_or(0);
 }
 
+std::string righe(const std::vector<std::string>& v) {
+    std::string t;
+    for (const std::string& r : v)
+        t += "\n" + r;
+    return t;
+}
+
 // The file becomes the project object only when it is good and, when
 // `ramiAttesi` is given, holds that many arms (a default project can be edited
 // by hand); otherwise the user is told and nothing changes.
@@ -90,6 +98,10 @@ bool caricaProgetto(const std::string& percorso, std::optional<int> ramiAttesi =
         esito = {false, "Il file di progetto " + percorso + " contiene " +
                             std::to_string(letto.NumeroRami()) + " rami invece di " +
                             std::to_string(*ramiAttesi) + "."};
+    if (esito)
+        if (const auto fuori = ValoriFuoriLimite(letto); !fuori.empty())
+            esito = {false, "Il file di progetto " + percorso +
+                                " contiene valori fuori dai limiti:" + righe(fuori)};
     if (!esito) {
         mostra("Impossibile caricare i dati della rotatoria.\n" + esito.messaggio, kErrore);
         return false;
@@ -103,6 +115,51 @@ void preparaRecord(PagineProgetto& pagine) {
 }
 
 } // namespace
+
+std::vector<std::string> ValoriFuoriLimite(const ProgettoRotonda& p) {
+    std::vector<std::string> fuori;
+    // The ring as page 2 would hold it: its texts read as the page reads them.
+    rec::DatiAnello a;
+    struct Testo {
+        const std::string& testo;
+        double rec::DatiAnello::*campo;
+        const char* nome;
+    };
+    const Testo testi[] = {
+        {p.LargCorsiaAnello, &rec::DatiAnello::LargCorsiaAnello, "LargCorsiaAnello"},
+        {p.LargFasciaVal, &rec::DatiAnello::LargFasciaVal, "LargFasciaVal"},
+        {p.LargBanchina, &rec::DatiAnello::LargBanchina, "LargBanchina"}};
+    for (const Testo& t : testi) {
+        const auto v = LeggiNumero(t.testo);
+        if (!v)
+            fuori.push_back(std::string("Il valore ") + t.nome + " non è un numero: \"" + t.testo +
+                            "\"");
+        a.*t.campo = v.value_or(0);
+    }
+    const auto corsie = LeggiNumero(p.NumeroCorsie);
+    const auto corsieIntere =
+        corsie && *corsie == std::floor(*corsie) ? InteroPari(*corsie) : std::nullopt;
+    a.NumeroCorsie = corsieIntere.value_or(0);
+    a.RaggioEsterno = static_cast<double>(p.Ramo("Ramo1").DiametroInscritto) / 2;
+    const std::size_t primaDellAnello = fuori.size();
+    for (const std::string& m : RegoleAnelloFallite(a))
+        // The lanes of a text that is no whole number are told once, with the text.
+        if (m != kMessaggioCorsieAnello || corsie) fuori.push_back(m);
+    if (!corsie)
+        fuori.insert(fuori.begin() + static_cast<std::ptrdiff_t>(primaDellAnello),
+                     "Il valore NumeroCorsie non è un numero: \"" + p.NumeroCorsie + "\"");
+    // Every arm as the pages would hold it after the load.
+    for (int i = 1; i <= p.NumeroRami(); ++i) {
+        rec::DatiRamo d{};
+        caricaValoriRamo(d, i, p.Ramo(chiaveRamo(i)));
+        auto regole = RegoleRamoFallite(d, i);
+        for (std::string& m : CorsieRamoFuoriLimite(d, i))
+            regole.push_back(std::move(m));
+        for (const std::string& m : regole)
+            fuori.push_back("[Ramo " + std::to_string(i) + "]: " + m);
+    }
+    return fuori;
+}
 
 std::string TitoloPaginaGenerale(const std::string& nomeProgetto) {
     return "ANULO CAD - Disegno assistito rotatorie   FASE 1 di 3  [" + nomeProgetto + ".anu]";
@@ -134,7 +191,7 @@ bool CaricaDefaultProgetto(PagineProgetto& pagine) {
     for (int i = 1; i <= s.DatiGenerali.NumRami; ++i) {
         const RecordRamo& r = p.Ramo(chiaveRamo(i));
         s.DatiRamo.NomeRamo[i] = r.NomeRamo;
-        caricaValoriRamo(i, r);
+        caricaValoriRamo(s.DatiRamo, i, r);
     }
     pagine.anello.setTbDi(TestoNumero(p.Ramo("Ramo1").DiametroInscritto));
     pagine.anello.setTbLargBanchina(p.LargBanchina);
@@ -171,7 +228,7 @@ bool LeggiDatiFile(const std::string& percorso, PagineProgetto& pagine) {
         for (int i = 1; i <= n; ++i) {
             const RecordRamo& r = p.Ramo(chiaveRamo(i));
             s.DatiRamo.NomeRamo[i] = r.NomeRamo;
-            caricaValoriRamo(i, r);
+            caricaValoriRamo(s.DatiRamo, i, r);
         }
         for (int i = 1; i <= n; ++i)
             p1.setTbDescrRamo(i, p.Ramo(chiaveRamo(i)).NomeRamo);
@@ -208,7 +265,8 @@ bool SalvaDatiFile(const std::string& percorso, PagineProgetto& pagine) {
     for (int i = 1; i <= n; ++i)
         for (const auto& c : kCampiSingoli)
             if (!InSingolaPrecisione((d.*c.array)[i])) {
-                mostra(intestazione + "Errore durante il salvataggio dei dati!\nvalore fuori misura in " +
+                mostra(intestazione +
+                           "Errore durante il salvataggio dei dati!\nvalore fuori misura in " +
                            c.nome + " di " + chiaveRamo(i),
                        kErrore);
                 return false;

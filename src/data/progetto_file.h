@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace anulo {
 
@@ -21,6 +22,13 @@ struct PagineProgetto {
     PaginaAnello& anello;
     std::function<void()> PreparaDatiXData;
 };
+
+class ProgettoRotonda;
+
+// The values of a project that the pages' limits refuse, each with its rule's
+// message (an arm's after "[Ramo i]: "): the ring as page 2 and the arms as
+// page 3 would hold them after a load. Empty when every value is within limits.
+std::vector<std::string> ValoriFuoriLimite(const ProgettoRotonda& progetto);
 
 // The caption page 1 gets from a load.
 std::string TitoloPaginaGenerale(const std::string& nomeProgetto);

@@ -18,10 +18,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -84,6 +86,14 @@ AnuloCADVerificaBETA::AnuloCADVerificaBETA(PaginaDeflessione& pagina) : pagina_(
     GRID->setSelectionMode(QAbstractItemView::SingleSelection);
     GRID->setSelectionBehavior(QAbstractItemView::SelectRows);
     GRID->setWordWrap(false);
+    // The five columns whole beside the vertical bar that the 42 rows of seven
+    // arms bring: never a horizontal bar.
+    int colonne = 0;
+    for (int larghezza : kLarghezzeColonne)
+        colonne += larghezza / kTwips;
+    GRID->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GRID->setMinimumWidth(colonne + GRID->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                          2 * GRID->frameWidth());
     auto* cornice =
         conNome(new QGroupBox("Valori angolo 'beta' relativi alle manovre di attraversamento"),
                 "FrameGRID");
@@ -91,8 +101,6 @@ AnuloCADVerificaBETA::AnuloCADVerificaBETA(PaginaDeflessione& pagina) : pagina_(
     lc->addWidget(GRID);
     auto* suggerimentoGriglia = new QLabel(
         "Doppio Click sulla riga della tabella  per avere maggiori informazioni sulla manovra.");
-    auto* regola = conNome(new QLabel(QString::fromUtf8(testi::RegolaVerifica)), "lbRegola");
-    regola->setWordWrap(true);
 
     auto* Frame1 = conNome(new QGroupBox("Legenda"), "Frame1");
     auto* l1 = new QVBoxLayout(Frame1);
@@ -133,7 +141,7 @@ AnuloCADVerificaBETA::AnuloCADVerificaBETA(PaginaDeflessione& pagina) : pagina_(
     auto* cmdHELP = PulsanteSemplice("cmdHELP", "?", " Avvia la guida AnuloCAD in formato PDF ");
     cmdHELP->setFixedWidth(32);
     auto* cmdSALVA = PulsanteSemplice("cmdSALVA", "Salva valori", "Salva il progetto");
-    auto* cmdEXPORT =
+    auto* cmdEXPORT = cmdEXPORT_ =
         PulsanteSemplice("cmdEXPORT", "Esporta Verifica angolo 'beta'",
                          "Esporta in formato DOC la verifica della deflessione dell'angolo 'beta'");
     auto* CmdCHIUDI =
@@ -142,7 +150,6 @@ AnuloCADVerificaBETA::AnuloCADVerificaBETA(PaginaDeflessione& pagina) : pagina_(
     auto* sinistra = new QVBoxLayout;
     sinistra->addWidget(cornice, 1);
     sinistra->addWidget(suggerimentoGriglia);
-    sinistra->addWidget(regola);
     sinistra->addWidget(Frame2);
     auto* destra = new QVBoxLayout;
     destra->addWidget(Frame3);
@@ -173,6 +180,14 @@ AnuloCADVerificaBETA::AnuloCADVerificaBETA(PaginaDeflessione& pagina) : pagina_(
     connect(cmdDM, &QPushButton::clicked, this, [this] { cmdDM_Click(); });
     connect(cmdHELP, &QPushButton::clicked, this, [this] { cmdHELP_Click(); });
     connect(CmdCHIUDI, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void AnuloCADVerificaBETA::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        cmdEXPORT_->click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void AnuloCADVerificaBETA::SetUpGrid(int modo) {

@@ -12,7 +12,9 @@
 #include <functional>
 #include <string>
 
+class QKeyEvent;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 namespace anulo {
@@ -46,12 +48,17 @@ public:
 
     QTableWidget& griglia() { return *GRID; }
 
+protected:
+    // Escape presses the export button, the window's cancel button.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     explicit AnuloCADVerificaBETA(PaginaDeflessione& pagina);
 
     PaginaDeflessione& pagina_;
     QTableWidget* GRID;
     QLabel* schema_;
+    QPushButton* cmdEXPORT_;
 };
 
 // The Word report of the grid, put in place by the subsystem that writes it;

@@ -20,6 +20,9 @@ public:
     virtual bool MemorizzaDatiRamo(int ramo) = 0;
     // The arm's limits; false after the message of each one broken.
     virtual bool VerificaDatiRamo(int ramo) = 0;
+    // The limits of every other arm of the project; false after one message per
+    // arm that breaks one, naming it.
+    virtual bool VerificaAltriRami(int mostrato) = 0;
     virtual void CaricaDatiRamo(int ramo) = 0;
     // The caption set again, with the project name page 1 now holds.
     virtual void aggiornaTitolo() = 0;
@@ -34,5 +37,8 @@ public:
 // The first step of every button that draws or writes: the arm on show stored,
 // then checked alone. False: the button ends, the messages having been shown.
 bool MemorizzaEVerifica(ComandiPaginaRami& pagina);
+// The same, then every other arm checked: the first step of the buttons that
+// draw every arm. False after the messages, each naming its arm.
+bool MemorizzaEVerificaTutti(ComandiPaginaRami& pagina);
 
 } // namespace anulo

@@ -1,5 +1,6 @@
 #include "design/fine_modifica.h"
 
+#include "data/dati_rami.h"
 #include "data/layer_sistema.h"
 #include "data/numeri.h"
 #include "data/schema_finestre.h"
@@ -95,7 +96,7 @@ RisultatoRidisegno cbAntTOT_Click(UfAnuRami& pagina, ChiamanteRidisegno chiamant
     const std::optional<double> svasatura = LeggiNumero(pagina.testo(CampoRami::tbLungSvasatura));
     const bool svasaturaCambiata =
         k >= 1 && k <= 7 && svasatura && *svasatura != s.DatiRamo.LungSvasatura[k];
-    if (!pagina.MemorizzaDatiRamo(k) || !pagina.VerificaDatiRamo(k))
+    if (!pagina.MemorizzaDatiRamo(k) || !pagina.VerificaDatiRamo(k) || !pagina.VerificaAltriRami(k))
         return {EsitoRidisegno::DatiFuoriLimite, 0};
     // Every arm ends by writing the record on the outer circle: never on a
     // backup's, nor on a circle that is gone.

@@ -1,6 +1,7 @@
 #include "design/fine_progetto.h"
 
 #include "data/campi_numerici.h"
+#include "data/dati_rami.h"
 #include "data/finestra_host.h"
 #include "data/layer_sistema.h"
 #include "data/schema_finestre.h"
@@ -52,6 +53,11 @@ bool MemorizzaEVerifica(ComandiPaginaRami& pagina) {
     return pagina.MemorizzaDatiRamo(ramo) && pagina.VerificaDatiRamo(ramo);
 }
 
+bool MemorizzaEVerificaTutti(ComandiPaginaRami& pagina) {
+    // The arms not on show may come from a project file: they are drawn too.
+    return MemorizzaEVerifica(pagina) && pagina.VerificaAltriRami(pagina.rami().lbRamoNum());
+}
+
 void AnteprimaRamo(ComandiPaginaRami& pagina) {
     if (!MemorizzaEVerifica(pagina)) return;
     auto& flag = stato().StatoComando;
@@ -75,7 +81,7 @@ void AnteprimaRamo(ComandiPaginaRami& pagina) {
 void AnteprimaTotale(ComandiPaginaRami& pagina) {
     CorreggiSeparatoriInserimento();
     PuliscoFlagDisegno();
-    if (!MemorizzaEVerifica(pagina)) return;
+    if (!MemorizzaEVerificaTutti(pagina)) return;
     const auto& flag = stato().StatoComando;
     NelDisegno(pagina, [&] {
         RidisegnaTuttiIRami(pagina.rami(), RidisegnoRami::AnteprimaTotale);
@@ -117,7 +123,7 @@ void VistaVisibilita(ComandiPaginaRami& pagina, const std::function<void()>& rid
 bool FineProgetto(ComandiPaginaRami& pagina) {
     CorreggiSeparatoriInserimento();
     PuliscoFlagDisegno();
-    if (!MemorizzaEVerifica(pagina)) return false;
+    if (!MemorizzaEVerificaTutti(pagina)) return false;
     auto& s = stato();
     const os::WindowHandle h = pagina.finestra();
     // The host window stays disabled while the roundabout is drawn.

@@ -299,6 +299,18 @@ EsitoSelezione SelezionaRotatoria() {
             rifiuta("Il record della rotatoria non è valido: " + motivo + ".");
             continue;
         }
+        {
+            ProgettoRotonda letto;
+            recordNelProgetto(*record, letto);
+            if (const auto fuori = ValoriFuoriLimite(letto); !fuori.empty()) {
+                std::string testo = "Il record della rotatoria contiene valori fuori dai limiti:";
+                for (const std::string& r : fuori)
+                    testo += "\n" + r;
+                rifiuta(testo);
+                record.reset();
+                continue;
+            }
+        }
         // A recovery replaces the roundabout of the backup's project wherever it lies.
         if (const auto altra = backupScelto
                                    ? std::nullopt
@@ -403,19 +415,22 @@ bool LeggiDatiFileANU_MODIFICA(PagineProgetto& pagine) {
     const ProgettoRotonda& p = DatiRotonda();
     const int n = p.NumeroRami();
     auto& r = s.DatiRamo;
+    // Each arm is rebuilt on the axis this roundabout's record kept, never on
+    // whatever axis an earlier roundabout left in memory.
+    for (int i = 1; i <= n; ++i) {
+        const RecordRamo& ramo = p.Ramo(chiaveRamo(i));
+        r.AsseX1[i] = ramo.AsseX1;
+        r.AsseY1[i] = ramo.AsseY1;
+        r.AsseX2[i] = ramo.AsseX2;
+        r.AsseY2[i] = ramo.AsseY2;
+    }
+    // The exit pairing is not the record's: the work file's is the default
+    // project's, and a pairing left by an earlier roundabout would name arms
+    // this one may not have. The modification starts with none.
     for (int i = 1; i <= 7; ++i) {
         r.RamoBeta[i] = 0;
         r.AngoloBeta[i] = 0;
         r.AngoloBetaFile[i] = 0;
-    }
-    for (int i = 1; i <= n; ++i) {
-        const RecordRamo& ramo = p.Ramo(chiaveRamo(i));
-        // An exit that is not one of this roundabout's arms pairs with nothing.
-        const float b = ramo.RamoBeta;
-        if (b >= 1 && b <= n && b == std::floor(b)) {
-            r.RamoBeta[i] = static_cast<std::int16_t>(b);
-            r.AngoloBetaFile[i] = ramo.AngoloBeta;
-        }
     }
     return true;
 }

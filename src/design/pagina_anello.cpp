@@ -139,22 +139,34 @@ UfAnuGEN1::UfAnuGEN1(Procedura& procedura) : PaginaProcedura(procedura) {
 
     auto* sinistra = new QVBoxLayout;
     sinistra->addWidget(Frame2);
-    auto* rigaSalva = new QHBoxLayout;
-    rigaSalva->addWidget(btSalva);
-    rigaSalva->addWidget(cbAnteprima);
-    rigaSalva->addStretch();
-    sinistra->addLayout(rigaSalva);
+    auto* pulsanti = new QHBoxLayout;
+    if (modifica) {
+        // One row along the bottom: save and preview, then the page's own buttons.
+        pulsanti->addWidget(btSalva);
+        pulsanti->addWidget(cbAnteprima);
+        pulsanti->addStretch();
+        pulsanti->addWidget(cbAnnulla);
+        pulsanti->addWidget(cbHelp);
+        pulsanti->addWidget(cbDM);
+        pulsanti->addWidget(cbIndietro);
+        pulsanti->addWidget(cbAvanti);
+    } else {
+        auto* rigaSalva = new QHBoxLayout;
+        rigaSalva->addWidget(btSalva);
+        rigaSalva->addWidget(cbAnteprima);
+        rigaSalva->addStretch();
+        sinistra->addLayout(rigaSalva);
+        pulsanti->addWidget(cbHelp);
+        pulsanti->addWidget(cbDM);
+        pulsanti->addStretch();
+        pulsanti->addWidget(cbAnnulla);
+        pulsanti->addWidget(cbIndietro);
+        pulsanti->addWidget(cbAvanti);
+    }
     sinistra->addStretch();
     auto* alto = new QHBoxLayout;
     alto->addLayout(sinistra, 1);
     alto->addWidget(ImageRami3, 0, Qt::AlignTop);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(cbHelp);
-    pulsanti->addWidget(cbDM);
-    pulsanti->addStretch();
-    pulsanti->addWidget(cbAnnulla);
-    pulsanti->addWidget(cbIndietro);
-    pulsanti->addWidget(cbAvanti);
     auto* tutto = new QVBoxLayout(this);
     tutto->addLayout(alto);
     if (modifica) {
@@ -164,6 +176,13 @@ UfAnuGEN1::UfAnuGEN1(Procedura& procedura) : PaginaProcedura(procedura) {
         tutto->addWidget(lbNOTA);
     }
     tutto->addLayout(pulsanti);
+    if (modifica) {
+        // Tab order: forward, back, the ring's rows, then the other buttons.
+        const QList<QWidget*> ordine = {cbAvanti,    cbIndietro, caselle_[Di], cbHelp,
+                                        cbAnnulla,   btSalva,    cbAnteprima,  cbDM};
+        for (qsizetype k = 1; k < ordine.size(); ++k)
+            QWidget::setTabOrder(ordine[k - 1], ordine[k]);
+    }
     // 9000 x 5100 twips; the modification's page 445.5 x 274.5 points.
     if (modifica)
         setFixedSize(594, 366);
@@ -302,7 +321,7 @@ void UfAnuGEN1::cbAnteprima_Click() {
 }
 
 void UfAnuGEN1::SelCorsie_SpinUp() {
-    int n = static_cast<int>(LeggiNumero(tbNumeroCorsie()).value_or(0)) + 1;
+    int n = NumeroDelPulsante(tbNumeroCorsie(), 0, 0, 4) + 1;
     if (n > 4) n = 4;
     setTbNumeroCorsie(std::to_string(n));
     if (n > 1) {
@@ -316,7 +335,7 @@ void UfAnuGEN1::SelCorsie_SpinUp() {
 }
 
 void UfAnuGEN1::SelCorsie_SpinDown() {
-    int n = static_cast<int>(LeggiNumero(tbNumeroCorsie()).value_or(2)) - 1;
+    int n = NumeroDelPulsante(tbNumeroCorsie(), 2, 0, 5) - 1;
     if (n < 1) n = 1;
     setTbNumeroCorsie(std::to_string(n));
 }

@@ -227,6 +227,9 @@ void UfAnuGen::tbNumRami_Change() {
     AbilitaCampiRami();
     auto pagine = procedura_.pagineProgetto();
     AggiornaDatiDefault(pagine);
+    // The defaults' loader writes the caption with the default project's name:
+    // the page keeps its own, with the name typed.
+    if (stato().StatoComando.bNuovoProgetto) impostaTitolo();
 }
 
 void UfAnuGen::AbilitaCampiRami() {
@@ -239,6 +242,10 @@ void UfAnuGen::AbilitaCampiRami() {
         QPalette casella = tbDescrRamo_[k]->palette();
         casella.setColor(QPalette::Base, attivo ? tavolozza.color(QPalette::Base)
                                                 : tavolozza.color(QPalette::Disabled, QPalette::Text));
+        // On that grey the disabled text would vanish: it keeps the ordinary text colour,
+        // so the toponym of a missing arm still reads.
+        casella.setColor(QPalette::Disabled, QPalette::Text,
+                         tavolozza.color(QPalette::Active, QPalette::Text));
         tbDescrRamo_[k]->setPalette(casella);
         tbDescrRamo_[k]->setEnabled(attivo);
         QPalette etichetta = lbRamo[k]->palette();

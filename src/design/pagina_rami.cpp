@@ -2,6 +2,7 @@
 
 #include "data/apri_documenti.h"
 #include "data/campi_numerici.h"
+#include "data/cancella_rotatoria.h"
 #include "data/filtro_tasti_qt.h"
 #include "data/finestra_host.h"
 #include "data/geometria.h"
@@ -524,6 +525,10 @@ bool UfAnuRami::VerificaDatiRamo(int ramo) {
     return anulo::VerificaDatiRamo(ramo);
 }
 
+bool UfAnuRami::VerificaAltriRami(int mostrato) {
+    return anulo::VerificaAltriRami(mostrato, stato().DatiGenerali.NumRami);
+}
+
 void UfAnuRami::CaricaDatiRamo(int ramo) {
     const auto& ruolo = procedura_.ruolo();
     anulo::CaricaDatiRamo(*this, ramo, ruolo.pagine().anello, ruolo.correggiSeparatori);
@@ -606,7 +611,7 @@ void UfAnuRami::Misura_Click(CampoRami campo) {
 }
 
 void UfAnuRami::spinCorsie(CampoRami campo, int passo, const char* domanda) {
-    const int n = static_cast<int>(LeggiNumero(testo(campo)).value_or(passo > 0 ? 0 : 2)) + passo;
+    const int n = NumeroDelPulsante(testo(campo), passo > 0 ? 0 : 2, 0, 3) + passo;
     if (n < 1) {
         setTesto(campo, "1");
         return;
@@ -718,21 +723,42 @@ void UfAnuRami::cbAsseRamo_Click() {
     const int i = lbRamoNum();
     s.StatoComando.bCancellaTesti = true;
     if (!MemorizzaDatiRamo(i)) return;
-    const bool modifica = procedura_.ruolo().modifica;
-    if (modifica) {
-        s.DatiRamo.AsseModificato[i] = true;
-        marcaRamo(i);
-    }
+    const auto& ruolo = procedura_.ruolo();
+    const bool modifica = ruolo.modifica;
+    // What the new axis replaces: the arm with its old axis group (and, in the
+    // modification, every arm's drawing). Erased only once the new axis stands, so
+    // that Escape leaves the arm, its axis and the page as they were.
+    const std::string progetto = ruolo.pagine().nomeProgetto();
+    std::vector<cad::Entity> vecchie;
+    PassaOltre([&] { vecchie = EntitaDaCancellare(progetto, i, 0); });
+    if (modifica)
+        PassaOltre([&] {
+            for (cad::Entity& e : EntitaDaCancellare(progetto, 10, 0))
+                vecchie.push_back(e);
+        });
+    auto& e = s.EntitaRamo;
+    const cad::Line asse = e.LineaAsseRamo[i];
+    const cad::Text testo = e.TestoRamo[i], nome = e.TestoNomeRamo[i];
+    const cad::Line radiale = e.LineaRadialeRamo[i];
     try {
-        // The old axis group goes with the arm in either role: a new axis beside it would
-        // leave two.
-        procedura_.ruolo().cancella(i, 0);
-        // The modification draws no arm until a preview.
-        if (modifica) procedura_.ruolo().cancella(10, 0);
         SceltaNelDisegno(os::handleOf(*this), [&] {
-            // Escape at the prompts: back to the page, the arm without an axis.
-            if (!DefinisciAsseRamo(i)) return;
-            if (modifica) PassaOltre([&] { AttaccaRecordRotatoria(s.EntitaAnello.CerchioEsterno); });
+            if (!DefinisciAsseRamo(i)) {
+                // Escape at the prompts: back to the page with the arm as it was.
+                e.LineaAsseRamo[i] = asse;
+                e.TestoRamo[i] = testo;
+                e.TestoNomeRamo[i] = nome;
+                e.LineaRadialeRamo[i] = radiale;
+                return;
+            }
+            for (cad::Entity& v : vecchie)
+                PassaOltre([&] {
+                    if (!v.isErased()) v.Delete();
+                });
+            if (modifica) {
+                s.DatiRamo.AsseModificato[i] = true;
+                marcaRamo(i);
+                PassaOltre([&] { AttaccaRecordRotatoria(s.EntitaAnello.CerchioEsterno); });
+            }
             setTesto(CampoRami::tbAsseRamo,
                      TestoNumero(GradiInteri(s.EntitaRamo.LineaAsseRamo[i].Angle())));
             if (!modifica) {
@@ -744,7 +770,7 @@ void UfAnuRami::cbAsseRamo_Click() {
             AccendiLayer(layer::AngoloConflitto, false);
         });
     } catch (const cad::ErroreHost&) {
-        // A drawing without its ring: the page is back, the arm without axis.
+        // A drawing without its ring: the page is back, the arm as the pick left it.
     }
 }
 
@@ -804,12 +830,12 @@ void UfAnuRami::SpinButtonRotazione_SpinUp() {
 }
 
 void UfAnuRami::SpinButton1_SpinDown() {
-    const int n = static_cast<int>(LeggiNumero(testo(CampoRami::txtStepAngolo)).value_or(5)) - 1;
+    const int n = NumeroDelPulsante(testo(CampoRami::txtStepAngolo), 5, 0, 11) - 1;
     setTesto(CampoRami::txtStepAngolo, std::to_string(std::max(n, 1)));
 }
 
 void UfAnuRami::SpinButton1_SpinUp() {
-    const int n = static_cast<int>(LeggiNumero(testo(CampoRami::txtStepAngolo)).value_or(5)) + 1;
+    const int n = NumeroDelPulsante(testo(CampoRami::txtStepAngolo), 5, 0, 11) + 1;
     setTesto(CampoRami::txtStepAngolo, std::to_string(std::min(n, 10)));
 }
 

@@ -54,6 +54,7 @@ public:
     // the record with it; false after a message when a box holds no number.
     bool MemorizzaDatiRamo(int ramo) override;
     bool VerificaDatiRamo(int ramo) override;
+    bool VerificaAltriRami(int mostrato) override;
     void CaricaDatiRamo(int ramo) override;
     PaginaRami& rami() override { return *this; }
     os::WindowHandle finestra() override;

@@ -39,9 +39,6 @@ inline std::string Ramo(char lettera) {
 }
 inline constexpr const char* TitoloSingola = " AnuloCAD - Verifica singola deflessione";
 inline constexpr const char* TitoloTotale = " AnuloCAD - Verifica totale deflessione";
-inline constexpr const char* RegolaVerifica =
-    "Manovra verificata quando il valore di 'beta' mostrato in tabella (arrotondato a due "
-    "decimali) è di almeno 45°.";
 inline constexpr const char* EsportazioneNonDisponibile =
     "L'esportazione in formato DOC della verifica della deflessione non è ancora disponibile.";
 

@@ -67,9 +67,10 @@ const char* NotaEsito(EsitoBeta esito) {
                                                    : testi::TangenteMancante;
 }
 
-void RigaMisurata(AnuloCADVerificaBETA& w, int riga, int entrata, int uscita, const MisuraBeta& m) {
+void RigaMisurata(AnuloCADVerificaBETA& w, int riga, int entrata, int uscita, const MisuraBeta& m,
+                  bool singola) {
     if (m.esito == EsitoBeta::Misurata) {
-        const bool ok = BetaVerificato(m.beta);
+        const bool ok = singola ? BetaVerificatoSingola(m.beta) : BetaVerificatoTotale(m.beta);
         w.scriviRiga(riga, testi::Ramo(Lettera(entrata)), testi::Ramo(Lettera(uscita)),
                      TestoBeta(m.beta), ok ? testi::Verificata : testi::NonVerificata, !ok);
     } else {
@@ -93,13 +94,13 @@ void CompilaTabellaBeta(int modo, PaginaDeflessione& pagina, const PerRamo<Misur
                 w.scriviRiga(i, testi::Ramo(Lettera(i)), testi::NonSelezionata, testi::Trattino, "",
                              false);
             else
-                RigaMisurata(w, i, i, d.RamoBeta[i], m);
+                RigaMisurata(w, i, i, d.RamoBeta[i], m, true);
         }
     } else {
         int r = 1;
         std::string impossibili;
         for (const CoppiaBeta& c : MisuraTutteLeCoppie()) {
-            RigaMisurata(w, r++, c.entrata, c.uscita, c.misura);
+            RigaMisurata(w, r++, c.entrata, c.uscita, c.misura, false);
             if (c.misura.esito != EsitoBeta::Misurata)
                 impossibili += (impossibili.empty() ? "" : "\n") +
                                testi::BetaImpossibileTra(c.entrata, c.uscita);
@@ -203,7 +204,14 @@ std::string TestoBeta(double beta) {
     return TestoNumero(ArrotondaPari(beta, 2));
 }
 
-bool BetaVerificato(double beta) {
+bool BetaVerificatoSingola(double beta) {
+    // The measured value as it is; only the noise of the measurement itself
+    // (a drawn 45° reads 44.99999999999) is not taken for a shortfall.
+    constexpr double kRumoreMisura = 1e-9;
+    return beta >= kMinimoBeta - kRumoreMisura;
+}
+
+bool BetaVerificatoTotale(double beta) {
     return ArrotondaPari(beta, 2) >= kMinimoBeta;
 }
 

@@ -74,10 +74,13 @@ struct CoppiaBeta {
 std::vector<CoppiaBeta> MisuraTutteLeCoppie();
 
 // Beta as the grid shows it: rounded to two decimals (halves to the even
-// digit) in the locale's form. A manoeuvre is compliant when that shown value
-// is at least 45: the single and the total check judge alike.
+// digit) in the locale's form.
 std::string TestoBeta(double beta);
-bool BetaVerificato(double beta);
+// A manoeuvre is compliant when beta is at least 45: the single check judges
+// the measured value, the total check the value it shows (44.996 passes the
+// total check and fails the single one).
+bool BetaVerificatoSingola(double beta);
+bool BetaVerificatoTotale(double beta);
 
 // Mode 1: single check of every entry with a chosen exit, then the result
 // window (or, with CheckBoxDM unticked, a notice); mode 3: one step of the

@@ -48,7 +48,7 @@ std::string fileTreRami(const fs::path& cartella) {
         RecordRamo& r = p.Ramo("Ramo" + std::to_string(i));
         r.NomeRamo = "Via " + std::to_string(i);
         r.DiametroInscritto = 24.3f;
-        r.LargIngresso = 3.3f;
+        r.LargIngresso = 5.3f;
         r.LargAccesso = 2.6f;
         r.LungSvasatura = 4.125f; // an exact half at the third decimal
         r.RaggioIngresso = 4.375f;
@@ -168,7 +168,7 @@ TEST_F(FileProgetto, LeggiDatiFile) {
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(d.NomeRamo[i], "Via " + std::to_string(i)); // bare toponym
-        EXPECT_EQ(d.LargIngresso[i], 3.3);                    // not 3.2999999523
+        EXPECT_EQ(d.LargIngresso[i], 5.3);                    // not 5.3000001907
         EXPECT_EQ(d.LargAccesso[i], 2.6);
         EXPECT_EQ(d.LungSvasatura[i], 4.12); // half to even
         EXPECT_EQ(d.RaggioIngresso[i], 4.38);
@@ -310,7 +310,7 @@ TEST_F(FileProgetto, SalvaDatiFileScriveLePagineEGliArray) {
     f.p2.di = "70,5";
     f.p2.corsia = "7,25";
     auto& d = stato().DatiRamo;
-    d.LargIngresso[2] = 3.3;
+    d.LargIngresso[2] = 5.3;
     d.CorsieUscita[2] = 2;
     d.RamoBeta[2] = 3;
     d.AngoloBetaFile[2] = 47.25f;
@@ -341,7 +341,7 @@ TEST_F(FileProgetto, SalvaDatiFileScriveLePagineEGliArray) {
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(p.Ramo("Ramo" + std::to_string(i)).DiametroInscritto, 70.5f);
     EXPECT_EQ(p.Ramo("Ramo1").NomeRamo, "Via Emilia");
-    EXPECT_EQ(p.Ramo("Ramo2").LargIngresso, 3.3f);
+    EXPECT_EQ(p.Ramo("Ramo2").LargIngresso, 5.3f);
     EXPECT_EQ(p.Ramo("Ramo2").CorsieUscita, 2);
     EXPECT_EQ(p.Ramo("Ramo2").RamoBeta, 3);
     EXPECT_EQ(p.Ramo("Ramo2").AngoloBeta, 47.25f);
@@ -352,7 +352,7 @@ TEST_F(FileProgetto, SalvaDatiFileScriveLePagineEGliArray) {
     prova::PagineFinte g;
     stato().StatoComando.bNuovoProgetto = false;
     ASSERT_TRUE(LeggiDatiFile(file, g.pagine));
-    EXPECT_EQ(stato().DatiRamo.LargIngresso[2], 3.3);
+    EXPECT_EQ(stato().DatiRamo.LargIngresso[2], 5.3);
     EXPECT_EQ(stato().DatiRamo.CorsieUscita[2], 2);
     EXPECT_EQ(g.p2.di, "70.5");
     EXPECT_EQ(g.p1.descr[1], "Via Emilia");

@@ -29,6 +29,11 @@ protected:
     void SetUp() override {
         ProvaPaginaComandi::SetUp();
         DatiRotonda().NumeroRami(3);
+        // Every arm as the page keeps it, so that the file saved loads back.
+        for (int i = 1; i <= 3; ++i) {
+            datiRamo(i);
+            stato().DatiRamo.AngoloConflitto[i] = 30;
+        }
         cartella = prova::cartellaVuota(
             "consegna/" +
             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));

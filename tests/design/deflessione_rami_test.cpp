@@ -69,7 +69,7 @@ protected:
 };
 
 std::array<std::string, 4> riga(char entrata, const std::string& uscita, double beta) {
-    const bool ok = BetaVerificato(beta);
+    const bool ok = beta >= 45; // the single check judges the measured value
     return {std::string("RAMO ") + entrata, uscita, TestoBeta(beta),
             ok ? "VERIFICATA" : "NON VERIFICATA"};
 }

@@ -15,6 +15,7 @@
 #include "design/modifica_rotatoria.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
+#include "design/pagina_rami.h"
 #include "design/procedura.h"
 #include "design/prova_modifica.h"
 #include "design/prova_pagine.h"
@@ -30,6 +31,7 @@
 #include "support/ambiente_finestre.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,10 +173,7 @@ TEST_F(ProvaModifica, IlComando9ConservaLaRotatoriaScritaIlFileDiLavoroEApreLaPa
     EXPECT_EQ(p2.tbNumeroCorsie(), TestoNumero(letto->numeroCorsie));
     for (int i = 1; i <= 7; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(stato().DatiRamo.RamoBeta[i],
-                  i <= kRami
-                      ? static_cast<int>(predefinito.Ramo("Ramo" + std::to_string(i)).RamoBeta)
-                      : 0);
+        EXPECT_EQ(stato().DatiRamo.RamoBeta[i], 0);
         if (i <= kRami) {
             EXPECT_EQ(stato().DatiRamo.CorsieIngresso[i], 1);
             EXPECT_EQ(stato().DatiRamo.LargIngresso[i],
@@ -182,6 +181,26 @@ TEST_F(ProvaModifica, IlComando9ConservaLaRotatoriaScritaIlFileDiLavoroEApreLaPa
         }
     }
     prova::salvaFinestra(p1, "ufAnuGen_MODIFICA");
+    // The boxes of the arms beyond the count are disabled and still readable:
+    // their text draws in a colour of its own on the grey background.
+    for (int k = kRami + 1; k <= 7; ++k) {
+        SCOPED_TRACE(k);
+        QLineEdit& casella = figlio<QLineEdit>(p1, QString("tbDescrRamo%1").arg(k));
+        const QImage conTesto = casella.grab().toImage();
+        const QString testo = casella.text();
+        casella.setText("");
+        const QImage vuota = casella.grab().toImage();
+        casella.setText(testo);
+        int diversi = 0, contrastati = 0;
+        for (int y = 0; y < conTesto.height(); ++y)
+            for (int x = 0; x < conTesto.width(); ++x) {
+                const QColor a = conTesto.pixelColor(x, y), b = vuota.pixelColor(x, y);
+                diversi += a != b;
+                contrastati += std::abs(qGray(a.rgb()) - qGray(b.rgb())) > 80;
+            }
+        EXPECT_GT(diversi, 40);
+        EXPECT_GT(contrastati, 20);
+    }
 }
 
 TEST_F(ProvaModifica, DopoQuattroErroriIlCerchioEAccettatoIlQuintoTerminaIlComando) {
@@ -305,6 +324,16 @@ TEST_F(ProvaModifica, UnRecordOstileERifiutatoConIlSuoMotivoESenzaCambiareNulla)
              v[6] = cad::Value("a\nb");
          },
          "caratteri di controllo"},
+        // Numbers the pages' limits refuse, named with their arm.
+        {"a conflict angle of 1e6 on arm 2", [](auto& v) { v[19 + 17 + 3] = cad::Value(1e6); },
+         "[Ramo 2]: 'L'angolo di conflitto' non può essere inferiore a 0° o superiore a 77°"},
+        {"a negative exit half-width on arm 4",
+         [](auto& v) { v[19 + 17 * 3 + 7] = cad::Value(-1.5); },
+         "[Ramo 4]: La 'semi larghezza' uscita non può essere inferiore a 1,90 m."},
+        {"no exit lane on arm 3", [](auto& v) { v[19 + 17 * 2 + 12] = cad::Value(0.0); },
+         "[Ramo 3]: Il 'numero corsie uscita'"},
+        {"32767 ring lanes", [](auto& v) { v[10] = cad::Value(32767.0); },
+         "fuori dai limiti:\nIl 'numero corsie anello'"},
         {"value 0 not the name's", [](auto& v) { v[0] = cad::Value("AnuloCAD - Altro"); }, nullptr},
         {"69 values", [](auto& v) { v.resize(69); }, nullptr},
     };
@@ -366,7 +395,7 @@ TEST_F(ProvaModifica, DueRotatorieConLoStessoNomeSonoRifiutateNominandoIlConflit
     EXPECT_TRUE(ProceduraModifica().pagina1().isVisible());
 }
 
-TEST_F(ProvaModifica, LAbbinamentoBetaVieneDalFileDiLavoroEntroINumeriDeiRami) {
+TEST_F(ProvaModifica, LAbbinamentoBetaNonVieneDalFileDiLavoroNeDaUnaRotatoriaPrecedente) {
     input->point(sulCerchio(kCentro, R));
     comando9();
     ASSERT_TRUE(ProceduraModifica().pagina1Caricata());
@@ -385,11 +414,16 @@ TEST_F(ProvaModifica, LAbbinamentoBetaVieneDalFileDiLavoroEntroINumeriDeiRami) {
     for (int i = 1; i <= 7; ++i)
         stato().DatiRamo.RamoBeta[i] = 7;
     ASSERT_TRUE(ProceduraModifica().pagina1().datiCaricati());
-    const int attesi[8] = {0, 3, 0, 0, 0, 0, 0, 0};
     for (int i = 1; i <= 7; ++i) {
-        EXPECT_EQ(stato().DatiRamo.RamoBeta[i], attesi[i]) << i;
-        EXPECT_EQ(stato().DatiRamo.AngoloBetaFile[i], i == 1 ? 10.0f : 0.0f) << i;
+        EXPECT_EQ(stato().DatiRamo.RamoBeta[i], 0) << i;
+        EXPECT_EQ(stato().DatiRamo.AngoloBeta[i], 0) << i;
+        EXPECT_EQ(stato().DatiRamo.AngoloBetaFile[i], 0.0f) << i;
     }
+    // Page 3 opens with no exit chosen for any arm.
+    ProceduraModifica().pagina1().cbAvanti_Click();
+    ProceduraModifica().pagina2().cbAvanti_Click();
+    ASSERT_TRUE(ProceduraModifica().pagina3Caricata());
+    EXPECT_EQ(ProceduraModifica().pagina3().cBoxBetaIndice(), 0);
     // A work file that cannot be read: its message, and the page does not open.
     ProceduraModifica().scaricaPagina1();
     ProceduraModifica().scaricaPagina2();
@@ -463,6 +497,36 @@ TEST_F(ProvaModifica, IlNuovoCentroOltreIlRaggioChiedeConfermaEAvantiRidisegnaLA
     EXPECT_EQ(cerchio.Layer(), layer::Bak);
     EXPECT_EQ(cerchio.GetXData("").values, record);
     prova::salvaFinestra(p2, "ufAnuGEN1_MODIFICA");
+    // The buttons in one row along the bottom, below the note, in their order.
+    {
+        const char* fila[] = {"btSalva", "cbAnteprima", "cbAnnulla", "cbHelp",
+                              "cbDM",    "cbIndietro",  "cbAvanti"};
+        const QWidget& primo = figlio<QPushButton>(p2, fila[0]);
+        const int centroFila = primo.mapTo(&p2, primo.rect().center()).y();
+        EXPECT_GT(centroFila, lbNOTA.mapTo(&p2, lbNOTA.rect().bottomLeft()).y());
+        int destra = -1;
+        for (const char* nome : fila) {
+            SCOPED_TRACE(nome);
+            const QWidget& b = figlio<QPushButton>(p2, nome);
+            const QRect r(b.mapTo(&p2, QPoint(0, 0)), b.size());
+            EXPECT_EQ(r.center().y(), centroFila);
+            EXPECT_GT(r.left(), destra);
+            EXPECT_LE(r.right(), p2.width());
+            destra = r.right();
+        }
+        EXPECT_LT(figlio<QPushButton>(p2, "cbDM").width(),
+                  figlio<QPushButton>(p2, "cbAnnulla").width());
+        // Tab goes forward, back, into the ring's rows, then to the other buttons.
+        std::vector<std::string> tab;
+        const std::set<std::string> seguiti = {"cbAvanti",  "cbIndietro", "tbDi",        "cbHelp",
+                                               "cbAnnulla", "btSalva",    "cbAnteprima", "cbDM"};
+        QWidget* w = &figlio<QPushButton>(p2, "cbAvanti");
+        for (int k = 0; k < 100 && tab.size() < seguiti.size(); ++k, w = w->nextInFocusChain())
+            if (seguiti.count(w->objectName().toStdString()))
+                tab.push_back(w->objectName().toStdString());
+        EXPECT_EQ(tab, (std::vector<std::string>{"cbAvanti", "cbIndietro", "tbDi", "cbHelp",
+                                                 "cbAnnulla", "btSalva", "cbAnteprima", "cbDM"}));
+    }
 
     // Forward: the ring at the new centre with a valid record, the view on
     // it, and then page 3 on arm 1.

@@ -85,7 +85,14 @@ TEST_F(ProvaProcedura, IlTitoloSegueIlNomeDigitatoEChiudereLaPaginaEComeAnnulla)
     UfAnuGen& p1 = avvia("");
     auto& nome = figlio<QLineEdit>(p1, "tbNomeProg");
     QTest::keyClicks(&nome, "Rondo");
-    EXPECT_TRUE(p1.windowTitle().endsWith("FASE 1 di 3  [Rondo.anu]")) << p1.windowTitle().toStdString();
+    const std::string titolo = "AnuloCAD 2014 - Disegno assistito rotatorie   FASE 1 di 3  [Rondo.anu]";
+    EXPECT_EQ(p1.windowTitle().toStdString(), titolo);
+    // A new arm count brings its defaults, not the default project's name.
+    for (const char* rami : {"5", "3"}) {
+        p1.setTbNumRami(rami);
+        EXPECT_EQ(ProceduraProgetto().pagina2().tbDi(), "70");
+        EXPECT_EQ(p1.windowTitle().toStdString(), titolo) << rami;
+    }
 
     for (bool pagina2 : {false, true}) {
         SCOPED_TRACE(pagina2);

@@ -97,30 +97,8 @@ protected:
     // The design wizard's pages 1 and 2 (name, four arms, centre), the axes
     // picked from 70 m out towards the centre, then every arm as "Fine" draws it.
     void disegnaRotatoria() {
-        AvviaInserimento();
-        UfAnuGen& p1 = ProceduraProgetto().pagina1();
-        p1.setTbNomeProg("Rotonda");
-        p1.setTbNumRami(std::to_string(rami));
-        p1.setTbLocalita("Borgo");
-        p1.cbAvanti_Click();
-        input->point(kCentro);
-        ProceduraProgetto().pagina2().cbPuntoCentrale_Click();
-        for (int i = 1; i <= rami; ++i) {
-            const double g = (90 + 360.0 / rami * (i - 1)) * prova::kPi / 180;
-            input->point({kCentro.x + 70 * std::cos(g), kCentro.y + 70 * std::sin(g), 0})
-                .point(kCentro);
-            ImpostaTagRamo(i);
-            ASSERT_TRUE(DefinisciAsseRamo(i));
-        }
-        PreparaDatiXData();
-        p3.campi[CampoRami::tbRaggioIngresso] = "20";
-        p3.campi[CampoRami::tbRaggioUscita] = "20";
-        pagineProgetto().rami = &p3;
-        ASSERT_TRUE(RidisegnaTuttiIRami(p3, RidisegnoRami::Fine));
-        pagineProgetto().rami = nullptr;
-        ProceduraProgetto().scaricaPagina1();
-        ProceduraProgetto().scaricaPagina2();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        disegnaProgetto("Rotonda", kCentro, 90);
+        if (HasFatalFailure()) return;
         cerchio = stato().EntitaAnello.CerchioEsterno;
         record = cerchio.GetXData("").values;
         ASSERT_TRUE(RecordValido(record));
@@ -133,6 +111,68 @@ protected:
         // A roundabout designed earlier in the session leaves its beta pairing behind.
         for (int i = 1; i <= 7; ++i)
             stato().DatiRamo.RamoBeta[i] = 7;
+    }
+
+    // A roundabout drawn as above: project `nome` at `centro`, arm 1 pointing out at `primoRamo` degrees.
+    void disegnaProgetto(const std::string& nome, const cad::Point& centro, double primoRamo) {
+        AvviaInserimento();
+        UfAnuGen& p1 = ProceduraProgetto().pagina1();
+        p1.setTbNomeProg(nome);
+        p1.setTbNumRami(std::to_string(rami));
+        p1.setTbLocalita("Borgo");
+        p1.cbAvanti_Click();
+        input->point(centro);
+        ProceduraProgetto().pagina2().cbPuntoCentrale_Click();
+        for (int i = 1; i <= rami; ++i) {
+            const double g = (primoRamo + 360.0 / rami * (i - 1)) * prova::kPi / 180;
+            input->point({centro.x + 70 * std::cos(g), centro.y + 70 * std::sin(g), 0})
+                .point(centro);
+            ImpostaTagRamo(i);
+            ASSERT_TRUE(DefinisciAsseRamo(i));
+        }
+        PreparaDatiXData();
+        p3.campi[CampoRami::tbRaggioIngresso] = "20";
+        p3.campi[CampoRami::tbRaggioUscita] = "20";
+        pagineProgetto().rami = &p3;
+        ASSERT_TRUE(RidisegnaTuttiIRami(p3, RidisegnoRami::Fine));
+        pagineProgetto().rami = nullptr;
+        ProceduraProgetto().scaricaPagina1();
+        ProceduraProgetto().scaricaPagina2();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The drawing saved to `nome` and opened by a program started afresh: the
+    // pages unloaded, the shared state and the project object as a start leaves
+    // them, the drawing read back from its file into a new document.
+    void riapriInUnProgrammaNuovo(const std::string& nome) {
+        const fs::path file = finestre.cartella / nome;
+        cad::dxf::write(doc, file.string());
+        for (Procedura* p : {&ProceduraProgetto(), &ProceduraModifica()}) {
+            p->scaricaPagina3();
+            p->scaricaPagina1();
+            p->scaricaPagina2();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        pagineProgetto() = {};
+        pagineModifica() = {};
+        AzzeraStato();
+        DatiRotonda() = ProgettoRotonda();
+        ImpostaValoriAvvio();
+        auto& s = stato();
+        s.Ambiente.PercorsoApp = inst.string() + "/";
+        s.Ambiente.SeparatoreDecimale = ".";
+        s.Ambiente.SeparatoreErrato = ",";
+        app.Documents().close(doc);
+        doc = app.Documents().Add();
+        cad::dxf::read(doc, file.string());
+        conLayer->doc = doc;
+        s.SessioneCAD.AcadApp = app;
+        s.SessioneCAD.AcadDoc = doc;
+        s.SessioneCAD.AcadAppGlobale = app;
+        EnumeraFinestre(CercaFinestraAutoCAD);
+        ASSERT_NE(s.SessioneCAD.hWndAutoCAD, 0u);
+        finestre.messaggi->clear();
+        giaChieste = input->asked().size();
     }
 
     // A point of the outer circle between two arms.

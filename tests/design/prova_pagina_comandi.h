@@ -51,6 +51,8 @@ public:
         os::messageBox().show("Larghezza ingresso fuori dai limiti", 4144, " Informazione");
         return false;
     }
+    // The other arms hold what the fixture gave them: only the arm on show is checked here.
+    bool VerificaAltriRami(int) override { return true; }
     void CaricaDatiRamo(int ramo) override { chiamate.push_back("Carica " + std::to_string(ramo)); }
     void aggiornaTitolo() override {
         titolo = "FASE 3 di 3  [" + p1_.tbNomeProg() + ".anu]";

@@ -251,17 +251,18 @@ TEST_F(ProvaRecupero, UnPassoCheNonRiesceLasciaIlDisegnoComEraEDiceCosa) {
     struct Caso {
         const char* nome;
         std::vector<std::pair<std::size_t, double>> valori;
-        std::string avvisoPagina, passo;
+        std::string avviso; // part of a message shown on the way
+        std::string passo;  // the step that failed; empty: the backup refused at the pick
     };
     const std::vector<Caso> casi = {
         {"anello",
          {{9, 4}},
-         "La 'larghezza banchina' non può essere inferiore a 0,10 m. o superiore a 3 m.",
-         "i dati dell'anello della copia di riserva non rispettano i limiti"},
+         "\nLa 'larghezza banchina' non può essere inferiore a 0,10 m. o superiore a 3 m.",
+         ""},
         {"ramo1",
          {{19 + 11, 31}},
-         "La 'larghezza isola' non può essere inferiore a 1,50 m. o superiore a 30 m.",
-         "i dati del ramo 1 non rispettano i limiti"},
+         "\n[Ramo 1]: La 'larghezza isola' non può essere inferiore a 1,50 m. o superiore a 30 m.",
+         ""},
         {"ramo3",
          {{53 + 11, 30}, {53 + 2, 1}},
          "[Ramo 3]: Parametri errati!",
@@ -279,13 +280,26 @@ TEST_F(ProvaRecupero, UnPassoCheNonRiesceLasciaIlDisegnoComEraEDiceCosa) {
         cerchio.SetXData(x.codes, valori);
         const auto prima = descrizione(doc);
 
-        comando10(sulCerchio(kCentro, R));
+        ScriviImpostazione(imp::AutoCADScelto, "");
+        RegistraComandiModifica();
+        finestre.messaggi->clear();
+        finestre.messaggi->answer(os::mb::Yes);
+        input->point(sulCerchio(kCentro, R));
+        // A backup beyond the limits is refused at the pick: the user gives up.
+        if (c.passo.empty())
+            for (int i = 0; i < 5; ++i)
+                input->cancel();
+        EseguiCodiceComando(10);
         const auto testi = testiMostrati();
         ASSERT_GE(testi.size(), 3u);
         EXPECT_EQ(testi.front(), kDomandaRecupero);
-        EXPECT_NE(std::find(testi.begin(), testi.end(), c.avvisoPagina), testi.end());
-        EXPECT_EQ(testi.back(),
-                  std::string(kRecuperoNonRiuscito) + c.passo + "." + kDisegnoInvariato);
+        EXPECT_EQ(std::count_if(
+                      testi.begin(), testi.end(),
+                      [&](const std::string& t) { return t.find(c.avviso) != std::string::npos; }),
+                  1);
+        EXPECT_EQ(testi.back(), c.passo.empty() ? std::string(kErroreRipetuto)
+                                                : std::string(kRecuperoNonRiuscito) + c.passo +
+                                                      "." + kDisegnoInvariato);
         EXPECT_EQ(finestre.messaggi->shown().back().flags, 4112);
         EXPECT_EQ(std::count(testi.begin(), testi.end(), std::string(kRotatoriaRecuperata)), 0);
         EXPECT_EQ(std::count(testi.begin(), testi.end(), std::string(kAvvisoRotatoriaCancellata)),

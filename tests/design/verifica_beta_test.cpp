@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -133,6 +134,14 @@ TEST_F(VerificaBeta, TotaleSuSetteRamiConLaGeometriaVerificataDalleDirezioni) {
                     EXPECT_EQ(w.windowTitle().toStdString(),
                               " AnuloCAD - Verifica totale deflessione");
                     prova::salvaFinestra(w, "AnuloCADVerificaBETA_totale");
+                    // The rows need the vertical bar; the five columns still show whole.
+                    const QTableWidget& g = w.griglia();
+                    EXPECT_TRUE(g.verticalScrollBar()->isVisible());
+                    EXPECT_FALSE(g.horizontalScrollBar()->isVisible());
+                    int colonne = 0;
+                    for (int c = 0; c < g.columnCount(); ++c)
+                        colonne += g.columnWidth(c);
+                    EXPECT_LE(colonne, g.viewport()->width());
                 });
     EXPECT_EQ(righeGriglia, 43);
     ASSERT_EQ(righe.size(), 42u);
@@ -192,17 +201,17 @@ protected:
     const cad::Point X{10, 5, 0};
 };
 
-TEST_F(AngoloNoto, UnaSolaRegolaDiConfrontoPerLeDueVerifiche) {
+TEST_F(AngoloNoto, LaSingolaGiudicaIlValoreMisuratoLaTotaleQuelloMostrato) {
     struct Caso {
         double beta;
         const char* testo;
-        bool verificata;
+        bool singola, totale; // VERIFICATA in each check
     };
     const Caso casi[] = {
-        {44.996, "45", true}, // shown as 45: compliant in both checks
-        {45.0, "45", true},
-        {44.994, "44.99", false},
-        {60.25, "60.25", true},
+        {44.996, "45", false, true}, // shown as 45: below 45 as measured
+        {45.0, "45", true, true},
+        {44.994, "44.99", false, false},
+        {60.25, "60.25", true, true},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.beta);
@@ -210,15 +219,16 @@ TEST_F(AngoloNoto, UnaSolaRegolaDiConfrontoPerLeDueVerifiche) {
             q.Delete();
         linee(20, c.beta);
         stato().DatiRamo.RamoBeta = {0, 2, 0, 0, 0, 0, 0, 0};
-        const std::array<std::string, 4> attesa{"RAMO A", "RAMO B", c.testo,
-                                                c.verificata ? "VERIFICATA" : "NON VERIFICATA"};
+        auto attesa = [&](bool ok) {
+            return std::array<std::string, 4>{"RAMO A", "RAMO B", c.testo,
+                                              ok ? "VERIFICATA" : "NON VERIFICATA"};
+        };
         conFinestra([&] { DisegnaAngoliBeta(1, pagina); },
                     [&](AnuloCADVerificaBETA& w) {
                         const auto righe = righeGriglia(w.griglia());
                         ASSERT_EQ(righe.size(), 3u);
-                        EXPECT_EQ(righe[0].celle, attesa);
-                        EXPECT_EQ(righe[0].grigia, !c.verificata);
-                        EXPECT_NE(figlio<QLabel>(w, "lbRegola").text().indexOf("almeno 45"), -1);
+                        EXPECT_EQ(righe[0].celle, attesa(c.singola));
+                        EXPECT_EQ(righe[0].grigia, !c.singola);
                     });
         EXPECT_NEAR(stato().DatiRamo.AngoloBeta[1], c.beta, 1e-9);
         // The total check: the other pairs have no lines and get their own rows.
@@ -232,8 +242,8 @@ TEST_F(AngoloNoto, UnaSolaRegolaDiConfrontoPerLeDueVerifiche) {
                     [&](AnuloCADVerificaBETA& w) {
                         const auto righe = righeGriglia(w.griglia());
                         ASSERT_EQ(righe.size(), 6u);
-                        EXPECT_EQ(righe[0].celle, attesa);
-                        EXPECT_EQ(righe[0].grigia, !c.verificata);
+                        EXPECT_EQ(righe[0].celle, attesa(c.totale));
+                        EXPECT_EQ(righe[0].grigia, !c.totale);
                         EXPECT_EQ(righe[1].celle,
                                   (std::array<std::string, 4>{"RAMO A", "RAMO C", "-",
                                                               "Tangente mancante"}));
@@ -455,7 +465,7 @@ TEST_F(VerificaBeta, IlRamoInVistaNonSiAccoppiaConSeStesso) {
                                         "D - Ramo D"}));
 }
 
-TEST_F(AngoloNoto, EscChiudeSenzaEsportareESalvaChiedeDiSovrascrivere) {
+TEST_F(AngoloNoto, EscEsportaESalvaChiedeDiSovrascrivere) {
     linee(20, 50);
     stato().DatiRamo.RamoBeta = {0, 2, 0, 0, 0, 0, 0, 0};
     int esportazioni = 0;
@@ -471,10 +481,14 @@ TEST_F(AngoloNoto, EscChiudeSenzaEsportareESalvaChiedeDiSovrascrivere) {
         finestre.dialoghi->cancel().choose("/tmp/x.anu");
         figlio<QPushButton>(w, "cmdSALVA").click();
         figlio<QPushButton>(w, "cmdSALVA").click();
+        // Escape presses the export button, the window's cancel button: the window stays.
         QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_EQ(esportazioni, 2);
+        EXPECT_TRUE(w.isVisible());
+        figlio<QPushButton>(w, "CmdCHIUDI").click();
     });
     DisegnaAngoliBeta(1, pagina);
-    EXPECT_EQ(esportazioni, 1);
+    EXPECT_EQ(esportazioni, 2);
     EXPECT_EQ(testi(), std::vector<std::string>{testi::EsportazioneNonDisponibile});
     ASSERT_EQ(finestre.dialoghi->asked().size(), 2u);
     const auto& r = finestre.dialoghi->asked()[0].request;
@@ -484,7 +498,7 @@ TEST_F(AngoloNoto, EscChiudeSenzaEsportareESalvaChiedeDiSovrascrivere) {
     EXPECT_TRUE(r.confirmOverwrite);
     EXPECT_EQ(std::filesystem::path(r.initialFolder).filename(), "progetti");
     EXPECT_EQ(pagina.salvati, std::vector<std::string>{"/tmp/x.anu"});
-    // Escape closed the window.
+    // "Chiudi" unloaded the window.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(AnuloCADVerificaBETA::caricata(), nullptr);
 }
