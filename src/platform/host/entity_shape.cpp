@@ -155,6 +155,7 @@ void ShapeCache::clear() {
     dimensions_.clear();
     texts_.clear();
     foreign_.clear();
+    mtexts_.clear();
     hatches_.clear();
     blocks_.clear();
     doc_ = nullptr;
@@ -164,6 +165,14 @@ const ForeignShape& ShapeCache::foreign(const cad::EntityRecord& r) {
     auto it = foreign_.find(&r);
     if (it != foreign_.end()) return it->second;
     return foreign_.emplace(&r, foreignShape(std::get<cad::ForeignData>(r.geometry))).first->second;
+}
+
+const std::vector<TextLayout>& ShapeCache::mtext(DrawingLookup& look, const cad::EntityRecord& r) {
+    auto it = mtexts_.find(&r);
+    if (it != mtexts_.end()) return it->second;
+    std::vector<TextLayout> pieces;
+    if (const auto& m = foreign(r).mtext) pieces = layoutMText(*m, look.textStyle(m->styleName));
+    return mtexts_.emplace(&r, std::move(pieces)).first->second;
 }
 
 const std::vector<std::vector<Curve>>& ShapeCache::hatch(const cad::EntityRecord& r) {
@@ -378,21 +387,6 @@ std::vector<Vertex> polylineVertices(const std::vector<cad::RawTag>& tags) {
             v.back().bulge = *n;
     }
     return v;
-}
-
-// Multi-line text formatting codes reduced to plain lines.
-std::string plainMText(std::string s) {
-    QString q = QString::fromStdString(s);
-    q.replace("\\P", "\n");
-    q.replace("\\~", " ");
-    static const QRegularExpression codes(R"(\\[ACcFfHhQTWpL][^;\\{}]*;|\\[LlOoKk])");
-    q.replace(codes, "");
-    static const QRegularExpression stacked(R"(\\S([^;]*)[\^/#]([^;]*);)");
-    q.replace(stacked, "\\1/\\2");
-    q.remove('{');
-    q.remove('}');
-    q.replace("\\\\", "\\");
-    return q.toStdString();
 }
 
 } // namespace
@@ -630,26 +624,7 @@ ForeignShape foreignShape(const cad::ForeignData& f) {
         else if (ctrl.size() >= 2)
             s.polylines.push_back(splinePoints(ctrl));
     } else if (n == "MTEXT") {
-        auto at = t.point(10);
-        std::string raw;
-        for (const auto& tag : f.tags)
-            if (tag.code == 3) raw += tag.value;
-        raw += t.text(1);
-        if (at && !raw.empty()) {
-            cad::TextData d;
-            d.text = plainMText(raw);
-            d.height = t.number(40).value_or(2.5);
-            d.styleName = t.text(7).empty() ? "Standard" : t.text(7);
-            if (auto dir = t.point(11))
-                d.rotation = std::atan2(dir->y, dir->x);
-            else
-                d.rotation = t.number(50).value_or(0.0) * kPi / 180;
-            const int attach = std::clamp(t.integer(71, 1), 1, 9);
-            d.alignment = 6 + (attach - 1); // top, middle and bottom rows in the host's order
-            d.insertionPoint = *at;
-            d.alignmentPoint = *at;
-            s.text = d;
-        }
+        s.mtext = readMText(f.tags);
     } else if (n == "HATCH") {
         s.hatch = foreignHatch(f.tags);
         if (s.hatch) s.hatchLoops = hatchLoops(*s.hatch);
@@ -959,6 +934,8 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
             out.curves.push_back(Segment{q, q});
         }
         if (s.text) appendText(look, *s.text, t, out);
+        for (const auto& piece : look.shapes().mtext(look, r))
+            appendLayout(piece, t, out);
     }
 }
 

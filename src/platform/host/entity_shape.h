@@ -10,6 +10,7 @@
 #include "platform/cad/document_state.h"
 #include "platform/cad/dxf_dimension.h"
 #include "platform/cad/extents.h"
+#include "platform/host/mtext_layout.h"
 #include "platform/host/text_layout.h"
 
 #include <QTransform>
@@ -37,9 +38,10 @@ struct ForeignShape {
     std::vector<std::vector<cad::Point>> fills;     // filled polygons
     std::vector<cad::Point> points;
     std::optional<cad::TextData> text;
+    std::optional<MTextData> mtext; // laid out by the shape cache, which knows the styles
     bool empty() const {
         return curves.empty() && polylines.empty() && fills.empty() && points.empty() && !text &&
-               hatchLoops.empty();
+               !mtext && hatchLoops.empty();
     }
 };
 
@@ -79,6 +81,8 @@ public:
     const PreparedAnnotation& dimension(DrawingLookup& look, const cad::EntityRecord& r);
     const TextLayout& text(DrawingLookup& look, const cad::EntityRecord& r); // a Text record
     const ForeignShape& foreign(const cad::EntityRecord& r);                 // a Foreign record
+    // The pieces of a Foreign record's multi-line text; empty when it has none.
+    const std::vector<TextLayout>& mtext(DrawingLookup& look, const cad::EntityRecord& r);
     const std::vector<std::vector<geom::Curve>>& hatch(const cad::EntityRecord& r);
     const BlockSummary& block(DrawingLookup& look, const cad::BlockState& b);
 
@@ -90,6 +94,7 @@ private:
     std::unordered_map<const cad::EntityRecord*, PreparedAnnotation> dimensions_;
     std::unordered_map<const cad::EntityRecord*, TextLayout> texts_;
     std::unordered_map<const cad::EntityRecord*, ForeignShape> foreign_;
+    std::unordered_map<const cad::EntityRecord*, std::vector<TextLayout>> mtexts_;
     std::unordered_map<const cad::EntityRecord*, std::vector<std::vector<geom::Curve>>> hatches_;
     std::unordered_map<const cad::BlockState*, BlockSummary> blocks_;
 };

@@ -195,6 +195,8 @@ public:
                 break;
             }
             foreign(look_.shapes().foreign(r), local);
+            for (const auto& piece : look_.shapes().mtext(look_, r))
+                text(piece, local);
             break;
         }
         return true;
@@ -493,22 +495,47 @@ private:
         const double cap = -l.box.top() - 0.0;
         const QPointF base = full.map(QPointF(0, 0));
         const double heightPx = QLineF(base, full.map(QPointF(0, -cap))).length();
+        if (heightPx > 20000) return; // one character fills many screens
+        // A colour of its own (a multi-line text's code), unless everything is marked.
+        const bool ownColour = !override_.isValid() && (l.rgb || (l.aci >= 1 && l.aci <= 255));
+        QPen before;
+        if (ownColour) {
+            flush();
+            before = p_.pen();
+            QPen pen = before;
+            pen.setColor(l.rgb ? QColor::fromRgb(*l.rgb) : aciColor(l.aci));
+            pen.setStyle(Qt::SolidLine);
+            p_.setPen(pen);
+        }
         if (heightPx < opt_.greekPixels) {
             // Unreadable at this zoom: a stroke where the characters are.
             for (int i = 0; i < l.lines.size(); ++i) {
                 const double y = i * l.lineSpacing - cap / 2;
                 line(full.map(QPointF(l.box.left(), y)), full.map(QPointF(l.box.right(), y)));
             }
-            return;
+        } else {
+            flush();
+            p_.save();
+            p_.setTransform(full, true);
+            p_.setFont(*l.font);
+            for (int i = 0; i < l.lines.size(); ++i)
+                p_.drawText(QPointF(0, i * l.lineSpacing), l.lines[i]);
+            p_.restore();
+            // Underline, overline and strike-through, in the text's frame.
+            for (int i = 0; i < l.lines.size(); ++i) {
+                const double y0 = i * l.lineSpacing;
+                for (auto [on, y] : {std::pair{l.underline, y0 + 0.2 * cap},
+                                     std::pair{l.overline, y0 - 1.2 * cap},
+                                     std::pair{l.strike, y0 - 0.5 * cap}})
+                    if (on)
+                        line(full.map(QPointF(l.box.left(), y)),
+                             full.map(QPointF(l.box.right(), y)));
+            }
         }
-        if (heightPx > 20000) return; // one character fills many screens
-        flush();
-        p_.save();
-        p_.setTransform(full, true);
-        p_.setFont(*l.font);
-        for (int i = 0; i < l.lines.size(); ++i)
-            p_.drawText(QPointF(0, i * l.lineSpacing), l.lines[i]);
-        p_.restore();
+        if (ownColour) {
+            flush();
+            p_.setPen(before);
+        }
     }
 
     void hatch(const cad::EntityRecord& r, const QTransform* local) {

@@ -6,12 +6,14 @@
 
 #include "platform/cad/document_state.h"
 
+#include <QColor>
 #include <QFont>
 #include <QRectF>
 #include <QStringList>
 #include <QTransform>
 
 #include <array>
+#include <optional>
 
 namespace host {
 
@@ -21,12 +23,25 @@ struct TextLayout {
     QRectF box;             // the characters' box in the local frame
     double lineSpacing = 0; // local units between baselines
     const QFont* font = nullptr;
+    int aci = -1;            // a colour of its own (multi-line texts' codes); -1: the entity's
+    std::optional<QRgb> rgb; // a true colour of its own
+    bool underline = false, overline = false, strike = false;
     bool empty() const { return lines.isEmpty() || box.isEmpty(); }
 };
 
 // The reference font of a style's font file: TrueType names by their family,
 // shape fonts of the CAD programs by a plain sans-serif face.
 const QFont& fontForStyle(const std::string& fontFile);
+
+// A reference font with the measures layouts need. `family` (a face named
+// inline by a multi-line text) takes the place of the style's file when given.
+struct ReferenceFont {
+    QFont font;
+    double capHeight = 0;
+    double descent = 0;
+};
+const ReferenceFont& referenceFont(const std::string& fontFile, const QString& family = {},
+                                   bool bold = false, bool italic = false);
 
 // The text as shown: %%c, %%d, %%p become their symbols, %%u and %%o (underline,
 // overline switches) are dropped, and '\n' separates lines.
