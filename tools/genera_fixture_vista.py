@@ -50,7 +50,7 @@ def attributi():
     msp = doc.modelspace()
     ref = msp.add_blockref("PUNTO", (10, 10), dxfattribs={"color": 7})
     ref.add_attrib("QUOTA", "123.45", (11, 11), dxfattribs={"height": 1, "color": 1})
-    ref.add_attrib("NUMERO", "P7", (8, 12), dxfattribs={"height": 1, "color": 3, "rotation": 90})
+    ref.add_attrib("NUMERO", "P1001", (8, 12), dxfattribs={"height": 1, "color": 3, "rotation": 90})
     ref.add_attrib("NASCOSTO", "XXXXXX", (11, 6), dxfattribs={"height": 1, "color": 5, "flags": 1})
     a = ref.add_attrib("CENTRO", "MMMM", (20, 10), dxfattribs={"height": 1, "color": 6})
     a.set_placement((20, 10), align=ezdxf.enums.TextEntityAlignment.MIDDLE_CENTER)

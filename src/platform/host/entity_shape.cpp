@@ -156,6 +156,7 @@ void ShapeCache::clear() {
     texts_.clear();
     foreign_.clear();
     mtexts_.clear();
+    attributes_.clear();
     hatches_.clear();
     blocks_.clear();
     doc_ = nullptr;
@@ -165,6 +166,17 @@ const ForeignShape& ShapeCache::foreign(const cad::EntityRecord& r) {
     auto it = foreign_.find(&r);
     if (it != foreign_.end()) return it->second;
     return foreign_.emplace(&r, foreignShape(std::get<cad::ForeignData>(r.geometry))).first->second;
+}
+
+const std::vector<PreparedAttribute>& ShapeCache::attributes(DrawingLookup& look,
+                                                            const cad::EntityRecord& r) {
+    auto it = attributes_.find(&r);
+    if (it != attributes_.end()) return it->second;
+    std::vector<PreparedAttribute> out;
+    for (auto& a : insertAttributes(r))
+        out.push_back({layoutText(a.text, look.textStyle(a.text.styleName), a.mirror),
+                       std::move(a.layer), a.color});
+    return attributes_.emplace(&r, std::move(out)).first->second;
 }
 
 const std::vector<TextLayout>& ShapeCache::mtext(DrawingLookup& look, const cad::EntityRecord& r) {
@@ -628,31 +640,75 @@ ForeignShape foreignShape(const cad::ForeignData& f) {
     } else if (n == "HATCH") {
         s.hatch = foreignHatch(f.tags);
         if (s.hatch) s.hatchLoops = hatchLoops(*s.hatch);
-    } else if (n == "ATTRIB") {
-        auto at = t.point(10);
-        const bool invisible = t.integer(70, 0) & 1;
-        if (at && !invisible) {
-            cad::TextData d;
-            d.text = t.text(1);
-            d.height = t.number(40).value_or(2.5);
-            d.styleName = t.text(7).empty() ? "Standard" : t.text(7);
-            d.rotation = t.number(50).value_or(0.0) * kPi / 180;
-            d.widthFactor = t.number(41).value_or(1.0);
-            d.obliqueAngle = t.number(51).value_or(0.0) * kPi / 180;
-            d.alignment = textAlignment(t.integer(72, 0), t.integer(74, 0));
-            d.insertionPoint = *at;
-            d.alignmentPoint = t.point(11).value_or(*at);
-            if (!d.text.empty()) s.text = d;
+    } else if (n == "ATTRIB" || n == "ATTDEF") {
+        if (auto a = attributeText(f.tags, n == "ATTDEF"); a && a->visible) {
+            s.text = a->text;
+            s.textMirror = a->mirror;
         }
     }
     return s;
 }
 
-std::vector<cad::TextData> insertAttributes(const cad::EntityRecord& r) {
-    std::vector<cad::TextData> out;
+std::optional<AttributeText> attributeText(const std::vector<cad::RawTag>& tags, bool definition) {
+    // The text's codes come before the attribute's own subclass, whose 71, 72
+    // and 11 of newer files mean other things; its tag, flags and vertical
+    // alignment come after.
+    AttributeText a;
+    std::optional<double> x, y, ax, ay, height, rotation, width, oblique;
+    int h = 0, v = 0, flags = 0;
+    std::string value, tag;
+    bool own = false;
+    for (const auto& t : tags) {
+        if (t.code == 0 || t.code == 101) break; // a multi-line attribute's text follows
+        if (t.code == 100) {
+            own = own || t.value.rfind("AcDbAttribute", 0) == 0;
+            continue;
+        }
+        const auto number = [&] { return Tags::toDouble(t.value); };
+        if (t.code == 2) tag = t.value;
+        else if (t.code == 70) flags = Tags::toInt(t.value, 0);
+        else if (t.code == 74) v = Tags::toInt(t.value, 0);
+        if (own) continue;
+        switch (t.code) {
+        case 8: a.layer = t.value; break;
+        case 62: a.color = std::clamp(Tags::toInt(t.value, 256), 0, 256); break;
+        case 10: x = number(); break;
+        case 20: y = number(); break;
+        case 11: ax = number(); break;
+        case 21: ay = number(); break;
+        case 40: height = number(); break;
+        case 41: width = number(); break;
+        case 50: rotation = number(); break;
+        case 51: oblique = number(); break;
+        case 7: a.text.styleName = t.value; break;
+        case 71: a.mirror = Tags::toInt(t.value, 0) & 6; break;
+        case 72: h = Tags::toInt(t.value, 0); break;
+        case 1: value = t.value; break;
+        default: break;
+        }
+    }
+    if (!x || !y) return std::nullopt;
+    cad::TextData& d = a.text;
+    d.text = definition ? tag : value;
+    if (d.text.empty()) return std::nullopt;
+    d.height = height && *height > 0 ? *height : 2.5;
+    if (d.styleName.empty()) d.styleName = "Standard";
+    d.rotation = rotation.value_or(0.0) * kPi / 180;
+    d.widthFactor = width && *width > 0 ? *width : 1.0;
+    d.obliqueAngle = oblique.value_or(0.0) * kPi / 180;
+    d.alignment = textAlignment(h, v);
+    d.insertionPoint = {*x, *y, 0};
+    d.alignmentPoint = ax && ay ? Point{*ax, *ay, 0} : d.insertionPoint;
+    // A definition shows its tag whatever its flags, as CAD programs show it.
+    a.visible = definition || !(flags & 1);
+    return a;
+}
+
+std::vector<AttributeText> insertAttributes(const cad::EntityRecord& r) {
+    std::vector<AttributeText> out;
     if (r.keptTags.empty()) return out;
-    for (const auto& a : nestedRecords(r.keptTags, "ATTRIB"))
-        if (auto t = foreignShape(a).text) out.push_back(std::move(*t));
+    for (const auto& rec : nestedRecords(r.keptTags, "ATTRIB"))
+        if (auto a = attributeText(rec.tags, false); a && a->visible) out.push_back(std::move(*a));
     return out;
 }
 
@@ -810,8 +866,9 @@ void appendLayout(const TextLayout& l, const QTransform& t, Outline& out) {
     out.areas.push_back(std::move(area));
 }
 
-void appendText(DrawingLookup& look, const cad::TextData& td, const QTransform& t, Outline& out) {
-    appendLayout(layoutText(td, look.textStyle(td.styleName)), t, out);
+void appendText(DrawingLookup& look, const cad::TextData& td, int mirror, const QTransform& t,
+                Outline& out) {
+    appendLayout(layoutText(td, look.textStyle(td.styleName), mirror), t, out);
 }
 
 } // namespace
@@ -911,8 +968,8 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
         if (!def) return;
         appendContents(look, *def, blockTransform(*ref, *def) * t, out, scope, depth, true);
         // Attributes lie in the reference's own coordinates, not the block's.
-        for (const auto& a : insertAttributes(r))
-            appendText(look, a, t, out);
+        for (const auto& a : look.shapes().attributes(look, r))
+            appendLayout(a.layout, t, out);
     } else if (std::holds_alternative<cad::ForeignData>(r.geometry)) {
         const ForeignShape& s = look.shapes().foreign(r);
         appendHatchOutline(s.hatchLoops, t, out);
@@ -933,7 +990,9 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
             const Point q = mapPoint(t, p);
             out.curves.push_back(Segment{q, q});
         }
-        if (s.text) appendText(look, *s.text, t, out);
+        // A definition inside a block shows in no reference.
+        if (s.text && !(depth > 0 && std::get<cad::ForeignData>(r.geometry).dxfName == "ATTDEF"))
+            appendText(look, *s.text, s.textMirror, t, out);
         for (const auto& piece : look.shapes().mtext(look, r))
             appendLayout(piece, t, out);
     }
@@ -973,11 +1032,16 @@ std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRec
     case cad::EntityType::BlockReference: {
         const auto& ref = std::get<cad::BlockReferenceData>(r.geometry);
         const cad::BlockState* def = look.block(ref.name);
-        if (!def) return std::nullopt;
-        auto inner = look.blockExtents(*def);
-        if (!inner) return std::nullopt;
-        const QTransform t = blockTransform(ref, *def);
         std::optional<cad::Box> b;
+        // A block of attribute definitions alone shows only the attributes.
+        for (const auto& a : look.shapes().attributes(look, r))
+            if (!a.layout.empty())
+                for (const Point& c : textCorners(a.layout))
+                    boxInclude(b, c);
+        if (!def) return b;
+        auto inner = look.blockExtents(*def);
+        if (!inner) return b;
+        const QTransform t = blockTransform(ref, *def);
         for (const Point& c : {inner->min, inner->max, Point{inner->min.x, inner->max.y, 0},
                                Point{inner->max.x, inner->min.y, 0}})
             boxInclude(b, mapPoint(t, c));

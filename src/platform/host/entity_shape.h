@@ -38,6 +38,7 @@ struct ForeignShape {
     std::vector<std::vector<cad::Point>> fills;     // filled polygons
     std::vector<cad::Point> points;
     std::optional<cad::TextData> text;
+    int textMirror = 0;             // of an attribute definition: 2 backwards, 4 upside down
     std::optional<MTextData> mtext; // laid out by the shape cache, which knows the styles
     bool empty() const {
         return curves.empty() && polylines.empty() && fills.empty() && points.empty() && !text &&
@@ -70,6 +71,14 @@ struct BlockSummary {
     double entities = 0;
 };
 
+// An attribute of a block reference ready for painting: its text laid out, on
+// its own layer and in its own colour.
+struct PreparedAttribute {
+    TextLayout layout;
+    std::string layer;
+    int color = 256;
+};
+
 // Shapes that take time to work out (texts, dimensions, records of other
 // programs, hatch loops, block summaries), kept per entity or per block
 // definition while the drawing's revision stays the same. The entities of a
@@ -81,6 +90,8 @@ public:
     const PreparedAnnotation& dimension(DrawingLookup& look, const cad::EntityRecord& r);
     const TextLayout& text(DrawingLookup& look, const cad::EntityRecord& r); // a Text record
     const ForeignShape& foreign(const cad::EntityRecord& r);                 // a Foreign record
+    // The visible attributes of a block reference, laid out.
+    const std::vector<PreparedAttribute>& attributes(DrawingLookup& look, const cad::EntityRecord& r);
     // The pieces of a Foreign record's multi-line text; empty when it has none.
     const std::vector<TextLayout>& mtext(DrawingLookup& look, const cad::EntityRecord& r);
     const std::vector<std::vector<geom::Curve>>& hatch(const cad::EntityRecord& r);
@@ -95,6 +106,7 @@ private:
     std::unordered_map<const cad::EntityRecord*, TextLayout> texts_;
     std::unordered_map<const cad::EntityRecord*, ForeignShape> foreign_;
     std::unordered_map<const cad::EntityRecord*, std::vector<TextLayout>> mtexts_;
+    std::unordered_map<const cad::EntityRecord*, std::vector<PreparedAttribute>> attributes_;
     std::unordered_map<const cad::EntityRecord*, std::vector<std::vector<geom::Curve>>> hatches_;
     std::unordered_map<const cad::BlockState*, BlockSummary> blocks_;
 };
@@ -163,8 +175,18 @@ ForeignShape foreignShape(const cad::ForeignData& f);
 // attributes), kept among its tags after a 0 tag naming them.
 std::vector<cad::ForeignData> nestedRecords(const std::vector<cad::RawTag>& tags,
                                             const std::string& type);
-// The visible attribute texts a block reference read from a file carries.
-std::vector<cad::TextData> insertAttributes(const cad::EntityRecord& r);
+// An attribute of a block reference (an ATTRIB following an INSERT), or an
+// attribute definition outside a block, which shows its tag.
+struct AttributeText {
+    cad::TextData text;
+    int mirror = 0; // 2: backwards, 4: upside down
+    std::string layer = "0";
+    int color = 256;
+    bool visible = true;
+};
+std::optional<AttributeText> attributeText(const std::vector<cad::RawTag>& tags, bool definition);
+// The visible attributes a block reference read from a file carries.
+std::vector<AttributeText> insertAttributes(const cad::EntityRecord& r);
 
 // The arc a polyline segment with a bulge (tangent of a quarter of its angle) runs on.
 geom::Curve bulgeSegment(const cad::Point& a, const cad::Point& b, double bulge);

@@ -178,12 +178,14 @@ public:
             inner.layerZeroVisible = onZero ? in.layerZeroVisible : layer.on;
             inner.scale = in.scale * std::sqrt(std::abs(ref.xScale * ref.yScale));
             contents(*def, &t, inner, depth, allowance, aci);
-            // Attributes lie in the reference's own coordinates, in its colour.
-            const auto attributes = insertAttributes(r);
-            if (!attributes.empty()) {
-                setStyle(aci, lt, ltScale);
-                for (const auto& a : attributes)
-                    text(layoutText(a, look_.textStyle(a.styleName)), local);
+            // Attributes lie in the reference's own coordinates, each on its own
+            // layer and in its own colour (by block: the reference's).
+            for (const auto& a : look_.shapes().attributes(look_, r)) {
+                const cad::LayerState& al = look_.layer(a.layer);
+                if (al.frozen || !al.on) continue;
+                setStyle(a.color == 256 ? al.color : a.color == 0 ? aci : a.color, "Continuous",
+                         ltScale);
+                text(a.layout, local);
             }
             break;
         }
@@ -194,6 +196,8 @@ public:
                     dimensionBlock(*b, local, layer, aci, lt, in, depth, allowance);
                 break;
             }
+            // A definition inside a block shows in no reference.
+            if (depth > 0 && std::get<cad::ForeignData>(r.geometry).dxfName == "ATTDEF") break;
             foreign(look_.shapes().foreign(r), local);
             for (const auto& piece : look_.shapes().mtext(look_, r))
                 text(piece, local);
@@ -670,7 +674,8 @@ private:
             line(q - QPointF(1, 0), q + QPointF(1, 0));
             line(q - QPointF(0, 1), q + QPointF(0, 1));
         }
-        if (s.text) text(layoutText(*s.text, look_.textStyle(s.text->styleName)), local);
+        if (s.text)
+            text(layoutText(*s.text, look_.textStyle(s.text->styleName), s.textMirror), local);
     }
 
     QPainter& p_;

@@ -122,7 +122,7 @@ QString displayText(const std::string& raw) {
     return out;
 }
 
-TextLayout layoutText(const cad::TextData& t, const cad::TextStyleState* style) {
+TextLayout layoutText(const cad::TextData& t, const cad::TextStyleState* style, int mirror) {
     TextLayout l;
     const FontEntry& fe = fontEntry(style ? style->fontFile : std::string("txt"));
     l.font = &fe.font;
@@ -183,7 +183,9 @@ TextLayout layoutText(const cad::TextData& t, const cad::TextStyleState* style) 
     const QTransform shape(k * widthFactor, 0, -k * tanOb, -k, 0, 0);
     const double c = std::cos(rotation), s = std::sin(rotation);
     const QTransform rot(c, s, -s, c, 0, 0);
-    l.toDrawing = QTransform::fromTranslate(ox, oy) * shape * rot *
+    // Mirrored about the alignment point, along and across the text's direction.
+    const QTransform flip((mirror & 2) ? -1 : 1, 0, 0, (mirror & 4) ? -1 : 1, 0, 0);
+    l.toDrawing = QTransform::fromTranslate(ox, oy) * flip * shape * rot *
                   QTransform::fromTranslate(anchor.x, anchor.y);
     return l;
 }

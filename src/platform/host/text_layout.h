@@ -47,7 +47,8 @@ const ReferenceFont& referenceFont(const std::string& fontFile, const QString& f
 // overline switches) are dropped, and '\n' separates lines.
 QString displayText(const std::string& raw);
 
-TextLayout layoutText(const cad::TextData& t, const cad::TextStyleState* style);
+// `mirror`: 2 draws the text backwards, 4 upside down (both: 6).
+TextLayout layoutText(const cad::TextData& t, const cad::TextStyleState* style, int mirror = 0);
 
 // The four corners of the laid-out text in drawing units.
 std::array<cad::Point, 4> textCorners(const TextLayout& l);

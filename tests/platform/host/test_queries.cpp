@@ -391,6 +391,6 @@ TEST(RecordDiAltriProgrammi, CioCheLaFinestraNeDisegna) {
                        {40, "0.3"},   {1, "nascosto"}, {2, "NOTA"},   {70, "1"},   {0, "SEQEND"}};
     const auto attributi = host::insertAttributes(insert);
     ASSERT_EQ(attributi.size(), 1u);
-    EXPECT_EQ(attributi[0].text, "A12");
-    EXPECT_EQ(attributi[0].insertionPoint, (Point{1, 2, 0}));
+    EXPECT_EQ(attributi[0].text.text, "A12");
+    EXPECT_EQ(attributi[0].text.insertionPoint, (Point{1, 2, 0}));
 }

@@ -186,3 +186,45 @@ TEST(TestoMultiriga, ColonneACapoECodiciNelDisegno) {
     ASSERT_GT(viola.pixel, 30);
     EXPECT_GT(viola.box.height(), 3 * viola.box.width());
 }
+
+TEST(Attributi, PosizioneColoreAllineamentoSpecchioVisibilita) {
+    Vista v(fixture("vista_attributi.dxf"));
+    QImage img = v.guarda(19, 11, 14, "attributi");
+
+    const Inchiostro quota = inchiostro(img, kRosso);
+    ASSERT_GT(quota.pixel, 30) << "la quota nel suo colore, non in quello del blocco";
+    EXPECT_TRUE(v.rettangolo(10.8, 10.8, 17, 12.3).contains(quota.box));
+
+    const Inchiostro numero = inchiostro(img, kVerde);
+    ASSERT_GT(numero.pixel, 20);
+    EXPECT_GT(numero.box.height(), 2 * numero.box.width()) << "ruotato di 90 gradi";
+    EXPECT_TRUE(v.rettangolo(6.8, 11.8, 8.2, 16.6).contains(numero.box));
+
+    EXPECT_EQ(inchiostro(img, kBlu).pixel, 0) << "l'attributo invisibile";
+
+    const Inchiostro centro = inchiostro(img, kMagenta);
+    ASSERT_GT(centro.pixel, 20);
+    const QPointF c = v.schermo(20, 10);
+    EXPECT_NEAR(centro.box.center().x(), c.x(), 4) << "centrato sul suo punto";
+    EXPECT_NEAR(centro.box.center().y(), c.y(), 4);
+
+    const Inchiostro specchio = inchiostro(img, kCiano);
+    ASSERT_GT(specchio.pixel, 20);
+    EXPECT_LE(specchio.box.right(), v.schermo(30.1, 0).x()) << "scritto all'indietro da (30, 10)";
+    EXPECT_LT(specchio.box.left(), v.schermo(28, 0).x());
+
+    // The block's own circle, in the reference's colour; its attribute
+    // definition stays hidden in the reference.
+    EXPECT_TRUE(coloreVicino(img, v.schermo(10.3, 10), kBianco, 2));
+    EXPECT_EQ(inchiostro(img, kBianco, v.rettangolo(10.5, 10.3, 17, 13)).pixel, 0);
+
+    // A block of attribute definitions only: its reference still shows the label.
+    img = v.guarda(51, 50.5, 6, "attributi_soli");
+    EXPECT_GT(inchiostro(img, kRosso, v.rettangolo(49.8, 49.8, 53, 51.2)).pixel, 30);
+
+    // An attribute definition outside a block shows its tag.
+    img = v.guarda(4, 30.5, 6, "definizione_attributo");
+    const Inchiostro tag = inchiostro(img, kGiallo);
+    ASSERT_GT(tag.pixel, 30);
+    EXPECT_GT(tag.box.width(), 4 * tag.box.height()) << "ETICHETTA";
+}
