@@ -1,10 +1,15 @@
 #include "platform/host/entity_shape.h"
 
+#include "platform/cad/dxf_kept.h"
 #include "platform/cad/dxf_linetypes.h"
 #include "platform/cad/dxf_tags.h"
 #include "platform/host/text_layout.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
+
+#include <charconv>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +17,7 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <tuple>
 #include <unordered_set>
 
 namespace host {
@@ -117,6 +123,9 @@ std::optional<cad::Box> DrawingLookup::blockExtents(const cad::BlockState& b) {
 const cad::BlockState* DrawingLookup::nestedBlock(const cad::EntityRecord& r) {
     if (auto ref = std::get_if<cad::BlockReferenceData>(&r.geometry)) return block(ref->name);
     if (!dimensionBlockName(r).empty()) return shapes().dimension(*this, r).block;
+    if (r.type == cad::EntityType::Foreign)
+        if (const auto& refs = shapes().foreign(r).references; !refs.empty())
+            return block(refs.front().name);
     return nullptr;
 }
 
@@ -157,6 +166,7 @@ void ShapeCache::clear() {
     foreign_.clear();
     mtexts_.clear();
     attributes_.clear();
+    pictures_.clear();
     hatches_.clear();
     blocks_.clear();
     doc_ = nullptr;
@@ -177,6 +187,55 @@ const std::vector<PreparedAttribute>& ShapeCache::attributes(DrawingLookup& look
         out.push_back({layoutText(a.text, look.textStyle(a.text.styleName), a.mirror),
                        std::move(a.layer), a.color});
     return attributes_.emplace(&r, std::move(out)).first->second;
+}
+
+namespace {
+
+// The picture an image definition names: at its stored path (relative to the
+// drawing when not absolute), or by its file name beside the drawing.
+std::optional<QImage> loadPicture(const cad::DocumentState& d, const RasterPlacement& rp) {
+    std::uint64_t handle = 0;
+    const auto& h = rp.definition;
+    if (!d.dxfKept || h.empty() ||
+        std::from_chars(h.data(), h.data() + h.size(), handle, 16).ec != std::errc())
+        return std::nullopt;
+    std::string stored;
+    for (const auto& o : d.dxfKept->objects)
+        if (o.handle == handle && o.type == "IMAGEDEF")
+            for (const auto& t : o.tags)
+                if (t.code == 1) stored = t.value;
+    if (stored.empty()) return std::nullopt;
+    const QString path = QString::fromStdString(stored);
+    const QString folder = d.fullName.empty()
+                               ? QString()
+                               : QFileInfo(QString::fromStdString(d.fullName)).absolutePath();
+    QStringList candidates;
+    QString unix = path;
+    unix.replace('\\', '/');
+    if (QFileInfo(unix).isAbsolute())
+        candidates << unix;
+    else if (!folder.isEmpty())
+        candidates << folder + '/' + unix;
+    if (!folder.isEmpty()) candidates << folder + '/' + unix.section('/', -1);
+    for (const QString& c : candidates) {
+        if (!QFileInfo(c).isFile()) continue;
+        QImageReader reader(c);
+        QImage img = reader.read();
+        if (!img.isNull()) return img;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+const QImage* ShapeCache::picture(DrawingLookup& look, const cad::EntityRecord& r) {
+    auto it = pictures_.find(&r);
+    if (it == pictures_.end()) {
+        std::optional<QImage> img;
+        if (const auto& rp = foreign(r).raster) img = loadPicture(look.document(), *rp);
+        it = pictures_.emplace(&r, std::move(img)).first;
+    }
+    return it->second ? &*it->second : nullptr;
 }
 
 const std::vector<TextLayout>& ShapeCache::mtext(DrawingLookup& look, const cad::EntityRecord& r) {
@@ -640,6 +699,93 @@ ForeignShape foreignShape(const cad::ForeignData& f) {
     } else if (n == "HATCH") {
         s.hatch = foreignHatch(f.tags);
         if (s.hatch) s.hatchLoops = hatchLoops(*s.hatch);
+    } else if (n == "ARC" || n == "CIRCLE") {
+        // Written in a plane seen from below (extrusion 0,0,-1): mirrored in X.
+        auto c = t.point(10);
+        const double r = t.number(40).value_or(0.0), nz = t.number(230).value_or(1.0);
+        const bool flat = std::abs(t.number(210).value_or(0.0)) < 1.0 / 64 &&
+                          std::abs(t.number(220).value_or(0.0)) < 1.0 / 64;
+        if (!c || !(r > 0) || !flat) return s;
+        double a0 = t.number(50).value_or(0.0), a1 = t.number(51).value_or(360.0);
+        if (nz < 0) {
+            c->x = -c->x;
+            std::tie(a0, a1) = std::pair{180 - a1, 180 - a0};
+        }
+        if (n == "CIRCLE")
+            s.curves.push_back(CircularArc{*c, r, 0, 0, true});
+        else
+            s.curves.push_back(CircularArc{*c, r, geom::normalizeAngle(a0 * kPi / 180),
+                                           geom::normalizeAngle(a1 * kPi / 180), false});
+    } else if (n == "XLINE" || n == "RAY") {
+        auto base = t.point(10), dir = t.point(11);
+        if (base && dir && (dir->x != 0 || dir->y != 0))
+            s.infinite.push_back({*base, *dir, n == "RAY"});
+    } else if (n == "IMAGE" || n == "WIPEOUT") {
+        auto ins = t.point(10), u = t.point(11), v = t.point(12), size = t.point(13);
+        if (!ins || !u || !v || !size || !(size->x > 0) || !(size->y > 0)) return s;
+        const double w = size->x, h = size->y;
+        auto at = [&](double px, double py) {
+            const double a = px + 0.5, b = h - 0.5 - py;
+            return Point{ins->x + a * u->x + b * v->x, ins->y + a * u->y + b * v->y, 0};
+        };
+        // The clipping boundary, in pixels: two corners of a rectangle or a polygon.
+        std::vector<Point> clip;
+        int kind = 1;
+        bool clipped = n == "WIPEOUT";
+        for (std::size_t i = 0; i < f.tags.size(); ++i) {
+            const auto& tag = f.tags[i];
+            if (tag.code == 71) kind = Tags::toInt(tag.value, 1);
+            if (tag.code == 280) clipped = clipped || Tags::toInt(tag.value, 0) == 1;
+            if (tag.code == 14 && i + 1 < f.tags.size() && f.tags[i + 1].code == 24) {
+                auto px = Tags::toDouble(tag.value), py = Tags::toDouble(f.tags[i + 1].value);
+                if (px && py) clip.push_back({*px, *py, 0});
+            }
+        }
+        std::vector<Point> outline;
+        if (clipped && kind == 1 && clip.size() == 2)
+            outline = {at(clip[0].x, clip[0].y), at(clip[1].x, clip[0].y),
+                       at(clip[1].x, clip[1].y), at(clip[0].x, clip[1].y)};
+        else if (clipped && clip.size() >= 3)
+            for (const Point& c : clip)
+                outline.push_back(at(c.x, c.y));
+        else
+            outline = {at(-0.5, -0.5), at(w - 0.5, -0.5), at(w - 0.5, h - 0.5), at(-0.5, h - 0.5)};
+        if (outline.size() > 2 && outline.front() == outline.back()) outline.pop_back();
+        if (n == "WIPEOUT") {
+            s.masks.push_back(std::move(outline));
+        } else {
+            for (std::size_t i = 0; i < outline.size(); ++i)
+                s.curves.push_back(Segment{outline[i], outline[(i + 1) % outline.size()]});
+            s.raster = RasterPlacement{*ins, *u, *v, w, h, t.text(340)};
+        }
+    } else if (n == "INSERT" || n == "ACAD_TABLE") {
+        // A multiple insert (rows and columns of one block), or a table drawn by
+        // its block; both as block references.
+        cad::BlockReferenceData ref;
+        ref.name = t.text(2);
+        auto ins = t.point(10);
+        if (ref.name.empty() || !ins) return s;
+        ref.insertionPoint = *ins;
+        if (n == "INSERT") {
+            ref.xScale = t.number(41).value_or(1.0);
+            ref.yScale = t.number(42).value_or(1.0);
+            ref.rotation = t.number(50).value_or(0.0) * kPi / 180;
+        } else if (auto dir = t.point(11); dir && (dir->x != 0 || dir->y != 0)) {
+            ref.rotation = std::atan2(dir->y, dir->x);
+        }
+        if (ref.xScale == 0 || ref.yScale == 0) return s;
+        const int columns = n == "INSERT" ? std::clamp(t.integer(70, 1), 1, 10000) : 1;
+        const int rows = n == "INSERT" ? std::clamp(t.integer(71, 1), 1, 10000) : 1;
+        const double dc = t.number(44).value_or(0.0), dr = t.number(45).value_or(0.0);
+        const double c = std::cos(ref.rotation), sn = std::sin(ref.rotation);
+        // A damaged count cannot make millions of cells.
+        for (int i = 0; i < rows && s.references.size() < 10000; ++i)
+            for (int j = 0; j < columns && s.references.size() < 10000; ++j) {
+                cad::BlockReferenceData cell = ref;
+                const double ox = j * dc, oy = i * dr;
+                cell.insertionPoint = {ins->x + ox * c - oy * sn, ins->y + ox * sn + oy * c, 0};
+                s.references.push_back(std::move(cell));
+            }
     } else if (n == "ATTRIB" || n == "ATTDEF") {
         if (auto a = attributeText(f.tags, n == "ATTDEF"); a && a->visible) {
             s.text = a->text;
@@ -972,6 +1118,17 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
             appendLayout(a.layout, t, out);
     } else if (std::holds_alternative<cad::ForeignData>(r.geometry)) {
         const ForeignShape& s = look.shapes().foreign(r);
+        for (const auto& ref : s.references)
+            if (const cad::BlockState* def = look.block(ref.name))
+                appendContents(look, *def, blockTransform(ref, *def) * t, out, scope, depth, true);
+        for (const auto& m : s.masks) {
+            std::vector<Point> area;
+            for (const Point& p : m)
+                area.push_back(mapPoint(t, p));
+            for (std::size_t i = 0; i < area.size(); ++i)
+                out.curves.push_back(Segment{area[i], area[(i + 1) % area.size()]});
+            out.areas.push_back(std::move(area));
+        }
         appendHatchOutline(s.hatchLoops, t, out);
         for (const auto& c : s.curves)
             mapCurve(c, t, out.curves);
@@ -998,7 +1155,42 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
     }
 }
 
+bool unbounded(const cad::EntityRecord& r) {
+    const auto* f = std::get_if<cad::ForeignData>(&r.geometry);
+    return f && (f->dxfName == "XLINE" || f->dxfName == "RAY");
+}
+
+std::optional<Point> positionOf(const cad::EntityRecord& r) {
+    if (const auto* f = std::get_if<cad::ForeignData>(&r.geometry)) {
+        for (std::size_t i = 0; i + 1 < f->tags.size(); ++i)
+            if (f->tags[i].code == 10 && f->tags[i + 1].code == 20) {
+                auto x = Tags::toDouble(f->tags[i].value), y = Tags::toDouble(f->tags[i + 1].value);
+                if (x && y) return Point{*x, *y, 0};
+            }
+        return std::nullopt;
+    }
+    if (auto b = cad::extentsOf(r)) return b->min;
+    return std::nullopt;
+}
+
 std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRecord& r) {
+    if (r.type == cad::EntityType::Foreign) {
+        const ForeignShape& s = look.shapes().foreign(r);
+        if (!s.infinite.empty()) return cad::Box{s.infinite.front().base, s.infinite.front().base};
+        if (!s.references.empty()) {
+            std::optional<cad::Box> b;
+            for (const auto& ref : s.references) {
+                const cad::BlockState* def = look.block(ref.name);
+                auto inner = def ? look.blockExtents(*def) : std::nullopt;
+                if (!inner) break;
+                const QTransform t = blockTransform(ref, *def);
+                for (const Point& c : {inner->min, inner->max, Point{inner->min.x, inner->max.y, 0},
+                                       Point{inner->max.x, inner->min.y, 0}})
+                    boxInclude(b, mapPoint(t, c));
+            }
+            return b;
+        }
+    }
     switch (r.type) {
     case cad::EntityType::Line:
     case cad::EntityType::Arc:

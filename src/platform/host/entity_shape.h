@@ -13,6 +13,7 @@
 #include "platform/host/mtext_layout.h"
 #include "platform/host/text_layout.h"
 
+#include <QImage>
 #include <QTransform>
 
 #include <array>
@@ -27,6 +28,20 @@ namespace geom = cad::geom;
 
 class DrawingLookup;
 
+// A construction line (both ways) or a ray (one way) from its base point.
+struct InfiniteLine {
+    cad::Point base, direction;
+    bool ray = false;
+};
+
+// Where the pixels of an image go: pixel (i, j) of a picture `width` by `height`
+// pixels, row 0 at the top, covers insertion + i*u + (height - 1 - j)*v.
+struct RasterPlacement {
+    cad::Point insertion, u, v;
+    double width = 0, height = 0;
+    std::string definition; // handle of the image definition naming the file
+};
+
 // The drawable part of a record the database keeps as it came from another
 // program (polylines, points, solids, ellipses, splines, multi-line texts,
 // hatches the database does not model, such as those bounded by polylines).
@@ -40,9 +55,16 @@ struct ForeignShape {
     std::optional<cad::TextData> text;
     int textMirror = 0;             // of an attribute definition: 2 backwards, 4 upside down
     std::optional<MTextData> mtext; // laid out by the shape cache, which knows the styles
+    std::vector<InfiniteLine> infinite;
+    std::vector<std::vector<cad::Point>> masks; // wipeouts: painted in the background colour
+    std::optional<RasterPlacement> raster;       // an image: its frame is among the curves
+    // Block references drawn by other kinds of record: each cell of a multiple
+    // insert, the block of a table.
+    std::vector<cad::BlockReferenceData> references;
     bool empty() const {
         return curves.empty() && polylines.empty() && fills.empty() && points.empty() && !text &&
-               !mtext && hatchLoops.empty();
+               !mtext && hatchLoops.empty() && infinite.empty() && masks.empty() &&
+               references.empty();
     }
 };
 
@@ -92,6 +114,9 @@ public:
     const ForeignShape& foreign(const cad::EntityRecord& r);                 // a Foreign record
     // The visible attributes of a block reference, laid out.
     const std::vector<PreparedAttribute>& attributes(DrawingLookup& look, const cad::EntityRecord& r);
+    // The picture of an image record, from the file its definition names, found
+    // at that path or beside the drawing; null when neither holds a picture.
+    const QImage* picture(DrawingLookup& look, const cad::EntityRecord& r);
     // The pieces of a Foreign record's multi-line text; empty when it has none.
     const std::vector<TextLayout>& mtext(DrawingLookup& look, const cad::EntityRecord& r);
     const std::vector<std::vector<geom::Curve>>& hatch(const cad::EntityRecord& r);
@@ -107,6 +132,7 @@ private:
     std::unordered_map<const cad::EntityRecord*, ForeignShape> foreign_;
     std::unordered_map<const cad::EntityRecord*, std::vector<TextLayout>> mtexts_;
     std::unordered_map<const cad::EntityRecord*, std::vector<PreparedAttribute>> attributes_;
+    std::unordered_map<const cad::EntityRecord*, std::optional<QImage>> pictures_;
     std::unordered_map<const cad::EntityRecord*, std::vector<std::vector<geom::Curve>>> hatches_;
     std::unordered_map<const cad::BlockState*, BlockSummary> blocks_;
 };
@@ -225,7 +251,13 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
                    Outline& out);
 
 // The box an entity covers when drawn; empty for records with nothing to draw.
+// A construction line or ray gives its base point (see unbounded()).
 std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRecord& r);
+// Whether the entity runs on without end (construction lines, rays): drawn
+// wherever the view is.
+bool unbounded(const cad::EntityRecord& r);
+// Where an entity lies when it has nothing to draw: its first point.
+std::optional<cad::Point> positionOf(const cad::EntityRecord& r);
 
 bool pointInPolygon(const std::vector<cad::Point>& poly, const cad::Point& p);
 

@@ -74,6 +74,16 @@ Inchiostro inchiostro(const QImage& img, QColor c, QRect dove = {}, double minim
     return r;
 }
 
+// Whether nothing is drawn within `raggio` pixels of the point.
+bool soloSfondo(const QImage& img, QPointF at, int raggio = 2) {
+    for (int y = int(at.y()) - raggio; y <= int(at.y()) + raggio; ++y)
+        for (int x = int(at.x()) - raggio; x <= int(at.x()) + raggio; ++x)
+            if (img.rect().contains(x, y) &&
+                !pixelDiColore(img.pixelColor(x, y), kSfondoDisegno, 0.0, 12))
+                return false;
+    return true;
+}
+
 // The longest horizontal run of the colour in the rectangle, in pixels.
 int corsaPiuLunga(const QImage& img, QColor c, QRect dove) {
     dove = dove.intersected(img.rect());
@@ -228,3 +238,87 @@ TEST(Attributi, PosizioneColoreAllineamentoSpecchioVisibilita) {
     ASSERT_GT(tag.pixel, 30);
     EXPECT_GT(tag.box.width(), 4 * tag.box.height()) << "ETICHETTA";
 }
+
+// Each drawing seen on a window of it: the colour expected where its entities
+// lie, and the background where nothing (or a wipeout) is.
+TEST(EntitaDiAltriProgrammi, DisegnateDoveStanno) {
+    struct Sonda {
+        double x, y;
+        QColor colore; // the background: nothing drawn there
+    };
+    struct Caso {
+        const char* file;
+        const char* cosa;
+        double cx, cy, altezza;
+        std::vector<Sonda> sonde;
+    };
+    const QColor sfondo = kSfondoDisegno;
+    const QColor arancio(255, 128, 0);
+    const Caso casi[] = {
+        {"vista_minsert.dxf", "inserimento multiplo, 2 righe per 3 colonne", 11, 6, 26,
+         {{1, 1, kRosso}, {11, 1, kRosso}, {21, 1, kRosso}, {1, 11, kRosso}, {21, 11, kRosso},
+          {6, 6, sfondo}, {31, 1, sfondo}}},
+        {"vista_tabella.dxf", "tabella attraverso il suo blocco", 120, 45, 40,
+         {{110, 50, kCiano}, {130, 45, kCiano}, {120, 40, kCiano}, {140, 42, kCiano},
+          {102.5, 46, kGiallo}, {150, 45, sfondo}}},
+        {"vista_linee_infinite.dxf", "retta e semiretta, tagliate alla vista", 0, 0, 30,
+         {{-4, -9, kRosso}, {13, 8, kRosso}, {12, 5, kVerde}, {-6, 5, sfondo}}},
+        {"vista_immagine.dxf", "immagine trovata accanto al disegno, cornice", 25, 5, 30,
+         {{10, 5, arancio}, {0, 5, kVerde}, {40, 10, kVerde}, {40, 5, sfondo}}},
+        {"vista_wipeout.dxf", "copertura sul retino", 10, 10, 24,
+         {{2, 2, kRosso}, {10, 3, kRosso}, {10, 10, sfondo}, {13, 7, sfondo}}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        Vista v(fixture(c.file));
+        const std::string nome = std::string(c.file).substr(6, std::string(c.file).size() - 10);
+        const QImage img = v.guarda(c.cx, c.cy, c.altezza, nome.c_str());
+        for (const Sonda& s : c.sonde) {
+            SCOPED_TRACE(testing::Message() << "(" << s.x << ", " << s.y << ")");
+            if (s.colore == sfondo)
+                EXPECT_TRUE(soloSfondo(img, v.schermo(s.x, s.y)));
+            else
+                EXPECT_TRUE(coloreVicino(img, v.schermo(s.x, s.y), s.colore, 2));
+        }
+    }
+}
+
+TEST(EntitaDiAltriProgrammi, RettaLontanaEImmagineAlSuoPercorso) {
+    // A construction line shows far from its base point.
+    {
+        Vista v(fixture("vista_linee_infinite.dxf"));
+        const QImage img = v.guarda(1000, 995, 20, "retta_lontana");
+        EXPECT_TRUE(coloreVicino(img, v.schermo(1000, 995), kRosso, 2));
+    }
+    // The picture at the absolute path its definition stores, nothing beside the drawing.
+    const auto dir = prova::cartellaVuota("vista_immagine_percorso");
+    std::ifstream in(fixture("vista_immagine.dxf"));
+    std::stringstream testo;
+    testo << in.rdbuf();
+    std::string dxf = testo.str();
+    const std::string vecchio = "C:\\Rilievi\\foto\\vista_immagine.png";
+    const std::string nuovo = std::filesystem::absolute(fixture("vista_immagine.png")).string();
+    ASSERT_NE(dxf.find(vecchio), std::string::npos);
+    for (auto at = dxf.find(vecchio); at != std::string::npos; at = dxf.find(vecchio, at))
+        dxf.replace(at, vecchio.size(), nuovo);
+    std::ofstream((dir / "altrove.dxf").string()) << dxf;
+    Vista v((dir / "altrove.dxf").string());
+    const QImage img = v.guarda(25, 5, 30, "immagine_percorso");
+    EXPECT_TRUE(coloreVicino(img, v.schermo(10, 5), QColor(255, 128, 0), 2));
+    EXPECT_FALSE(coloreVicino(img, v.schermo(40, 5), QColor(255, 128, 0), 2, 0.2));
+}
+
+TEST(EntitaDiAltriProgrammi, EstensioniConEntitaNonDisegnate) {
+    // An entity the window does not draw still counts: the view takes in both
+    // the line at the origin and the multi-line at (100, 100).
+    Vista v(fixture("vista_estensioni.dxf"));
+    const cad::Box box = v.w->view().viewport().visibleBox();
+    EXPECT_LE(box.min.x, 0);
+    EXPECT_LE(box.min.y, 0);
+    EXPECT_GE(box.max.x, 110);
+    EXPECT_GE(box.max.y, 100);
+    // Yet nothing stands for it on the picture.
+    const QImage img = v.w->view().drawingImage();
+    EXPECT_FALSE(coloreVicino(img, v.schermo(105, 100), kBianco, 3, 0.2));
+}
+
