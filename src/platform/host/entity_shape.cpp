@@ -501,6 +501,63 @@ std::vector<Point> splinePoints(const std::vector<Point>& ctrl) {
     return out;
 }
 
+// A B-spline by de Boor's algorithm, with weights when rational; empty when
+// its knots do not fit its control points.
+std::vector<Point> bspline(int degree, const std::vector<double>& knots,
+                           const std::vector<Point>& ctrl, const std::vector<double>& weights,
+                           int samples) {
+    const int n = static_cast<int>(ctrl.size());
+    if (degree < 1 || degree > 10 || n <= degree ||
+        static_cast<int>(knots.size()) != n + degree + 1)
+        return {};
+    const double t0 = knots[degree], t1 = knots[n];
+    if (!(t1 > t0)) return {};
+    const bool rational = weights.size() == ctrl.size();
+    std::vector<Point> out;
+    std::vector<std::array<double, 3>> d(degree + 1);
+    for (int s = 0; s <= samples; ++s) {
+        const double t = t0 + (t1 - t0) * s / samples;
+        int k = degree;
+        while (k < n - 1 && t >= knots[k + 1]) ++k;
+        for (int j = 0; j <= degree; ++j) {
+            const int c = k - degree + j;
+            const double w = rational && weights[c] > 0 ? weights[c] : 1.0;
+            d[j] = {ctrl[c].x * w, ctrl[c].y * w, w};
+        }
+        for (int r = 1; r <= degree; ++r)
+            for (int j = degree; j >= r; --j) {
+                const int i = k - degree + j;
+                const double den = knots[i + degree - r + 1] - knots[i];
+                const double a = den > 0 ? (t - knots[i]) / den : 0.0;
+                for (int m = 0; m < 3; ++m)
+                    d[j][m] = (1 - a) * d[j - 1][m] + a * d[j][m];
+            }
+        if (d[degree][2] != 0)
+            out.push_back({d[degree][0] / d[degree][2], d[degree][1] / d[degree][2], 0});
+    }
+    return out;
+}
+
+// A smooth curve through the points (Catmull-Rom), for splines given by fit points.
+std::vector<Point> throughPoints(const std::vector<Point>& pts) {
+    if (pts.size() < 3) return pts;
+    std::vector<Point> out;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Point p0 = pts[i ? i - 1 : 0], p1 = pts[i], p2 = pts[i + 1];
+        const Point p3 = pts[std::min(i + 2, pts.size() - 1)];
+        for (int k = 0; k < 12; ++k) {
+            const double t = k / 12.0, t2 = t * t, t3 = t2 * t;
+            auto f = [&](double a, double b, double c, double e) {
+                return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - e) * t2 +
+                              (-a + 3 * b - 3 * c + e) * t3);
+            };
+            out.push_back({f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y), 0});
+        }
+    }
+    out.push_back(pts.back());
+    return out;
+}
+
 int textAlignment(int h, int v) {
     h = std::clamp(h, 0, 5);
     if (v <= 0 || v > 3 || h > 2) return h;
@@ -594,8 +651,45 @@ std::optional<cad::HatchData> foreignHatch(const std::vector<cad::RawTag>& tags)
                             loop.edges.push_back(Segment{at(s0 + (s1 - s0) * k2 / steps),
                                                          at(s0 + (s1 - s0) * (k2 + 1) / steps)});
                     }
+                } else if (kind == 4) {
+                    // Degree, knots, control points (weighted when rational),
+                    // then fit points and end tangents in newer files.
+                    auto degree = number(94), rational = number(73), periodic = number(74),
+                         nk = number(95), nc = number(96);
+                    if (!degree || !rational || !periodic || !nk || !nc || *nk < 0 || *nc < 0 ||
+                        *nk > static_cast<double>(n) || *nc > static_cast<double>(n))
+                        return std::nullopt;
+                    std::vector<double> knots, weights;
+                    std::vector<Point> ctrl, fit;
+                    for (int k2 = 0; k2 < static_cast<int>(*nk); ++k2) {
+                        auto v = number(40);
+                        if (!v) return std::nullopt;
+                        knots.push_back(*v);
+                    }
+                    for (int k2 = 0; k2 < static_cast<int>(*nc); ++k2) {
+                        auto p = point(10);
+                        if (!p) return std::nullopt;
+                        ctrl.push_back(*p);
+                        if (*rational != 0) weights.push_back(number(42).value_or(1.0));
+                    }
+                    if (i < n && tags[i].code == 97) {
+                        const int nf = Tags::toInt(tags[i++].value, 0);
+                        for (int k2 = 0; k2 < nf && k2 < static_cast<int>(n); ++k2) {
+                            auto p = point(11);
+                            if (!p) return std::nullopt;
+                            fit.push_back(*p);
+                        }
+                        point(12);
+                        point(13);
+                    }
+                    std::vector<Point> pts = bspline(static_cast<int>(*degree), knots, ctrl,
+                                                     weights, pieceCount(16.0 * ctrl.size(), 32, 4096));
+                    if (pts.size() < 2) pts = fit.size() >= 2 ? throughPoints(fit) : splinePoints(ctrl);
+                    if (pts.size() < 2) return std::nullopt;
+                    for (std::size_t k2 = 0; k2 + 1 < pts.size(); ++k2)
+                        loop.edges.push_back(Segment{pts[k2], pts[k2 + 1]});
                 } else {
-                    return std::nullopt; // spline edges: not followed
+                    return std::nullopt;
                 }
             }
         }

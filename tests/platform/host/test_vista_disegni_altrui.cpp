@@ -322,3 +322,20 @@ TEST(EntitaDiAltriProgrammi, EstensioniConEntitaNonDisegnate) {
     EXPECT_FALSE(coloreVicino(img, v.schermo(105, 100), kBianco, 3, 0.2));
 }
 
+TEST(EntitaDiAltriProgrammi, RetiniConLatiDiEllisseESpline) {
+    // A half ellipse and a spline through four points, each closed by a line:
+    // both filled, nothing outside.
+    Vista v(fixture("vista_retini_curvi.dxf"));
+    const QImage img = v.guarda(25, 3, 40, "retini_curvi");
+    struct Sonda {
+        double x, y;
+        QColor colore;
+    };
+    const Sonda dentro[] = {{10, 2.5, kRosso}, {5, 2, kRosso}, {40, 4, kVerde}, {34, 3, kVerde}};
+    for (const Sonda& s : dentro) {
+        SCOPED_TRACE(testing::Message() << "(" << s.x << ", " << s.y << ")");
+        EXPECT_TRUE(coloreVicino(img, v.schermo(s.x, s.y), s.colore, 2));
+    }
+    EXPECT_TRUE(soloSfondo(img, v.schermo(10, 6)));
+    EXPECT_TRUE(soloSfondo(img, v.schermo(40, 10.5)));
+}
