@@ -324,7 +324,7 @@ private:
 
     double advance(const ReferenceFont& rf, const QString& s, const MTextFormat& f, double h) {
         const double k = h / rf.capHeight;
-        return QFontMetricsF(rf.font).horizontalAdvance(s) * k * f.widthFactor * f.tracking;
+        return rf.metrics.horizontalAdvance(s) * k * f.widthFactor * f.tracking;
     }
 
     Line& line() { return lines_.back(); }
@@ -496,7 +496,7 @@ private:
                 TextLayout l;
                 l.lines = QStringList{shown};
                 l.font = &rf.font;
-                const double w = QFontMetricsF(rf.font).horizontalAdvance(shown);
+                const double w = rf.metrics.horizontalAdvance(shown);
                 l.box = QRectF(0, -rf.capHeight, w, rf.capHeight + rf.descent);
                 l.lineSpacing = rf.capHeight * 5 / 3;
                 const QTransform shape(k * piece.format.widthFactor * piece.format.tracking, 0,

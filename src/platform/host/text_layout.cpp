@@ -46,7 +46,8 @@ const FontEntry& fontEntry(const std::string& fontFile, const QString& family = 
     e.font.setKerning(false);
     e.font.setBold(bold);
     e.font.setItalic(italic);
-    QFontMetricsF m(e.font);
+    e.metrics = QFontMetricsF(e.font);
+    const QFontMetricsF& m = e.metrics;
     e.capHeight = m.capHeight() > 0 ? m.capHeight() : 0.72 * kReferencePixels;
     e.descent = m.descent();
     return cache.emplace(key, e).first->second;
@@ -127,7 +128,7 @@ TextLayout layoutText(const cad::TextData& t, const cad::TextStyleState* style, 
     const FontEntry& fe = fontEntry(style ? style->fontFile : std::string("txt"));
     l.font = &fe.font;
     l.lines = displayText(t.text).split('\n');
-    QFontMetricsF m(fe.font);
+    const QFontMetricsF& m = fe.metrics;
     double width = 0;
     for (const QString& line : l.lines)
         width = std::max(width, m.horizontalAdvance(line));

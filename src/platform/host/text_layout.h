@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QStringList>
 #include <QTransform>
@@ -39,6 +40,7 @@ struct ReferenceFont {
     QFont font;
     double capHeight = 0;
     double descent = 0;
+    QFontMetricsF metrics{QFont()}; // of `font`: made once, measuring is per word
 };
 const ReferenceFont& referenceFont(const std::string& fontFile, const QString& family = {},
                                    bool bold = false, bool italic = false);
