@@ -4,11 +4,19 @@
 // BM_ScritturaControLettura gives, in one run, the save of a drawing opened from
 // the file against its opening (ratio "scrittura/lettura") and the peak memory
 // of the save against what the opened drawing holds ("picco/aperto").
+// BM_LetturaControAnalisi reads a surveyor's plan (bench/pianta_grande.py) against
+// the least any reader must do with the same file in the same run: read it, split
+// it into group codes and values and convert every number ("lettura/analisi"),
+// and gives the memory the opened drawing holds against the file ("aperto/file").
 #include "platform/cad/dxf.h"
+#include "platform/cad/dxf_tags.h"
 
 #include <benchmark/benchmark.h>
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
@@ -207,6 +215,146 @@ void BM_ScritturaControLettura(benchmark::State& state) {
     state.counters["picco/aperto"] = aperto > 0 ? picco / aperto : 0;
 }
 BENCHMARK(BM_ScritturaControLettura)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The plan of n entities, written once under the artifacts and kept for the next runs.
+std::string pianta(int n) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(percorso()).parent_path() / "pianta_grande";
+    fs::create_directories(dir);
+    const fs::path file = dir / ("pianta_" + std::to_string(n) + ".dxf");
+    if (!fs::exists(file)) {
+        const fs::path script = fs::path(__FILE__).parent_path() / "pianta_grande.py";
+        const fs::path tmp = file.string() + ".tmp.dxf";
+        const std::string cmd = "/usr/bin/python3 '" + script.string() + "' '" + tmp.string() +
+                                "' " + std::to_string(n) + " > /dev/null";
+        if (std::system(cmd.c_str()) != 0 || !fs::exists(tmp)) return {};
+        fs::rename(tmp, file);
+    }
+    return file.string();
+}
+
+// The floor of a reader: the file read, split into lines, every group code and every
+// number its code announces converted with from_chars; nothing is kept.
+std::size_t analisiNuda(const std::string& file) {
+    static const auto numerico = [] {
+        std::array<char, 1072> k{}; // 0 text, 1 real, 2 integer
+        for (int c = 0; c < 1072; ++c) {
+            const dxf::Kind kind = dxf::kindOfCode(c);
+            k[c] = kind == dxf::Kind::Real ? 1
+                   : kind == dxf::Kind::Int16 || kind == dxf::Kind::Int32 ||
+                           kind == dxf::Kind::Int64 || kind == dxf::Kind::Bool
+                       ? 2
+                       : 0;
+        }
+        return k;
+    }();
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    auto riga = [&](const char*& b, const char*& e) {
+        b = p;
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        e = nl ? nl : end;
+        p = nl ? nl + 1 : end;
+        if (e > b && e[-1] == '\r') --e;
+        while (b < e && *b == ' ')
+            ++b;
+        while (e > b && e[-1] == ' ')
+            --e;
+    };
+    std::size_t contati = 0;
+    double somma = 0;
+    while (p < end) {
+        const char *b, *e;
+        riga(b, e);
+        int code = 0;
+        std::from_chars(b, e, code);
+        riga(b, e);
+        const int k = code >= 0 && code < 1072 ? numerico[code] : 0;
+        if (k == 1) {
+            double v = 0;
+            std::from_chars(b, e, v);
+            somma += v;
+        } else if (k == 2) {
+            long long v = 0;
+            std::from_chars(b, e, v);
+            somma += static_cast<double>(v);
+        }
+        ++contati;
+    }
+    benchmark::DoNotOptimize(somma);
+    return contati;
+}
+
+// Resident memory a drawing opened from `file` holds, measured in a child process
+// whose free heap went back to the system first.
+double memoriaAperto(const std::string& file) {
+    int fds[2];
+    if (::pipe(fds) != 0) return 0;
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        ::close(fds[0]);
+        ::malloc_trim(0);
+        const double prima = rss();
+        double misura = 0;
+        {
+            Application app;
+            Document d = dxf::open(app, file);
+            misura = rss() - prima;
+        }
+        (void)!::write(fds[1], &misura, sizeof misura);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    double misura = 0;
+    (void)!::read(fds[0], &misura, sizeof misura);
+    ::close(fds[0]);
+    ::waitpid(figlio, nullptr, 0);
+    return misura;
+}
+
+void BM_LetturaControAnalisi(benchmark::State& state) {
+    const std::string file = pianta(static_cast<int>(state.range(0)));
+    if (file.empty()) {
+        state.SkipWithError("la pianta non si è potuta scrivere (serve ezdxf)");
+        return;
+    }
+    using Orologio = std::chrono::steady_clock;
+    auto secondi = [](Orologio::duration d) { return std::chrono::duration<double>(d).count(); };
+    // Each iteration times both, one after the other, so that a busy machine weighs
+    // on both alike; the fastest of each is compared.
+    double lettura = 1e9, analisi = 1e9;
+    for (auto _ : state) {
+        const auto t0 = Orologio::now();
+        benchmark::DoNotOptimize(analisiNuda(file));
+        const auto t1 = Orologio::now();
+        auto app = std::make_unique<Application>();
+        Document d = dxf::open(*app, file);
+        benchmark::DoNotOptimize(d.ModelSpace().Count());
+        const auto t2 = Orologio::now();
+        analisi = std::min(analisi, secondi(t1 - t0));
+        lettura = std::min(lettura, secondi(t2 - t1));
+        state.PauseTiming(); // freeing the drawing is not reading it
+        d = Document();
+        app.reset();
+        state.ResumeTiming();
+    }
+    const double dimensione = static_cast<double>(std::filesystem::file_size(file));
+    const double aperto = memoriaAperto(file);
+    state.counters["analisi_ms"] = analisi * 1e3;
+    state.counters["lettura_ms"] = lettura * 1e3;
+    state.counters["lettura/analisi"] = lettura / analisi;
+    state.counters["file_MB"] = dimensione / 1e6;
+    state.counters["aperto_MB"] = aperto / 1e6;
+    state.counters["aperto/file"] = aperto / dimensione;
+}
+BENCHMARK(BM_LetturaControAnalisi)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 
