@@ -89,6 +89,8 @@ public:
     Lettore(DocumentState& d, std::string_view text, const std::string& name)
         : d_(d), in_(text, name) {
         sniff(text);
+        // A record takes a few hundred bytes of text: the handle set grows once or twice.
+        handles_.reserve(text.size() / 256);
     }
     // A binary file, already turned into the ASCII form.
     Lettore(DocumentState& d, std::string_view text, const std::string& name,
@@ -383,7 +385,7 @@ private:
         std::size_t body = 0; // first tag after them
     };
 
-    Testa head(const std::vector<Tag>& tags) {
+    Testa head(std::span<const Tag> tags) {
         Testa h;
         std::size_t i = 0;
         bool ownerRead = false, handleRead = false;
@@ -741,7 +743,7 @@ private:
             if (t.code != 0)
                 in_.fail(t.line,
                          fmt::format("atteso l'inizio di un oggetto, trovato \"{}\"", shown(t)));
-            const std::string type(trimmed(t.value));
+            const std::string_view type = trimmed(t.value);
             if (block && type == "ENDBLK") {
                 record(buf_);
                 Testa h = head(buf_);
@@ -760,7 +762,7 @@ private:
     }
 
     // Records that belong to the one before: vertices, attributes, SEQEND.
-    std::vector<std::vector<Tag>> following(const std::string& type) {
+    std::vector<std::vector<Tag>> following(std::string_view type) {
         std::vector<std::vector<Tag>> out;
         bool attribs = false;
         if (type == "INSERT")
@@ -786,7 +788,7 @@ private:
         return out;
     }
 
-    void entity(const std::string& type, BlockState* block) {
+    void entity(std::string_view type, BlockState* block) {
         // Stray records: vertices and attributes without their owner, or the end of a
         // block outside any block (kept, it would end the block it is written in).
         if (type == "VERTEX" || type == "SEQEND" || type == "ATTRIB" || type == "ENDBLK") return;
@@ -806,7 +808,8 @@ private:
             if (tags[i].code == 100 && trimmed(tags[i].value) != "AcDbEntity") markers = true;
 
         // Common properties, the data of the entity's own subclasses, extended data.
-        std::vector<const Tag*> data;
+        std::vector<const Tag*>& data = data_;
+        data.clear();
         std::size_t xdataStart = tags.size();
         bool inData = false;
         for (std::size_t i = h.body; i < tags.size(); ++i) {
@@ -852,18 +855,22 @@ private:
 
         if (!model(*r, type, data, subs)) {
             ForeignData f;
-            f.dxfName = type;
+            f.dxfName = std::string(type);
+            f.tags.reserve(data.size() + 3);
             for (const Tag* t : data)
                 f.tags.push_back(raw(*t));
             if (!markers) upgrade(type, f.tags);
             for (auto& s : subs)
                 appendFollowing(f.tags, s);
+            f.tags.shrink_to_fit();
             r->type = EntityType::Foreign;
             r->geometry = std::move(f);
         } else {
             for (auto& s : subs)
                 appendFollowing(r->keptTags, s);
         }
+        // Held for as long as the drawing is open: no room to grow.
+        r->keptTags.shrink_to_fit();
 
         BlockState* target = block;
         if (!target) {
@@ -880,9 +887,9 @@ private:
     // A following record keeps its handle and its application groups (the link to
     // its extension dictionary, its reactors); its owner is the record it follows.
     void appendFollowing(std::vector<RawTag>& out, const std::vector<Tag>& rec) {
-        const std::string type(trimmed(rec.front().value));
-        out.push_back({0, type});
-        std::vector<Tag> body(rec.begin() + 1, rec.end());
+        const std::string_view type = trimmed(rec.front().value);
+        out.push_back({0, std::string(type)});
+        const std::span<const Tag> body(rec.data() + 1, rec.size() - 1);
         Testa h = head(body);
         if (h.handle) out.push_back({5, fmt::format("{:X}", h.handle)});
         out.insert(out.end(), std::make_move_iterator(h.groups.begin()),
@@ -916,7 +923,7 @@ private:
     }
 
     // Subclass markers for the data of an R12 entity, as R2000 readers expect them.
-    void upgrade(const std::string& type, std::vector<RawTag>& data) {
+    void upgrade(std::string_view type, std::vector<RawTag>& data) {
         std::string_view first, second;
         std::initializer_list<int> codes;
         std::string_view third;
@@ -1046,6 +1053,8 @@ private:
             }
             out.back().items.push_back(std::move(item));
         }
+        for (auto& l : out)
+            l.items.shrink_to_fit();
         return out;
     }
 
@@ -1065,7 +1074,7 @@ private:
         return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
     }
 
-    bool model(EntityRecord& r, const std::string& type, const std::vector<const Tag*>& data,
+    bool model(EntityRecord& r, std::string_view type, const std::vector<const Tag*>& data,
                const std::vector<std::vector<Tag>>& subs) {
         if (!subs.empty() && type != "INSERT") return false;
         if (type == "LINE") {
@@ -1395,6 +1404,7 @@ private:
     TagReader in_;
     DxfKept kept_;
     std::vector<Tag> buf_;
+    std::vector<const Tag*> data_; // an entity's own tags, reused from one to the next
     std::string section_;
     std::size_t sectionLine_ = 0;
     int year_ = 1992;
