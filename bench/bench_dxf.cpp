@@ -248,8 +248,8 @@ std::size_t analisiNuda(const std::string& file) {
         }
         return k;
     }();
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text(std::filesystem::file_size(file), '\0');
+    std::ifstream(file, std::ios::binary).read(text.data(), static_cast<std::streamsize>(text.size()));
     const char* p = text.data();
     const char* const end = p + text.size();
     auto riga = [&](const char*& b, const char*& e) {
