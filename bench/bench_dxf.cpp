@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -320,21 +321,25 @@ void BM_LetturaControAnalisi(benchmark::State& state) {
         state.SkipWithError("la pianta non si è potuta scrivere (serve ezdxf)");
         return;
     }
-    using Orologio = std::chrono::steady_clock;
-    auto secondi = [](Orologio::duration d) { return std::chrono::duration<double>(d).count(); };
-    // Each iteration times both, one after the other, so that a busy machine weighs
-    // on both alike; the fastest of each is compared.
+    // CPU time of this thread (kernel time of its page faults and reads included):
+    // on a machine busy with other work the wall clock also counts the waits.
+    auto cpu = [] {
+        timespec ts{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    };
+    // Each iteration times both, one after the other; the fastest of each is compared.
     double lettura = 1e9, analisi = 1e9;
     for (auto _ : state) {
-        const auto t0 = Orologio::now();
+        const double t0 = cpu();
         benchmark::DoNotOptimize(analisiNuda(file));
-        const auto t1 = Orologio::now();
+        const double t1 = cpu();
         auto app = std::make_unique<Application>();
         Document d = dxf::open(*app, file);
         benchmark::DoNotOptimize(d.ModelSpace().Count());
-        const auto t2 = Orologio::now();
-        analisi = std::min(analisi, secondi(t1 - t0));
-        lettura = std::min(lettura, secondi(t2 - t1));
+        const double t2 = cpu();
+        analisi = std::min(analisi, t1 - t0);
+        lettura = std::min(lettura, t2 - t1);
         state.PauseTiming(); // freeing the drawing is not reading it
         d = Document();
         app.reset();
@@ -354,7 +359,7 @@ BENCHMARK(BM_LetturaControAnalisi)
     ->Arg(100000)
     ->Arg(300000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 } // namespace
 
