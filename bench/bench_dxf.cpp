@@ -288,31 +288,32 @@ std::size_t analisiNuda(const std::string& file) {
     return contati;
 }
 
-// Resident memory a drawing opened from `file` holds, measured in a child process
-// whose free heap went back to the system first.
-double memoriaAperto(const std::string& file) {
+// CPU time of this thread (kernel time of its page faults and reads included): on
+// a machine busy with other work the wall clock also counts the waits.
+double cpu() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// `misura` run in a fresh child process, so that each measure starts from the same
+// heap whatever ran before it; the child hands back two numbers.
+template <class F> std::array<double, 2> inUnFiglio(F misura) {
     int fds[2];
-    if (::pipe(fds) != 0) return 0;
+    if (::pipe(fds) != 0) return {0, 0};
     const pid_t figlio = ::fork();
     if (figlio == 0) {
         ::close(fds[0]);
-        ::malloc_trim(0);
-        const double prima = rss();
-        double misura = 0;
-        {
-            Application app;
-            Document d = dxf::open(app, file);
-            misura = rss() - prima;
-        }
-        (void)!::write(fds[1], &misura, sizeof misura);
+        const std::array<double, 2> m = misura();
+        (void)!::write(fds[1], m.data(), sizeof m);
         ::_exit(0);
     }
     ::close(fds[1]);
-    double misura = 0;
-    (void)!::read(fds[0], &misura, sizeof misura);
+    std::array<double, 2> m{0, 0};
+    (void)!::read(fds[0], m.data(), sizeof m);
     ::close(fds[0]);
     ::waitpid(figlio, nullptr, 0);
-    return misura;
+    return m;
 }
 
 void BM_LetturaControAnalisi(benchmark::State& state) {
@@ -321,32 +322,28 @@ void BM_LetturaControAnalisi(benchmark::State& state) {
         state.SkipWithError("la pianta non si è potuta scrivere (serve ezdxf)");
         return;
     }
-    // CPU time of this thread (kernel time of its page faults and reads included):
-    // on a machine busy with other work the wall clock also counts the waits.
-    auto cpu = [] {
-        timespec ts{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-    };
-    // Each iteration times both, one after the other; the fastest of each is compared.
-    double lettura = 1e9, analisi = 1e9;
+    // The fastest of each; the memory is what the opened drawing holds resident.
+    double lettura = 1e9, analisi = 1e9, aperto = 0;
     for (auto _ : state) {
-        const double t0 = cpu();
-        benchmark::DoNotOptimize(analisiNuda(file));
-        const double t1 = cpu();
-        auto app = std::make_unique<Application>();
-        Document d = dxf::open(*app, file);
-        benchmark::DoNotOptimize(d.ModelSpace().Count());
-        const double t2 = cpu();
-        analisi = std::min(analisi, t1 - t0);
-        lettura = std::min(lettura, t2 - t1);
-        state.PauseTiming(); // freeing the drawing is not reading it
-        d = Document();
-        app.reset();
-        state.ResumeTiming();
+        const auto a = inUnFiglio([&] {
+            const double t0 = cpu();
+            benchmark::DoNotOptimize(analisiNuda(file));
+            return std::array<double, 2>{cpu() - t0, 0};
+        });
+        const auto l = inUnFiglio([&] {
+            ::malloc_trim(0); // free heap inherited would hide what the drawing takes
+            const double prima = rss();
+            const double t0 = cpu();
+            Application app;
+            Document d = dxf::open(app, file);
+            const double t1 = cpu();
+            return std::array<double, 2>{t1 - t0, rss() - prima};
+        });
+        analisi = std::min(analisi, a[0]);
+        lettura = std::min(lettura, l[0]);
+        aperto = l[1];
     }
     const double dimensione = static_cast<double>(std::filesystem::file_size(file));
-    const double aperto = memoriaAperto(file);
     state.counters["analisi_ms"] = analisi * 1e3;
     state.counters["lettura_ms"] = lettura * 1e3;
     state.counters["lettura/analisi"] = lettura / analisi;
