@@ -254,6 +254,9 @@ private:
     // The tags of a record up to the next code 0, which is given back.
     void record(std::vector<Tag>& out) {
         out.clear();
+        appendRecord(out);
+    }
+    void appendRecord(std::vector<Tag>& out) {
         for (;;) {
             Tag t = need();
             if (t.code == 0) {
@@ -761,9 +764,22 @@ private:
         }
     }
 
-    // Records that belong to the one before: vertices, attributes, SEQEND.
-    std::vector<std::vector<Tag>> following(std::string_view type) {
-        std::vector<std::vector<Tag>> out;
+    // Records that belong to the one before (vertices, attributes, SEQEND), one
+    // after the other in one list reused from an entity to the next.
+    struct Seguiti {
+        std::vector<Tag> tags;
+        std::vector<std::size_t> starts; // where each record begins in `tags`
+        bool empty() const { return starts.empty(); }
+        std::size_t size() const { return starts.size(); }
+        std::span<const Tag> operator[](std::size_t i) const {
+            const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : tags.size();
+            return {tags.data() + starts[i], end - starts[i]};
+        }
+    };
+    const Seguiti& following(std::string_view type) {
+        Seguiti& out = subs_;
+        out.tags.clear();
+        out.starts.clear();
         bool attribs = false;
         if (type == "INSERT")
             for (const Tag& t : buf_)
@@ -777,14 +793,13 @@ private:
                 in_.putBack(t);
                 break;
             }
-            std::vector<Tag> rec{t};
-            std::vector<Tag> body;
-            record(body);
-            rec.insert(rec.end(), body.begin(), body.end());
-            out.push_back(std::move(rec));
+            out.starts.push_back(out.tags.size());
+            out.tags.push_back(t);
+            appendRecord(out.tags);
             if (name == "SEQEND") return out;
         }
-        out.push_back({Tag{0, "SEQEND", 0}}); // a missing SEQEND is supplied
+        out.starts.push_back(out.tags.size()); // a missing SEQEND is supplied
+        out.tags.push_back(Tag{0, "SEQEND", 0});
         return out;
     }
 
@@ -792,7 +807,7 @@ private:
         // Stray records: vertices and attributes without their owner, or the end of a
         // block outside any block (kept, it would end the block it is written in).
         if (type == "VERTEX" || type == "SEQEND" || type == "ATTRIB" || type == "ENDBLK") return;
-        auto subs = following(type);
+        const Seguiti& subs = following(type);
         std::vector<Tag>& tags = buf_;
         Testa h = head(tags);
 
@@ -856,18 +871,21 @@ private:
         if (!model(*r, type, data, subs)) {
             ForeignData f;
             f.dxfName = std::string(type);
-            f.tags.reserve(data.size() + 3);
+            // Room for the markers added to an old entity and to each following record.
+            f.tags.reserve(data.size() + 3 + subs.tags.size() + 4 * subs.size());
             for (const Tag* t : data)
                 f.tags.push_back(raw(*t));
             if (!markers) upgrade(type, f.tags);
-            for (auto& s : subs)
-                appendFollowing(f.tags, s);
+            for (std::size_t i = 0; i < subs.size(); ++i)
+                appendFollowing(f.tags, subs[i]);
             f.tags.shrink_to_fit();
             r->type = EntityType::Foreign;
             r->geometry = std::move(f);
         } else {
-            for (auto& s : subs)
-                appendFollowing(r->keptTags, s);
+            if (!subs.empty())
+                r->keptTags.reserve(r->keptTags.size() + subs.tags.size() + 4 * subs.size());
+            for (std::size_t i = 0; i < subs.size(); ++i)
+                appendFollowing(r->keptTags, subs[i]);
         }
         // Held for as long as the drawing is open: no room to grow.
         r->keptTags.shrink_to_fit();
@@ -886,7 +904,7 @@ private:
 
     // A following record keeps its handle and its application groups (the link to
     // its extension dictionary, its reactors); its owner is the record it follows.
-    void appendFollowing(std::vector<RawTag>& out, const std::vector<Tag>& rec) {
+    void appendFollowing(std::vector<RawTag>& out, std::span<const Tag> rec) {
         const std::string_view type = trimmed(rec.front().value);
         out.push_back({0, std::string(type)});
         const std::span<const Tag> body(rec.data() + 1, rec.size() - 1);
@@ -1075,7 +1093,7 @@ private:
     }
 
     bool model(EntityRecord& r, std::string_view type, const std::vector<const Tag*>& data,
-               const std::vector<std::vector<Tag>>& subs) {
+               const Seguiti& subs) {
         if (!subs.empty() && type != "INSERT") return false;
         if (type == "LINE") {
             LineData g;
@@ -1405,6 +1423,7 @@ private:
     DxfKept kept_;
     std::vector<Tag> buf_;
     std::vector<const Tag*> data_; // an entity's own tags, reused from one to the next
+    Seguiti subs_;
     std::string section_;
     std::size_t sectionLine_ = 0;
     int year_ = 1992;
