@@ -813,7 +813,11 @@ private:
 
         auto r = std::make_shared<EntityRecord>();
         r->handle = h.handle;
-        r->keptTags = std::move(h.groups);
+        // Gathered in lists reused from entity to entity, then copied once at their size.
+        std::vector<RawTag>& kept = keptScratch_;
+        kept.clear();
+        kept.insert(kept.end(), std::make_move_iterator(h.groups.begin()),
+                    std::make_move_iterator(h.groups.end()));
         bool paper = false;
 
         // Without a subclass marker of the entity's own (R12, or a careless writer),
@@ -861,7 +865,7 @@ private:
                 paper = in_.integer(t) == 1;
                 break;
             default:
-                r->keptTags.push_back(raw(t));
+                kept.push_back(raw(t));
                 break;
             }
         }
@@ -871,24 +875,22 @@ private:
         if (!model(*r, type, data, subs)) {
             ForeignData f;
             f.dxfName = std::string(type);
-            // Room for the markers added to an old entity and to each following record.
-            f.tags.reserve(data.size() + 3 + subs.tags.size() + 4 * subs.size());
+            std::vector<RawTag>& own = tagScratch_;
+            own.clear();
             for (const Tag* t : data)
-                f.tags.push_back(raw(*t));
-            if (!markers) upgrade(type, f.tags);
+                own.push_back(raw(*t));
+            if (!markers) upgrade(type, own);
             for (std::size_t i = 0; i < subs.size(); ++i)
-                appendFollowing(f.tags, subs[i]);
-            f.tags.shrink_to_fit();
+                appendFollowing(own, subs[i]);
+            f.tags.assign(std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
             r->type = EntityType::Foreign;
             r->geometry = std::move(f);
         } else {
-            if (!subs.empty())
-                r->keptTags.reserve(r->keptTags.size() + subs.tags.size() + 4 * subs.size());
             for (std::size_t i = 0; i < subs.size(); ++i)
-                appendFollowing(r->keptTags, subs[i]);
+                appendFollowing(kept, subs[i]);
         }
-        // Held for as long as the drawing is open: no room to grow.
-        r->keptTags.shrink_to_fit();
+        r->keptTags.assign(std::make_move_iterator(kept.begin()),
+                           std::make_move_iterator(kept.end()));
 
         BlockState* target = block;
         if (!target) {
@@ -1424,6 +1426,7 @@ private:
     std::vector<Tag> buf_;
     std::vector<const Tag*> data_; // an entity's own tags, reused from one to the next
     Seguiti subs_;
+    std::vector<RawTag> keptScratch_, tagScratch_;
     std::string section_;
     std::size_t sectionLine_ = 0;
     int year_ = 1992;
