@@ -84,6 +84,47 @@ bool commonCode(int c) {
     return c == 8 || c == 6 || c == 62 || c == 48 || c == 67;
 }
 
+// The handles met in a file, to tell a repeated one: open addressing over one
+// array, since a node per handle made this set a tenth of the whole read.
+class InsiemeHandle {
+public:
+    void reserve(std::size_t n) {
+        std::size_t size = 64;
+        while (size < 2 * n)
+            size *= 2;
+        if (size > slots_.size()) rehash(size);
+    }
+    // False when `h` was already there; 0 is never held.
+    bool insert(std::uint64_t h) {
+        if (h == 0) return true;
+        if (2 * (count_ + 1) > slots_.size()) rehash(std::max<std::size_t>(64, 2 * slots_.size()));
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = place(h) & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == h) return false;
+            if (slots_[i] == 0) {
+                slots_[i] = h;
+                ++count_;
+                return true;
+            }
+        }
+    }
+
+private:
+    // Handles come in runs: a multiplicative hash spreads them over the table.
+    static std::size_t place(std::uint64_t h) {
+        return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> 20);
+    }
+    void rehash(std::size_t size) {
+        std::vector<std::uint64_t> old(size, 0);
+        old.swap(slots_);
+        count_ = 0;
+        for (std::uint64_t h : old)
+            if (h) insert(h);
+    }
+    std::vector<std::uint64_t> slots_;
+    std::size_t count_ = 0;
+};
+
 class Lettore {
 public:
     Lettore(DocumentState& d, std::string_view text, const std::string& name)
@@ -208,7 +249,7 @@ private:
             return 0;
         }
         const std::uint64_t h = in_.handle(t);
-        if (h != 0 && !handles_.insert(h).second) {
+        if (h != 0 && !handles_.insert(h)) {
             riparato(Riparazione::Handle, fmt::format("{:X} ({})", h, in_.where(t.line)));
             return 0;
         }
@@ -1434,7 +1475,7 @@ private:
     std::shared_ptr<BlockState> paper_;
     std::unordered_set<std::string> layersRead_, stylesRead_;
     std::unordered_map<std::string, std::shared_ptr<BlockState>> blockIndex_;
-    std::unordered_set<std::uint64_t> handles_;                  // of the records read
+    InsiemeHandle handles_;                                      // of the records read
     std::unordered_map<std::uint64_t, std::string> recordNames_; // block record -> name
     int generated_ = 0;
     int lastRank_ = -1;
