@@ -4,17 +4,26 @@
 // BM_ScritturaControLettura gives, in one run, the save of a drawing opened from
 // the file against its opening (ratio "scrittura/lettura") and the peak memory
 // of the save against what the opened drawing holds ("picco/aperto").
+// BM_LetturaControAnalisi reads a surveyor's plan (bench/pianta_grande.py) against
+// the least any reader must do with the same file in the same run: read it, split
+// it into group codes and values and convert every number ("lettura/analisi"),
+// and gives the memory the opened drawing holds against the file ("aperto/file").
 #include "platform/cad/dxf.h"
+#include "platform/cad/dxf_tags.h"
 
 #include <benchmark/benchmark.h>
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -207,6 +216,147 @@ void BM_ScritturaControLettura(benchmark::State& state) {
     state.counters["picco/aperto"] = aperto > 0 ? picco / aperto : 0;
 }
 BENCHMARK(BM_ScritturaControLettura)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The plan of n entities, written once under the artifacts and kept for the next runs.
+std::string pianta(int n) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(percorso()).parent_path() / "pianta_grande";
+    fs::create_directories(dir);
+    const fs::path file = dir / ("pianta_" + std::to_string(n) + ".dxf");
+    if (!fs::exists(file)) {
+        const fs::path script = fs::path(__FILE__).parent_path() / "pianta_grande.py";
+        const fs::path tmp = file.string() + ".tmp.dxf";
+        const std::string cmd = "/usr/bin/python3 '" + script.string() + "' '" + tmp.string() +
+                                "' " + std::to_string(n) + " > /dev/null";
+        if (std::system(cmd.c_str()) != 0 || !fs::exists(tmp)) return {};
+        fs::rename(tmp, file);
+    }
+    return file.string();
+}
+
+// The floor of a reader: the file read, split into lines, every group code and every
+// number its code announces converted with from_chars; nothing is kept.
+std::size_t analisiNuda(const std::string& file) {
+    static const auto numerico = [] {
+        std::array<char, 1072> k{}; // 0 text, 1 real, 2 integer
+        for (int c = 0; c < 1072; ++c) {
+            const dxf::Kind kind = dxf::kindOfCode(c);
+            k[c] = kind == dxf::Kind::Real ? 1
+                   : kind == dxf::Kind::Int16 || kind == dxf::Kind::Int32 ||
+                           kind == dxf::Kind::Int64 || kind == dxf::Kind::Bool
+                       ? 2
+                       : 0;
+        }
+        return k;
+    }();
+    std::string text(std::filesystem::file_size(file), '\0');
+    std::ifstream(file, std::ios::binary).read(text.data(), static_cast<std::streamsize>(text.size()));
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    auto riga = [&](const char*& b, const char*& e) {
+        b = p;
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        e = nl ? nl : end;
+        p = nl ? nl + 1 : end;
+        if (e > b && e[-1] == '\r') --e;
+        while (b < e && *b == ' ')
+            ++b;
+        while (e > b && e[-1] == ' ')
+            --e;
+    };
+    std::size_t contati = 0;
+    double somma = 0;
+    while (p < end) {
+        const char *b, *e;
+        riga(b, e);
+        int code = 0;
+        std::from_chars(b, e, code);
+        riga(b, e);
+        const int k = code >= 0 && code < 1072 ? numerico[code] : 0;
+        if (k == 1) {
+            double v = 0;
+            std::from_chars(b, e, v);
+            somma += v;
+        } else if (k == 2) {
+            long long v = 0;
+            std::from_chars(b, e, v);
+            somma += static_cast<double>(v);
+        }
+        ++contati;
+    }
+    benchmark::DoNotOptimize(somma);
+    return contati;
+}
+
+// CPU time of this thread (kernel time of its page faults and reads included): on
+// a machine busy with other work the wall clock also counts the waits.
+double cpu() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// `misura` run in a fresh child process, so that each measure starts from the same
+// heap whatever ran before it; the child hands back two numbers.
+template <class F> std::array<double, 2> inUnFiglio(F misura) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {0, 0};
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        ::close(fds[0]);
+        const std::array<double, 2> m = misura();
+        (void)!::write(fds[1], m.data(), sizeof m);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::array<double, 2> m{0, 0};
+    (void)!::read(fds[0], m.data(), sizeof m);
+    ::close(fds[0]);
+    ::waitpid(figlio, nullptr, 0);
+    return m;
+}
+
+void BM_LetturaControAnalisi(benchmark::State& state) {
+    const std::string file = pianta(static_cast<int>(state.range(0)));
+    if (file.empty()) {
+        state.SkipWithError("la pianta non si è potuta scrivere (serve ezdxf)");
+        return;
+    }
+    // The fastest of each; the memory is what the opened drawing holds resident.
+    double lettura = 1e9, analisi = 1e9, aperto = 0;
+    for (auto _ : state) {
+        const auto a = inUnFiglio([&] {
+            const double t0 = cpu();
+            benchmark::DoNotOptimize(analisiNuda(file));
+            return std::array<double, 2>{cpu() - t0, 0};
+        });
+        const auto l = inUnFiglio([&] {
+            ::malloc_trim(0); // free heap inherited would hide what the drawing takes
+            const double prima = rss();
+            const double t0 = cpu();
+            Application app;
+            Document d = dxf::open(app, file);
+            const double t1 = cpu();
+            return std::array<double, 2>{t1 - t0, rss() - prima};
+        });
+        analisi = std::min(analisi, a[0]);
+        lettura = std::min(lettura, l[0]);
+        aperto = l[1];
+    }
+    const double dimensione = static_cast<double>(std::filesystem::file_size(file));
+    state.counters["analisi_ms"] = analisi * 1e3;
+    state.counters["lettura_ms"] = lettura * 1e3;
+    state.counters["lettura/analisi"] = lettura / analisi;
+    state.counters["file_MB"] = dimensione / 1e6;
+    state.counters["aperto_MB"] = aperto / 1e6;
+    state.counters["aperto/file"] = aperto / dimensione;
+}
+BENCHMARK(BM_LetturaControAnalisi)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

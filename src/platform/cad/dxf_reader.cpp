@@ -84,11 +84,54 @@ bool commonCode(int c) {
     return c == 8 || c == 6 || c == 62 || c == 48 || c == 67;
 }
 
+// The handles met in a file, to tell a repeated one: open addressing over one
+// array, since a node per handle made this set a tenth of the whole read.
+class InsiemeHandle {
+public:
+    void reserve(std::size_t n) {
+        std::size_t size = 64;
+        while (size < 2 * n)
+            size *= 2;
+        if (size > slots_.size()) rehash(size);
+    }
+    // False when `h` was already there; 0 is never held.
+    bool insert(std::uint64_t h) {
+        if (h == 0) return true;
+        if (2 * (count_ + 1) > slots_.size()) rehash(std::max<std::size_t>(64, 2 * slots_.size()));
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = place(h) & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == h) return false;
+            if (slots_[i] == 0) {
+                slots_[i] = h;
+                ++count_;
+                return true;
+            }
+        }
+    }
+
+private:
+    // Handles come in runs: a multiplicative hash spreads them over the table.
+    static std::size_t place(std::uint64_t h) {
+        return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> 20);
+    }
+    void rehash(std::size_t size) {
+        std::vector<std::uint64_t> old(size, 0);
+        old.swap(slots_);
+        count_ = 0;
+        for (std::uint64_t h : old)
+            if (h) insert(h);
+    }
+    std::vector<std::uint64_t> slots_;
+    std::size_t count_ = 0;
+};
+
 class Lettore {
 public:
     Lettore(DocumentState& d, std::string_view text, const std::string& name)
         : d_(d), in_(text, name) {
         sniff(text);
+        // A record takes a few hundred bytes of text: the handle set grows once or twice.
+        handles_.reserve(text.size() / 256);
     }
     // A binary file, already turned into the ASCII form.
     Lettore(DocumentState& d, std::string_view text, const std::string& name,
@@ -206,7 +249,7 @@ private:
             return 0;
         }
         const std::uint64_t h = in_.handle(t);
-        if (h != 0 && !handles_.insert(h).second) {
+        if (h != 0 && !handles_.insert(h)) {
             riparato(Riparazione::Handle, fmt::format("{:X} ({})", h, in_.where(t.line)));
             return 0;
         }
@@ -252,6 +295,9 @@ private:
     // The tags of a record up to the next code 0, which is given back.
     void record(std::vector<Tag>& out) {
         out.clear();
+        appendRecord(out);
+    }
+    void appendRecord(std::vector<Tag>& out) {
         for (;;) {
             Tag t = need();
             if (t.code == 0) {
@@ -383,7 +429,7 @@ private:
         std::size_t body = 0; // first tag after them
     };
 
-    Testa head(const std::vector<Tag>& tags) {
+    Testa head(std::span<const Tag> tags) {
         Testa h;
         std::size_t i = 0;
         bool ownerRead = false, handleRead = false;
@@ -741,7 +787,7 @@ private:
             if (t.code != 0)
                 in_.fail(t.line,
                          fmt::format("atteso l'inizio di un oggetto, trovato \"{}\"", shown(t)));
-            const std::string type(trimmed(t.value));
+            const std::string_view type = trimmed(t.value);
             if (block && type == "ENDBLK") {
                 record(buf_);
                 Testa h = head(buf_);
@@ -759,9 +805,22 @@ private:
         }
     }
 
-    // Records that belong to the one before: vertices, attributes, SEQEND.
-    std::vector<std::vector<Tag>> following(const std::string& type) {
-        std::vector<std::vector<Tag>> out;
+    // Records that belong to the one before (vertices, attributes, SEQEND), one
+    // after the other in one list reused from an entity to the next.
+    struct Seguiti {
+        std::vector<Tag> tags;
+        std::vector<std::size_t> starts; // where each record begins in `tags`
+        bool empty() const { return starts.empty(); }
+        std::size_t size() const { return starts.size(); }
+        std::span<const Tag> operator[](std::size_t i) const {
+            const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : tags.size();
+            return {tags.data() + starts[i], end - starts[i]};
+        }
+    };
+    const Seguiti& following(std::string_view type) {
+        Seguiti& out = subs_;
+        out.tags.clear();
+        out.starts.clear();
         bool attribs = false;
         if (type == "INSERT")
             for (const Tag& t : buf_)
@@ -775,28 +834,31 @@ private:
                 in_.putBack(t);
                 break;
             }
-            std::vector<Tag> rec{t};
-            std::vector<Tag> body;
-            record(body);
-            rec.insert(rec.end(), body.begin(), body.end());
-            out.push_back(std::move(rec));
+            out.starts.push_back(out.tags.size());
+            out.tags.push_back(t);
+            appendRecord(out.tags);
             if (name == "SEQEND") return out;
         }
-        out.push_back({Tag{0, "SEQEND", 0}}); // a missing SEQEND is supplied
+        out.starts.push_back(out.tags.size()); // a missing SEQEND is supplied
+        out.tags.push_back(Tag{0, "SEQEND", 0});
         return out;
     }
 
-    void entity(const std::string& type, BlockState* block) {
+    void entity(std::string_view type, BlockState* block) {
         // Stray records: vertices and attributes without their owner, or the end of a
         // block outside any block (kept, it would end the block it is written in).
         if (type == "VERTEX" || type == "SEQEND" || type == "ATTRIB" || type == "ENDBLK") return;
-        auto subs = following(type);
+        const Seguiti& subs = following(type);
         std::vector<Tag>& tags = buf_;
         Testa h = head(tags);
 
         auto r = std::make_shared<EntityRecord>();
         r->handle = h.handle;
-        r->keptTags = std::move(h.groups);
+        // Gathered in lists reused from entity to entity, then copied once at their size.
+        std::vector<RawTag>& kept = keptScratch_;
+        kept.clear();
+        kept.insert(kept.end(), std::make_move_iterator(h.groups.begin()),
+                    std::make_move_iterator(h.groups.end()));
         bool paper = false;
 
         // Without a subclass marker of the entity's own (R12, or a careless writer),
@@ -806,7 +868,8 @@ private:
             if (tags[i].code == 100 && trimmed(tags[i].value) != "AcDbEntity") markers = true;
 
         // Common properties, the data of the entity's own subclasses, extended data.
-        std::vector<const Tag*> data;
+        std::vector<const Tag*>& data = data_;
+        data.clear();
         std::size_t xdataStart = tags.size();
         bool inData = false;
         for (std::size_t i = h.body; i < tags.size(); ++i) {
@@ -843,7 +906,7 @@ private:
                 paper = in_.integer(t) == 1;
                 break;
             default:
-                r->keptTags.push_back(raw(t));
+                kept.push_back(raw(t));
                 break;
             }
         }
@@ -852,18 +915,23 @@ private:
 
         if (!model(*r, type, data, subs)) {
             ForeignData f;
-            f.dxfName = type;
+            f.dxfName = std::string(type);
+            std::vector<RawTag>& own = tagScratch_;
+            own.clear();
             for (const Tag* t : data)
-                f.tags.push_back(raw(*t));
-            if (!markers) upgrade(type, f.tags);
-            for (auto& s : subs)
-                appendFollowing(f.tags, s);
+                own.push_back(raw(*t));
+            if (!markers) upgrade(type, own);
+            for (std::size_t i = 0; i < subs.size(); ++i)
+                appendFollowing(own, subs[i]);
+            f.tags.assign(std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
             r->type = EntityType::Foreign;
             r->geometry = std::move(f);
         } else {
-            for (auto& s : subs)
-                appendFollowing(r->keptTags, s);
+            for (std::size_t i = 0; i < subs.size(); ++i)
+                appendFollowing(kept, subs[i]);
         }
+        r->keptTags.assign(std::make_move_iterator(kept.begin()),
+                           std::make_move_iterator(kept.end()));
 
         BlockState* target = block;
         if (!target) {
@@ -879,10 +947,10 @@ private:
 
     // A following record keeps its handle and its application groups (the link to
     // its extension dictionary, its reactors); its owner is the record it follows.
-    void appendFollowing(std::vector<RawTag>& out, const std::vector<Tag>& rec) {
-        const std::string type(trimmed(rec.front().value));
-        out.push_back({0, type});
-        std::vector<Tag> body(rec.begin() + 1, rec.end());
+    void appendFollowing(std::vector<RawTag>& out, std::span<const Tag> rec) {
+        const std::string_view type = trimmed(rec.front().value);
+        out.push_back({0, std::string(type)});
+        const std::span<const Tag> body(rec.data() + 1, rec.size() - 1);
         Testa h = head(body);
         if (h.handle) out.push_back({5, fmt::format("{:X}", h.handle)});
         out.insert(out.end(), std::make_move_iterator(h.groups.begin()),
@@ -916,7 +984,7 @@ private:
     }
 
     // Subclass markers for the data of an R12 entity, as R2000 readers expect them.
-    void upgrade(const std::string& type, std::vector<RawTag>& data) {
+    void upgrade(std::string_view type, std::vector<RawTag>& data) {
         std::string_view first, second;
         std::initializer_list<int> codes;
         std::string_view third;
@@ -1046,6 +1114,8 @@ private:
             }
             out.back().items.push_back(std::move(item));
         }
+        for (auto& l : out)
+            l.items.shrink_to_fit();
         return out;
     }
 
@@ -1065,8 +1135,8 @@ private:
         return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
     }
 
-    bool model(EntityRecord& r, const std::string& type, const std::vector<const Tag*>& data,
-               const std::vector<std::vector<Tag>>& subs) {
+    bool model(EntityRecord& r, std::string_view type, const std::vector<const Tag*>& data,
+               const Seguiti& subs) {
         if (!subs.empty() && type != "INSERT") return false;
         if (type == "LINE") {
             LineData g;
@@ -1395,6 +1465,9 @@ private:
     TagReader in_;
     DxfKept kept_;
     std::vector<Tag> buf_;
+    std::vector<const Tag*> data_; // an entity's own tags, reused from one to the next
+    Seguiti subs_;
+    std::vector<RawTag> keptScratch_, tagScratch_;
     std::string section_;
     std::size_t sectionLine_ = 0;
     int year_ = 1992;
@@ -1402,7 +1475,7 @@ private:
     std::shared_ptr<BlockState> paper_;
     std::unordered_set<std::string> layersRead_, stylesRead_;
     std::unordered_map<std::string, std::shared_ptr<BlockState>> blockIndex_;
-    std::unordered_set<std::uint64_t> handles_;                  // of the records read
+    InsiemeHandle handles_;                                      // of the records read
     std::unordered_map<std::uint64_t, std::string> recordNames_; // block record -> name
     int generated_ = 0;
     int lastRank_ = -1;

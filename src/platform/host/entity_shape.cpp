@@ -1,10 +1,15 @@
 #include "platform/host/entity_shape.h"
 
+#include "platform/cad/dxf_kept.h"
 #include "platform/cad/dxf_linetypes.h"
 #include "platform/cad/dxf_tags.h"
 #include "platform/host/text_layout.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
+
+#include <charconv>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +17,7 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <tuple>
 #include <unordered_set>
 
 namespace host {
@@ -117,6 +123,9 @@ std::optional<cad::Box> DrawingLookup::blockExtents(const cad::BlockState& b) {
 const cad::BlockState* DrawingLookup::nestedBlock(const cad::EntityRecord& r) {
     if (auto ref = std::get_if<cad::BlockReferenceData>(&r.geometry)) return block(ref->name);
     if (!dimensionBlockName(r).empty()) return shapes().dimension(*this, r).block;
+    if (r.type == cad::EntityType::Foreign)
+        if (const auto& refs = shapes().foreign(r).references; !refs.empty())
+            return block(refs.front().name);
     return nullptr;
 }
 
@@ -155,6 +164,9 @@ void ShapeCache::clear() {
     dimensions_.clear();
     texts_.clear();
     foreign_.clear();
+    mtexts_.clear();
+    attributes_.clear();
+    pictures_.clear();
     hatches_.clear();
     blocks_.clear();
     doc_ = nullptr;
@@ -164,6 +176,74 @@ const ForeignShape& ShapeCache::foreign(const cad::EntityRecord& r) {
     auto it = foreign_.find(&r);
     if (it != foreign_.end()) return it->second;
     return foreign_.emplace(&r, foreignShape(std::get<cad::ForeignData>(r.geometry))).first->second;
+}
+
+const std::vector<PreparedAttribute>& ShapeCache::attributes(DrawingLookup& look,
+                                                            const cad::EntityRecord& r) {
+    auto it = attributes_.find(&r);
+    if (it != attributes_.end()) return it->second;
+    std::vector<PreparedAttribute> out;
+    for (auto& a : insertAttributes(r))
+        out.push_back({layoutText(a.text, look.textStyle(a.text.styleName), a.mirror),
+                       std::move(a.layer), a.color});
+    return attributes_.emplace(&r, std::move(out)).first->second;
+}
+
+namespace {
+
+// The picture an image definition names: at its stored path (relative to the
+// drawing when not absolute), or by its file name beside the drawing.
+std::optional<QImage> loadPicture(const cad::DocumentState& d, const RasterPlacement& rp) {
+    std::uint64_t handle = 0;
+    const auto& h = rp.definition;
+    if (!d.dxfKept || h.empty() ||
+        std::from_chars(h.data(), h.data() + h.size(), handle, 16).ec != std::errc())
+        return std::nullopt;
+    std::string stored;
+    for (const auto& o : d.dxfKept->objects)
+        if (o.handle == handle && o.type == "IMAGEDEF")
+            for (const auto& t : o.tags)
+                if (t.code == 1) stored = t.value;
+    if (stored.empty()) return std::nullopt;
+    const QString path = QString::fromStdString(stored);
+    const QString folder = d.fullName.empty()
+                               ? QString()
+                               : QFileInfo(QString::fromStdString(d.fullName)).absolutePath();
+    QStringList candidates;
+    QString unix = path;
+    unix.replace('\\', '/');
+    if (QFileInfo(unix).isAbsolute())
+        candidates << unix;
+    else if (!folder.isEmpty())
+        candidates << folder + '/' + unix;
+    if (!folder.isEmpty()) candidates << folder + '/' + unix.section('/', -1);
+    for (const QString& c : candidates) {
+        if (!QFileInfo(c).isFile()) continue;
+        QImageReader reader(c);
+        QImage img = reader.read();
+        if (!img.isNull()) return img;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+const QImage* ShapeCache::picture(DrawingLookup& look, const cad::EntityRecord& r) {
+    auto it = pictures_.find(&r);
+    if (it == pictures_.end()) {
+        std::optional<QImage> img;
+        if (const auto& rp = foreign(r).raster) img = loadPicture(look.document(), *rp);
+        it = pictures_.emplace(&r, std::move(img)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+const std::vector<TextLayout>& ShapeCache::mtext(DrawingLookup& look, const cad::EntityRecord& r) {
+    auto it = mtexts_.find(&r);
+    if (it != mtexts_.end()) return it->second;
+    std::vector<TextLayout> pieces;
+    if (const auto& m = foreign(r).mtext) pieces = layoutMText(*m, look.textStyle(m->styleName));
+    return mtexts_.emplace(&r, std::move(pieces)).first->second;
 }
 
 const std::vector<std::vector<Curve>>& ShapeCache::hatch(const cad::EntityRecord& r) {
@@ -380,21 +460,6 @@ std::vector<Vertex> polylineVertices(const std::vector<cad::RawTag>& tags) {
     return v;
 }
 
-// Multi-line text formatting codes reduced to plain lines.
-std::string plainMText(std::string s) {
-    QString q = QString::fromStdString(s);
-    q.replace("\\P", "\n");
-    q.replace("\\~", " ");
-    static const QRegularExpression codes(R"(\\[ACcFfHhQTWpL][^;\\{}]*;|\\[LlOoKk])");
-    q.replace(codes, "");
-    static const QRegularExpression stacked(R"(\\S([^;]*)[\^/#]([^;]*);)");
-    q.replace(stacked, "\\1/\\2");
-    q.remove('{');
-    q.remove('}');
-    q.replace("\\\\", "\\");
-    return q.toStdString();
-}
-
 } // namespace
 
 std::vector<cad::ForeignData> nestedRecords(const std::vector<cad::RawTag>& tags,
@@ -433,6 +498,63 @@ std::vector<Point> splinePoints(const std::vector<Point>& ctrl) {
                            b0 * c[i].y + b1 * c[i + 1].y + b2 * c[i + 2].y + b3 * c[i + 3].y, 0});
         }
     out.push_back(ctrl.back());
+    return out;
+}
+
+// A B-spline by de Boor's algorithm, with weights when rational; empty when
+// its knots do not fit its control points.
+std::vector<Point> bspline(int degree, const std::vector<double>& knots,
+                           const std::vector<Point>& ctrl, const std::vector<double>& weights,
+                           int samples) {
+    const int n = static_cast<int>(ctrl.size());
+    if (degree < 1 || degree > 10 || n <= degree ||
+        static_cast<int>(knots.size()) != n + degree + 1)
+        return {};
+    const double t0 = knots[degree], t1 = knots[n];
+    if (!(t1 > t0)) return {};
+    const bool rational = weights.size() == ctrl.size();
+    std::vector<Point> out;
+    std::vector<std::array<double, 3>> d(degree + 1);
+    for (int s = 0; s <= samples; ++s) {
+        const double t = t0 + (t1 - t0) * s / samples;
+        int k = degree;
+        while (k < n - 1 && t >= knots[k + 1]) ++k;
+        for (int j = 0; j <= degree; ++j) {
+            const int c = k - degree + j;
+            const double w = rational && weights[c] > 0 ? weights[c] : 1.0;
+            d[j] = {ctrl[c].x * w, ctrl[c].y * w, w};
+        }
+        for (int r = 1; r <= degree; ++r)
+            for (int j = degree; j >= r; --j) {
+                const int i = k - degree + j;
+                const double den = knots[i + degree - r + 1] - knots[i];
+                const double a = den > 0 ? (t - knots[i]) / den : 0.0;
+                for (int m = 0; m < 3; ++m)
+                    d[j][m] = (1 - a) * d[j - 1][m] + a * d[j][m];
+            }
+        if (d[degree][2] != 0)
+            out.push_back({d[degree][0] / d[degree][2], d[degree][1] / d[degree][2], 0});
+    }
+    return out;
+}
+
+// A smooth curve through the points (Catmull-Rom), for splines given by fit points.
+std::vector<Point> throughPoints(const std::vector<Point>& pts) {
+    if (pts.size() < 3) return pts;
+    std::vector<Point> out;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Point p0 = pts[i ? i - 1 : 0], p1 = pts[i], p2 = pts[i + 1];
+        const Point p3 = pts[std::min(i + 2, pts.size() - 1)];
+        for (int k = 0; k < 12; ++k) {
+            const double t = k / 12.0, t2 = t * t, t3 = t2 * t;
+            auto f = [&](double a, double b, double c, double e) {
+                return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - e) * t2 +
+                              (-a + 3 * b - 3 * c + e) * t3);
+            };
+            out.push_back({f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y), 0});
+        }
+    }
+    out.push_back(pts.back());
     return out;
 }
 
@@ -529,8 +651,45 @@ std::optional<cad::HatchData> foreignHatch(const std::vector<cad::RawTag>& tags)
                             loop.edges.push_back(Segment{at(s0 + (s1 - s0) * k2 / steps),
                                                          at(s0 + (s1 - s0) * (k2 + 1) / steps)});
                     }
+                } else if (kind == 4) {
+                    // Degree, knots, control points (weighted when rational),
+                    // then fit points and end tangents in newer files.
+                    auto degree = number(94), rational = number(73), periodic = number(74),
+                         nk = number(95), nc = number(96);
+                    if (!degree || !rational || !periodic || !nk || !nc || *nk < 0 || *nc < 0 ||
+                        *nk > static_cast<double>(n) || *nc > static_cast<double>(n))
+                        return std::nullopt;
+                    std::vector<double> knots, weights;
+                    std::vector<Point> ctrl, fit;
+                    for (int k2 = 0; k2 < static_cast<int>(*nk); ++k2) {
+                        auto v = number(40);
+                        if (!v) return std::nullopt;
+                        knots.push_back(*v);
+                    }
+                    for (int k2 = 0; k2 < static_cast<int>(*nc); ++k2) {
+                        auto p = point(10);
+                        if (!p) return std::nullopt;
+                        ctrl.push_back(*p);
+                        if (*rational != 0) weights.push_back(number(42).value_or(1.0));
+                    }
+                    if (i < n && tags[i].code == 97) {
+                        const int nf = Tags::toInt(tags[i++].value, 0);
+                        for (int k2 = 0; k2 < nf && k2 < static_cast<int>(n); ++k2) {
+                            auto p = point(11);
+                            if (!p) return std::nullopt;
+                            fit.push_back(*p);
+                        }
+                        point(12);
+                        point(13);
+                    }
+                    std::vector<Point> pts = bspline(static_cast<int>(*degree), knots, ctrl,
+                                                     weights, pieceCount(16.0 * ctrl.size(), 32, 4096));
+                    if (pts.size() < 2) pts = fit.size() >= 2 ? throughPoints(fit) : splinePoints(ctrl);
+                    if (pts.size() < 2) return std::nullopt;
+                    for (std::size_t k2 = 0; k2 + 1 < pts.size(); ++k2)
+                        loop.edges.push_back(Segment{pts[k2], pts[k2 + 1]});
                 } else {
-                    return std::nullopt; // spline edges: not followed
+                    return std::nullopt;
                 }
             }
         }
@@ -630,54 +789,166 @@ ForeignShape foreignShape(const cad::ForeignData& f) {
         else if (ctrl.size() >= 2)
             s.polylines.push_back(splinePoints(ctrl));
     } else if (n == "MTEXT") {
-        auto at = t.point(10);
-        std::string raw;
-        for (const auto& tag : f.tags)
-            if (tag.code == 3) raw += tag.value;
-        raw += t.text(1);
-        if (at && !raw.empty()) {
-            cad::TextData d;
-            d.text = plainMText(raw);
-            d.height = t.number(40).value_or(2.5);
-            d.styleName = t.text(7).empty() ? "Standard" : t.text(7);
-            if (auto dir = t.point(11))
-                d.rotation = std::atan2(dir->y, dir->x);
-            else
-                d.rotation = t.number(50).value_or(0.0) * kPi / 180;
-            const int attach = std::clamp(t.integer(71, 1), 1, 9);
-            d.alignment = 6 + (attach - 1); // top, middle and bottom rows in the host's order
-            d.insertionPoint = *at;
-            d.alignmentPoint = *at;
-            s.text = d;
-        }
+        s.mtext = readMText(f.tags);
     } else if (n == "HATCH") {
         s.hatch = foreignHatch(f.tags);
         if (s.hatch) s.hatchLoops = hatchLoops(*s.hatch);
-    } else if (n == "ATTRIB") {
-        auto at = t.point(10);
-        const bool invisible = t.integer(70, 0) & 1;
-        if (at && !invisible) {
-            cad::TextData d;
-            d.text = t.text(1);
-            d.height = t.number(40).value_or(2.5);
-            d.styleName = t.text(7).empty() ? "Standard" : t.text(7);
-            d.rotation = t.number(50).value_or(0.0) * kPi / 180;
-            d.widthFactor = t.number(41).value_or(1.0);
-            d.obliqueAngle = t.number(51).value_or(0.0) * kPi / 180;
-            d.alignment = textAlignment(t.integer(72, 0), t.integer(74, 0));
-            d.insertionPoint = *at;
-            d.alignmentPoint = t.point(11).value_or(*at);
-            if (!d.text.empty()) s.text = d;
+    } else if (n == "ARC" || n == "CIRCLE") {
+        // Written in a plane seen from below (extrusion 0,0,-1): mirrored in X.
+        auto c = t.point(10);
+        const double r = t.number(40).value_or(0.0), nz = t.number(230).value_or(1.0);
+        const bool flat = std::abs(t.number(210).value_or(0.0)) < 1.0 / 64 &&
+                          std::abs(t.number(220).value_or(0.0)) < 1.0 / 64;
+        if (!c || !(r > 0) || !flat) return s;
+        double a0 = t.number(50).value_or(0.0), a1 = t.number(51).value_or(360.0);
+        if (nz < 0) {
+            c->x = -c->x;
+            std::tie(a0, a1) = std::pair{180 - a1, 180 - a0};
+        }
+        if (n == "CIRCLE")
+            s.curves.push_back(CircularArc{*c, r, 0, 0, true});
+        else
+            s.curves.push_back(CircularArc{*c, r, geom::normalizeAngle(a0 * kPi / 180),
+                                           geom::normalizeAngle(a1 * kPi / 180), false});
+    } else if (n == "XLINE" || n == "RAY") {
+        auto base = t.point(10), dir = t.point(11);
+        if (base && dir && (dir->x != 0 || dir->y != 0))
+            s.infinite.push_back({*base, *dir, n == "RAY"});
+    } else if (n == "IMAGE" || n == "WIPEOUT") {
+        auto ins = t.point(10), u = t.point(11), v = t.point(12), size = t.point(13);
+        if (!ins || !u || !v || !size || !(size->x > 0) || !(size->y > 0)) return s;
+        const double w = size->x, h = size->y;
+        auto at = [&](double px, double py) {
+            const double a = px + 0.5, b = h - 0.5 - py;
+            return Point{ins->x + a * u->x + b * v->x, ins->y + a * u->y + b * v->y, 0};
+        };
+        // The clipping boundary, in pixels: two corners of a rectangle or a polygon.
+        std::vector<Point> clip;
+        int kind = 1;
+        bool clipped = n == "WIPEOUT";
+        for (std::size_t i = 0; i < f.tags.size(); ++i) {
+            const auto& tag = f.tags[i];
+            if (tag.code == 71) kind = Tags::toInt(tag.value, 1);
+            if (tag.code == 280) clipped = clipped || Tags::toInt(tag.value, 0) == 1;
+            if (tag.code == 14 && i + 1 < f.tags.size() && f.tags[i + 1].code == 24) {
+                auto px = Tags::toDouble(tag.value), py = Tags::toDouble(f.tags[i + 1].value);
+                if (px && py) clip.push_back({*px, *py, 0});
+            }
+        }
+        std::vector<Point> outline;
+        if (clipped && kind == 1 && clip.size() == 2)
+            outline = {at(clip[0].x, clip[0].y), at(clip[1].x, clip[0].y),
+                       at(clip[1].x, clip[1].y), at(clip[0].x, clip[1].y)};
+        else if (clipped && clip.size() >= 3)
+            for (const Point& c : clip)
+                outline.push_back(at(c.x, c.y));
+        else
+            outline = {at(-0.5, -0.5), at(w - 0.5, -0.5), at(w - 0.5, h - 0.5), at(-0.5, h - 0.5)};
+        if (outline.size() > 2 && outline.front() == outline.back()) outline.pop_back();
+        if (n == "WIPEOUT") {
+            s.masks.push_back(std::move(outline));
+        } else {
+            for (std::size_t i = 0; i < outline.size(); ++i)
+                s.curves.push_back(Segment{outline[i], outline[(i + 1) % outline.size()]});
+            s.raster = RasterPlacement{*ins, *u, *v, w, h, t.text(340)};
+        }
+    } else if (n == "INSERT" || n == "ACAD_TABLE") {
+        // A multiple insert (rows and columns of one block), or a table drawn by
+        // its block; both as block references.
+        cad::BlockReferenceData ref;
+        ref.name = t.text(2);
+        auto ins = t.point(10);
+        if (ref.name.empty() || !ins) return s;
+        ref.insertionPoint = *ins;
+        if (n == "INSERT") {
+            ref.xScale = t.number(41).value_or(1.0);
+            ref.yScale = t.number(42).value_or(1.0);
+            ref.rotation = t.number(50).value_or(0.0) * kPi / 180;
+        } else if (auto dir = t.point(11); dir && (dir->x != 0 || dir->y != 0)) {
+            ref.rotation = std::atan2(dir->y, dir->x);
+        }
+        if (ref.xScale == 0 || ref.yScale == 0) return s;
+        const int columns = n == "INSERT" ? std::clamp(t.integer(70, 1), 1, 10000) : 1;
+        const int rows = n == "INSERT" ? std::clamp(t.integer(71, 1), 1, 10000) : 1;
+        const double dc = t.number(44).value_or(0.0), dr = t.number(45).value_or(0.0);
+        const double c = std::cos(ref.rotation), sn = std::sin(ref.rotation);
+        // A damaged count cannot make millions of cells.
+        for (int i = 0; i < rows && s.references.size() < 10000; ++i)
+            for (int j = 0; j < columns && s.references.size() < 10000; ++j) {
+                cad::BlockReferenceData cell = ref;
+                const double ox = j * dc, oy = i * dr;
+                cell.insertionPoint = {ins->x + ox * c - oy * sn, ins->y + ox * sn + oy * c, 0};
+                s.references.push_back(std::move(cell));
+            }
+    } else if (n == "ATTRIB" || n == "ATTDEF") {
+        if (auto a = attributeText(f.tags, n == "ATTDEF"); a && a->visible) {
+            s.text = a->text;
+            s.textMirror = a->mirror;
         }
     }
     return s;
 }
 
-std::vector<cad::TextData> insertAttributes(const cad::EntityRecord& r) {
-    std::vector<cad::TextData> out;
+std::optional<AttributeText> attributeText(const std::vector<cad::RawTag>& tags, bool definition) {
+    // The text's codes come before the attribute's own subclass, whose 71, 72
+    // and 11 of newer files mean other things; its tag, flags and vertical
+    // alignment come after.
+    AttributeText a;
+    std::optional<double> x, y, ax, ay, height, rotation, width, oblique;
+    int h = 0, v = 0, flags = 0;
+    std::string value, tag;
+    bool own = false;
+    for (const auto& t : tags) {
+        if (t.code == 0 || t.code == 101) break; // a multi-line attribute's text follows
+        if (t.code == 100) {
+            own = own || t.value.rfind("AcDbAttribute", 0) == 0;
+            continue;
+        }
+        const auto number = [&] { return Tags::toDouble(t.value); };
+        if (t.code == 2) tag = t.value;
+        else if (t.code == 70) flags = Tags::toInt(t.value, 0);
+        else if (t.code == 74) v = Tags::toInt(t.value, 0);
+        if (own) continue;
+        switch (t.code) {
+        case 8: a.layer = t.value; break;
+        case 62: a.color = std::clamp(Tags::toInt(t.value, 256), 0, 256); break;
+        case 10: x = number(); break;
+        case 20: y = number(); break;
+        case 11: ax = number(); break;
+        case 21: ay = number(); break;
+        case 40: height = number(); break;
+        case 41: width = number(); break;
+        case 50: rotation = number(); break;
+        case 51: oblique = number(); break;
+        case 7: a.text.styleName = t.value; break;
+        case 71: a.mirror = Tags::toInt(t.value, 0) & 6; break;
+        case 72: h = Tags::toInt(t.value, 0); break;
+        case 1: value = t.value; break;
+        default: break;
+        }
+    }
+    if (!x || !y) return std::nullopt;
+    cad::TextData& d = a.text;
+    d.text = definition ? tag : value;
+    if (d.text.empty()) return std::nullopt;
+    d.height = height && *height > 0 ? *height : 2.5;
+    if (d.styleName.empty()) d.styleName = "Standard";
+    d.rotation = rotation.value_or(0.0) * kPi / 180;
+    d.widthFactor = width && *width > 0 ? *width : 1.0;
+    d.obliqueAngle = oblique.value_or(0.0) * kPi / 180;
+    d.alignment = textAlignment(h, v);
+    d.insertionPoint = {*x, *y, 0};
+    d.alignmentPoint = ax && ay ? Point{*ax, *ay, 0} : d.insertionPoint;
+    // A definition shows its tag whatever its flags, as CAD programs show it.
+    a.visible = definition || !(flags & 1);
+    return a;
+}
+
+std::vector<AttributeText> insertAttributes(const cad::EntityRecord& r) {
+    std::vector<AttributeText> out;
     if (r.keptTags.empty()) return out;
-    for (const auto& a : nestedRecords(r.keptTags, "ATTRIB"))
-        if (auto t = foreignShape(a).text) out.push_back(std::move(*t));
+    for (const auto& rec : nestedRecords(r.keptTags, "ATTRIB"))
+        if (auto a = attributeText(rec.tags, false); a && a->visible) out.push_back(std::move(*a));
     return out;
 }
 
@@ -835,8 +1106,9 @@ void appendLayout(const TextLayout& l, const QTransform& t, Outline& out) {
     out.areas.push_back(std::move(area));
 }
 
-void appendText(DrawingLookup& look, const cad::TextData& td, const QTransform& t, Outline& out) {
-    appendLayout(layoutText(td, look.textStyle(td.styleName)), t, out);
+void appendText(DrawingLookup& look, const cad::TextData& td, int mirror, const QTransform& t,
+                Outline& out) {
+    appendLayout(layoutText(td, look.textStyle(td.styleName), mirror), t, out);
 }
 
 } // namespace
@@ -936,10 +1208,21 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
         if (!def) return;
         appendContents(look, *def, blockTransform(*ref, *def) * t, out, scope, depth, true);
         // Attributes lie in the reference's own coordinates, not the block's.
-        for (const auto& a : insertAttributes(r))
-            appendText(look, a, t, out);
+        for (const auto& a : look.shapes().attributes(look, r))
+            appendLayout(a.layout, t, out);
     } else if (std::holds_alternative<cad::ForeignData>(r.geometry)) {
         const ForeignShape& s = look.shapes().foreign(r);
+        for (const auto& ref : s.references)
+            if (const cad::BlockState* def = look.block(ref.name))
+                appendContents(look, *def, blockTransform(ref, *def) * t, out, scope, depth, true);
+        for (const auto& m : s.masks) {
+            std::vector<Point> area;
+            for (const Point& p : m)
+                area.push_back(mapPoint(t, p));
+            for (std::size_t i = 0; i < area.size(); ++i)
+                out.curves.push_back(Segment{area[i], area[(i + 1) % area.size()]});
+            out.areas.push_back(std::move(area));
+        }
         appendHatchOutline(s.hatchLoops, t, out);
         for (const auto& c : s.curves)
             mapCurve(c, t, out.curves);
@@ -958,11 +1241,50 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
             const Point q = mapPoint(t, p);
             out.curves.push_back(Segment{q, q});
         }
-        if (s.text) appendText(look, *s.text, t, out);
+        // A definition inside a block shows in no reference.
+        if (s.text && !(depth > 0 && std::get<cad::ForeignData>(r.geometry).dxfName == "ATTDEF"))
+            appendText(look, *s.text, s.textMirror, t, out);
+        for (const auto& piece : look.shapes().mtext(look, r))
+            appendLayout(piece, t, out);
     }
 }
 
+bool unbounded(const cad::EntityRecord& r) {
+    const auto* f = std::get_if<cad::ForeignData>(&r.geometry);
+    return f && (f->dxfName == "XLINE" || f->dxfName == "RAY");
+}
+
+std::optional<Point> positionOf(const cad::EntityRecord& r) {
+    if (const auto* f = std::get_if<cad::ForeignData>(&r.geometry)) {
+        for (std::size_t i = 0; i + 1 < f->tags.size(); ++i)
+            if (f->tags[i].code == 10 && f->tags[i + 1].code == 20) {
+                auto x = Tags::toDouble(f->tags[i].value), y = Tags::toDouble(f->tags[i + 1].value);
+                if (x && y) return Point{*x, *y, 0};
+            }
+        return std::nullopt;
+    }
+    if (auto b = cad::extentsOf(r)) return b->min;
+    return std::nullopt;
+}
+
 std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRecord& r) {
+    if (r.type == cad::EntityType::Foreign) {
+        const ForeignShape& s = look.shapes().foreign(r);
+        if (!s.infinite.empty()) return cad::Box{s.infinite.front().base, s.infinite.front().base};
+        if (!s.references.empty()) {
+            std::optional<cad::Box> b;
+            for (const auto& ref : s.references) {
+                const cad::BlockState* def = look.block(ref.name);
+                auto inner = def ? look.blockExtents(*def) : std::nullopt;
+                if (!inner) break;
+                const QTransform t = blockTransform(ref, *def);
+                for (const Point& c : {inner->min, inner->max, Point{inner->min.x, inner->max.y, 0},
+                                       Point{inner->max.x, inner->min.y, 0}})
+                    boxInclude(b, mapPoint(t, c));
+            }
+            return b;
+        }
+    }
     switch (r.type) {
     case cad::EntityType::Line:
     case cad::EntityType::Arc:
@@ -996,11 +1318,16 @@ std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRec
     case cad::EntityType::BlockReference: {
         const auto& ref = std::get<cad::BlockReferenceData>(r.geometry);
         const cad::BlockState* def = look.block(ref.name);
-        if (!def) return std::nullopt;
-        auto inner = look.blockExtents(*def);
-        if (!inner) return std::nullopt;
-        const QTransform t = blockTransform(ref, *def);
         std::optional<cad::Box> b;
+        // A block of attribute definitions alone shows only the attributes.
+        for (const auto& a : look.shapes().attributes(look, r))
+            if (!a.layout.empty())
+                for (const Point& c : textCorners(a.layout))
+                    boxInclude(b, c);
+        if (!def) return b;
+        auto inner = look.blockExtents(*def);
+        if (!inner) return b;
+        const QTransform t = blockTransform(ref, *def);
         for (const Point& c : {inner->min, inner->max, Point{inner->min.x, inner->max.y, 0},
                                Point{inner->max.x, inner->min.y, 0}})
             boxInclude(b, mapPoint(t, c));

@@ -10,8 +10,10 @@
 #include "platform/cad/document_state.h"
 #include "platform/cad/dxf_dimension.h"
 #include "platform/cad/extents.h"
+#include "platform/host/mtext_layout.h"
 #include "platform/host/text_layout.h"
 
+#include <QImage>
 #include <QTransform>
 
 #include <array>
@@ -26,6 +28,20 @@ namespace geom = cad::geom;
 
 class DrawingLookup;
 
+// A construction line (both ways) or a ray (one way) from its base point.
+struct InfiniteLine {
+    cad::Point base, direction;
+    bool ray = false;
+};
+
+// Where the pixels of an image go: pixel (i, j) of a picture `width` by `height`
+// pixels, row 0 at the top, covers insertion + i*u + (height - 1 - j)*v.
+struct RasterPlacement {
+    cad::Point insertion, u, v;
+    double width = 0, height = 0;
+    std::string definition; // handle of the image definition naming the file
+};
+
 // The drawable part of a record the database keeps as it came from another
 // program (polylines, points, solids, ellipses, splines, multi-line texts,
 // hatches the database does not model, such as those bounded by polylines).
@@ -37,9 +53,18 @@ struct ForeignShape {
     std::vector<std::vector<cad::Point>> fills;     // filled polygons
     std::vector<cad::Point> points;
     std::optional<cad::TextData> text;
+    int textMirror = 0;             // of an attribute definition: 2 backwards, 4 upside down
+    std::optional<MTextData> mtext; // laid out by the shape cache, which knows the styles
+    std::vector<InfiniteLine> infinite;
+    std::vector<std::vector<cad::Point>> masks; // wipeouts: painted in the background colour
+    std::optional<RasterPlacement> raster;       // an image: its frame is among the curves
+    // Block references drawn by other kinds of record: each cell of a multiple
+    // insert, the block of a table.
+    std::vector<cad::BlockReferenceData> references;
     bool empty() const {
         return curves.empty() && polylines.empty() && fills.empty() && points.empty() && !text &&
-               hatchLoops.empty();
+               !mtext && hatchLoops.empty() && infinite.empty() && masks.empty() &&
+               references.empty();
     }
 };
 
@@ -68,6 +93,14 @@ struct BlockSummary {
     double entities = 0;
 };
 
+// An attribute of a block reference ready for painting: its text laid out, on
+// its own layer and in its own colour.
+struct PreparedAttribute {
+    TextLayout layout;
+    std::string layer;
+    int color = 256;
+};
+
 // Shapes that take time to work out (texts, dimensions, records of other
 // programs, hatch loops, block summaries), kept per entity or per block
 // definition while the drawing's revision stays the same. The entities of a
@@ -79,6 +112,13 @@ public:
     const PreparedAnnotation& dimension(DrawingLookup& look, const cad::EntityRecord& r);
     const TextLayout& text(DrawingLookup& look, const cad::EntityRecord& r); // a Text record
     const ForeignShape& foreign(const cad::EntityRecord& r);                 // a Foreign record
+    // The visible attributes of a block reference, laid out.
+    const std::vector<PreparedAttribute>& attributes(DrawingLookup& look, const cad::EntityRecord& r);
+    // The picture of an image record, from the file its definition names, found
+    // at that path or beside the drawing; null when neither holds a picture.
+    const QImage* picture(DrawingLookup& look, const cad::EntityRecord& r);
+    // The pieces of a Foreign record's multi-line text; empty when it has none.
+    const std::vector<TextLayout>& mtext(DrawingLookup& look, const cad::EntityRecord& r);
     const std::vector<std::vector<geom::Curve>>& hatch(const cad::EntityRecord& r);
     const BlockSummary& block(DrawingLookup& look, const cad::BlockState& b);
 
@@ -90,6 +130,9 @@ private:
     std::unordered_map<const cad::EntityRecord*, PreparedAnnotation> dimensions_;
     std::unordered_map<const cad::EntityRecord*, TextLayout> texts_;
     std::unordered_map<const cad::EntityRecord*, ForeignShape> foreign_;
+    std::unordered_map<const cad::EntityRecord*, std::vector<TextLayout>> mtexts_;
+    std::unordered_map<const cad::EntityRecord*, std::vector<PreparedAttribute>> attributes_;
+    std::unordered_map<const cad::EntityRecord*, std::optional<QImage>> pictures_;
     std::unordered_map<const cad::EntityRecord*, std::vector<std::vector<geom::Curve>>> hatches_;
     std::unordered_map<const cad::BlockState*, BlockSummary> blocks_;
 };
@@ -158,8 +201,18 @@ ForeignShape foreignShape(const cad::ForeignData& f);
 // attributes), kept among its tags after a 0 tag naming them.
 std::vector<cad::ForeignData> nestedRecords(const std::vector<cad::RawTag>& tags,
                                             const std::string& type);
-// The visible attribute texts a block reference read from a file carries.
-std::vector<cad::TextData> insertAttributes(const cad::EntityRecord& r);
+// An attribute of a block reference (an ATTRIB following an INSERT), or an
+// attribute definition outside a block, which shows its tag.
+struct AttributeText {
+    cad::TextData text;
+    int mirror = 0; // 2: backwards, 4: upside down
+    std::string layer = "0";
+    int color = 256;
+    bool visible = true;
+};
+std::optional<AttributeText> attributeText(const std::vector<cad::RawTag>& tags, bool definition);
+// The visible attributes a block reference read from a file carries.
+std::vector<AttributeText> insertAttributes(const cad::EntityRecord& r);
 
 // The arc a polyline segment with a bulge (tangent of a quarter of its angle) runs on.
 geom::Curve bulgeSegment(const cad::Point& a, const cad::Point& b, double bulge);
@@ -198,7 +251,13 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
                    Outline& out);
 
 // The box an entity covers when drawn; empty for records with nothing to draw.
+// A construction line or ray gives its base point (see unbounded()).
 std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRecord& r);
+// Whether the entity runs on without end (construction lines, rays): drawn
+// wherever the view is.
+bool unbounded(const cad::EntityRecord& r);
+// Where an entity lies when it has nothing to draw: its first point.
+std::optional<cad::Point> positionOf(const cad::EntityRecord& r);
 
 bool pointInPolygon(const std::vector<cad::Point>& poly, const cad::Point& p);
 

@@ -101,10 +101,14 @@ public:
 
     // How many entities drawing r visits: those inside the blocks it draws through too.
     double weight(const cad::EntityRecord& r) {
-        const bool nests =
-            r.type == cad::EntityType::BlockReference || !dimensionBlockName(r).empty();
+        const bool nests = r.type == cad::EntityType::BlockReference ||
+                           r.type == cad::EntityType::Foreign || !dimensionBlockName(r).empty();
         const cad::BlockState* def = nests ? look_.nestedBlock(r) : nullptr;
-        return 1 + (def ? look_.shapes().block(look_, *def).entities : 0);
+        if (!def) return 1;
+        const double cells = r.type == cad::EntityType::Foreign
+                                 ? static_cast<double>(look_.shapes().foreign(r).references.size())
+                                 : 1.0;
+        return 1 + cells * look_.shapes().block(look_, *def).entities;
     }
 
     // Draws r unless its layer hides it; returns whether it was drawn. A block
@@ -116,7 +120,9 @@ public:
         const cad::LayerState& layer = onZero && in.layer ? *in.layer : look_.layer(r.layer);
         // A block reference on a layer switched off still shows what its block
         // holds on other layers; frozen, it shows nothing.
-        const bool isReference = r.type == cad::EntityType::BlockReference;
+        const bool isReference =
+            r.type == cad::EntityType::BlockReference ||
+            (r.type == cad::EntityType::Foreign && !look_.shapes().foreign(r).references.empty());
         if (onZero ? !in.layerZeroVisible : (layer.frozen || (!layer.on && !isReference)))
             return false;
         int aci = r.color == 256 ? layer.color : r.color == 0 ? in.colour : r.color;
@@ -165,25 +171,16 @@ public:
             hatch(r, local);
             break;
         case cad::EntityType::BlockReference: {
-            const auto& ref = std::get<cad::BlockReferenceData>(r.geometry);
-            const cad::BlockState* def = look_.block(ref.name);
-            if (!def) break;
-            QTransform t = blockTransform(ref, *def);
-            if (local) t = t * *local;
-            Inherited inner;
-            inner.layer = &layer;
-            inner.colour = aci;
-            inner.linetype = lt;
-            // A reference on a layer switched off hides only what lies on layer "0".
-            inner.layerZeroVisible = onZero ? in.layerZeroVisible : layer.on;
-            inner.scale = in.scale * std::sqrt(std::abs(ref.xScale * ref.yScale));
-            contents(*def, &t, inner, depth, allowance, aci);
-            // Attributes lie in the reference's own coordinates, in its colour.
-            const auto attributes = insertAttributes(r);
-            if (!attributes.empty()) {
-                setStyle(aci, lt, ltScale);
-                for (const auto& a : attributes)
-                    text(layoutText(a, look_.textStyle(a.styleName)), local);
+            reference(std::get<cad::BlockReferenceData>(r.geometry), local, layer, aci, lt, in,
+                      onZero, depth, allowance);
+            // Attributes lie in the reference's own coordinates, each on its own
+            // layer and in its own colour (by block: the reference's).
+            for (const auto& a : look_.shapes().attributes(look_, r)) {
+                const cad::LayerState& al = look_.layer(a.layer);
+                if (al.frozen || !al.on) continue;
+                setStyle(a.color == 256 ? al.color : a.color == 0 ? aci : a.color, "Continuous",
+                         ltScale);
+                text(a.layout, local);
             }
             break;
         }
@@ -194,13 +191,43 @@ public:
                     dimensionBlock(*b, local, layer, aci, lt, in, depth, allowance);
                 break;
             }
-            foreign(look_.shapes().foreign(r), local);
+            // A definition inside a block shows in no reference.
+            if (depth > 0 && std::get<cad::ForeignData>(r.geometry).dxfName == "ATTDEF") break;
+            const ForeignShape& s = look_.shapes().foreign(r);
+            for (const auto& ref : s.references)
+                reference(ref, local, layer, aci, lt, in, onZero, depth, allowance);
+            if (s.raster)
+                if (const QImage* img = look_.shapes().picture(look_, r))
+                    picture(*img, *s.raster, local);
+            setStyle(aci, lt, ltScale);
+            foreign(s, local);
+            for (const auto& piece : look_.shapes().mtext(look_, r))
+                text(piece, local);
             break;
         }
         return true;
     }
 
     static constexpr double kAccounted = std::numeric_limits<double>::infinity();
+
+    // The block of a reference, drawn where the reference puts it; what lies on
+    // layer "0" or is by block takes the reference's layer, colour and line type.
+    void reference(const cad::BlockReferenceData& ref, const QTransform* local,
+                   const cad::LayerState& layer, int aci, const std::string& lt,
+                   const Inherited& in, bool onZero, int depth, double allowance) {
+        const cad::BlockState* def = look_.block(ref.name);
+        if (!def) return;
+        QTransform t = blockTransform(ref, *def);
+        if (local) t = t * *local;
+        Inherited inner;
+        inner.layer = &layer;
+        inner.colour = aci;
+        inner.linetype = lt;
+        // A reference on a layer switched off hides only what lies on layer "0".
+        inner.layerZeroVisible = onZero ? in.layerZeroVisible : layer.on;
+        inner.scale = in.scale * std::sqrt(std::abs(ref.xScale * ref.yScale));
+        contents(*def, &t, inner, depth, allowance, aci);
+    }
 
     // A dimension drawn by its block, whose entities take the dimension's layer,
     // colour and line type.
@@ -493,22 +520,47 @@ private:
         const double cap = -l.box.top() - 0.0;
         const QPointF base = full.map(QPointF(0, 0));
         const double heightPx = QLineF(base, full.map(QPointF(0, -cap))).length();
+        if (heightPx > 20000) return; // one character fills many screens
+        // A colour of its own (a multi-line text's code), unless everything is marked.
+        const bool ownColour = !override_.isValid() && (l.rgb || (l.aci >= 1 && l.aci <= 255));
+        QPen before;
+        if (ownColour) {
+            flush();
+            before = p_.pen();
+            QPen pen = before;
+            pen.setColor(l.rgb ? QColor::fromRgb(*l.rgb) : aciColor(l.aci));
+            pen.setStyle(Qt::SolidLine);
+            p_.setPen(pen);
+        }
         if (heightPx < opt_.greekPixels) {
             // Unreadable at this zoom: a stroke where the characters are.
             for (int i = 0; i < l.lines.size(); ++i) {
                 const double y = i * l.lineSpacing - cap / 2;
                 line(full.map(QPointF(l.box.left(), y)), full.map(QPointF(l.box.right(), y)));
             }
-            return;
+        } else {
+            flush();
+            p_.save();
+            p_.setTransform(full, true);
+            p_.setFont(*l.font);
+            for (int i = 0; i < l.lines.size(); ++i)
+                p_.drawText(QPointF(0, i * l.lineSpacing), l.lines[i]);
+            p_.restore();
+            // Underline, overline and strike-through, in the text's frame.
+            for (int i = 0; i < l.lines.size(); ++i) {
+                const double y0 = i * l.lineSpacing;
+                for (auto [on, y] : {std::pair{l.underline, y0 + 0.2 * cap},
+                                     std::pair{l.overline, y0 - 1.2 * cap},
+                                     std::pair{l.strike, y0 - 0.5 * cap}})
+                    if (on)
+                        line(full.map(QPointF(l.box.left(), y)),
+                             full.map(QPointF(l.box.right(), y)));
+            }
         }
-        if (heightPx > 20000) return; // one character fills many screens
-        flush();
-        p_.save();
-        p_.setTransform(full, true);
-        p_.setFont(*l.font);
-        for (int i = 0; i < l.lines.size(); ++i)
-            p_.drawText(QPointF(0, i * l.lineSpacing), l.lines[i]);
-        p_.restore();
+        if (ownColour) {
+            flush();
+            p_.setPen(before);
+        }
     }
 
     void hatch(const cad::EntityRecord& r, const QTransform* local) {
@@ -630,7 +682,72 @@ private:
         p_.restore();
     }
 
+    // A wipeout hides what was drawn before it; marked, only its outline shows.
+    void mask(const std::vector<Point>& pts, const QTransform* local) {
+        if (pts.size() < 3) return;
+        QPolygonF poly;
+        for (const Point& p : pts)
+            poly.push_back(screen(p, local));
+        if (!poly.boundingRect().intersects(clip_)) return;
+        flush();
+        if (override_.isValid()) {
+            poly.push_back(poly.front());
+            p_.drawPolyline(poly);
+            return;
+        }
+        p_.save();
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(opt_.background);
+        p_.drawPolygon(poly);
+        p_.restore();
+    }
+
+    // The part of a construction line or ray that crosses the view.
+    void infinite(const InfiniteLine& l, const QTransform* local) {
+        const QPointF a = screen(l.base, local);
+        const QPointF b = screen({l.base.x + l.direction.x, l.base.y + l.direction.y, 0}, local);
+        const double dx = b.x() - a.x(), dy = b.y() - a.y();
+        if (!std::isfinite(dx) || !std::isfinite(dy) || (dx == 0 && dy == 0)) return;
+        double t0 = l.ray ? 0.0 : -std::numeric_limits<double>::infinity();
+        double t1 = std::numeric_limits<double>::infinity();
+        auto slab = [&](double p, double d, double lo, double hi) {
+            if (d == 0) return p >= lo && p <= hi;
+            double ta = (lo - p) / d, tb = (hi - p) / d;
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            return t0 <= t1;
+        };
+        if (!slab(a.x(), dx, clip_.left(), clip_.right()) ||
+            !slab(a.y(), dy, clip_.top(), clip_.bottom()))
+            return;
+        line(a + QPointF(dx * t0, dy * t0), a + QPointF(dx * t1, dy * t1));
+    }
+
+    // An image's picture over the rectangle its placement gives.
+    void picture(const QImage& img, const RasterPlacement& rp, const QTransform* local) {
+        if (img.isNull() || override_.isValid()) return;
+        const QTransform toDrawing(rp.u.x, rp.u.y, -rp.v.x, -rp.v.y,
+                                   rp.insertion.x + rp.height * rp.v.x,
+                                   rp.insertion.y + rp.height * rp.v.y);
+        QTransform full =
+            QTransform::fromScale(rp.width / img.width(), rp.height / img.height()) * toDrawing;
+        if (local) full = full * *local;
+        full = full * view_;
+        if (!full.mapRect(QRectF(img.rect())).intersects(clip_)) return;
+        flush();
+        p_.save();
+        p_.setTransform(full, true);
+        p_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p_.drawImage(QPointF(0, 0), img);
+        p_.restore();
+    }
+
     void foreign(const ForeignShape& s, const QTransform* local) {
+        for (const auto& m : s.masks)
+            mask(m, local);
+        for (const auto& l : s.infinite)
+            infinite(l, local);
         if (s.hatch) hatch(*s.hatch, s.hatchLoops, local);
         for (const auto& c : s.curves)
             curve(c, local);
@@ -643,7 +760,8 @@ private:
             line(q - QPointF(1, 0), q + QPointF(1, 0));
             line(q - QPointF(0, 1), q + QPointF(0, 1));
         }
-        if (s.text) text(layoutText(*s.text, look_.textStyle(s.text->styleName)), local);
+        if (s.text)
+            text(layoutText(*s.text, look_.textStyle(s.text->styleName), s.textMirror), local);
     }
 
     QPainter& p_;
@@ -674,6 +792,8 @@ RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const Spa
     p.fillRect(QRectF(QPointF(0, 0), vp.size()), o.background);
     std::vector<std::uint32_t> ids;
     index.query(vp.visibleBox(), ids);
+    // Entities with nothing to draw are indexed only for the drawing's extents.
+    std::erase_if(ids, [&](std::uint32_t id) { return !index.items()[id].shown; });
     stats.inView = ids.size();
     p.save();
     {
@@ -693,7 +813,7 @@ RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const Spa
             const auto& item = index.items()[id];
             const double w = (item.box.max.x - item.box.min.x) * s,
                          h = (item.box.max.y - item.box.min.y) * s;
-            if (w < o.dotPixels && h < o.dotPixels) {
+            if (w < o.dotPixels && h < o.dotPixels && !item.unbounded) {
                 const QPointF c = vp.toScreen({(item.box.min.x + item.box.max.x) / 2,
                                                (item.box.min.y + item.box.max.y) / 2, 0});
                 if (pass.dot(*item.record, c)) ++stats.drawn;

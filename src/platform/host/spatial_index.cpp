@@ -43,6 +43,7 @@ template <class Box> void strOrder(std::vector<std::uint32_t>& ids, Box boxOf) {
 void SpatialIndex::clear() {
     items_.clear();
     leafItems_.clear();
+    unbounded_.clear();
     nodes_.clear();
     root_ = -1;
     doc_ = nullptr;
@@ -56,10 +57,20 @@ void SpatialIndex::build(const cad::DocumentState& d, ShapeCache* shapes) {
     items_.reserve(d.modelSpace().count());
     d.modelSpace().forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
         auto b = displayExtents(look, *r);
-        if (!b || !std::isfinite(b->min.x) || !std::isfinite(b->min.y) ||
-            !std::isfinite(b->max.x) || !std::isfinite(b->max.y))
+        bool shown = true;
+        if (!b) {
+            // Nothing to draw: its position still counts for the drawing's extents.
+            auto p = positionOf(*r);
+            if (!p) return;
+            b = cad::Box{*p, *p};
+            shown = false;
+        }
+        if (!std::isfinite(b->min.x) || !std::isfinite(b->min.y) || !std::isfinite(b->max.x) ||
+            !std::isfinite(b->max.y))
             return;
-        items_.push_back({*b, r});
+        const bool endless = unbounded(*r);
+        if (endless) unbounded_.push_back(static_cast<std::uint32_t>(items_.size()));
+        items_.push_back({*b, r, endless, shown});
     });
     if (items_.empty()) return;
 
@@ -141,6 +152,8 @@ void SpatialIndex::query(const cad::Box& box, std::vector<std::uint32_t>& out) c
                 stack.push_back(n.first + k);
         }
     }
+    for (auto id : unbounded_)
+        if (!items_[id].box.overlaps(box)) out.push_back(id);
     std::sort(out.begin(), out.end());
 }
 

@@ -20,6 +20,8 @@ public:
     struct Item {
         cad::Box box;
         std::shared_ptr<cad::EntityRecord> record;
+        bool unbounded = false; // runs on without end: found by every query
+        bool shown = true;      // false: nothing to draw, only its position counts
     };
 
     // Texts and dimensions laid out on the way go into `shapes` when given.
@@ -31,7 +33,7 @@ public:
 
     const std::vector<Item>& items() const { return items_; } // in drawing order
     std::optional<cad::Box> bounds() const;
-    // Items whose boxes overlap the box, in drawing order.
+    // Items whose boxes overlap the box, and the unbounded ones, in drawing order.
     void query(const cad::Box& box, std::vector<std::uint32_t>& out) const;
 
 private:
@@ -43,6 +45,7 @@ private:
     };
     std::vector<Item> items_;
     std::vector<std::uint32_t> leafItems_;
+    std::vector<std::uint32_t> unbounded_;
     std::vector<Node> nodes_;
     std::int64_t root_ = -1;
     const cad::DocumentState* doc_ = nullptr;

@@ -13,40 +13,44 @@ namespace {
 
 constexpr int kReferencePixels = 100;
 
-struct FontEntry {
-    QFont font;
-    double capHeight = 0;
-    double descent = 0;
-};
+using FontEntry = ReferenceFont;
 
-const FontEntry& fontEntry(const std::string& fontFile) {
-    // Node-based: layouts keep pointers to the fonts.
-    static std::unordered_map<std::string, FontEntry> cache;
-    auto it = cache.find(fontFile);
-    if (it != cache.end()) return it->second;
+QString familyOf(const std::string& fontFile) {
     const QString key = QString::fromStdString(fontFile).toLower();
-    QString family = "DejaVu Sans";
     // "arial.ttf" -> Arial, when the system has it; shape fonts (.shx) have no
     // system counterpart and keep the default face.
     QString base = key.section('/', -1).section('\\', -1);
-    if (base.endsWith(".ttf") || base.endsWith(".otf")) {
+    // Multi-line texts name faces without a file.
+    if (base.endsWith(".ttf") || base.endsWith(".otf"))
         base.chop(4);
-        const QStringList families = QFontDatabase::families();
-        for (const QString& f : families)
-            if (f.compare(base, Qt::CaseInsensitive) == 0) {
-                family = f;
-                break;
-            }
-    }
+    else if (base.contains('.'))
+        return "DejaVu Sans";
+    const QStringList families = QFontDatabase::families();
+    for (const QString& f : families)
+        if (f.compare(base, Qt::CaseInsensitive) == 0) return f;
+    return "DejaVu Sans";
+}
+
+const FontEntry& fontEntry(const std::string& fontFile, const QString& family = {},
+                           bool bold = false, bool italic = false) {
+    // Node-based: layouts keep pointers to the fonts.
+    static std::unordered_map<std::string, FontEntry> cache;
+    const std::string key = fontFile + '|' + family.toStdString() + (bold ? "|b" : "|") +
+                            (italic ? "i" : "");
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
     FontEntry e;
-    e.font = QFont(family);
+    e.font = QFont(family.isEmpty() ? familyOf(fontFile) : familyOf(family.toStdString()));
     e.font.setPixelSize(kReferencePixels);
     e.font.setHintingPreference(QFont::PreferNoHinting);
     e.font.setKerning(false);
-    QFontMetricsF m(e.font);
+    e.font.setBold(bold);
+    e.font.setItalic(italic);
+    e.metrics = QFontMetricsF(e.font);
+    const QFontMetricsF& m = e.metrics;
     e.capHeight = m.capHeight() > 0 ? m.capHeight() : 0.72 * kReferencePixels;
     e.descent = m.descent();
-    return cache.emplace(fontFile, e).first->second;
+    return cache.emplace(key, e).first->second;
 }
 
 // Horizontal and vertical parts of the host's alignment values.
@@ -79,6 +83,11 @@ void splitAlignment(int a, HAlign& h, VAlign& v) {
 
 const QFont& fontForStyle(const std::string& fontFile) {
     return fontEntry(fontFile).font;
+}
+
+const ReferenceFont& referenceFont(const std::string& fontFile, const QString& family, bool bold,
+                                   bool italic) {
+    return fontEntry(fontFile, family, bold, italic);
 }
 
 QString displayText(const std::string& raw) {
@@ -114,12 +123,12 @@ QString displayText(const std::string& raw) {
     return out;
 }
 
-TextLayout layoutText(const cad::TextData& t, const cad::TextStyleState* style) {
+TextLayout layoutText(const cad::TextData& t, const cad::TextStyleState* style, int mirror) {
     TextLayout l;
     const FontEntry& fe = fontEntry(style ? style->fontFile : std::string("txt"));
     l.font = &fe.font;
     l.lines = displayText(t.text).split('\n');
-    QFontMetricsF m(fe.font);
+    const QFontMetricsF& m = fe.metrics;
     double width = 0;
     for (const QString& line : l.lines)
         width = std::max(width, m.horizontalAdvance(line));
@@ -175,7 +184,9 @@ TextLayout layoutText(const cad::TextData& t, const cad::TextStyleState* style) 
     const QTransform shape(k * widthFactor, 0, -k * tanOb, -k, 0, 0);
     const double c = std::cos(rotation), s = std::sin(rotation);
     const QTransform rot(c, s, -s, c, 0, 0);
-    l.toDrawing = QTransform::fromTranslate(ox, oy) * shape * rot *
+    // Mirrored about the alignment point, along and across the text's direction.
+    const QTransform flip((mirror & 2) ? -1 : 1, 0, 0, (mirror & 4) ? -1 : 1, 0, 0);
+    l.toDrawing = QTransform::fromTranslate(ox, oy) * flip * shape * rot *
                   QTransform::fromTranslate(anchor.x, anchor.y);
     return l;
 }

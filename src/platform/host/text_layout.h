@@ -6,12 +6,15 @@
 
 #include "platform/cad/document_state.h"
 
+#include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QStringList>
 #include <QTransform>
 
 #include <array>
+#include <optional>
 
 namespace host {
 
@@ -21,6 +24,9 @@ struct TextLayout {
     QRectF box;             // the characters' box in the local frame
     double lineSpacing = 0; // local units between baselines
     const QFont* font = nullptr;
+    int aci = -1;            // a colour of its own (multi-line texts' codes); -1: the entity's
+    std::optional<QRgb> rgb; // a true colour of its own
+    bool underline = false, overline = false, strike = false;
     bool empty() const { return lines.isEmpty() || box.isEmpty(); }
 };
 
@@ -28,11 +34,23 @@ struct TextLayout {
 // shape fonts of the CAD programs by a plain sans-serif face.
 const QFont& fontForStyle(const std::string& fontFile);
 
+// A reference font with the measures layouts need. `family` (a face named
+// inline by a multi-line text) takes the place of the style's file when given.
+struct ReferenceFont {
+    QFont font;
+    double capHeight = 0;
+    double descent = 0;
+    QFontMetricsF metrics{QFont()}; // of `font`: made once, measuring is per word
+};
+const ReferenceFont& referenceFont(const std::string& fontFile, const QString& family = {},
+                                   bool bold = false, bool italic = false);
+
 // The text as shown: %%c, %%d, %%p become their symbols, %%u and %%o (underline,
 // overline switches) are dropped, and '\n' separates lines.
 QString displayText(const std::string& raw);
 
-TextLayout layoutText(const cad::TextData& t, const cad::TextStyleState* style);
+// `mirror`: 2 draws the text backwards, 4 upside down (both: 6).
+TextLayout layoutText(const cad::TextData& t, const cad::TextStyleState* style, int mirror = 0);
 
 // The four corners of the laid-out text in drawing units.
 std::array<cad::Point, 4> textCorners(const TextLayout& l);

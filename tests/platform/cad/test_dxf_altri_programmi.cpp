@@ -242,3 +242,44 @@ TEST(DxfAltriProgrammi, DanniCheUnCadRiparaSonoRiparatiEDetti) {
     EXPECT_FALSE(riletto.isModified());
     EXPECT_TRUE(riletto.commandLine().empty());
 }
+
+TEST(DxfAltriProgrammi, HandleRipetutiInUnFileGrandeSonoTuttiTrovati) {
+    // Thousands of lines with handles in a run, then lines that repeat an early,
+    // a middle and the last one: each repeat is told once and gets a new handle,
+    // and no other line loses its own.
+    constexpr int n = 5000;
+    const std::uint64_t primo = 0x200;
+    std::string testo = "0\nSECTION\n2\nENTITIES\n";
+    auto linea = [&](std::uint64_t h, int i) {
+        testo += fmt::format("0\nLINE\n5\n{:X}\n8\n0\n10\n{}\n20\n0\n30\n0\n11\n{}\n21\n1\n31\n0\n", h,
+                             i, i);
+    };
+    for (int i = 0; i < n; ++i)
+        linea(primo + i, i);
+    const std::uint64_t ripetuti[] = {primo, primo + n / 2, primo + n - 1};
+    for (int k = 0; k < 3; ++k)
+        linea(ripetuti[k], n + k);
+    testo += "0\nENDSEC\n0\nEOF\n";
+    const fs::path file = artifacts() / "handle_ripetuti.dxf";
+    {
+        std::ofstream(file, std::ios::binary) << testo;
+    }
+
+    Disegno d;
+    Document doc = dxf::open(d.app, file.string());
+    ASSERT_EQ(doc.commandLine().size(), 1u);
+    const std::string inizio =
+        "Disegno riparato: handle vuoti o ripetuti sostituiti da handle nuovi: 200 (riga ";
+    EXPECT_EQ(doc.commandLine()[0].substr(0, inizio.size()), inizio) << doc.commandLine()[0];
+    for (std::uint64_t h : ripetuti)
+        EXPECT_NE(doc.commandLine()[0].find(fmt::format("{:X} (riga", h)), std::string::npos) << h;
+
+    Block ms = doc.ModelSpace();
+    ASSERT_EQ(ms.Count(), n + 3);
+    std::set<std::string> visti;
+    for (int i = 0; i < n + 3; ++i) {
+        const Entity e = ms.Item(i);
+        if (i < n) EXPECT_EQ(e.Handle(), fmt::format("{:X}", primo + i)) << i;
+        EXPECT_TRUE(visti.insert(e.Handle()).second) << e.Handle();
+    }
+}

@@ -360,10 +360,14 @@ TEST(RecordDiAltriProgrammi, CioCheLaFinestraNeDisegna) {
     auto mt = forma(
         "MTEXT",
         {{10, "2"}, {20, "3"}, {40, "0.5"}, {71, "5"}, {1, "{\\fArial|b1;Rotatoria}\\PRamo 1"}});
-    ASSERT_TRUE(mt.text);
-    EXPECT_EQ(mt.text->text, "Rotatoria\nRamo 1");
-    EXPECT_EQ(mt.text->alignment, 10); // middle centre
-    EXPECT_EQ(mt.text->alignmentPoint, (Point{2, 3, 0}));
+    ASSERT_TRUE(mt.mtext);
+    ASSERT_EQ(mt.mtext->runs.size(), 3u);
+    EXPECT_EQ(mt.mtext->runs[0].text, "Rotatoria");
+    EXPECT_TRUE(mt.mtext->runs[0].format.bold);
+    EXPECT_EQ(mt.mtext->runs[1].kind, host::MTextRun::Kind::Paragraph);
+    EXPECT_EQ(mt.mtext->runs[2].text, "Ramo 1");
+    EXPECT_EQ(mt.mtext->attachment, 5); // middle centre
+    EXPECT_EQ(mt.mtext->insertion, (Point{2, 3, 0}));
 
     // Numbers beyond an int where a flag or count belongs, and a parameter
     // beyond reason, count as absent or capped: nothing undefined is done with them.
@@ -377,8 +381,8 @@ TEST(RecordDiAltriProgrammi, CioCheLaFinestraNeDisegna) {
     ASSERT_EQ(ellisseEnorme.polylines.size(), 1u);
     EXPECT_LE(ellisseEnorme.polylines[0].size(), 4097u);
     auto testoEnorme = forma("MTEXT", {{10, "2"}, {20, "3"}, {71, "-1e300"}, {1, "x"}});
-    ASSERT_TRUE(testoEnorme.text);
-    EXPECT_EQ(testoEnorme.text->alignment, 6); // the default attachment, top left
+    ASSERT_TRUE(testoEnorme.mtext);
+    EXPECT_EQ(testoEnorme.mtext->attachment, 1); // the default attachment, top left
 
     // Attributes of an insertion read from a file: the visible ones are texts.
     cad::EntityRecord insert;
@@ -387,6 +391,6 @@ TEST(RecordDiAltriProgrammi, CioCheLaFinestraNeDisegna) {
                        {40, "0.3"},   {1, "nascosto"}, {2, "NOTA"},   {70, "1"},   {0, "SEQEND"}};
     const auto attributi = host::insertAttributes(insert);
     ASSERT_EQ(attributi.size(), 1u);
-    EXPECT_EQ(attributi[0].text, "A12");
-    EXPECT_EQ(attributi[0].insertionPoint, (Point{1, 2, 0}));
+    EXPECT_EQ(attributi[0].text.text, "A12");
+    EXPECT_EQ(attributi[0].text.insertionPoint, (Point{1, 2, 0}));
 }
