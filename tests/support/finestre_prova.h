@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
@@ -50,10 +51,22 @@ template <class T> void quandoModale(std::function<void(T&)> agisci) {
         }
         agisci(*w);
         // A window the action failed to close would hold the test for ever.
+        // A warning it opened above itself (a dialog's own message) is closed first.
         QTimer::singleShot(5000, [p = QPointer<QWidget>(w)] {
+            if (!p || !p->isVisible()) return;
+            for (int i = 0; i < 8; ++i) {
+                QWidget* sopra = QApplication::activeModalWidget();
+                if (!sopra || sopra == p) break;
+                ADD_FAILURE() << "a window left open above the modal one: "
+                              << sopra->windowTitle().toStdString();
+                if (auto* d = qobject_cast<QDialog*>(sopra)) d->reject();
+                else sopra->close();
+                QApplication::processEvents();
+            }
             if (p && p->isVisible() && QApplication::activeModalWidget() == p) {
                 ADD_FAILURE() << "the modal window is still open";
-                p->close();
+                if (auto* d = qobject_cast<QDialog*>(p.data())) d->reject();
+                else p->close();
             }
         });
     });

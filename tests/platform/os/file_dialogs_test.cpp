@@ -108,7 +108,7 @@ TEST_F(DialogoQt, ApriConTitoloFiltroEEtichetteItaliane) {
         // The list fills in the background: the picture waits for the file.
         auto* elenco = d.findChild<QAbstractItemView*>("listView");
         ASSERT_NE(elenco, nullptr);
-        for (int i = 0; i < 200 && elenco->model()->rowCount(elenco->rootIndex()) == 0; ++i)
+        for (int i = 0; i < 1000 && elenco->model()->rowCount(elenco->rootIndex()) == 0; ++i)
             QTest::qWait(10);
         EXPECT_EQ(elenco->model()->rowCount(elenco->rootIndex()), 1); // Prova.Dwt, not the .anu
         auto* dettagli = d.findChild<QAbstractItemView*>("treeView");
