@@ -12,7 +12,9 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QScreen>
 #include <QGuiApplication>
 
@@ -129,6 +131,33 @@ TEST_F(Barra, MenuEBarraLettiDalHost) {
     for (auto i = figure.begin(); i != figure.end(); ++i)
         for (auto j = std::next(i); j != figure.end(); ++j)
             EXPECT_NE(i->second, j->second) << i->first << " = " << j->first;
+}
+
+TEST_F(Barra, IlPulsanteAnnullaPrimaDelComando) {
+    ASSERT_TRUE(CreaToolbar().barra);
+    QApplication::processEvents();
+    QToolBar* strumenti = stato().SessioneCAD.BarraAnulo->toolbar();
+    QAction* info = nullptr;
+    for (QAction* a : strumenti->actions())
+        if (a->text() == "Informazioni") info = a;
+    ASSERT_NE(info, nullptr);
+    QWidget* pulsante = strumenti->widgetForAction(info);
+    ASSERT_NE(pulsante, nullptr);
+    ASSERT_TRUE(pulsante->isVisible());
+
+    // Twice, as a user clicks it again: each click cancels, then runs the command.
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        attivo().SetVariable("USERI1", cad::Value(std::int16_t(0)));
+        QTest::mouseClick(pulsante, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(useri1(), 1); // the host command ran
+        const QStringList righe =
+            finestra().commandLine().historyText().split('\n', Qt::SkipEmptyParts);
+        ASSERT_GE(righe.size(), 2);
+        EXPECT_EQ(righe[righe.size() - 2].toStdString(), "*Annulla*");
+        EXPECT_EQ(righe.back().toStdString(), "Comando: AnuloInfo");
+    }
 }
 
 TEST_F(Barra, PosizioneEAggancioDalleImpostazioni) {

@@ -25,9 +25,6 @@ namespace {
 
 const char* kSuffix = ".processo";
 
-bool alive(int pid) {
-    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
-}
 
 // The state letter of /proc/<pid>/stat ('Z' for an ended process not yet
 // reaped); 0 when the process is gone.
@@ -50,6 +47,12 @@ bool ended(char state) {
 
 bool gone(int pid) {
     return ended(processState(fs::path("/proc") / std::to_string(pid)));
+}
+
+// An ended process that nobody has reaped yet (its parent gone, an init that
+// does not reap) still answers kill(0): it runs no more all the same.
+bool alive(int pid) {
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM) && !gone(pid);
 }
 
 } // namespace
