@@ -382,7 +382,6 @@ void AnuloCAD::Form_Load() {
         os::endProgram();
     }
     os::setInstallationFolder(ambiente.PercorsoApp);
-    caricaImmagini();
 
     FrameOpzioni->hide();
     ImpostaValoriAvvio();
@@ -400,6 +399,9 @@ void AnuloCAD::Form_Load() {
         BtnAvvia_Click();
         return;
     }
+    // Only a window the user sees needs its pictures: the direct start and the
+    // per-release role keep it hidden.
+    caricaImmagini();
     os::windowList().show(Finestra(), os::ShowMode::Modeless, 0);
     os::clock().pumpEvents(0);
 }

@@ -75,8 +75,8 @@ std::unique_ptr<os::PseudoProcess> AnnunciaSessione() {
 bool AltraSessioneAttiva() {
     const std::string sessione = os::processKey(kProcessoSessione);
     const std::string host = os::processKey(host::kHostExecutable);
-    for (const auto& p : os::runningProcesses()) {
-        if (!p.pseudo || p.pid == os::thisProcessId()) continue;
+    for (const auto& p : os::runningPseudoProcesses()) {
+        if (p.pid == os::thisProcessId()) continue;
         const std::string chiave = os::processKey(p.name);
         if (chiave == sessione || chiave == host) return true;
     }
