@@ -8,9 +8,9 @@
 // writes once its host window is on screen; the bare window's mark is a file
 // its process writes once the window is shown and exposed.
 #include "data/impostazioni.h"
+#include "installazione_bench.h"
 #include "platform/os/files.h"
 #include "platform/os/processes.h"
-#include "installazione_bench.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -71,8 +71,7 @@ bool finestraHostSegnata(const std::string& fileImpostazioni) {
 
 // Polls for the mark with short sleeps; the seconds from `inizio`, or a negative
 // number when the limit ran out.
-template <class Segnato>
-double attendiSegno(Orologio::time_point inizio, Segnato segnato) {
+template <class Segnato> double attendiSegno(Orologio::time_point inizio, Segnato segnato) {
     for (;;) {
         if (segnato()) return std::chrono::duration<double>(Orologio::now() - inizio).count();
         if (std::chrono::duration<double>(Orologio::now() - inizio).count() > kLimiteSecondi)
@@ -125,7 +124,8 @@ void BM_LanciatoreFinoAllaFinestraHost(benchmark::State& state) {
         lanciatore.setWorkingDirectory(QString::fromStdString(cartella.string()));
         const auto inizio = Orologio::now();
         lanciatore.start(QString::fromStdString((inst / "AnuloCAD 2014").string()), {});
-        const double t = attendiSegno(inizio, [&] { return finestraHostSegnata(fileImpostazioni); });
+        const double t =
+            attendiSegno(inizio, [&] { return finestraHostSegnata(fileImpostazioni); });
         lanciatore.waitForFinished(10000);
         for (int pid : perRilascioDellaProva(perRilascio, configurazione))
             os::endProcess(pid);
@@ -133,7 +133,8 @@ void BM_LanciatoreFinoAllaFinestraHost(benchmark::State& state) {
     };
 
     // The first start records the built-in host for this user: not what is measured.
-    if (unaPartenza() < 0) state.SkipWithError("il primo avvio non ha mostrato la finestra del CAD");
+    if (unaPartenza() < 0)
+        state.SkipWithError("il primo avvio non ha mostrato la finestra del CAD");
     for (auto _ : state) {
         const double t = unaPartenza();
         if (t < 0) {

@@ -101,8 +101,7 @@ void AvviaEseguibilePerRilascio(const std::string& voce,
     const bool inCartella =
         !file.empty() && std::filesystem::path(ambiente.PercorsoExe).is_absolute();
     const std::string nativo = inCartella ? os::nativeExecutablePath(percorso) : percorso;
-    if (!inCartella ||
-        os::startDetached(nativo, argomenti) == 0)
+    if (!inCartella || os::startDetached(nativo, argomenti) == 0)
         os::messageBox().show(testi::RisorsaNonTrovata(nativo),
                               os::mb::OkOnly | os::mb::Critical | os::mb::SystemModal,
                               " Attenzione");

@@ -62,8 +62,8 @@ std::string EseguibilePerVoce(const std::string& voce);
 
 // The launcher's start of the per-release executable for `voce`: "Exe_Path"
 // followed by the launch table's file, started as a process of its own with
-// the launcher's command line unchanged; then the launcher ends. When it cannot be started the user is told which file was
-// missing, and the launcher ends all the same.
+// the launcher's command line unchanged; then the launcher ends. When it cannot be started the user
+// is told which file was missing, and the launcher ends all the same.
 [[noreturn]] void AvviaEseguibilePerRilascio(const std::string& voce,
                                              const std::vector<std::string>& argomenti);
 

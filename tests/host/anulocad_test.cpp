@@ -284,7 +284,8 @@ TEST_F(FinestraAnuloCAD, IlCaricamentoCheFinisce) {
          {{imp::Secondo, "0"}}},
         {"the built-in host of another session runs",
          [](FinestraAnuloCAD& t) {
-             prova::annunciaPerConto(t.altroProcesso(), "/opt/AnuloCAD/CAD integrato/CAD integrato.Exe");
+             prova::annunciaPerConto(t.altroProcesso(),
+                                     "/opt/AnuloCAD/CAD integrato/CAD integrato.Exe");
          },
          lanc,
          "Nel sistema è già in esecuzione una sessione di AutoCAD!\r\rChiudere AutoCAD e "
@@ -307,8 +308,8 @@ TEST_F(FinestraAnuloCAD, IlCaricamentoCheFinisce) {
         {"a second launcher of the same installation",
          [](FinestraAnuloCAD& t) {
              // The first one holds the installation's launcher lock while it runs.
-             t.primoLanciatore = std::make_unique<os::SingleRun>(
-                 "lanciatore", (t.inst / "AnuloCAD 2014").string());
+             t.primoLanciatore =
+                 std::make_unique<os::SingleRun>("lanciatore", (t.inst / "AnuloCAD 2014").string());
              ASSERT_TRUE(t.primoLanciatore->acquired());
          },
          lanc,
@@ -422,8 +423,7 @@ TEST_F(FinestraAnuloCAD, AvvioDirettoDelLanciatore) {
     // The per-release executable of the stored entry, a witness of how it was started.
     autocad2010();
     const fs::path uscita = amb.cartella / "avviato.txt";
-    tocca(inst / "Exe" / "Qv_2010",
-          "#!/bin/sh\nprintf '%s' \"$*\" > '" + uscita.string() + "'\n");
+    tocca(inst / "Exe" / "Qv_2010", "#!/bin/sh\nprintf '%s' \"$*\" > '" + uscita.string() + "'\n");
     ::chmod((inst / "Exe" / "Qv_2010").c_str(), 0755);
     ScriviImpostazione(imp::AvvioDiretto, "1");
     ScriviImpostazione(imp::AutoCADScelto, "AutoCAD 2010 Italiano");

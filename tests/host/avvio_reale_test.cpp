@@ -7,8 +7,8 @@
 // the program's menu in the host, and the host's "Esci".
 #include "data/impostazioni.h"
 #include "platform/host/host_installation.h"
-#include "platform/os/registry.h"
 #include "platform/os/processes.h"
+#include "platform/os/registry.h"
 #include "support/esegui_comando.h"
 
 #include <QElapsedTimer>

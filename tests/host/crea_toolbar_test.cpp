@@ -8,15 +8,15 @@
 #include "platform/host/menus.h"
 #include "prova_connessione.h"
 
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QScreen>
-#include <QGuiApplication>
 
 #include <map>
 
@@ -234,9 +234,10 @@ TEST_F(Barra, ImmagineMancanteSegnalataIlMenuFunziona) {
     EXPECT_TRUE(esito.comandiDisponibili());
     ASSERT_EQ(amb.messaggi->shown().size(), 1u);
     const auto& m = amb.messaggi->shown()[0];
-    EXPECT_NE(m.text.find("Barra degli strumenti \"AnuloCAD 2014\": immagine bitmap non leggibile: \"" +
-                          (inst / "Support" / "Icona_01.bmp").string() + "\""),
-              std::string::npos)
+    EXPECT_NE(
+        m.text.find("Barra degli strumenti \"AnuloCAD 2014\": immagine bitmap non leggibile: \"" +
+                    (inst / "Support" / "Icona_01.bmp").string() + "\""),
+        std::string::npos)
         << m.text;
     EXPECT_EQ(m.text.find("Nessun comando"), std::string::npos);
     EXPECT_EQ(m.title, " Attenzione");

@@ -66,7 +66,8 @@ TEST_F(RuoliAvvio, StrettaDiManoLettaDalFileDelleImpostazioni) {
         ASSERT_TRUE(os::writeFileAtomically(file.string(), std::string("[StartUp]\n") + c.righe));
         // Edited later than the program last wrote it, as a user's edit is (the
         // store looks again at a file whose time or size changed).
-        fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::seconds(++modifica));
+        fs::last_write_time(file,
+                            fs::file_time_type::clock::now() + std::chrono::seconds(++modifica));
         EXPECT_EQ(AvviatoDalLanciatore(), c.passa);
         EXPECT_EQ(LeggiImpostazione(imp::Secondo), "1");
     }
@@ -93,9 +94,9 @@ TEST_F(RuoliAvvio, IlLanciatoreAvviaLEseguibileDellaVoceEFinisce) {
     ::chmod((exe / "Qv_2010").c_str(), 0755);
     ScriviImpostazione(imp::Exe_Path, exe.string() + "/");
 
-    EXPECT_THROW(AvviaEseguibilePerRilascio("AutoCAD 2010 Italiano",
-                                            {"/progetti/la mia rotatoria.anu"}),
-                 os::ProgramEnded);
+    EXPECT_THROW(
+        AvviaEseguibilePerRilascio("AutoCAD 2010 Italiano", {"/progetti/la mia rotatoria.anu"}),
+        os::ProgramEnded);
     EXPECT_TRUE(messaggi->shown().empty());
     std::string letto;
     for (int i = 0; i < 500 && letto.find(".anu") == std::string::npos; ++i) {

@@ -155,8 +155,7 @@ TEST_F(Uscita, UnAltraSessioneTieneStrettaDiManoEProfilo) {
     // A session of another process (its built-in host, or its per-release
     // process still starting one) runs on the program's profile.
     const int altro = prova::avviaCopiaDiSleep("altra_sessione", amb.cartella / "bin");
-    const char* annunci[] = {"/opt/AnuloCAD/CAD integrato/CAD integrato.Exe",
-                             "Sessione AnuloCAD"};
+    const char* annunci[] = {"/opt/AnuloCAD/CAD integrato/CAD integrato.Exe", "Sessione AnuloCAD"};
     const std::string profili = std::string(host::kHostProductKey) + "\\Profiles";
     for (const char* annuncio : annunci) {
         SCOPED_TRACE(annuncio);

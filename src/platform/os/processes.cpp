@@ -25,7 +25,6 @@ namespace {
 
 const char* kSuffix = ".processo";
 
-
 // The state letter of /proc/<pid>/stat ('Z' for an ended process not yet
 // reaped); 0 when the process is gone.
 char processState(const fs::path& procDir) {
@@ -92,7 +91,8 @@ namespace {
 // `wanted` empty: every process; otherwise only those whose processKey is it.
 // The name is read first (one link), so a question about one name does not
 // look at the owner and state of every process of the machine.
-void realProcesses(const std::string& wanted, std::vector<ProcessInfo>& out, bool firstOnly = false) {
+void realProcesses(const std::string& wanted, std::vector<ProcessInfo>& out,
+                   bool firstOnly = false) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator("/proc", ec)) {
         const std::string n = e.path().filename().string();
