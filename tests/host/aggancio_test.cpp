@@ -140,15 +140,15 @@ TEST_F(Attacco, UnAltroHostPrendeIlPostoDelPrimo) {
 }
 
 TEST_F(Attacco, UnHostCheRispondeTardiVieneAtteso) {
-    // Registered after 3 seconds; until then every try finds nothing.
+    // Registered a little after 3 seconds; until then every try finds nothing.
     const double inizio = amb.orologio->seconds();
-    amb.orologio->at(inizio + 3, [&] { host::registerActiveObject(id, app); });
+    amb.orologio->at(inizio + 3.01, [&] { host::registerActiveObject(id, app); });
     EXPECT_EQ(AgganciaAutoCAD(), Aggancio::Fatto);
     EXPECT_EQ(stato().SessioneCAD.AcadDoc, app.ActiveDocument());
     EXPECT_TRUE(amb.messaggi->shown().empty());
     const double trascorsi = amb.orologio->seconds() - inizio;
-    EXPECT_GE(trascorsi, 3.0);
-    EXPECT_LE(trascorsi, 3.0 + 0.05 + 1e-9); // taken within one short pause
+    EXPECT_GE(trascorsi, 3.01);
+    EXPECT_LE(trascorsi, 3.01 + 0.05 + 1e-9); // taken within one short pause
     // Paused between tries: a round of events and a short pause each, not a spin.
     EXPECT_LE(amb.orologio->pumps(), 2 * (3 / 0.05) + 4);
 }
