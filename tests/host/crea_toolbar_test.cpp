@@ -158,6 +158,9 @@ TEST_F(Barra, IlPulsanteAnnullaPrimaDelComando) {
         EXPECT_EQ(righe[righe.size() - 2].toStdString(), "*Annulla*");
         EXPECT_EQ(righe.back().toStdString(), "Comando: AnuloInfo");
     }
+    const std::string file =
+        (prova::cartellaArtefatti("finestre") / "host_pulsante_annulla_comando.png").string();
+    EXPECT_TRUE(finestra().grab().save(QString::fromStdString(file))) << file;
 }
 
 TEST_F(Barra, PosizioneEAggancioDalleImpostazioni) {
