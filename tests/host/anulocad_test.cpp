@@ -658,6 +658,17 @@ TEST_F(FinestraAnuloCAD, ChiudereAzzeraLaStrettaDiManoEFinisce) {
     EXPECT_TRUE(amb.messaggi->shown().empty());
 }
 
+TEST_F(FinestraAnuloCAD, ChiudereMentreUnAltraSessioneLavoraLasciaLaStrettaDiMano) {
+    AnuloCAD& f = lanciatoreAperto();
+    // Meanwhile a per-release executable, started by hand, passed the handshake.
+    ScriviImpostazione(imp::Secondo, "1");
+    prova::annunciaPerConto(altroProcesso(), "Sessione AnuloCAD");
+    f.BtnChiudi->click();
+    EXPECT_EQ(f.ProgrammaTerminato(), 0);
+    EXPECT_EQ(LeggiImpostazione(imp::Primo), "1");
+    EXPECT_EQ(LeggiImpostazione(imp::Secondo), "1");
+}
+
 TEST_F(FinestraAnuloCAD, InvioOLaFiguraAvviano) {
     // The launcher's start: the stored entry has no executable in this installation.
     const std::function<void(AnuloCAD&)> modi[] = {
