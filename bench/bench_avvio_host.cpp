@@ -46,8 +46,7 @@ void BM_AvvioPerRilascio(benchmark::State& state) {
     anulo::ScriviImpostazione(anulo::imp::AutoCADScelto, "CAD integrato AnuloCAD 2014 - Italiano");
     anulo::ScriviImpostazione(anulo::imp::Intro, "0");
     anulo::ScriviImpostazione(anulo::imp::Primo, "1");
-    anulo::ScriviImpostazione(anulo::imp::Lanciatore, "1-1");
-    anulo::AnuloCAD finestra(anulo::ProcessoAvviato{(inst / "Exe").string(), "Qv_2014", {}, "1-1"});
+    anulo::AnuloCAD finestra(anulo::ProcessoAvviato{(inst / "Exe").string(), "Qv_2014", {}});
     finestra.Form_Load(); // the first start, untimed
     if (!notaPresente()) state.SkipWithError("la prima partenza non è arrivata alla nota");
     for (auto _ : state) {

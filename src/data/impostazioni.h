@@ -26,9 +26,6 @@ ANULO_STARTUP(AnuloCAD_Path, "AnuloCAD_Path", "")
 ANULO_STARTUP(Exe_Path, "Exe_Path", "")
 ANULO_STARTUP(Primo, "Primo", "0")
 ANULO_STARTUP(Secondo, "Secondo", "0")
-// The launcher run that wrote "Primo": its mark, handed to the per-release
-// process it starts, which empties it once it has matched it.
-ANULO_STARTUP(Lanciatore, "Lanciatore", "")
 ANULO_STARTUP(AutoCADScelto, "AutoCAD Scelto", "")
 ANULO_STARTUP(Prodotto, "Prodotto", "")
 ANULO_STARTUP(AvvioDiretto, "Avvio Diretto", "0")

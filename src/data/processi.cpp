@@ -16,18 +16,14 @@ bool stessoNome(const os::ProcessInfo& p, const std::string& chiave) {
 
 // The process list reports its own failures as an empty list: nothing here throws.
 bool ProcessoAttivo(const std::string& nome) {
-    const std::string chiave = os::processKey(nome);
-    for (const auto& p : os::runningProcesses()) {
-        if (!stessoNome(p, chiave)) continue;
-        EnumeraFinestre(CercaFinestraAutoCAD);
-        return true;
-    }
-    return false;
+    if (!os::isProcessRunning(nome)) return false;
+    EnumeraFinestre(CercaFinestraAutoCAD);
+    return true;
 }
 
 bool TerminaProcesso(const std::string& nome) {
     const std::string chiave = os::processKey(nome);
-    for (const auto& p : os::runningProcesses()) {
+    for (const auto& p : os::runningProcesses(nome)) {
         if (p.pid == os::thisProcessId() || !stessoNome(p, chiave)) continue;
         const int risposta = os::messageBox().show(
             "Il programma \"" + p.name +

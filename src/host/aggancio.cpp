@@ -34,8 +34,9 @@ constexpr Identificatore kIdentificatori[] = {
 };
 
 constexpr int kNumeroDomandaCollegamento = 343;
-// Between two tries the windows keep working and the processor rests.
-constexpr double kPausaTentativi = 0.5;
+// Only after a try that found nothing: the windows keep working and the
+// processor rests, and a host that answers meanwhile is taken at once.
+constexpr double kPausaTentativi = 0.05;
 
 // The running host and its active drawing, or nothing while it does not answer.
 std::optional<std::pair<cad::Application, cad::Document>> chiediHost(const std::string& id) {

@@ -336,11 +336,17 @@ void AnuloCAD::Form_Load() {
     if (ProcessoAttivo("bricscad")) rifiuta(testi::kRifiutoBricscad);
     if (ProcessoAttivo("Acad")) rifiuta(testi::kRifiutoAutoCAD);
 
+    // The built-in host runs inside the per-release process of a session: a
+    // host process all the same, and a second session beside it would share
+    // the handshake and the host's profile with it.
+    if (AltraSessioneAttiva()) rifiuta(testi::kRifiutoAutoCAD);
+
     if (!processo_.Lanciatore()) {
-        if (!AvviatoDalLanciatore(processo_.gettone)) {
-            messaggio(testi::Errore001(processo_.nome), kFatale, testi::kErroreFatale);
+        if (!AvviatoDalLanciatore()) {
+            messaggio(testi::kErrore001, kFatale, testi::kErroreFatale);
             os::endProgram();
         }
+        sessione_ = AnnunciaSessione();
         ambiente.PercorsoApp = LeggiImpostazione(imp::AnuloCAD_Path);
         ambiente.FileDaAprire = processo_.RigaComando();
     } else {
@@ -363,8 +369,7 @@ void AnuloCAD::Form_Load() {
         }
         ambiente.PercorsoExe = ambiente.PercorsoApp + "Exe/";
         ScriviImpostazione(imp::Exe_Path, ambiente.PercorsoExe);
-        gettone_ = NuovoGettoneLanciatore();
-        SegnaAvvioDalLanciatore(gettone_);
+        SegnaAvvioDalLanciatore();
     }
 
     // Only an installation folder given in full counts: an empty "AnuloCAD_Path"
@@ -377,7 +382,6 @@ void AnuloCAD::Form_Load() {
         os::endProgram();
     }
     os::setInstallationFolder(ambiente.PercorsoApp);
-    caricaImmagini();
 
     FrameOpzioni->hide();
     ImpostaValoriAvvio();
@@ -395,6 +399,9 @@ void AnuloCAD::Form_Load() {
         BtnAvvia_Click();
         return;
     }
+    // Only a window the user sees needs its pictures: the direct start and the
+    // per-release role keep it hidden.
+    caricaImmagini();
     os::windowList().show(Finestra(), os::ShowMode::Modeless, 0);
     os::clock().pumpEvents(0);
 }
@@ -417,7 +424,8 @@ void AnuloCAD::impostaLarghezza(int twips) {
 }
 
 void AnuloCAD::Form_Unload() {
-    AzzeraStrettaDiMano();
+    // A session started meanwhile still counts on the handshake.
+    if (!AltraSessioneAttiva()) AzzeraStrettaDiMano();
     os::endProgram();
 }
 
@@ -426,7 +434,7 @@ void AnuloCAD::BtnAvvia_Click() {
     const std::string voce = VoceScelta();
     ScriviImpostazione(imp::AutoCADScelto, voce);
     ScriviImpostazione(imp::Prodotto, voce);
-    if (processo_.Lanciatore()) AvviaEseguibilePerRilascio(voce, processo_.argomenti, gettone_);
+    if (processo_.Lanciatore()) AvviaEseguibilePerRilascio(voce, processo_.argomenti);
     if (avvioHost()) avvioHost()(*this);
 }
 

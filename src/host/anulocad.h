@@ -27,8 +27,9 @@ class QPushButton;
 class QToolButton;
 
 namespace os {
+class PseudoProcess;
 class SingleRun;
-}
+} // namespace os
 
 namespace anulo {
 
@@ -60,7 +61,7 @@ public:
     // The start-up sequence; it may end the program (after its message) or, in
     // the launcher, show the window.
     void Form_Load();
-    // "Primo" and "Secondo" back to "0" (and the launcher's mark dropped), then the end.
+    // "Primo" and "Secondo" back to "0" unless another session runs, then the end.
     void Form_Unload();
     // Stores "Avvio Diretto", "AutoCAD Scelto" and "Prodotto"; the launcher then
     // starts the per-release executable of the chosen entry and ends; a
@@ -135,8 +136,8 @@ private:
     ProcessoAvviato processo_;
     RilevamentoHost rilevamento_;
     os::WindowHandle finestra_ = 0;
-    std::string gettone_;                   // the launcher's mark of this run
-    std::unique_ptr<os::SingleRun> blocco_; // the launcher's run, held while it lives
+    std::unique_ptr<os::SingleRun> blocco_;       // the launcher's run, held while it lives
+    std::unique_ptr<os::PseudoProcess> sessione_; // a per-release session, announced
     std::optional<int> terminato_;
 };
 

@@ -6,6 +6,7 @@
 #include "data/stato.h"
 #include "data/testi.h"
 #include "host/comandi_programma.h"
+#include "host/ruoli_avvio.h"
 #include "host/tabella_cad.h"
 #include "platform/host/menus.h"
 #include "platform/os/program_end.h"
@@ -82,6 +83,11 @@ void Classe_Eventi::Eventi_AutoCAD_BeginQuit() {
         passo([&] { ScriviImpostazione(kToolbarTop, std::to_string(barra->Top())); });
         passo([&] { ScriviImpostazione(kToolbarDockStatus, std::to_string(barra->DockStatus())); });
     }
+    // Another session still runs on the program's profile and counts on the
+    // handshake: the last one to quit puts them back.
+    bool altraSessione = false;
+    passo([&] { altraSessione = AltraSessioneAttiva(); });
+    if (altraSessione) os::endProgram();
     std::string profilo;
     passo([&] {
         profilo = LeggiImpostazione(imp::ProfiloOriginale, "");

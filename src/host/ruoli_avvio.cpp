@@ -5,14 +5,13 @@
 #include "data/stato.h"
 #include "data/testi.h"
 #include "host/testi_avvio.h"
+#include "platform/host/host_installation.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
 #include "platform/os/processes.h"
 #include "platform/os/program_end.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <random>
 
 namespace anulo {
 
@@ -45,7 +44,6 @@ ProcessoAvviato ProcessoAvviato::Corrente(const std::vector<std::string>& argome
     p.cartella = eseguibile.parent_path().string();
     p.nome = os::executableName();
     p.argomenti = argomenti;
-    if (const char* g = std::getenv(kVariabileLanciatore)) p.gettone = g;
     return p;
 }
 
@@ -56,30 +54,33 @@ std::string ProcessoAvviato::RigaComando() const {
     return riga;
 }
 
-std::string NuovoGettoneLanciatore() {
-    std::random_device caso;
-    return std::to_string(os::thisProcessId()) + "-" + std::to_string(caso()) +
-           std::to_string(caso());
-}
-
-void SegnaAvvioDalLanciatore(const std::string& gettone) {
-    ScriviImpostazione(imp::Lanciatore, gettone);
+void SegnaAvvioDalLanciatore() {
     ScriviImpostazione(imp::Primo, "1");
 }
 
-bool AvviatoDalLanciatore(const std::string& gettone) {
+bool AvviatoDalLanciatore() {
     ScriviImpostazione(imp::Secondo, "1");
-    if (numero(imp::Primo) + numero(imp::Secondo) == 1) return false;
-    if (gettone.empty() || LeggiImpostazione(imp::Lanciatore) != gettone) return false;
-    // Used once: a second process started by hand with the same mark gets no further.
-    ScriviImpostazione(imp::Lanciatore, "");
-    return true;
+    return numero(imp::Primo) + numero(imp::Secondo) != 1;
 }
 
 void AzzeraStrettaDiMano() {
     ScriviImpostazione(imp::Primo, "0");
     ScriviImpostazione(imp::Secondo, "0");
-    ScriviImpostazione(imp::Lanciatore, "");
+}
+
+std::unique_ptr<os::PseudoProcess> AnnunciaSessione() {
+    return std::make_unique<os::PseudoProcess>(kProcessoSessione);
+}
+
+bool AltraSessioneAttiva() {
+    const std::string sessione = os::processKey(kProcessoSessione);
+    const std::string host = os::processKey(host::kHostExecutable);
+    for (const auto& p : os::runningPseudoProcesses()) {
+        if (p.pid == os::thisProcessId()) continue;
+        const std::string chiave = os::processKey(p.name);
+        if (chiave == sessione || chiave == host) return true;
+    }
+    return false;
 }
 
 std::string EseguibilePerVoce(const std::string& voce) {
@@ -89,8 +90,8 @@ std::string EseguibilePerVoce(const std::string& voce) {
     return scelto;
 }
 
-void AvviaEseguibilePerRilascio(const std::string& voce, const std::vector<std::string>& argomenti,
-                                const std::string& gettone) {
+void AvviaEseguibilePerRilascio(const std::string& voce,
+                                const std::vector<std::string>& argomenti) {
     auto& ambiente = stato().Ambiente;
     ambiente.PercorsoExe = LeggiImpostazione(imp::Exe_Path);
     const std::string file = EseguibilePerVoce(voce);
@@ -100,8 +101,7 @@ void AvviaEseguibilePerRilascio(const std::string& voce, const std::vector<std::
     const bool inCartella =
         !file.empty() && std::filesystem::path(ambiente.PercorsoExe).is_absolute();
     const std::string nativo = inCartella ? os::nativeExecutablePath(percorso) : percorso;
-    if (!inCartella ||
-        os::startDetached(nativo, argomenti, {}, {{kVariabileLanciatore, gettone}}) == 0)
+    if (!inCartella || os::startDetached(nativo, argomenti) == 0)
         os::messageBox().show(testi::RisorsaNonTrovata(nativo),
                               os::mb::OkOnly | os::mb::Critical | os::mb::SystemModal,
                               " Attenzione");

@@ -59,14 +59,9 @@ inline constexpr const char* kRifiutoAutoCAD =
 inline constexpr const char* kSecondaIstanza = "L'applicazione AnuloCAD è già in esecuzione!";
 inline constexpr const char* kErrore002 =
     "Errore n° 002\r\rIl file eseguibile di AnuloCAD (AnuloCAD 2014.Exe) non è stato rilevato!";
-
-// A per-release executable that the launcher did not start: says so, and what to do.
-inline std::string Errore001(const std::string& eseguibile) {
-    return "Errore n° 001\r\rIl programma " + eseguibile +
-           " non è stato avviato da AnuloCAD (AnuloCAD 2014): si avvia soltanto dalla finestra "
-           "iniziale di AnuloCAD, dopo la scelta dello strumento CAD.\r\r"
-           "Avviare AnuloCAD 2014 dalla cartella di installazione.";
-}
+// A per-release executable started while the launcher had not set "Primo".
+inline constexpr const char* kErrore001 =
+    "Errore n° 001\r\rIl file eseguibile di AnuloCAD (AnuloCAD 2014.Exe) non è stato rilevato!!";
 
 inline constexpr const char* kPaginaReteMancante =
     "Attenzione!\r\nFile non trovato.\r\nUna nuova installazione dovrebbe risolvere il problema, "

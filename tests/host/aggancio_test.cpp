@@ -86,7 +86,9 @@ TEST_F(Attacco, VoceSenzaIdentificatoreEUnFallimentoSegnalato) {
 
 TEST_F(Attacco, PrendeApplicazioneEDisegnoAttivoELegaIRicevitori) {
     host::registerActiveObject(id, app);
+    const double inizio = amb.orologio->seconds();
     EXPECT_EQ(AgganciaAutoCAD(), Aggancio::Fatto);
+    EXPECT_EQ(amb.orologio->seconds(), inizio); // a host that answers is taken at the first try
     const auto& s = stato().SessioneCAD;
     ASSERT_TRUE(s.AcadApp);
     EXPECT_EQ(s.AcadApp->state(), app.state());
@@ -138,17 +140,17 @@ TEST_F(Attacco, UnAltroHostPrendeIlPostoDelPrimo) {
 }
 
 TEST_F(Attacco, UnHostCheRispondeTardiVieneAtteso) {
-    // Registered after 3 seconds; until then every try finds nothing.
+    // Registered a little after 3 seconds; until then every try finds nothing.
     const double inizio = amb.orologio->seconds();
-    amb.orologio->at(inizio + 3, [&] { host::registerActiveObject(id, app); });
+    amb.orologio->at(inizio + 3.01, [&] { host::registerActiveObject(id, app); });
     EXPECT_EQ(AgganciaAutoCAD(), Aggancio::Fatto);
     EXPECT_EQ(stato().SessioneCAD.AcadDoc, app.ActiveDocument());
     EXPECT_TRUE(amb.messaggi->shown().empty());
     const double trascorsi = amb.orologio->seconds() - inizio;
-    EXPECT_GE(trascorsi, 3.0);
-    EXPECT_LE(trascorsi, 3.5);
-    // Paused between tries: a few rounds of events, not a spin.
-    EXPECT_LE(amb.orologio->pumps(), 3 / 0.25 + 3 / 0.5 + 2);
+    EXPECT_GE(trascorsi, 3.01);
+    EXPECT_LE(trascorsi, 3.01 + 0.05 + 1e-9); // taken within one short pause
+    // Paused between tries: a round of events and a short pause each, not a spin.
+    EXPECT_LE(amb.orologio->pumps(), 2 * (3 / 0.05) + 4);
 }
 
 TEST_F(Attacco, DopoTempoAttesaLaDomandaSiRiprovaONo) {

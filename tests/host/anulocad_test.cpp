@@ -15,6 +15,7 @@
 #include "platform/os/qt_windows.h"
 #include "platform/os/registry.h"
 #include "support/ambiente_finestre.h"
+#include "support/programmi_prova.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,6 +55,12 @@ public: // the cases of a table reach the fixture through a reference
     bool visibileAllAvvio = false;
     std::unique_ptr<os::SingleRun> primoLanciatore; // another launcher's run
     std::unique_ptr<os::PseudoProcess> hostInEsecuzione;
+    int altro = 0; // a process of this user, not this one
+
+    int altroProcesso() {
+        if (altro == 0) altro = prova::avviaCopiaDiSleep("altra_sessione", amb.cartella / "bin");
+        return altro;
+    }
 
     void SetUp() override {
         preparaInstallazione();
@@ -83,17 +90,17 @@ public: // the cases of a table reach the fixture through a reference
         w.reset();
         hostInEsecuzione.reset();
         primoLanciatore.reset();
+        if (altro) os::endProcess(altro);
         ImpostaAvvioHost({});
         os::setInstallationFolder("");
         setenv("ANULO_RUNTIME_DIR", runtimePrima_.c_str(), 1);
     }
 
     ProcessoAvviato lanciatore(std::vector<std::string> argomenti = {}) const {
-        return {inst.string(), "AnuloCAD 2014", std::move(argomenti), ""};
+        return {inst.string(), "AnuloCAD 2014", std::move(argomenti)};
     }
-    ProcessoAvviato perRilascio(const std::string& gettone,
-                                std::vector<std::string> argomenti = {}) const {
-        return {(inst / "Exe").string(), "Qv_2014", std::move(argomenti), gettone};
+    ProcessoAvviato perRilascio(std::vector<std::string> argomenti = {}) const {
+        return {(inst / "Exe").string(), "Qv_2014", std::move(argomenti)};
     }
     AnuloCAD& finestra(const ProcessoAvviato& p) {
         w = std::make_unique<AnuloCAD>(p);
@@ -127,12 +134,8 @@ private:
 constexpr const char* kErrore002 =
     "Errore n° 002\r\rIl file eseguibile di AnuloCAD (AnuloCAD 2014.Exe) non è stato rilevato!";
 
-std::string errore001(const std::string& nome) {
-    return "Errore n° 001\r\rIl programma " + nome +
-           " non è stato avviato da AnuloCAD (AnuloCAD 2014): si avvia soltanto dalla finestra "
-           "iniziale di AnuloCAD, dopo la scelta dello strumento CAD.\r\rAvviare AnuloCAD 2014 "
-           "dalla cartella di installazione.";
-}
+constexpr const char* kErrore001 =
+    "Errore n° 001\r\rIl file eseguibile di AnuloCAD (AnuloCAD 2014.Exe) non è stato rilevato!!";
 
 } // namespace
 
@@ -152,7 +155,6 @@ TEST_F(FinestraAnuloCAD, IlLanciatoreSiMostraConGliStrumentiRilevati) {
     EXPECT_EQ(LeggiImpostazione(imp::AnuloCAD_Path), inst.string() + "/");
     EXPECT_EQ(LeggiImpostazione(imp::Exe_Path), inst.string() + "/Exe/");
     EXPECT_EQ(LeggiImpostazione(imp::Primo), "1");
-    EXPECT_FALSE(LeggiImpostazione(imp::Lanciatore).empty());
     EXPECT_EQ(LeggiImpostazione(imp::AzzeraProfilo), "");
     // The start values of the load.
     EXPECT_TRUE(s.StatoComando.bNuovoProgetto);
@@ -219,35 +221,24 @@ TEST_F(FinestraAnuloCAD, IlCaricamentoCheFinisce) {
         std::vector<std::pair<Impostazione, const char*>> impostazioniDopo;
     };
     const auto lanc = [](FinestraAnuloCAD& t) { return t.lanciatore(); };
-    const auto aMano = [](FinestraAnuloCAD& t) { return t.perRilascio(""); };
+    const auto aMano = [](FinestraAnuloCAD& t) { return t.perRilascio(); };
     const Caso casi[] = {
         {"a launcher named in another letter case is a per-release executable",
          [](FinestraAnuloCAD&) {},
          [](FinestraAnuloCAD& t) {
-             return ProcessoAvviato{t.inst.string(), "anulocad 2014", {}, ""};
+             return ProcessoAvviato{t.inst.string(), "anulocad 2014", {}};
          },
-         errore001("anulocad 2014"),
+         kErrore001,
          4112,
          "Errore fatale.",
          {{imp::Secondo, "1"}, {imp::AnuloCAD_Path, ""}}},
         {"a per-release executable started by hand",
          [](FinestraAnuloCAD&) {},
          aMano,
-         errore001("Qv_2014"),
+         kErrore001,
          4112,
          "Errore fatale.",
          {{imp::Secondo, "1"}}},
-        {"started by hand after a launcher that ended on an error",
-         [](FinestraAnuloCAD& t) {
-             ScriviImpostazione(imp::AnuloCAD_Path, t.inst.string() + "/");
-             ScriviImpostazione(imp::Primo, "1");
-             ScriviImpostazione(imp::Lanciatore, "123-456");
-         },
-         aMano,
-         errore001("Qv_2014"),
-         4112,
-         "Errore fatale.",
-         {{imp::Primo, "1"}, {imp::Secondo, "1"}, {imp::Lanciatore, "123-456"}}},
         {"the launcher's file is not in its folder",
          [](FinestraAnuloCAD& t) { fs::remove(t.inst / "AnuloCAD 2014"); },
          lanc,
@@ -258,22 +249,19 @@ TEST_F(FinestraAnuloCAD, IlCaricamentoCheFinisce) {
         {"installed at the root: no second separator, and no launcher there",
          [](FinestraAnuloCAD&) {},
          [](FinestraAnuloCAD&) {
-             return ProcessoAvviato{"/", "AnuloCAD 2014", {}, ""};
+             return ProcessoAvviato{"/", "AnuloCAD 2014", {}};
          },
          kErrore002,
          4112,
          "Errore fatale.",
          {{imp::AnuloCAD_Path, ""}, {imp::Exe_Path, "/Exe/"}}},
         {"from the launcher, but the installation folder was emptied",
-         [](FinestraAnuloCAD&) {
-             ScriviImpostazione(imp::Primo, "1");
-             ScriviImpostazione(imp::Lanciatore, "9-9");
-         },
-         [](FinestraAnuloCAD& t) { return t.perRilascio("9-9"); },
+         [](FinestraAnuloCAD&) { ScriviImpostazione(imp::Primo, "1"); },
+         aMano,
          kErrore002,
          4112,
          "Errore fatale.",
-         {{imp::Lanciatore, ""}}},
+         {{imp::Primo, "1"}, {imp::Secondo, "1"}}},
         {"a BricsCAD host runs",
          [](FinestraAnuloCAD& t) {
              t.hostInEsecuzione = std::make_unique<os::PseudoProcess>("C:\\Bricsys\\bricscad.exe");
@@ -294,11 +282,34 @@ TEST_F(FinestraAnuloCAD, IlCaricamentoCheFinisce) {
          4112,
          " Informazione",
          {{imp::Secondo, "0"}}},
+        {"the built-in host of another session runs",
+         [](FinestraAnuloCAD& t) {
+             prova::annunciaPerConto(t.altroProcesso(),
+                                     "/opt/AnuloCAD/CAD integrato/CAD integrato.Exe");
+         },
+         lanc,
+         "Nel sistema è già in esecuzione una sessione di AutoCAD!\r\rChiudere AutoCAD e "
+         "riavviare AnuloCAD.",
+         4112,
+         " Informazione",
+         {{imp::Primo, "0"}, {imp::AnuloCAD_Path, ""}}},
+        {"another per-release session is starting its host",
+         [](FinestraAnuloCAD& t) {
+             ScriviImpostazione(imp::Primo, "1");
+             ScriviImpostazione(imp::Secondo, "1");
+             prova::annunciaPerConto(t.altroProcesso(), "Sessione AnuloCAD");
+         },
+         aMano,
+         "Nel sistema è già in esecuzione una sessione di AutoCAD!\r\rChiudere AutoCAD e "
+         "riavviare AnuloCAD.",
+         4112,
+         " Informazione",
+         {{imp::Primo, "1"}, {imp::Secondo, "1"}}},
         {"a second launcher of the same installation",
          [](FinestraAnuloCAD& t) {
              // The first one holds the installation's launcher lock while it runs.
-             t.primoLanciatore = std::make_unique<os::SingleRun>(
-                 "lanciatore", (t.inst / "AnuloCAD 2014").string());
+             t.primoLanciatore =
+                 std::make_unique<os::SingleRun>("lanciatore", (t.inst / "AnuloCAD 2014").string());
              ASSERT_TRUE(t.primoLanciatore->acquired());
          },
          lanc,
@@ -367,15 +378,13 @@ TEST_F(FinestraAnuloCAD, IlPerRilascioAvviatoDalLanciatoreAvviaIlCADNascosto) {
     autocad2010();
     ScriviImpostazione(imp::AnuloCAD_Path, inst.string() + "/");
     ScriviImpostazione(imp::Primo, "1");
-    ScriviImpostazione(imp::Lanciatore, "77-1");
     ScriviImpostazione(imp::AutoCADScelto, "AutoCAD 2010 Italiano");
     ScriviImpostazione(imp::AvvioDiretto, "0");
-    AnuloCAD& f = finestra(perRilascio("77-1", {"/progetti/rotatoria", "nord.anu"}));
+    AnuloCAD& f = finestra(perRilascio({"/progetti/rotatoria", "nord.anu"}));
     f.Form_Load();
 
     EXPECT_TRUE(amb.messaggi->shown().empty());
     EXPECT_EQ(LeggiImpostazione(imp::Secondo), "1");
-    EXPECT_EQ(LeggiImpostazione(imp::Lanciatore), ""); // used up
     const auto& a = stato().Ambiente;
     EXPECT_EQ(a.PercorsoApp, inst.string() + "/");
     EXPECT_EQ(a.FileDaAprire, "/progetti/rotatoria nord.anu");
@@ -393,13 +402,28 @@ TEST_F(FinestraAnuloCAD, IlPerRilascioAvviatoDalLanciatoreAvviaIlCADNascosto) {
     EXPECT_FALSE(f.ProgrammaTerminato());
 }
 
+TEST_F(FinestraAnuloCAD, APerManoDopoUnLanciatoreFinitoConUnMessaggio) {
+    // The launcher ended through a message after it had set "Primo" (no host
+    // installed, say): the settings file holds what it left, written here by hand.
+    const fs::path file = amb.cartella / "config" / "AnuloCAD 2014.ini";
+    tocca(file, "[StartUp]\nAnuloCAD_Path=" + inst.string() +
+                    "/\nPrimo=1\nSecondo=0\nAutoCAD%20Scelto=CAD integrato AnuloCAD 2014 - "
+                    "Italiano\n");
+    AnuloCAD& f = finestra(perRilascio());
+    f.Form_Load();
+    for (const auto& m : amb.messaggi->shown())
+        ADD_FAILURE() << "unexpected message: " << m.text;
+    EXPECT_FALSE(f.ProgrammaTerminato());
+    ASSERT_EQ(avviiHost.size(), 1u); // the host start pressed at once
+    EXPECT_EQ(LeggiImpostazione(imp::Primo), "1");
+    EXPECT_EQ(LeggiImpostazione(imp::Secondo), "1");
+}
+
 TEST_F(FinestraAnuloCAD, AvvioDirettoDelLanciatore) {
     // The per-release executable of the stored entry, a witness of how it was started.
     autocad2010();
     const fs::path uscita = amb.cartella / "avviato.txt";
-    tocca(inst / "Exe" / "Qv_2010",
-          "#!/bin/sh\nprintf '%s|%s' \"$ANULOCAD_LANCIATORE\" \"$*\" > '" + uscita.string() +
-              "'\n");
+    tocca(inst / "Exe" / "Qv_2010", "#!/bin/sh\nprintf '%s' \"$*\" > '" + uscita.string() + "'\n");
     ::chmod((inst / "Exe" / "Qv_2010").c_str(), 0755);
     ScriviImpostazione(imp::AvvioDiretto, "1");
     ScriviImpostazione(imp::AutoCADScelto, "AutoCAD 2010 Italiano");
@@ -416,7 +440,7 @@ TEST_F(FinestraAnuloCAD, AvvioDirettoDelLanciatore) {
         ::usleep(10000);
         if (const auto r = os::readFile(uscita.string(), 4096)) letto = r.content;
     }
-    EXPECT_EQ(letto, LeggiImpostazione(imp::Lanciatore) + "|/progetti/nord.anu");
+    EXPECT_EQ(letto, "/progetti/nord.anu");
     EXPECT_EQ(LeggiImpostazione(imp::Primo), "1"); // for the process just started
 }
 
@@ -511,7 +535,6 @@ TEST_F(FinestraAnuloCAD, IlRipristinoRiportaLeOpzioniAiValoriOriginali) {
     for (const auto& [chiave, valore] : scelte)
         ScriviImpostazione(chiave, valore);
     const std::string percorso = LeggiImpostazione(imp::AnuloCAD_Path);
-    const std::string gettone = LeggiImpostazione(imp::Lanciatore);
 
     // No: nothing changes.
     amb.messaggi->clear();
@@ -542,7 +565,6 @@ TEST_F(FinestraAnuloCAD, IlRipristinoRiportaLeOpzioniAiValoriOriginali) {
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(LeggiImpostazione(imp::AnuloCAD_Path), percorso);
     EXPECT_EQ(LeggiImpostazione(imp::Primo), "1");
-    EXPECT_EQ(LeggiImpostazione(imp::Lanciatore), gettone);
 }
 
 TEST_F(FinestraAnuloCAD, IlRipristinoCheNonPuoScrivereLoDice) {
@@ -632,9 +654,19 @@ TEST_F(FinestraAnuloCAD, ChiudereAzzeraLaStrettaDiManoEFinisce) {
         EXPECT_EQ(f.ProgrammaTerminato(), 0);
         EXPECT_EQ(LeggiImpostazione(imp::Primo), "0");
         EXPECT_EQ(LeggiImpostazione(imp::Secondo), "0");
-        EXPECT_EQ(LeggiImpostazione(imp::Lanciatore), "");
     }
     EXPECT_TRUE(amb.messaggi->shown().empty());
+}
+
+TEST_F(FinestraAnuloCAD, ChiudereMentreUnAltraSessioneLavoraLasciaLaStrettaDiMano) {
+    AnuloCAD& f = lanciatoreAperto();
+    // Meanwhile a per-release executable, started by hand, passed the handshake.
+    ScriviImpostazione(imp::Secondo, "1");
+    prova::annunciaPerConto(altroProcesso(), "Sessione AnuloCAD");
+    f.BtnChiudi->click();
+    EXPECT_EQ(f.ProgrammaTerminato(), 0);
+    EXPECT_EQ(LeggiImpostazione(imp::Primo), "1");
+    EXPECT_EQ(LeggiImpostazione(imp::Secondo), "1");
 }
 
 TEST_F(FinestraAnuloCAD, InvioOLaFiguraAvviano) {

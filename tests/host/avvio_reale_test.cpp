@@ -6,7 +6,9 @@
 // keys drive the whole session: "Avvia" in the launcher, "Informazioni" from
 // the program's menu in the host, and the host's "Esci".
 #include "data/impostazioni.h"
+#include "platform/host/host_installation.h"
 #include "platform/os/processes.h"
+#include "platform/os/registry.h"
 #include "support/esegui_comando.h"
 
 #include <QElapsedTimer>
@@ -93,19 +95,18 @@ TEST(AvvioReale, IlLanciatoreAvviaIlPerRilascioCheSuperaLaStrettaDiMano) {
     EXPECT_EQ(lanciatore.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(lanciatore.exitCode(), 0);
 
-    // The per-release process: running, and through the handshake once its mark is used up.
+    // The per-release process: running, through the handshake, its host window found.
     std::vector<int> nuovi;
     for (int i = 0; i < 600; ++i) {
         nuovi = processiDellaProva(eseguibile, configurazione);
         if (!nuovi.empty() && LeggiImpostazione(imp::Secondo) == "1" &&
-            LeggiImpostazione(imp::Lanciatore).empty() && !LeggiImpostazione(imp::hWndAcad).empty())
+            !LeggiImpostazione(imp::hWndAcad).empty())
             break;
         ::usleep(50000);
     }
     EXPECT_EQ(nuovi.size(), 1u);
     EXPECT_EQ(LeggiImpostazione(imp::Primo), "1");
     EXPECT_EQ(LeggiImpostazione(imp::Secondo), "1");
-    EXPECT_EQ(LeggiImpostazione(imp::Lanciatore), "");
     EXPECT_EQ(LeggiImpostazione(imp::AnuloCAD_Path), inst.string() + "/");
     EXPECT_EQ(LeggiImpostazione(imp::Exe_Path), inst.string() + "/Exe/");
     EXPECT_EQ(LeggiImpostazione(imp::AutoCADScelto), "CAD integrato AnuloCAD 2014 - Italiano");
@@ -323,5 +324,108 @@ TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
     EXPECT_EQ(LeggiImpostazione(imp::Secondo), "0");
 
     if (!finito) os::endProcess(nuovi.front());
+    setenv("ANULOCAD_CONFIG_DIR", configurazionePrima.c_str(), 1);
+}
+
+TEST(AvvioReale, UnSecondoAvvioMentreUnaSessioneLavoraVieneRifiutato) {
+    for (const char* strumento : {"Xvfb", "xdotool"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(strumento).isEmpty())
+            << strumento << " is missing: `make deps` installs it";
+    ServerX x;
+    ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
+    TurnoDelLanciatore turno;
+
+    const fs::path inst = ANULO_TEST_INSTALL_DIR;
+    const fs::path cartella = prova::cartellaVuota("avvio_reale_due_sessioni");
+    const std::string configurazione = (cartella / "config").string();
+    const std::string eseguibile = (inst / "Exe" / "Qv_2014").string();
+    const std::string configurazionePrima = std::getenv("ANULOCAD_CONFIG_DIR");
+    setenv("ANULOCAD_CONFIG_DIR", configurazione.c_str(), 1);
+    ASSERT_TRUE(ScriviImpostazione(imp::AvvioDiretto, "1"));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ANULOCAD_CONFIG_DIR", QString::fromStdString(configurazione));
+    env.insert("ANULO_RUNTIME_DIR", QString::fromStdString((cartella / "runtime").string()));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", x.display());
+    env.remove("ANULO_INSTALL_DIR");
+    const auto avviaLanciatore = [&](QProcess& p) {
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QString::fromStdString(cartella.string()));
+        p.start(QString::fromStdString((inst / "AnuloCAD 2014").string()), {});
+        return p.waitForStarted(10000);
+    };
+    // The current profile of the built-in host, as the registry file holds it.
+    const std::string profili = std::string(host::kHostProductKey) + "\\Profiles";
+    const auto profiloCorrente = [&] {
+        return os::registry().readText(os::Hive::CurrentUser, profili, "");
+    };
+
+    // The first session: the launcher starts it and ends; the host shows.
+    QProcess primo;
+    ASSERT_TRUE(avviaLanciatore(primo));
+    ASSERT_TRUE(primo.waitForFinished(30000)) << "the launcher did not end";
+    const QString host = x.attendiFinestra("^AnuloCAD - CAD integrato");
+    ASSERT_FALSE(host.isEmpty()) << "no host window";
+    for (int i = 0; i < 200 && LeggiImpostazione(imp::hWndAcad).empty(); ++i)
+        ::usleep(50000);
+    const std::vector<int> sessione = processiDellaProva(eseguibile, configurazione);
+    ASSERT_EQ(sessione.size(), 1u);
+    ASSERT_EQ(profiloCorrente(), "AnuloCAD2014");
+    const std::string profiloUtente = LeggiImpostazione(imp::ProfiloOriginale);
+    ASSERT_FALSE(profiloUtente.empty());
+
+    // The launcher again: it refuses with its message box, and ends once the user closes it.
+    QProcess secondo;
+    ASSERT_TRUE(avviaLanciatore(secondo));
+    const QString pid = QString::number(secondo.processId());
+    QString rifiuto;
+    for (int i = 0; i < 200 && rifiuto.isEmpty(); ++i) {
+        rifiuto = x.xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "^ Informazione$"})
+                      .section('\n', 0, 0);
+        if (rifiuto.isEmpty() && secondo.state() == QProcess::NotRunning) break;
+        if (rifiuto.isEmpty()) ::usleep(50000);
+    }
+    ASSERT_FALSE(rifiuto.isEmpty()) << "the second launcher showed no refusal";
+    bool secondoFinito = false;
+    for (int volta = 0; volta < 3 && !secondoFinito; ++volta) {
+        x.tasti({"Return"}, rifiuto);
+        secondoFinito = secondo.waitForFinished(5000);
+    }
+    ASSERT_TRUE(secondoFinito) << "the refused launcher did not end";
+    ::usleep(500000); // time for a second per-release process, were one started
+
+    // The first session unharmed: alone, its handshake and its profile as they were.
+    EXPECT_EQ(processiDellaProva(eseguibile, configurazione), sessione);
+    EXPECT_EQ(x.xdotool({"search", "--onlyvisible", "--name", "^AnuloCAD - CAD integrato"})
+                  .split('\n', Qt::SkipEmptyParts)
+                  .size(),
+              1);
+    EXPECT_EQ(LeggiImpostazione(imp::Primo), "1");
+    EXPECT_EQ(LeggiImpostazione(imp::Secondo), "1");
+    EXPECT_EQ(profiloCorrente(), "AnuloCAD2014");
+
+    // Its quit, the last one, puts the handshake and the user's profile back.
+    const auto vivo = [&] {
+        for (int p : os::processesRunning(eseguibile))
+            if (p == sessione.front()) return true;
+        return false;
+    };
+    bool finito = false;
+    for (int volta = 0; volta < 3 && !finito; ++volta) {
+        x.tasti({"alt+f"}, host);
+        x.tasti({"Down", "Down", "Down", "Down", "Down", "Return"}); // "Esci", the sixth entry
+        for (int i = 0; i < 100 && !finito; ++i) {
+            finito = !vivo();
+            if (!finito) ::usleep(50000);
+        }
+        if (!finito) x.tasti({"Escape", "Escape"}, host);
+    }
+    EXPECT_TRUE(finito) << "closing the host did not end the process";
+    EXPECT_EQ(LeggiImpostazione(imp::Primo), "0");
+    EXPECT_EQ(LeggiImpostazione(imp::Secondo), "0");
+    EXPECT_EQ(profiloCorrente(), profiloUtente);
+
+    if (!finito) os::endProcess(sessione.front());
     setenv("ANULOCAD_CONFIG_DIR", configurazionePrima.c_str(), 1);
 }

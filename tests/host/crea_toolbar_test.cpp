@@ -8,13 +8,15 @@
 #include "platform/host/menus.h"
 #include "prova_connessione.h"
 
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
-#include <QToolBar>
 #include <QScreen>
-#include <QGuiApplication>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <map>
 
@@ -131,6 +133,36 @@ TEST_F(Barra, MenuEBarraLettiDalHost) {
             EXPECT_NE(i->second, j->second) << i->first << " = " << j->first;
 }
 
+TEST_F(Barra, IlPulsanteAnnullaPrimaDelComando) {
+    ASSERT_TRUE(CreaToolbar().barra);
+    QApplication::processEvents();
+    QToolBar* strumenti = stato().SessioneCAD.BarraAnulo->toolbar();
+    QAction* info = nullptr;
+    for (QAction* a : strumenti->actions())
+        if (a->text() == "Informazioni") info = a;
+    ASSERT_NE(info, nullptr);
+    QWidget* pulsante = strumenti->widgetForAction(info);
+    ASSERT_NE(pulsante, nullptr);
+    ASSERT_TRUE(pulsante->isVisible());
+
+    // Twice, as a user clicks it again: each click cancels, then runs the command.
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        attivo().SetVariable("USERI1", cad::Value(std::int16_t(0)));
+        QTest::mouseClick(pulsante, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(useri1(), 1); // the host command ran
+        const QStringList righe =
+            finestra().commandLine().historyText().split('\n', Qt::SkipEmptyParts);
+        ASSERT_GE(righe.size(), 2);
+        EXPECT_EQ(righe[righe.size() - 2].toStdString(), "*Annulla*");
+        EXPECT_EQ(righe.back().toStdString(), "Comando: AnuloInfo");
+    }
+    const std::string file =
+        (prova::cartellaArtefatti("finestre") / "host_pulsante_annulla_comando.png").string();
+    EXPECT_TRUE(finestra().grab().save(QString::fromStdString(file))) << file;
+}
+
 TEST_F(Barra, PosizioneEAggancioDalleImpostazioni) {
     struct Caso {
         const char* nome;
@@ -205,9 +237,10 @@ TEST_F(Barra, ImmagineMancanteSegnalataIlMenuFunziona) {
     EXPECT_TRUE(esito.comandiDisponibili());
     ASSERT_EQ(amb.messaggi->shown().size(), 1u);
     const auto& m = amb.messaggi->shown()[0];
-    EXPECT_NE(m.text.find("Barra degli strumenti \"AnuloCAD 2014\": immagine bitmap non leggibile: \"" +
-                          (inst / "Support" / "Icona_01.bmp").string() + "\""),
-              std::string::npos)
+    EXPECT_NE(
+        m.text.find("Barra degli strumenti \"AnuloCAD 2014\": immagine bitmap non leggibile: \"" +
+                    (inst / "Support" / "Icona_01.bmp").string() + "\""),
+        std::string::npos)
         << m.text;
     EXPECT_EQ(m.text.find("Nessun comando"), std::string::npos);
     EXPECT_EQ(m.title, " Attenzione");

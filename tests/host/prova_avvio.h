@@ -85,15 +85,13 @@ protected:
     anulo::AnuloCAD& avvia(std::vector<std::string> argomenti = {}) {
         using namespace anulo;
         ScriviImpostazione(imp::Primo, "1");
-        ScriviImpostazione(imp::Lanciatore, "55-1");
-        return avviaColSegno("55-1", std::move(argomenti));
+        return avviaPerRilascio(std::move(argomenti));
     }
-    // The same with the mark the launcher passed in its environment.
-    anulo::AnuloCAD& avviaColSegno(const std::string& segno,
-                                   std::vector<std::string> argomenti = {}) {
+    // The same with the handshake as the settings hold it.
+    anulo::AnuloCAD& avviaPerRilascio(std::vector<std::string> argomenti = {}) {
         using namespace anulo;
         w = std::make_unique<AnuloCAD>(
-            ProcessoAvviato{(inst / "Exe").string(), "Qv_2014", std::move(argomenti), segno});
+            ProcessoAvviato{(inst / "Exe").string(), "Qv_2014", std::move(argomenti)});
         w->Form_Load();
         return *w;
     }

@@ -1,4 +1,4 @@
-// The two roles: the launch table, the handshake with the launcher's mark, and
+// The two roles: the launch table, the handshake read from the settings, and
 // the launcher's start of the per-release executable as a process of its own.
 #include "data/impostazioni.h"
 #include "host/ruoli_avvio.h"
@@ -6,6 +6,7 @@
 #include "platform/os/processes.h"
 #include "prova_host.h"
 
+#include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,55 +39,48 @@ TEST(TabellaAvvio, EseguibileDellaVoce) {
         EXPECT_EQ(EseguibilePerVoce(voce), atteso) << voce;
 }
 
-TEST_F(RuoliAvvio, StrettaDiManoColSegnoDelLanciatore) {
+TEST_F(RuoliAvvio, StrettaDiManoLettaDalFileDelleImpostazioni) {
+    // The settings file as the user's machine may hold it, written by hand;
+    // a missing key reads as 0.
     struct Caso {
-        const char* primo;
-        const char* secondo;
-        const char* segnoSalvato;
-        const char* segnoProcesso;
+        const char* righe; // the "StartUp" section's lines
         bool passa;
         const char* perche;
     };
     const Caso casi[] = {
-        {"1", "0", "T", "T", true, "started by the launcher"},
-        {"1", "1", "T", "T", true, "Secondo left at 1 by an earlier run"},
-        {"0", "0", "", "", false, "started by hand"},
-        {"1", "0", "T", "", false, "by hand after a launcher that ended on an error"},
-        {"1", "1", "T", "", false, "the same with both values left at 1"},
-        {"1", "0", "T", "U", false, "the mark of another run"},
-        {"1", "0", "", "", false, "a 1 without any mark"},
-        {"0", "0", "T", "T", false, "the launcher's window was closed meanwhile"},
-        {"abc", "0", "T", "T", false, "Primo that is no number counts 0"},
+        {"Primo=1\nSecondo=0\n", true,
+         "from the launcher, or by hand after a launcher that ended through a message"},
+        {"Primo=1\nSecondo=1\n", true, "Secondo left at 1 by an earlier run"},
+        {"Primo=1\n", true, "Secondo never written"},
+        {"Primo=0\nSecondo=0\n", false, "started by hand"},
+        {"", false, "nothing stored yet"},
+        {"Primo=abc\nSecondo=0\n", false, "Primo that is no number counts 0"},
+        {"Primo=2\nSecondo=0\n", true, "any sum but 1 passes"},
+        {"Primo=0\nSecondo=5\n", false, "Secondo is written (1) before it is read"},
     };
+    const fs::path file = fs::path(std::getenv("ANULOCAD_CONFIG_DIR")) / "AnuloCAD 2014.ini";
+    int modifica = 0;
     for (const auto& c : casi) {
         SCOPED_TRACE(c.perche);
-        ScriviImpostazione(imp::Primo, c.primo);
-        ScriviImpostazione(imp::Secondo, c.secondo);
-        ScriviImpostazione(imp::Lanciatore, c.segnoSalvato);
-        EXPECT_EQ(AvviatoDalLanciatore(c.segnoProcesso), c.passa);
+        fs::create_directories(file.parent_path());
+        ASSERT_TRUE(os::writeFileAtomically(file.string(), std::string("[StartUp]\n") + c.righe));
+        // Edited later than the program last wrote it, as a user's edit is (the
+        // store looks again at a file whose time or size changed).
+        fs::last_write_time(file,
+                            fs::file_time_type::clock::now() + std::chrono::seconds(++modifica));
+        EXPECT_EQ(AvviatoDalLanciatore(), c.passa);
         EXPECT_EQ(LeggiImpostazione(imp::Secondo), "1");
-        EXPECT_EQ(LeggiImpostazione(imp::Primo), c.primo);
-        // A mark passes once: it is used up by the process that matched it.
-        EXPECT_EQ(LeggiImpostazione(imp::Lanciatore), c.passa ? "" : c.segnoSalvato);
-        if (c.passa) {
-            EXPECT_FALSE(AvviatoDalLanciatore(c.segnoProcesso));
-        }
     }
 }
 
-TEST_F(RuoliAvvio, IlLanciatoreSegnaLaSuaCorsaEChiudendoLaToglie) {
-    const std::string a = NuovoGettoneLanciatore();
-    const std::string b = NuovoGettoneLanciatore();
-    EXPECT_NE(a, b);
-    EXPECT_TRUE(a.starts_with(std::to_string(::getpid()) + "-")) << a;
-    SegnaAvvioDalLanciatore(a);
+TEST_F(RuoliAvvio, IlLanciatoreSegnaLaCorsaEChiudendoLaToglie) {
+    SegnaAvvioDalLanciatore();
     EXPECT_EQ(LeggiImpostazione(imp::Primo), "1");
-    EXPECT_EQ(LeggiImpostazione(imp::Lanciatore), a);
+    EXPECT_TRUE(AvviatoDalLanciatore());
     AzzeraStrettaDiMano();
     EXPECT_EQ(LeggiImpostazione(imp::Primo), "0");
     EXPECT_EQ(LeggiImpostazione(imp::Secondo), "0");
-    EXPECT_EQ(LeggiImpostazione(imp::Lanciatore), "");
-    EXPECT_FALSE(AvviatoDalLanciatore(a));
+    EXPECT_FALSE(AvviatoDalLanciatore());
 }
 
 TEST_F(RuoliAvvio, IlLanciatoreAvviaLEseguibileDellaVoceEFinisce) {
@@ -95,23 +89,22 @@ TEST_F(RuoliAvvio, IlLanciatoreAvviaLEseguibileDellaVoceEFinisce) {
     const fs::path uscita = dir / "avviato.txt";
     fs::create_directories(exe);
     ASSERT_TRUE(os::writeFileAtomically((exe / "Qv_2010").string(),
-                                        "#!/bin/sh\nprintf '%s|%s|%s' \"$" +
-                                            std::string(kVariabileLanciatore) +
-                                            "\" \"$#\" \"$1\" > '" + uscita.string() + "'\n"));
+                                        "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" +
+                                            uscita.string() + "'\n"));
     ::chmod((exe / "Qv_2010").c_str(), 0755);
     ScriviImpostazione(imp::Exe_Path, exe.string() + "/");
 
-    EXPECT_THROW(AvviaEseguibilePerRilascio("AutoCAD 2010 Italiano",
-                                            {"/progetti/la mia rotatoria.anu"}, "42-7"),
-                 os::ProgramEnded);
+    EXPECT_THROW(
+        AvviaEseguibilePerRilascio("AutoCAD 2010 Italiano", {"/progetti/la mia rotatoria.anu"}),
+        os::ProgramEnded);
     EXPECT_TRUE(messaggi->shown().empty());
     std::string letto;
     for (int i = 0; i < 500 && letto.find(".anu") == std::string::npos; ++i) {
         ::usleep(10000);
         if (const auto r = os::readFile(uscita.string(), 4096)) letto = r.content;
     }
-    // The command line passed on unchanged, as one word; the mark in the environment.
-    EXPECT_EQ(letto, "42-7|1|/progetti/la mia rotatoria.anu");
+    // The command line passed on unchanged, as one word.
+    EXPECT_EQ(letto, "1|/progetti/la mia rotatoria.anu");
     EXPECT_EQ(stato().Ambiente.PercorsoExe, exe.string() + "/");
 }
 
@@ -133,7 +126,7 @@ TEST_F(RuoliAvvio, SenzaEseguibileIlLanciatoreLoDiceEFinisce) {
         SCOPED_TRACE(c.voce + (" in '" + c.exePath + "'"));
         messaggi->clear();
         ScriviImpostazione(imp::Exe_Path, c.exePath);
-        EXPECT_THROW(AvviaEseguibilePerRilascio(c.voce, {}, "1-1"), os::ProgramEnded);
+        EXPECT_THROW(AvviaEseguibilePerRilascio(c.voce, {}), os::ProgramEnded);
         ASSERT_EQ(messaggi->shown().size(), 1u);
         EXPECT_EQ(messaggi->shown()[0].text,
                   "Il file di risorsa " + c.percorsoMostrato +

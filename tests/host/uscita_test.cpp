@@ -10,6 +10,7 @@
 #include "platform/host/menus.h"
 #include "platform/os/registry.h"
 #include "prova_connessione.h"
+#include "support/programmi_prova.h"
 
 using namespace anulo;
 
@@ -148,4 +149,37 @@ TEST_F(Uscita, ChiudendoIlHost) {
     EXPECT_EQ(LeggiImpostazione(imp::Primo), "0");
     EXPECT_EQ(LeggiImpostazione(imp::Secondo), "0");
     EXPECT_EQ(LeggiImpostazione(imp::DockStatus), "0");
+}
+
+TEST_F(Uscita, UnAltraSessioneTieneStrettaDiManoEProfilo) {
+    // A session of another process (its built-in host, or its per-release
+    // process still starting one) runs on the program's profile.
+    const int altro = prova::avviaCopiaDiSleep("altra_sessione", amb.cartella / "bin");
+    const char* annunci[] = {"/opt/AnuloCAD/CAD integrato/CAD integrato.Exe", "Sessione AnuloCAD"};
+    const std::string profili = std::string(host::kHostProductKey) + "\\Profiles";
+    for (const char* annuncio : annunci) {
+        SCOPED_TRACE(annuncio);
+        std::filesystem::remove_all(os::runtimeFolder());
+        prova::annunciaPerConto(altro, annuncio);
+        RegistroAnulo().ScriviValore(HKEY_CURRENT_USER, profili, "", "AnuloCAD2014");
+        stato().SessioneCAD.ChiaveHostScelto = host::kHostProductKey;
+        ScriviImpostazione(imp::ProfiloOriginale, "Disegno stradale");
+        ScriviImpostazione(imp::Primo, "1");
+        ScriviImpostazione(imp::Secondo, "1");
+        ASSERT_TRUE(CreaToolbar().barra);
+        ScriviImpostazione(imp::DockStatus, "-1");
+
+        EXPECT_THROW(eventi().Eventi_AutoCAD_BeginQuit(), os::ProgramEnded);
+        EXPECT_EQ(leggi(profili, ""), "AnuloCAD2014");
+        EXPECT_EQ(LeggiImpostazione(imp::ProfiloOriginale), "Disegno stradale");
+        EXPECT_EQ(LeggiImpostazione(imp::Primo), "1");
+        EXPECT_EQ(LeggiImpostazione(imp::Secondo), "1");
+        EXPECT_EQ(LeggiImpostazione(imp::DockStatus), "0"); // this session's toolbar, kept
+    }
+    // Once the other session has ended, this quit is the last one and puts all back.
+    os::endProcess(altro);
+    EXPECT_THROW(eventi().Eventi_AutoCAD_BeginQuit(), os::ProgramEnded);
+    EXPECT_EQ(leggi(profili, ""), "Disegno stradale");
+    EXPECT_EQ(LeggiImpostazione(imp::Primo), "0");
+    EXPECT_EQ(LeggiImpostazione(imp::Secondo), "0");
 }

@@ -176,14 +176,14 @@ TEST_F(Sessione, DalLanciatoreAllUscitaConRotatoriaSegnaleticaEComputo) {
 
     // The launcher with a fresh configuration: the start-up window lists the
     // built-in host first and chosen. In the per-release executable's place a
-    // witness writes down the mark and arguments the launcher starts it with.
+    // witness writes down the arguments the launcher starts it with.
     const fs::path avviato = amb.cartella / "avviato.txt";
     {
         std::ofstream(inst / "Exe" / "Qv_2014")
-            << "#!/bin/sh\nprintf '%s|%s' \"$" << kVariabileLanciatore << "\" \"$*\" > '"
+            << "#!/bin/sh\nprintf '|%s' \"$*\" > '"
             << avviato.string() << "'\n";
         fs::permissions(inst / "Exe" / "Qv_2014", fs::perms::owner_all);
-        AnuloCAD lanciatore(ProcessoAvviato{inst.string(), "AnuloCAD 2014", {}, ""});
+        AnuloCAD lanciatore(ProcessoAvviato{inst.string(), "AnuloCAD 2014", {}});
         lanciatore.Form_Load();
         ASSERT_TRUE(lanciatore.isVisible());
         ASSERT_GE(lanciatore.CmbAcad->count(), 1);
@@ -204,9 +204,9 @@ TEST_F(Sessione, DalLanciatoreAllUscitaConRotatoriaSegnaleticaEComputo) {
     EXPECT_EQ(letto.substr(barra + 1), ""); // no project named
     EXPECT_EQ(LeggiImpostazione(imp::AutoCADScelto), prova::kVoceIntegrato);
 
-    // The per-release executable as the launcher started it, with its mark:
-    // the built-in host with the program's menu.
-    AnuloCAD& f = avviaColSegno(letto.substr(0, barra));
+    // The per-release executable as the launcher left the handshake: the
+    // built-in host with the program's menu.
+    AnuloCAD& f = avviaPerRilascio();
     ASSERT_FALSE(f.ProgrammaTerminato());
     for (const auto& m : amb.messaggi->shown())
         ADD_FAILURE() << "messaggio inatteso: " << m.text;

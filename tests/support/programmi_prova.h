@@ -40,6 +40,17 @@ inline int avviaCopiaDiSleep(const std::string& come, const std::filesystem::pat
     return pid;
 }
 
+// What a program running in another process announces as its pseudo-process
+// (the built-in host, a per-release session): the file it would write in the
+// runtime folder, here on behalf of the process `pid`.
+inline void annunciaPerConto(int pid, const std::string& nome) {
+    namespace fs = std::filesystem;
+    const fs::path dir = os::runtimeFolder();
+    fs::create_directories(dir);
+    std::ofstream(dir / (std::to_string(pid) + "-" + os::processKey(nome) + ".processo"))
+        << pid << "\n" << nome << "\n";
+}
+
 // Running, and not a zombie waiting to be reaped.
 inline bool processoVivo(int pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");

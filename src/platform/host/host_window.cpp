@@ -299,7 +299,14 @@ void HostWindow::runMacro(const std::string& macro) {
 void HostWindow::sendCommand(const std::string& text) {
     std::string pending;
     bool escaped = false;
+    // A run of cancels with nothing running says so once, where it stands in
+    // the text: a macro's "^C^C" before the command it leads.
+    const auto saidCancelled = [&] {
+        if (escaped && !input_->active()) pane_->write("*Annulla*\n");
+        escaped = false;
+    };
     for (char c : text) {
+        if (c != 27 && c != 3) saidCancelled();
         if (c == 27 || c == 3) {
             // Escape cancels a running prompt, as a key press would.
             pending.clear();
@@ -317,7 +324,7 @@ void HostWindow::sendCommand(const std::string& text) {
             pending += c;
         }
     }
-    if (escaped && !input_->active()) pane_->write("*Annulla*\n");
+    saidCancelled();
     if (!pending.empty()) runCommand(QString::fromStdString(pending));
 }
 

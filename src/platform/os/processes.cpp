@@ -25,10 +25,6 @@ namespace {
 
 const char* kSuffix = ".processo";
 
-bool alive(int pid) {
-    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
-}
-
 // The state letter of /proc/<pid>/stat ('Z' for an ended process not yet
 // reaped); 0 when the process is gone.
 char processState(const fs::path& procDir) {
@@ -50,6 +46,12 @@ bool ended(char state) {
 
 bool gone(int pid) {
     return ended(processState(fs::path("/proc") / std::to_string(pid)));
+}
+
+// An ended process that nobody has reaped yet (its parent gone, an init that
+// does not reap) still answers kill(0): it runs no more all the same.
+bool alive(int pid) {
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM) && !gone(pid);
 }
 
 } // namespace
@@ -84,13 +86,17 @@ PseudoProcess::~PseudoProcess() {
     fs::remove(file_, ec);
 }
 
-std::vector<ProcessInfo> runningProcesses() {
-    std::vector<ProcessInfo> out;
+namespace {
+
+// `wanted` empty: every process; otherwise only those whose processKey is it.
+// The name is read first (one link), so a question about one name does not
+// look at the owner and state of every process of the machine.
+void realProcesses(const std::string& wanted, std::vector<ProcessInfo>& out,
+                   bool firstOnly = false) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator("/proc", ec)) {
         const std::string n = e.path().filename().string();
         if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos) continue;
-        if (!ownedByMe(e.path()) || ended(processState(e.path()))) continue;
         std::error_code le;
         const fs::path exe = fs::read_symlink(e.path() / "exe", le);
         std::string name = le ? std::string() : exe.filename().string();
@@ -98,8 +104,15 @@ std::vector<ProcessInfo> runningProcesses() {
             std::ifstream comm(e.path() / "comm");
             std::getline(comm, name);
         }
+        if (!wanted.empty() && processKey(name) != wanted) continue;
+        if (!ownedByMe(e.path()) || ended(processState(e.path()))) continue;
         out.push_back({std::stoi(n), name, false});
+        if (firstOnly) return;
     }
+}
+
+void pseudoProcesses(const std::string& wanted, std::vector<ProcessInfo>& out) {
+    std::error_code ec;
     for (const auto& e : fs::directory_iterator(runtimeFolder(), ec)) {
         if (e.path().extension() != kSuffix) continue;
         const FileResult r = readFile(e.path().string(), 4096);
@@ -118,8 +131,32 @@ std::vector<ProcessInfo> runningProcesses() {
         std::string name = nl == std::string::npos ? std::string() : r.content.substr(nl + 1);
         while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
             name.pop_back();
+        if (!wanted.empty() && processKey(name) != wanted) continue;
         out.push_back({pid, name, true});
     }
+}
+
+} // namespace
+
+std::vector<ProcessInfo> runningProcesses() {
+    std::vector<ProcessInfo> out;
+    realProcesses({}, out);
+    pseudoProcesses({}, out);
+    return out;
+}
+
+std::vector<ProcessInfo> runningProcesses(const std::string& exeName) {
+    std::vector<ProcessInfo> out;
+    const std::string key = processKey(exeName);
+    if (key.empty()) return out;
+    realProcesses(key, out);
+    pseudoProcesses(key, out);
+    return out;
+}
+
+std::vector<ProcessInfo> runningPseudoProcesses() {
+    std::vector<ProcessInfo> out;
+    pseudoProcesses({}, out);
     return out;
 }
 
@@ -200,9 +237,12 @@ int startDetached(const std::string& program, const std::vector<std::string>& ar
 
 bool isProcessRunning(const std::string& exeName) {
     const std::string key = processKey(exeName);
-    for (const auto& p : runningProcesses())
-        if (processKey(p.name) == key) return true;
-    return false;
+    if (key.empty()) return false;
+    // The announcements first: a few files, where /proc may hold thousands of entries.
+    std::vector<ProcessInfo> found;
+    pseudoProcesses(key, found);
+    if (found.empty()) realProcesses(key, found, true);
+    return !found.empty();
 }
 
 SingleRun::SingleRun(const std::string& kind, const std::string& programFile) {

@@ -62,6 +62,10 @@ private:
 // not running) and live pseudo-processes. Files left by pseudo-processes whose
 // process has ended are removed on the way.
 std::vector<ProcessInfo> runningProcesses();
+// Only those of that name (compared as processKey does).
+std::vector<ProcessInfo> runningProcesses(const std::string& exeName);
+// Only the live pseudo-processes (no look at /proc beyond their own pids).
+std::vector<ProcessInfo> runningPseudoProcesses();
 bool isProcessRunning(const std::string& exeName);
 
 int thisProcessId();

@@ -409,6 +409,14 @@ void put(const std::string& file, Hive hive, const std::string& key, const std::
     const auto parts = pathComponents(key);
     if (parts.empty()) throw ErroreRegistro("Chiave del registro non valida.");
     Tree t = load(file);
+    // A value written again as it stands leaves the file as it is: the host
+    // start writes the dedicated profile at every start.
+    if (const Key* k = t.find(rootIndex(hive), parts)) {
+        const RegistryValue* old = k->value(name);
+        if (old && old->kind == v.kind && old->text == v.text && old->number == v.number &&
+            old->rawType == v.rawType && old->bytes == v.bytes)
+            return;
+    }
     t.make(rootIndex(hive), parts).set(name, v);
     save(file, t);
 }

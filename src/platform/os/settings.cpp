@@ -3,6 +3,7 @@
 #include "platform/os/paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
@@ -50,7 +51,15 @@ bool SettingsStore::write(const std::string& section, const std::string& key,
     QDir().mkpath(QString::fromStdString(configFolder()));
     QSettings s(QString::fromStdString(file()), QSettings::IniFormat);
     s.sync();
-    s.setValue(enter(s, section, key), QString::fromStdString(value));
+    const QString name = enter(s, section, key);
+    // The value already stored as text: the file would come out the same, and
+    // the start writes many values back unchanged. A file that can no longer
+    // be written is still reported.
+    const QVariant stored = s.value(name);
+    if (stored.typeId() == QMetaType::QString && stored.toString().toStdString() == value &&
+        QFileInfo(QString::fromStdString(file())).isWritable())
+        return s.status() == QSettings::NoError;
+    s.setValue(name, QString::fromStdString(value));
     s.endGroup();
     s.sync();
     return s.status() == QSettings::NoError;

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 using os::Hive;
@@ -271,4 +273,36 @@ TEST_F(Registro, UnRegistroDiSolaLetturaNonSiScriveEDiceIlPerche) {
     }
     EXPECT_EQ(os::readFile(file.string(), 1000).content, prima);
     EXPECT_EQ(reg.readText(Hive::CurrentUser, "Software\\Qix", "x"), "1");
+}
+
+TEST_F(Registro, UnValoreRiscrittoUgualeLasciaIlFileComE) {
+    // The host start writes the dedicated profile at every start: only a change reaches the disk.
+    os::Registry reg(os::Registry::defaultFile());
+    reg.writeText(Hive::CurrentUser, kAcad, "Testo", "7");
+    reg.writeNumber(Hive::CurrentUser, kAcad, "Numero", 7);
+    const fs::path file = os::Registry::defaultFile();
+    const auto passato = fs::last_write_time(file) - std::chrono::hours(1);
+    struct Caso {
+        std::function<void()> scrivi;
+        bool scritto;
+        const char* perche;
+    };
+    const Caso casi[] = {
+        {[&] { reg.writeText(Hive::CurrentUser, kAcad, "Testo", "7"); }, false, "same text"},
+        {[&] { reg.writeText(Hive::CurrentUser, kAcad, "TESTO", "7"); }, false,
+         "same text, name in another case"},
+        {[&] { reg.writeNumber(Hive::CurrentUser, kAcad, "Numero", 7); }, false, "same number"},
+        {[&] { reg.writeText(Hive::CurrentUser, kAcad, "Numero", "7"); }, true,
+         "the same digits as text: another kind"},
+        {[&] { reg.writeText(Hive::CurrentUser, kAcad, "Testo", "8"); }, true, "another text"},
+        {[&] { reg.writeText(Hive::LocalMachine, kAcad, "Testo", "8"); }, true, "the other root"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.perche);
+        fs::last_write_time(file, passato);
+        c.scrivi();
+        EXPECT_EQ(fs::last_write_time(file) != passato, c.scritto);
+    }
+    EXPECT_EQ(reg.read(Hive::CurrentUser, kAcad, "Numero")->kind, os::RegistryValue::Kind::Text);
+    EXPECT_EQ(reg.readText(Hive::CurrentUser, kAcad, "Testo"), "8");
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,4 +96,31 @@ TEST_F(Impostazioni, UnFileCheNonSiPuòScrivereDàFalso) {
     setenv("ANULOCAD_CONFIG_DIR", (dir / "occupato" / "sotto").c_str(), 1);
     EXPECT_FALSE(store.write("StartUp", "Primo", "1"));
     EXPECT_EQ(store.read("StartUp", "Primo", "0"), "0");
+}
+
+TEST_F(Impostazioni, UnValoreRiscrittoUgualeLasciaIlFileComE) {
+    // Each start writes many values back as it read them: only a change reaches the disk.
+    ASSERT_TRUE(store.write("StartUp", "Tempo Attesa", "30"));
+    ASSERT_TRUE(store.write("StartUp", "Vuoto", ""));
+    const auto passato = fs::last_write_time(store.file()) - std::chrono::hours(1);
+    struct Caso {
+        const char* chiave;
+        const char* valore;
+        bool scritto;
+    };
+    const Caso casi[] = {
+        {"Tempo Attesa", "30", false},
+        {"TEMPO ATTESA", "30", false}, // the same key in another case
+        {"Vuoto", "", false},
+        {"Tempo Attesa", "31", true},
+        {"Tempo Attesa", "31 ", true}, // a blank is part of the text
+        {"Nuova", "", true},           // a key not stored yet
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.chiave) + "=" + c.valore);
+        fs::last_write_time(store.file(), passato);
+        ASSERT_TRUE(store.write("StartUp", c.chiave, c.valore));
+        EXPECT_EQ(fs::last_write_time(store.file()) != passato, c.scritto);
+        EXPECT_EQ(store.read("StartUp", c.chiave, "mancante"), c.valore);
+    }
 }
