@@ -94,6 +94,35 @@ void AnuloSplashScreen2014::mousePressEvent(QMouseEvent* e) {
     close();
 }
 
+AnuloSplashScreen::AnuloSplashScreen(QWidget* proprietario)
+    : QWidget(proprietario, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    setObjectName("AnuloSplashScreen");
+    setWindowTitle("AnuloCAD_Splash_Screen");
+    setAttribute(Qt::WA_DeleteOnClose); // a click unloads it
+    const int w = immagini::kSplashScreen.larghezzaPx();
+    const int h = immagini::kSplashScreen.altezzaPx();
+    setFixedSize(w, h);
+
+    Sfondo = etichetta(this, "Sfondo", {}, rect());
+    immagini::MostraImmagine(*Sfondo, immagini::kSplashScreen);
+
+    // Both on the picture's dark foot band.
+    lbNOTADM = etichetta(this, "lbNOTADM", "Aggiornato con il D.M. 19.04.2006",
+                         QRect(24, h - 36, 300, 24));
+    lbNOTADM->setFont(carattere(13, true));
+    lbNOTADM->setStyleSheet("color: rgb(245, 170, 40);");
+    lblVersion = etichetta(this, "lblVersion", "Version", QRect(w - 164, h - 36, 140, 24));
+    lblVersion->setFont(carattere(13, false));
+    lblVersion->setStyleSheet("color: rgb(225, 232, 242);");
+    lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblVersion->setText(QString::fromStdString(TestoVersione()));
+}
+
+void AnuloSplashScreen::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+    close();
+}
+
 void MostraSplash() {
     StatoSplash& s = statoSplash();
     if (s.mostratoPer == FinestraAvvio()) return;
