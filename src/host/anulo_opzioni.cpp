@@ -227,19 +227,29 @@ void AnuloOpzioni::carica() {
 }
 
 AnuloOpzioni::ParteFile AnuloOpzioni::menu() {
-    return {ChkMenuAdd, TxtMenuAdd, CmdMenuAdd, {LblMenuAdd[0], LblMenuAdd[1]},
-            testi::kTitoloSceltaMenu, "mns", testi::kFiltroMenu};
+    return {ChkMenuAdd,
+            TxtMenuAdd,
+            CmdMenuAdd,
+            {LblMenuAdd[0], LblMenuAdd[1]},
+            testi::kTitoloSceltaMenu,
+            "mns",
+            testi::kFiltroMenu};
 }
 
 AnuloOpzioni::ParteFile AnuloOpzioni::modello() {
-    return {ChkDwt, TxtDwtAdd, CmdDwtAdd, {LblMenuAdd[2], LblMenuAdd[3]},
-            "Selezionare il file Template Dwt da utilizzare.", "Dwt", testi::kFiltroModello};
+    return {ChkDwt,
+            TxtDwtAdd,
+            CmdDwtAdd,
+            {LblMenuAdd[2], LblMenuAdd[3]},
+            "Selezionare il file Template Dwt da utilizzare.",
+            "Dwt",
+            testi::kFiltroModello};
 }
 
 void AnuloOpzioni::abilita(const ParteFile& p) {
     const bool si = p.casella->isChecked();
-    for (QWidget* c : std::initializer_list<QWidget*>{p.testo, p.scegli, p.etichette[0],
-                                                      p.etichette[1]})
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{p.testo, p.scegli, p.etichette[0], p.etichette[1]})
         c->setEnabled(si);
 }
 
@@ -293,10 +303,9 @@ void AnuloOpzioni::CmdMenuAdd_Click() {
 
 void AnuloOpzioni::ChkRibbon_Click() {
     if (!visibileAllUtente()) return;
-    os::messageBox().show(ChkRibbon->isChecked() ? testi::kRibbonAttivata
-                                                 : testi::kRibbonDisattivata,
-                          os::mb::SystemModal | os::mb::Information | os::mb::OkOnly,
-                          " Informazione");
+    os::messageBox().show(
+        ChkRibbon->isChecked() ? testi::kRibbonAttivata : testi::kRibbonDisattivata,
+        os::mb::SystemModal | os::mb::Information | os::mb::OkOnly, " Informazione");
 }
 
 void AnuloOpzioni::CmdSelPath_Click(int indice) {

@@ -44,10 +44,9 @@ constexpr Immagine kPreferenze{"preferenze.png", 1200, 720}; // Image7
 constexpr Immagine kRete{"rete.png", 1200, 720};             // Image6
 constexpr Immagine kManuale{"manuale.png", 1200, 720};       // Image5
 
-constexpr Immagine kTutte[] = {kProdotto,   kProduttore,  kSplash,        kSplashScreen,
-                               kAvvia,      kChiudi,      kOpzioniApri,   kOpzioniChiudi,
-                               kInfo,       kRipristina,  kPreferenze,    kRete,
-                               kManuale};
+constexpr Immagine kTutte[] = {
+    kProdotto,      kProduttore, kSplash,     kSplashScreen, kAvvia, kChiudi, kOpzioniApri,
+    kOpzioniChiudi, kInfo,       kRipristina, kPreferenze,   kRete,  kManuale};
 
 // The picture's file in the installation folder's "Image" (native path).
 std::string PercorsoImmagine(const Immagine& i);

@@ -374,10 +374,12 @@ TEST_F(FinestraAnuloCAD, ImpostazioniRovinateNonSonoUnErroreDiScrittura) {
         fs::create_directories(fs::path(file).parent_path());
         std::ofstream(file, std::ios::binary | std::ios::trunc) << testo;
     };
-    const std::string intatto = "[StartUp]\nAutoCAD Scelto=CAD integrato AnuloCAD 2014 - Italiano\n";
+    const std::string intatto =
+        "[StartUp]\nAutoCAD Scelto=CAD integrato AnuloCAD 2014 - Italiano\n";
     const std::pair<const char*, std::string> casi[] = {
         {"una riga di NUL", intatto + std::string(24, '\0') + "\n"},
-        {"righe senza senso", intatto + "nessun uguale in questa riga\n\xff\xfe\x01\x02\n[ToolBar\n"},
+        {"righe senza senso",
+         intatto + "nessun uguale in questa riga\n\xff\xfe\x01\x02\n[ToolBar\n"},
     };
     for (const auto& [nome, testo] : casi) {
         SCOPED_TRACE(nome);

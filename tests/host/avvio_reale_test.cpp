@@ -180,8 +180,7 @@ TEST(AvvioReale, UnaInstallazioneCopiataAltroveRegistraLaCopia) {
     // Every key and setting that names a folder names the copy's.
     const std::string host = copia.string() + "/CAD integrato/";
     const os::Registry registro(os::Registry::defaultFile());
-    EXPECT_EQ(registro.readText(os::Hive::LocalMachine, host::kHostProductKey, "InstallDir"),
-              host);
+    EXPECT_EQ(registro.readText(os::Hive::LocalMachine, host::kHostProductKey, "InstallDir"), host);
     EXPECT_EQ(LeggiImpostazione(imp::AnuloCAD_Path), copia.string() + "/");
     EXPECT_EQ(LeggiImpostazione(imp::PathAutoCAD), host + host::kHostExecutable);
     const std::string supporto = registro.readText(

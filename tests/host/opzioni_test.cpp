@@ -226,11 +226,21 @@ TEST_F(Opzioni, FileDalSelettore) {
         const char* filtro;
     };
     const Parte parti[] = {
-        {"ChkDwt", "TxtDwtAdd", "CmdDwtAdd", {"LblMenuAdd(2)", "LblMenuAdd(3)"},
-         "modelli/Mio modello.dxf", "Selezionare il file Template Dwt da utilizzare.", "Dwt",
+        {"ChkDwt",
+         "TxtDwtAdd",
+         "CmdDwtAdd",
+         {"LblMenuAdd(2)", "LblMenuAdd(3)"},
+         "modelli/Mio modello.dxf",
+         "Selezionare il file Template Dwt da utilizzare.",
+         "Dwt",
          testi::kFiltroModello},
-        {"ChkMenuAdd", "TxtMenuAdd", "CmdMenuAdd", {"LblMenuAdd(0)", "LblMenuAdd(1)"},
-         "menu/Strade.mns", "Selezionare il file di menu o personalizzazione da caricare.", "mns",
+        {"ChkMenuAdd",
+         "TxtMenuAdd",
+         "CmdMenuAdd",
+         {"LblMenuAdd(0)", "LblMenuAdd(1)"},
+         "menu/Strade.mns",
+         "Selezionare il file di menu o personalizzazione da caricare.",
+         "mns",
          "File di menu sorgenti (*.Mns)|*.Mns|File di menu sorgenti (*.Mnu)|*.Mnu|File di menu "
          "compilati (*.Mnr)|*.Mnr|File di menu compilati (*.Mnc)|*.Mnc|File di "
          "personalizzazione (*.Cui)|*.Cui"},
