@@ -45,11 +45,22 @@ StatoSplash& statoSplash() {
 
 } // namespace
 
-AnuloSplashScreen2014::AnuloSplashScreen2014(QWidget* proprietario)
+FinestraSplash::FinestraSplash(QWidget* proprietario, const char* nome,
+                               const QString& didascalia)
     : QWidget(proprietario, Qt::SplashScreen | Qt::FramelessWindowHint) {
-    setObjectName("AnuloSplashScreen2014");
-    setWindowTitle(testi::kTitoloProgramma);
+    setObjectName(nome);
+    setWindowTitle(didascalia);
     setAttribute(Qt::WA_DeleteOnClose); // a click unloads it
+}
+
+void FinestraSplash::mousePressEvent(QMouseEvent* e) {
+    // The labels take no clicks, so a click on a picture arrives here too.
+    e->accept();
+    close();
+}
+
+AnuloSplashScreen2014::AnuloSplashScreen2014(QWidget* proprietario)
+    : FinestraSplash(proprietario, "AnuloSplashScreen2014", testi::kTitoloProgramma) {
     const int w = immagini::kSplash.larghezzaPx();
     setFixedSize(w, immagini::kSplash.altezzaPx());
 
@@ -88,17 +99,8 @@ AnuloSplashScreen2014::AnuloSplashScreen2014(QWidget* proprietario)
     lblVersion->setText(QString::fromStdString(TestoVersione()));
 }
 
-void AnuloSplashScreen2014::mousePressEvent(QMouseEvent* e) {
-    // The labels take no clicks, so a click on the picture arrives here too.
-    e->accept();
-    close();
-}
-
 AnuloSplashScreen::AnuloSplashScreen(QWidget* proprietario)
-    : QWidget(proprietario, Qt::SplashScreen | Qt::FramelessWindowHint) {
-    setObjectName("AnuloSplashScreen");
-    setWindowTitle("AnuloCAD_Splash_Screen");
-    setAttribute(Qt::WA_DeleteOnClose); // a click unloads it
+    : FinestraSplash(proprietario, "AnuloSplashScreen", "AnuloCAD_Splash_Screen") {
     const int w = immagini::kSplashScreen.larghezzaPx();
     const int h = immagini::kSplashScreen.altezzaPx();
     setFixedSize(w, h);
@@ -116,11 +118,6 @@ AnuloSplashScreen::AnuloSplashScreen(QWidget* proprietario)
     lblVersion->setStyleSheet("color: rgb(225, 232, 242);");
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblVersion->setText(QString::fromStdString(TestoVersione()));
-}
-
-void AnuloSplashScreen::mousePressEvent(QMouseEvent* e) {
-    e->accept();
-    close();
 }
 
 void MostraSplash() {

@@ -11,14 +11,23 @@ class QLabel;
 
 namespace anulo {
 
-class AnuloSplashScreen2014 : public QWidget {
+// What both splash windows are: frameless, named, unloaded for good by a
+// click anywhere on them (their labels take no clicks).
+class FinestraSplash : public QWidget {
+    Q_OBJECT
+
+public:
+    FinestraSplash(QWidget* proprietario, const char* nome, const QString& didascalia);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+class AnuloSplashScreen2014 : public FinestraSplash {
     Q_OBJECT
 
 public:
     explicit AnuloSplashScreen2014(QWidget* proprietario = nullptr);
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     QLabel* Sfondo;
@@ -35,14 +44,11 @@ private:
 // picture, which carries the product's name, the program's version in
 // lblVersion and the decree note lbNOTADM. No window or command of the
 // program shows it; a click on it closes it for good.
-class AnuloSplashScreen : public QWidget {
+class AnuloSplashScreen : public FinestraSplash {
     Q_OBJECT
 
 public:
     explicit AnuloSplashScreen(QWidget* proprietario = nullptr);
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     QLabel* Sfondo;
