@@ -45,8 +45,7 @@ StatoSplash& statoSplash() {
 
 } // namespace
 
-FinestraSplash::FinestraSplash(QWidget* proprietario, const char* nome,
-                               const QString& didascalia)
+FinestraSplash::FinestraSplash(QWidget* proprietario, const char* nome, const QString& didascalia)
     : QWidget(proprietario, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(nome);
     setWindowTitle(didascalia);
