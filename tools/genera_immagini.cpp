@@ -203,6 +203,44 @@ QImage splash(const Immagine& i) {
     return img;
 }
 
+// The second splash: a night plan of the product with its name and line in the
+// upper left; the lower band stays plain for the version and the decree note
+// that the window lays over it.
+QImage splashScreen(const Immagine& i) {
+    QImage img = tela(i);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF area(0, 0, img.width(), img.height());
+    QLinearGradient fondo(area.topLeft(), area.bottomRight());
+    fondo.setColorAt(0, QColor(24, 44, 70));
+    fondo.setColorAt(1, QColor(12, 22, 38));
+    p.fillRect(area, fondo);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    griglia(p, area, 24, QColor(34, 58, 88));
+    p.setRenderHint(QPainter::Antialiasing);
+    rotatoria(p, QPointF(img.width() * 0.73, img.height() * 0.52), img.height() * 0.24, 1.6, true);
+
+    const double margine = img.width() * 0.05;
+    const QRectF titolo(margine, img.height() * 0.10, img.width() * 0.55, img.height() * 0.16);
+    p.setPen(QColor(245, 170, 40));
+    p.setFont(carattereCheEntra("AnuloCAD 2014", titolo.width(), titolo.height(), true));
+    p.drawText(titolo, Qt::AlignLeft | Qt::AlignVCenter, "AnuloCAD 2014");
+    const QString riga = QString::fromUtf8("Progettazione assistita rotatorie stradali");
+    const QRectF sotto(margine, titolo.bottom() + 4, img.width() * 0.48, img.height() * 0.08);
+    p.setPen(QColor(225, 232, 242));
+    p.setFont(carattereCheEntra(riga, sotto.width(), sotto.height() * 0.8, false));
+    p.drawText(sotto, Qt::AlignLeft | Qt::AlignVCenter, riga);
+    const QRectF sotto2 = sotto.translated(0, sotto.height());
+    p.drawText(sotto2, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("in ambiente CAD"));
+
+    // The foot band behind the window's two labels.
+    const double piede = img.height() * 0.13;
+    p.fillRect(QRectF(0, img.height() - piede, img.width(), piede), QColor(10, 18, 32, 220));
+    p.fillRect(QRectF(0, img.height() - piede - 2, img.width(), 2), QColor(245, 170, 40));
+    return img;
+}
+
 // A picture button: a light rounded panel, the drawing in its upper part and
 // the word below, both centred.
 using Disegno = std::function<void(QPainter&, const QRectF&)>;
@@ -398,6 +436,7 @@ bool disegnaTutte(const QDir& cartella) {
         {im::kProdotto, prodotto},
         {im::kProduttore, produttore},
         {im::kSplash, splash},
+        {im::kSplashScreen, splashScreen},
         {im::kAvvia, [](const Immagine& i) { return pulsante(i, "Avvia", avvia); }},
         {im::kChiudi, [](const Immagine& i) { return pulsante(i, "Chiudi", chiudi); }},
         {im::kOpzioniApri, [](const Immagine& i) { return pulsante(i, "Opzioni", opzioni(true)); }},

@@ -51,7 +51,7 @@ QLabel* etichetta(const QString& nome, const char* testo, bool aCapo = false) {
 
 // The controls of a page that names one file: the option, the file's box
 // with its "..." button between two labels, what else the page holds, a note.
-struct ParteFile {
+struct DisposizioneFile {
     QWidget* casella;
     QFrame* linea;
     QLabel* sopra;
@@ -62,7 +62,7 @@ struct ParteFile {
     QLabel* nota;
 };
 
-QWidget* paginaFile(const ParteFile& f) {
+QWidget* paginaFile(const DisposizioneFile& f) {
     auto* pagina = new QWidget;
     auto* v = new QVBoxLayout(pagina);
     v->addWidget(f.casella);
@@ -130,7 +130,7 @@ AnuloOpzioni::AnuloOpzioni(QWidget* proprietario) : QDialog(proprietario) {
                                nullptr, LblNotaModello}),
                    " Gestione file protoipo ");
 
-    // " Menu addizionali ": shown as stored, not editable, with the reason.
+    // " Menu addizionali "
     ChkMenuAdd = conNome(new CasellaACapo(" Al termine dell'avviamento di AnuloCAD carica un file "
                                           "di personalizzazione supplementare."),
                          "ChkMenuAdd");
@@ -149,9 +149,6 @@ AnuloOpzioni::AnuloOpzioni(QWidget* proprietario) : QDialog(proprietario) {
     SSTab1->addTab(paginaFile({ChkMenuAdd, Line1[2], LblMenuAdd[0], TxtMenuAdd, CmdMenuAdd,
                                LblMenuAdd[1], ChkRibbon, LblNotaMenu}),
                    " Menu addizionali ");
-    for (QWidget* c : std::initializer_list<QWidget*>{ChkMenuAdd, LblMenuAdd[0], TxtMenuAdd,
-                                                      CmdMenuAdd, LblMenuAdd[1], ChkRibbon})
-        c->setEnabled(false);
 
     // " Percorsi addizionali "
     auto* percorsi = new QWidget;
@@ -184,6 +181,9 @@ AnuloOpzioni::AnuloOpzioni(QWidget* proprietario) : QDialog(proprietario) {
     connect(ChkAvvioDiretto, &QCheckBox::toggled, this, [this] { ChkAvvioDiretto_Click(); });
     connect(ChkDwt, &QCheckBox::toggled, this, [this] { ChkDwt_Click(); });
     connect(CmdDwtAdd, &QPushButton::clicked, this, [this] { CmdDwtAdd_Click(); });
+    connect(ChkMenuAdd, &QCheckBox::toggled, this, [this] { ChkMenuAdd_Click(); });
+    connect(CmdMenuAdd, &QPushButton::clicked, this, [this] { CmdMenuAdd_Click(); });
+    connect(ChkRibbon, &QCheckBox::toggled, this, [this] { ChkRibbon_Click(); });
     connect(BtnApplica, &QPushButton::clicked, this, [this] { BtnApplica_Click(); });
     // Escape and the close box end the dialog as "&Chiudi" does.
     connect(BtnChiudi, &QPushButton::clicked, this, &QDialog::reject);
@@ -220,16 +220,58 @@ void AnuloOpzioni::carica() {
                                     &imp::UserPath4};
     for (int i = 0; i < 4; ++i)
         PathAddizionali[i]->setText(QString::fromStdString(LeggiImpostazione(*chiavi[i])));
-    abilitaModello();
+    abilita(menu());
+    abilita(modello());
     setWindowTitle(QString(testi::kTitoloProgramma) + " - Opzioni");
     caricando_ = false;
 }
 
-void AnuloOpzioni::abilitaModello() {
-    const bool si = ChkDwt->isChecked();
+AnuloOpzioni::ParteFile AnuloOpzioni::menu() {
+    return {ChkMenuAdd,
+            TxtMenuAdd,
+            CmdMenuAdd,
+            {LblMenuAdd[0], LblMenuAdd[1]},
+            testi::kTitoloSceltaMenu,
+            "mns",
+            testi::kFiltroMenu};
+}
+
+AnuloOpzioni::ParteFile AnuloOpzioni::modello() {
+    return {ChkDwt,
+            TxtDwtAdd,
+            CmdDwtAdd,
+            {LblMenuAdd[2], LblMenuAdd[3]},
+            "Selezionare il file Template Dwt da utilizzare.",
+            "Dwt",
+            testi::kFiltroModello};
+}
+
+void AnuloOpzioni::abilita(const ParteFile& p) {
+    const bool si = p.casella->isChecked();
     for (QWidget* c :
-         std::initializer_list<QWidget*>{TxtDwtAdd, CmdDwtAdd, LblMenuAdd[2], LblMenuAdd[3]})
+         std::initializer_list<QWidget*>{p.testo, p.scegli, p.etichette[0], p.etichette[1]})
         c->setEnabled(si);
+}
+
+void AnuloOpzioni::casellaCliccata(const ParteFile& p) {
+    abilita(p);
+    if (visibileAllUtente() && p.casella->isChecked() && p.testo->text().isEmpty()) scegli(p);
+    if (!p.casella->isChecked()) p.testo->clear();
+}
+
+void AnuloOpzioni::scegli(const ParteFile& p) {
+    os::FileDialogRequest r;
+    r.title = p.titolo;
+    r.defaultExtension = p.estensione;
+    r.filter = p.filtro;
+    r.fileName = p.testo->text().toStdString();
+    r.initialFolder = p.testo->text().toStdString();
+    r.fileMustExist = true;
+    r.owner = os::handleOf(*this);
+    const std::string scelto = os::fileDialogs().openFile(r);
+    os::clock().pumpEvents(0);
+    p.testo->setText(QString::fromStdString(scelto));
+    if (p.testo->text().isEmpty()) p.casella->setChecked(false);
 }
 
 void AnuloOpzioni::ChkAvvioDiretto_Click() {
@@ -244,25 +286,26 @@ void AnuloOpzioni::ChkAvvioDiretto_Click() {
 }
 
 void AnuloOpzioni::ChkDwt_Click() {
-    abilitaModello();
-    if (visibileAllUtente() && ChkDwt->isChecked() && TxtDwtAdd->text().isEmpty())
-        CmdDwtAdd_Click();
-    if (!ChkDwt->isChecked()) TxtDwtAdd->clear();
+    casellaCliccata(modello());
 }
 
 void AnuloOpzioni::CmdDwtAdd_Click() {
-    os::FileDialogRequest r;
-    r.title = "Selezionare il file Template Dwt da utilizzare.";
-    r.defaultExtension = "Dwt";
-    r.filter = testi::kFiltroModello;
-    r.fileName = TxtDwtAdd->text().toStdString();
-    r.initialFolder = TxtDwtAdd->text().toStdString();
-    r.fileMustExist = true;
-    r.owner = os::handleOf(*this);
-    const std::string scelto = os::fileDialogs().openFile(r);
-    os::clock().pumpEvents(0);
-    TxtDwtAdd->setText(QString::fromStdString(scelto));
-    if (TxtDwtAdd->text().isEmpty()) ChkDwt->setChecked(false);
+    scegli(modello());
+}
+
+void AnuloOpzioni::ChkMenuAdd_Click() {
+    casellaCliccata(menu());
+}
+
+void AnuloOpzioni::CmdMenuAdd_Click() {
+    scegli(menu());
+}
+
+void AnuloOpzioni::ChkRibbon_Click() {
+    if (!visibileAllUtente()) return;
+    os::messageBox().show(
+        ChkRibbon->isChecked() ? testi::kRibbonAttivata : testi::kRibbonDisattivata,
+        os::mb::SystemModal | os::mb::Information | os::mb::OkOnly, " Informazione");
 }
 
 void AnuloOpzioni::CmdSelPath_Click(int indice) {
@@ -285,6 +328,9 @@ void AnuloOpzioni::BtnApplica_Click() {
     }
     const std::pair<const Impostazione*, std::string> valori[] = {
         {&imp::AvvioDiretto, valore(ChkAvvioDiretto)},
+        {&imp::Ribbon, valore(ChkRibbon)},
+        {&imp::CaricaMenuCustom, valore(ChkMenuAdd)},
+        {&imp::PathMenuCustom, TxtMenuAdd->text().toStdString()},
         {&imp::CaricaTemplate, valore(ChkDwt)},
         {&imp::PathTemplate, TxtDwtAdd->text().toStdString()},
         {&imp::UserPath1, PathAddizionali[0]->text().toStdString()},

@@ -3,8 +3,9 @@
 // "&Applica" stores them and closes, "&Chiudi" closes without storing, and
 // closing it in any way gives the host main window back.
 // The template chosen on the second page is the one the host opens
-// (RigaComandoHost reads it); the additional menu and the ribbon mean nothing
-// to the built-in host, so their page says so and they are not stored.
+// (RigaComandoHost reads it). The additional menu and the ribbon are stored
+// like the rest, though the built-in host loads no menu file and has no
+// ribbon: the page says so, and the host start notes the menu file it skips.
 //   From the start-up window:   AnuloOpzioni opzioni(&avvio); opzioni.mostraModale();
 //   From the host command 2:    MostraSopraHost(os::handleOf(*opzioni)); then the
 //                               caller disables the host window.
@@ -37,13 +38,32 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // A page part that names one file: its box, the file's text box with its
+    // "..." button and two labels, and what the file picker asks.
+    struct ParteFile {
+        QCheckBox* casella;
+        QLineEdit* testo;
+        QPushButton* scegli;
+        std::array<QLabel*, 2> etichette;
+        const char* titolo;
+        const char* estensione;
+        const char* filtro;
+    };
+    ParteFile menu();
+    ParteFile modello();
+
     void carica();
-    void abilitaModello();
     bool visibileAllUtente() const;
+    void abilita(const ParteFile& p);
+    void casellaCliccata(const ParteFile& p);
+    void scegli(const ParteFile& p);
 
     void ChkAvvioDiretto_Click();
     void ChkDwt_Click();
     void CmdDwtAdd_Click();
+    void ChkMenuAdd_Click();
+    void CmdMenuAdd_Click();
+    void ChkRibbon_Click();
     void CmdSelPath_Click(int indice);
     void BtnApplica_Click();
 

@@ -45,11 +45,21 @@ StatoSplash& statoSplash() {
 
 } // namespace
 
-AnuloSplashScreen2014::AnuloSplashScreen2014(QWidget* proprietario)
+FinestraSplash::FinestraSplash(QWidget* proprietario, const char* nome, const QString& didascalia)
     : QWidget(proprietario, Qt::SplashScreen | Qt::FramelessWindowHint) {
-    setObjectName("AnuloSplashScreen2014");
-    setWindowTitle(testi::kTitoloProgramma);
+    setObjectName(nome);
+    setWindowTitle(didascalia);
     setAttribute(Qt::WA_DeleteOnClose); // a click unloads it
+}
+
+void FinestraSplash::mousePressEvent(QMouseEvent* e) {
+    // The labels take no clicks, so a click on a picture arrives here too.
+    e->accept();
+    close();
+}
+
+AnuloSplashScreen2014::AnuloSplashScreen2014(QWidget* proprietario)
+    : FinestraSplash(proprietario, "AnuloSplashScreen2014", testi::kTitoloProgramma) {
     const int w = immagini::kSplash.larghezzaPx();
     setFixedSize(w, immagini::kSplash.altezzaPx());
 
@@ -88,10 +98,25 @@ AnuloSplashScreen2014::AnuloSplashScreen2014(QWidget* proprietario)
     lblVersion->setText(QString::fromStdString(TestoVersione()));
 }
 
-void AnuloSplashScreen2014::mousePressEvent(QMouseEvent* e) {
-    // The labels take no clicks, so a click on the picture arrives here too.
-    e->accept();
-    close();
+AnuloSplashScreen::AnuloSplashScreen(QWidget* proprietario)
+    : FinestraSplash(proprietario, "AnuloSplashScreen", "AnuloCAD_Splash_Screen") {
+    const int w = immagini::kSplashScreen.larghezzaPx();
+    const int h = immagini::kSplashScreen.altezzaPx();
+    setFixedSize(w, h);
+
+    Sfondo = etichetta(this, "Sfondo", {}, rect());
+    immagini::MostraImmagine(*Sfondo, immagini::kSplashScreen);
+
+    // Both on the picture's dark foot band.
+    lbNOTADM = etichetta(this, "lbNOTADM", "Aggiornato con il D.M. 19.04.2006",
+                         QRect(24, h - 36, 300, 24));
+    lbNOTADM->setFont(carattere(13, true));
+    lbNOTADM->setStyleSheet("color: rgb(245, 170, 40);");
+    lblVersion = etichetta(this, "lblVersion", "Version", QRect(w - 164, h - 36, 140, 24));
+    lblVersion->setFont(carattere(13, false));
+    lblVersion->setStyleSheet("color: rgb(225, 232, 242);");
+    lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblVersion->setText(QString::fromStdString(TestoVersione()));
 }
 
 void MostraSplash() {

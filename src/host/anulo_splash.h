@@ -1,6 +1,6 @@
 // The splash AnuloSplashScreen2014 shown while the host starts: the heading,
 // the product picture and, in the hidden lblVersion, the program's version. A
-// click on it closes it for good.
+// click on it closes it for good. Beside it the second splash of the program.
 //   During the host start:  MostraSplash();  ...  NascondiSplash();
 #pragma once
 
@@ -11,14 +11,23 @@ class QLabel;
 
 namespace anulo {
 
-class AnuloSplashScreen2014 : public QWidget {
+// What both splash windows are: frameless, named, unloaded for good by a
+// click anywhere on them (their labels take no clicks).
+class FinestraSplash : public QWidget {
+    Q_OBJECT
+
+public:
+    FinestraSplash(QWidget* proprietario, const char* nome, const QString& didascalia);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+class AnuloSplashScreen2014 : public FinestraSplash {
     Q_OBJECT
 
 public:
     explicit AnuloSplashScreen2014(QWidget* proprietario = nullptr);
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     QLabel* Sfondo;
@@ -29,6 +38,22 @@ private:
     QLabel* LblInfo2;
     QLabel* Image1;
     QLabel* lblVersion;
+};
+
+// The second splash AnuloSplashScreen, of the same kind: the background
+// picture, which carries the product's name, the program's version in
+// lblVersion and the decree note lbNOTADM. No window or command of the
+// program shows it; a click on it closes it for good.
+class AnuloSplashScreen : public FinestraSplash {
+    Q_OBJECT
+
+public:
+    explicit AnuloSplashScreen(QWidget* proprietario = nullptr);
+
+private:
+    QLabel* Sfondo;
+    QLabel* lblVersion;
+    QLabel* lbNOTADM;
 };
 
 // The splash of the host start, made on first use: shown modeless, owned by

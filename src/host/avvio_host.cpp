@@ -11,6 +11,7 @@
 #include "host/anulocad.h"
 #include "host/crea_toolbar.h"
 #include "host/domanda_riprova.h"
+#include "host/menu_supplementare.h"
 #include "host/profilo_dedicato.h"
 #include "host/riga_comando_host.h"
 #include "platform/host/host_installation.h"
@@ -196,6 +197,7 @@ void AvviaHostPerRilascio(AnuloCAD& finestra) {
     if (intro == "1") NascondiSplash();
     pompa();
     AttivaAutoCAD();
+    AvvisaMenuSupplementare();
     // C20: only when a command of the program can be reached.
     if (barra.comandiDisponibili())
         stato().SessioneCAD.AcadDoc.Utility().Prompt("AnuloCAD caricato correttamente.\nComando:");

@@ -27,6 +27,9 @@ constexpr Immagine kProdotto{"prodotto.png", 2880, 2880};
 constexpr Immagine kProduttore{"produttore.png", 1440, 1440};
 // Background of the splash AnuloSplashScreen2014 (the whole window).
 constexpr Immagine kSplash{"splash2014.png", 7200, 4800};
+// Background of the second splash AnuloSplashScreen (the whole window): it
+// carries the product's name itself, the window having no heading.
+constexpr Immagine kSplashScreen{"splash.png", 7200, 4800};
 
 // Picture buttons of the start-up window, in its lower row.
 constexpr Immagine kAvvia{"avvia.png", 1440, 960};                  // Image2
@@ -41,9 +44,9 @@ constexpr Immagine kPreferenze{"preferenze.png", 1200, 720}; // Image7
 constexpr Immagine kRete{"rete.png", 1200, 720};             // Image6
 constexpr Immagine kManuale{"manuale.png", 1200, 720};       // Image5
 
-constexpr Immagine kTutte[] = {kProdotto,   kProduttore,  kSplash,        kAvvia,
-                               kChiudi,     kOpzioniApri, kOpzioniChiudi, kInfo,
-                               kRipristina, kPreferenze,  kRete,          kManuale};
+constexpr Immagine kTutte[] = {
+    kProdotto,      kProduttore, kSplash,     kSplashScreen, kAvvia, kChiudi, kOpzioniApri,
+    kOpzioniChiudi, kInfo,       kRipristina, kPreferenze,   kRete,  kManuale};
 
 // The picture's file in the installation folder's "Image" (native path).
 std::string PercorsoImmagine(const Immagine& i);

@@ -14,8 +14,10 @@
 #include "platform/os/processes.h"
 #include "platform/os/qt_windows.h"
 #include "platform/os/registry.h"
+#include "platform/os/settings.h"
 #include "support/ambiente_finestre.h"
 #include "support/programmi_prova.h"
+#include "support/file_immutabile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -372,6 +375,56 @@ TEST_F(FinestraAnuloCAD, ImpostazioniNonScrivibiliDetteSubito) {
     EXPECT_EQ(ultimoMessaggio()->title, "Errore fatale.");
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(avviiHost.empty());
+}
+
+TEST_F(FinestraAnuloCAD, ImpostazioniRovinateNonSonoUnErroreDiScrittura) {
+    // The settings file as a crash or a hand left it: the launcher rewrites it
+    // without the bad lines and goes on.
+    const std::string file = os::SettingsStore(kApplicazione).file();
+    const auto scriviAMano = [&](const std::string& testo) {
+        fs::create_directories(fs::path(file).parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << testo;
+    };
+    const std::string intatto =
+        "[StartUp]\nAutoCAD Scelto=CAD integrato AnuloCAD 2014 - Italiano\n";
+    const std::pair<const char*, std::string> casi[] = {
+        {"una riga di NUL", intatto + std::string(24, '\0') + "\n"},
+        {"righe senza senso",
+         intatto + "nessun uguale in questa riga\n\xff\xfe\x01\x02\n[ToolBar\n"},
+    };
+    for (const auto& [nome, testo] : casi) {
+        SCOPED_TRACE(nome);
+        amb.messaggi->clear();
+        scriviAMano(testo);
+        AnuloCAD& f = finestra(lanciatore());
+        ASSERT_NO_THROW(f.Form_Load());
+        for (const auto& m : amb.messaggi->shown())
+            ADD_FAILURE() << m.text;
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(LeggiImpostazione(imp::AnuloCAD_Path), inst.string() + "/");
+        EXPECT_EQ(LeggiImpostazione(imp::Primo), "1");
+        EXPECT_EQ(f.VoceScelta(), "CAD integrato AnuloCAD 2014 - Italiano");
+        std::ifstream letto(file, std::ios::binary);
+        const std::string ora((std::istreambuf_iterator<char>(letto)), {});
+        EXPECT_EQ(ora.find('\0'), std::string::npos);
+        EXPECT_EQ(ora.find("nessun uguale"), std::string::npos);
+        w.reset();
+    }
+
+    // Damaged and really not writable: the message all the same.
+    amb.messaggi->clear();
+    scriviAMano(intatto + std::string(24, '\0') + "\n");
+    prova::FileImmutabile blocco(file);
+    if (!blocco.bloccato()) GTEST_SKIP() << "the file system cannot make the file immutable";
+    AnuloCAD& f = finestra(lanciatore());
+    EXPECT_THROW(f.Form_Load(), os::ProgramEnded);
+    ASSERT_EQ(amb.messaggi->shown().size(), 1u);
+    EXPECT_TRUE(ultimoMessaggio()->text.starts_with("Il file delle impostazioni " + file +
+                                                    " non può essere scritto."))
+        << ultimoMessaggio()->text;
+    EXPECT_EQ(ultimoMessaggio()->title, "Errore fatale.");
+    EXPECT_FALSE(f.isVisible());
+    w.reset();
 }
 
 TEST_F(FinestraAnuloCAD, IlPerRilascioAvviatoDalLanciatoreAvviaIlCADNascosto) {

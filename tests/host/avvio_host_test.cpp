@@ -71,8 +71,8 @@ TEST_F(AvvioPerRilascio, DalClicAllaNotaDiCaricamento) {
     ASSERT_NE(cad(), nullptr);
 
     // The exact command line the host was started with is on the clipboard
-    // (the host's folder as its installation record gives it).
-    const std::string attesa = "\"" + prova::kInstallazioneReale.string() + "/CAD integrato/CAD integrato.Exe\"" +
+    // (the host's folder below the installation the program runs from).
+    const std::string attesa = "\"" + altrove.string() + "/CAD integrato/CAD integrato.Exe\"" +
                                " /nologo /t \"" + altrove.string() +
                                "/Dwt\\AnuloCAD 2014.Dwt\" /p AnuloCAD2014";
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), attesa);

@@ -121,6 +121,79 @@ TEST(AvvioReale, IlLanciatoreAvviaIlPerRilascioCheSuperaLaStrettaDiMano) {
     setenv("ANULOCAD_CONFIG_DIR", configurazionePrima.c_str(), 1);
 }
 
+namespace {
+
+// The installation folder copied as a user copies it: every folder and file
+// (files hard-linked where the file system allows, which changes nothing for
+// the program: it runs from the copy's path).
+void copiaInstallazione(const fs::path& da, const fs::path& a) {
+    for (const auto& e : fs::recursive_directory_iterator(da)) {
+        const fs::path dest = a / fs::relative(e.path(), da);
+        if (e.is_directory()) {
+            fs::create_directories(dest);
+            continue;
+        }
+        fs::create_directories(dest.parent_path());
+        std::error_code ec;
+        fs::create_hard_link(e.path(), dest, ec);
+        if (ec) fs::copy_file(e.path(), dest);
+    }
+}
+
+} // namespace
+
+TEST(AvvioReale, UnaInstallazioneCopiataAltroveRegistraLaCopia) {
+    const fs::path originale = ANULO_TEST_INSTALL_DIR;
+    const fs::path cartella = prova::cartellaVuota("avvio_copiato");
+    const fs::path copia = cartella / "AnuloCAD copiata";
+    copiaInstallazione(originale, copia);
+    const std::string configurazione = (cartella / "config").string();
+    const std::string configurazionePrima = std::getenv("ANULOCAD_CONFIG_DIR");
+    setenv("ANULOCAD_CONFIG_DIR", configurazione.c_str(), 1);
+    ASSERT_TRUE(ScriviImpostazione(imp::AvvioDiretto, "1"));
+
+    QProcess lanciatore;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ANULOCAD_CONFIG_DIR", QString::fromStdString(configurazione));
+    env.insert("ANULO_RUNTIME_DIR", QString::fromStdString((cartella / "runtime").string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("ANULO_INSTALL_DIR");
+    lanciatore.setProcessEnvironment(env);
+    lanciatore.setWorkingDirectory(QString::fromStdString(cartella.string()));
+    lanciatore.start(QString::fromStdString((copia / "AnuloCAD 2014").string()), {});
+    ASSERT_TRUE(lanciatore.waitForStarted(10000));
+    ASSERT_TRUE(lanciatore.waitForFinished(30000)) << "the launcher did not end";
+    EXPECT_EQ(lanciatore.exitCode(), 0);
+
+    // The copy's per-release program, started and through the host start.
+    const std::string eseguibile = (copia / "Exe" / "Qv_2014").string();
+    std::vector<int> nuovi;
+    for (int i = 0; i < 600; ++i) {
+        nuovi = processiDellaProva(eseguibile, configurazione);
+        if (!nuovi.empty() && !LeggiImpostazione(imp::hWndAcad).empty()) break;
+        ::usleep(50000);
+    }
+    EXPECT_EQ(nuovi.size(), 1u);
+    EXPECT_FALSE(LeggiImpostazione(imp::hWndAcad).empty());
+
+    // Every key and setting that names a folder names the copy's.
+    const std::string host = copia.string() + "/CAD integrato/";
+    const os::Registry registro(os::Registry::defaultFile());
+    EXPECT_EQ(registro.readText(os::Hive::LocalMachine, host::kHostProductKey, "InstallDir"), host);
+    EXPECT_EQ(LeggiImpostazione(imp::AnuloCAD_Path), copia.string() + "/");
+    EXPECT_EQ(LeggiImpostazione(imp::PathAutoCAD), host + host::kHostExecutable);
+    const std::string supporto = registro.readText(
+        os::Hive::CurrentUser, LeggiImpostazione(imp::Registry) + "\\General", "Support");
+    EXPECT_TRUE(supporto.starts_with(copia.string() + "/Support;")) << supporto;
+    EXPECT_NE(supporto.find(";" + host + "Support;" + host + "Fonts;"), std::string::npos)
+        << supporto;
+    EXPECT_EQ(supporto.find(originale.string() + "/"), std::string::npos) << supporto;
+
+    for (int pid : nuovi)
+        EXPECT_TRUE(os::endProcess(pid));
+    setenv("ANULOCAD_CONFIG_DIR", configurazionePrima.c_str(), 1);
+}
+
 TEST(AvvioReale, DueLanciatoriInsiemeUnoSoloRifiutato) {
     // The user double-clicks the launcher twice: both start at the same moment.
     TurnoDelLanciatore turno;

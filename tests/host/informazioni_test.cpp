@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace anulo;
 namespace im = anulo::immagini;
 
@@ -201,6 +203,20 @@ TEST_F(Informazioni, AspettoDelloSplash) {
     prova::salvaFinestra(s, "AnuloSplashScreen2014");
 }
 
+TEST_F(Informazioni, AspettoDelSecondoSplash) {
+    AnuloSplashScreen s;
+    EXPECT_EQ(s.windowTitle(), "AnuloCAD_Splash_Screen");
+    EXPECT_EQ(s.size(), QSize(im::kSplashScreen.larghezzaPx(), im::kSplashScreen.altezzaPx()));
+    immagineAllaSuaMisura(s, "Sfondo", im::kSplashScreen);
+    EXPECT_EQ(figlio<QLabel>(s, "lbNOTADM")->text(), "Aggiornato con il D.M. 19.04.2006");
+    auto* versione = figlio<QLabel>(s, "lblVersion");
+    EXPECT_EQ(versione->text().toStdString(), TestoVersione());
+    s.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(versione->isVisible()); // unlike the start's splash, it shows the version
+    prova::salvaFinestra(s, "AnuloSplashScreen");
+}
+
 TEST_F(Informazioni, SplashMostratoUnaVoltaEChiusoDaUnClic) {
     MostraSplash();
     QPointer<AnuloSplashScreen2014> s = SplashAttuale();
@@ -226,10 +242,20 @@ TEST_F(Informazioni, SplashMostratoUnaVoltaEChiusoDaUnClic) {
 }
 
 TEST_F(Informazioni, UnClicSulloSfondoChiudeLoSplash) {
-    QPointer<AnuloSplashScreen2014> s = new AnuloSplashScreen2014(&avvio);
-    os::windowList().show(os::handleOf(*s), os::ShowMode::Modeless, os::handleOf(avvio));
-    ASSERT_TRUE(s->isVisible());
-    QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(400, 200)); // away from the picture
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(s);
+    // Both splash windows, away from any picture but their background.
+    const std::function<QWidget*()> finestre[] = {
+        [this] { return new AnuloSplashScreen2014(&avvio); },
+        [this] { return new AnuloSplashScreen(&avvio); },
+    };
+    for (const auto& nuova : finestre) {
+        QPointer<QWidget> s = nuova();
+        SCOPED_TRACE(s->objectName().toStdString());
+        os::windowList().show(os::handleOf(*s), os::ShowMode::Modeless, os::handleOf(avvio));
+        ASSERT_TRUE(s->isVisible());
+        OnTop(os::handleOf(*s), true);
+        EXPECT_TRUE(voce(*s).topmost);
+        QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(400, 200));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(s);
+    }
 }

@@ -1,8 +1,8 @@
 // The options dialog and its folder picker offscreen: loading from the stored
-// settings, the direct-start question, the template picker, what "&Applica"
-// stores and "&Chiudi" does not, the template refused when the host could not
-// open it, the menu page that says why it is not available, and the picker
-// that fills one support-path box in lower case.
+// settings, the direct-start question, the template and menu file pickers,
+// the ribbon's two notes, what "&Applica" stores and "&Chiudi" does not, the
+// template refused when the host could not open it, and the picker that fills
+// one support-path box in lower case.
 #include "data/finestra_host.h"
 #include "data/impostazioni.h"
 #include "data/schema_finestre.h"
@@ -109,9 +109,10 @@ TEST_F(Opzioni, CaricataDalleImpostazioniSenzaDomandeNeScritture) {
         std::vector<std::pair<const Impostazione*, const char*>> memorizzate;
         bool diretto, modello, menu, ribbon;
         const char* percorsoModello;
+        const char* percorsoMenu;
     };
     const Caso casi[] = {
-        {"nulla memorizzato", {}, false, false, false, false, ""},
+        {"nulla memorizzato", {}, false, false, false, false, "", ""},
         {"tutto memorizzato",
          {{&imp::AvvioDiretto, "1"},
           {&imp::Ribbon, "1"},
@@ -125,13 +126,15 @@ TEST_F(Opzioni, CaricataDalleImpostazioniSenzaDomandeNeScritture) {
          true,
          true,
          true,
-         "/modelli/mio.dwt"},
+         "/modelli/mio.dwt",
+         "/menu/mio.mns"},
         {"spunte non 1",
-         {{&imp::AvvioDiretto, "0"}, {&imp::CaricaTemplate, "abc"}},
+         {{&imp::AvvioDiretto, "0"}, {&imp::CaricaTemplate, "abc"}, {&imp::CaricaMenuCustom, "2"}},
          false,
          false,
          false,
          false,
+         "",
          ""},
     };
     for (const auto& c : casi) {
@@ -148,12 +151,14 @@ TEST_F(Opzioni, CaricataDalleImpostazioniSenzaDomandeNeScritture) {
             // The template's box, button and labels follow its check box.
             for (const char* n : {"TxtDwtAdd", "CmdDwtAdd", "LblMenuAdd(2)", "LblMenuAdd(3)"})
                 EXPECT_EQ(figlio<QWidget>(w, n).isEnabled(), c.modello) << n;
-            // The menu page shows what is stored and takes nothing.
+            // The same on the menu page, whose boxes can always be changed.
             EXPECT_EQ(casella(w, "ChkMenuAdd").isChecked(), c.menu);
+            EXPECT_EQ(testo(w, "TxtMenuAdd").text(), c.percorsoMenu);
             EXPECT_EQ(casella(w, "ChkRibbon").isChecked(), c.ribbon);
-            for (const char* n : {"ChkMenuAdd", "TxtMenuAdd", "CmdMenuAdd", "LblMenuAdd(0)",
-                                  "LblMenuAdd(1)", "ChkRibbon"})
-                EXPECT_FALSE(figlio<QWidget>(w, n).isEnabled()) << n;
+            for (const char* n : {"TxtMenuAdd", "CmdMenuAdd", "LblMenuAdd(0)", "LblMenuAdd(1)"})
+                EXPECT_EQ(figlio<QWidget>(w, n).isEnabled(), c.menu) << n;
+            for (const char* n : {"ChkMenuAdd", "ChkRibbon"})
+                EXPECT_TRUE(figlio<QWidget>(w, n).isEnabled()) << n;
             for (int i = 0; i < 4; ++i) {
                 const auto chiave = *kChiavi[6 + i];
                 EXPECT_EQ(testo(w, percorso(i)).text().toStdString(),
@@ -208,49 +213,128 @@ TEST_F(Opzioni, AvvioDirettoConDomanda) {
     EXPECT_TRUE(amb.messaggi->shown().empty());
 }
 
-TEST_F(Opzioni, ModelloDalSelettoreDiFile) {
-    const fs::path scelto = file("modelli/Mio modello.dxf");
-    amb.dialoghi->cancel().choose(scelto.string());
+TEST_F(Opzioni, FileDalSelettore) {
+    // The two page parts that name a file behave alike, each with its own picker.
+    struct Parte {
+        const char* casella;
+        const char* testo;
+        const char* pulsante;
+        const char* etichette[2];
+        const char* scelto;
+        const char* titolo;
+        const char* estensione;
+        const char* filtro;
+    };
+    const Parte parti[] = {
+        {"ChkDwt",
+         "TxtDwtAdd",
+         "CmdDwtAdd",
+         {"LblMenuAdd(2)", "LblMenuAdd(3)"},
+         "modelli/Mio modello.dxf",
+         "Selezionare il file Template Dwt da utilizzare.",
+         "Dwt",
+         testi::kFiltroModello},
+        {"ChkMenuAdd",
+         "TxtMenuAdd",
+         "CmdMenuAdd",
+         {"LblMenuAdd(0)", "LblMenuAdd(1)"},
+         "menu/Strade.mns",
+         "Selezionare il file di menu o personalizzazione da caricare.",
+         "mns",
+         "File di menu sorgenti (*.Mns)|*.Mns|File di menu sorgenti (*.Mnu)|*.Mnu|File di menu "
+         "compilati (*.Mnr)|*.Mnr|File di menu compilati (*.Mnc)|*.Mnc|File di "
+         "personalizzazione (*.Cui)|*.Cui"},
+    };
+    for (const Parte& p : parti) {
+        SCOPED_TRACE(p.casella);
+        const fs::path scelto = file(p.scelto);
+        const std::size_t prima = amb.dialoghi->asked().size();
+        const auto chiesto = [&](std::size_t i) { return amb.dialoghi->asked().at(prima + i); };
+        amb.dialoghi->cancel().choose(scelto.string());
+        const auto controlli = [&](AnuloOpzioni& w, bool abilitati) {
+            for (const char* n : {p.testo, p.pulsante, p.etichette[0], p.etichette[1]})
+                EXPECT_EQ(figlio<QWidget>(w, n).isEnabled(), abilitati) << n;
+        };
+        apri([&](AnuloOpzioni& w) {
+            // Ticked with an empty box: the picker at once; nothing chosen clears the tick.
+            premi(w, p.casella);
+            ASSERT_EQ(amb.dialoghi->asked().size(), prima + 1);
+            const auto r = chiesto(0).request;
+            EXPECT_EQ(chiesto(0).kind, os::FileDialogKind::Open);
+            EXPECT_EQ(r.title, p.titolo);
+            EXPECT_EQ(r.defaultExtension, p.estensione);
+            EXPECT_EQ(r.filter, p.filtro);
+            EXPECT_TRUE(r.fileMustExist);
+            EXPECT_EQ(r.owner, os::handleOf(w));
+            EXPECT_FALSE(casella(w, p.casella).isChecked());
+            controlli(w, false);
+
+            premi(w, p.casella);
+            EXPECT_TRUE(casella(w, p.casella).isChecked());
+            EXPECT_EQ(testo(w, p.testo).text().toStdString(), scelto.string());
+            controlli(w, true);
+
+            // "..." again starts from the file in the box.
+            amb.dialoghi->choose(scelto.string());
+            premi(w, p.pulsante);
+            ASSERT_EQ(amb.dialoghi->asked().size(), prima + 3);
+            EXPECT_EQ(chiesto(2).request.fileName, scelto.string());
+            EXPECT_EQ(chiesto(2).request.initialFolder, scelto.string());
+
+            // Cleared: the box is emptied and greyed with its button and labels.
+            premi(w, p.casella);
+            EXPECT_TRUE(testo(w, p.testo).text().isEmpty());
+            controlli(w, false);
+        });
+        EXPECT_EQ(amb.dialoghi->asked().size(), prima + 3);
+        EXPECT_EQ(amb.dialoghi->remaining(), 0u);
+        EXPECT_TRUE(amb.messaggi->shown().empty());
+    }
+}
+
+TEST_F(Opzioni, RibbonConLeSueDueInformazioni) {
+    const std::string attivata =
+        "Si consiglia l'attivazione di questa opzione contestualmente all'attivazione, in "
+        "AutoCAD, dell'area di lavoro 'Disegno 2D e annotazione'\r\rDisattivare questa opzione "
+        "nel caso in cui in AutoCAD sia stata attivata l'area di lavoro 'AutoCAD Classic'";
+    const std::string disattivata =
+        "Si consiglia la disattivazione di questa opzione contestualmente all'attivazione, in "
+        "AutoCAD, dell'area di lavoro 'AutoCAD Classic'\r\rAttivare questa opzione nel caso in "
+        "cui sia stata attivata, in AutoCAD, l'area di lavoro 'Disegno 2D e annotazione'";
+    // Stored ticked: the loading ticks it and says nothing.
+    ScriviImpostazione(imp::Ribbon, "1");
     apri([&](AnuloOpzioni& w) {
-        // Ticked with an empty box: the picker at once; nothing chosen clears the tick.
-        premi(w, "ChkDwt");
-        ASSERT_EQ(amb.dialoghi->asked().size(), 1u);
-        const auto& r = amb.dialoghi->asked()[0].request;
-        EXPECT_EQ(amb.dialoghi->asked()[0].kind, os::FileDialogKind::Open);
-        EXPECT_EQ(r.title, "Selezionare il file Template Dwt da utilizzare.");
-        EXPECT_EQ(r.defaultExtension, "Dwt");
-        EXPECT_EQ(r.filter, testi::kFiltroModello);
-        EXPECT_TRUE(r.fileMustExist);
-        EXPECT_EQ(r.owner, os::handleOf(w));
-        EXPECT_FALSE(casella(w, "ChkDwt").isChecked());
-        EXPECT_FALSE(testo(w, "TxtDwtAdd").isEnabled());
-
-        premi(w, "ChkDwt");
-        EXPECT_TRUE(casella(w, "ChkDwt").isChecked());
-        EXPECT_EQ(testo(w, "TxtDwtAdd").text().toStdString(), scelto.string());
-        EXPECT_TRUE(testo(w, "TxtDwtAdd").isEnabled());
-        EXPECT_TRUE(figlio<QWidget>(w, "CmdDwtAdd").isEnabled());
-
-        // Cleared: the box is emptied and greyed with its button and labels.
-        premi(w, "ChkDwt");
-        EXPECT_TRUE(testo(w, "TxtDwtAdd").text().isEmpty());
-        for (const char* n : {"TxtDwtAdd", "CmdDwtAdd", "LblMenuAdd(2)", "LblMenuAdd(3)"})
-            EXPECT_FALSE(figlio<QWidget>(w, n).isEnabled()) << n;
+        EXPECT_TRUE(amb.messaggi->shown().empty());
+        premi(w, "ChkRibbon");
+        premi(w, "ChkRibbon");
+        ASSERT_EQ(amb.messaggi->shown().size(), 2u);
+        EXPECT_EQ(amb.messaggi->shown()[0].text, disattivata);
+        EXPECT_EQ(amb.messaggi->shown()[1].text, attivata);
+        for (const auto& m : amb.messaggi->shown()) {
+            EXPECT_EQ(m.flags, 4160);
+            EXPECT_EQ(m.title, " Informazione");
+        }
+        EXPECT_TRUE(casella(w, "ChkRibbon").isChecked());
     });
-    EXPECT_EQ(amb.dialoghi->asked().size(), 2u);
-    EXPECT_EQ(amb.dialoghi->remaining(), 0u);
+    EXPECT_EQ(LeggiImpostazione(imp::Ribbon), "1"); // nothing stored without "&Applica"
 }
 
 TEST_F(Opzioni, ApplicaMemorizzaChiudiNo) {
     const fs::path modello = file("Modelli/Strade.dxf");
     ScriviImpostazione(imp::CaricaMenuCustom, "1");
     ScriviImpostazione(imp::UserPath3, "/prima");
+    const fs::path menu = file("Menu/Strade.mns");
     const auto compila = [&](AnuloOpzioni& w) {
         testo(w, percorso(0)).setText("/uno");
         testo(w, percorso(2)).clear();
         testo(w, percorso(3)).setText(" /quattro ");
         amb.dialoghi->choose(modello.string());
         premi(w, "ChkDwt");
+        // Stored ticked without a file: "..." names one.
+        EXPECT_TRUE(casella(w, "ChkMenuAdd").isChecked());
+        amb.dialoghi->choose(menu.string());
+        premi(w, "CmdMenuAdd");
+        premi(w, "ChkRibbon");
     };
     // "&Chiudi": nothing stored, and the next opening shows what is stored.
     const Memorizzate prima = memorizzate();
@@ -261,8 +345,10 @@ TEST_F(Opzioni, ApplicaMemorizzaChiudiNo) {
         EXPECT_EQ(RichiesteFinestraHost(), std::vector<std::string>{"Abilita"});
     });
     EXPECT_EQ(memorizzate(), prima);
+    amb.messaggi->clear();
     apri([&](AnuloOpzioni& w) {
         EXPECT_EQ(testo(w, percorso(0)).text(), "");
+        EXPECT_FALSE(casella(w, "ChkRibbon").isChecked());
         EXPECT_EQ(testo(w, percorso(2)).text(), "/prima");
         EXPECT_FALSE(casella(w, "ChkDwt").isChecked());
         compila(w);
@@ -279,11 +365,15 @@ TEST_F(Opzioni, ApplicaMemorizzaChiudiNo) {
     atteso["UserPath2"] = "";
     atteso["UserPath3"] = "";
     atteso["UserPath4"] = " /quattro "; // texts as they stand
-    // The menu options act on nothing and are left as they were (not even written).
+    atteso["Ribbon"] = "1";
+    atteso["Carica Menu Custom"] = "1";
+    atteso["Path Menu Custom"] = menu.string();
+    // All ten, read back from the settings file.
     EXPECT_EQ(memorizzate(), atteso);
-    EXPECT_EQ(atteso["Carica Menu Custom"], "1");
-    EXPECT_EQ(atteso["Ribbon"], std::nullopt);
-    EXPECT_TRUE(amb.messaggi->shown().empty());
+    for (const auto& [chiave, v] : atteso)
+        EXPECT_TRUE(v.has_value()) << chiave;
+    ASSERT_EQ(amb.messaggi->shown().size(), 1u); // the ribbon's information only
+    EXPECT_EQ(amb.messaggi->shown()[0].flags, 4160);
 }
 
 TEST_F(Opzioni, DalComandoDelCADOgniAperturaRiparteDalleImpostazioni) {
@@ -336,6 +426,9 @@ TEST_F(Opzioni, ModelloCheIlCADNonPuoAprireRifiutato) {
 }
 
 TEST_F(Opzioni, OgniPaginaSenzaTestiTagliati) {
+    ScriviImpostazione(imp::CaricaMenuCustom, "1");
+    ScriviImpostazione(imp::PathMenuCustom, "/home/progettista/menu/strade.mns");
+    ScriviImpostazione(imp::Ribbon, "1");
     ScriviImpostazione(imp::CaricaTemplate, "1");
     ScriviImpostazione(imp::PathTemplate, "/home/progettista/modelli/rotatorie.dwt");
     ScriviImpostazione(imp::UserPath1, "/home/progettista/supporto");

@@ -4,6 +4,8 @@
 #include "platform/os/paths.h"
 #include "platform/os/registry.h"
 
+#include <QString>
+
 #include <filesystem>
 
 namespace host {
@@ -33,16 +35,27 @@ void put(os::Registry& reg, const std::string& key, const std::string& name,
     }
 }
 
+bool sameName(const std::string& a, const char* b) {
+    return QString::fromStdString(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
+}
+
 // The key and the keys below it, value by value; only what differs is written.
-void copyMachineKey(const os::Registry& from, os::Registry& to, const std::string& key) {
+// The host's folder is the one the installation runs from: the file holds the
+// folder it was made in, which a copied or moved installation no longer is.
+void copyMachineKey(const os::Registry& from, os::Registry& to, const std::string& key,
+                    const std::string& hostFolder) {
     if (from.valueNames(Hive::LocalMachine, key).empty()) to.createKey(Hive::LocalMachine, key);
     for (const auto& name : from.valueNames(Hive::LocalMachine, key)) {
-        const auto v = from.read(Hive::LocalMachine, key, name);
+        auto v = from.read(Hive::LocalMachine, key, name);
+        if (v && sameName(key, kHostProductKey) && sameName(name, "InstallDir")) {
+            *v = {};
+            v->text = hostFolder;
+        }
         const auto old = to.read(Hive::LocalMachine, key, name);
         if (v && (!old || !sameValue(*v, *old))) put(to, key, name, *v);
     }
     for (const auto& sub : from.subKeys(Hive::LocalMachine, key))
-        copyMachineKey(from, to, key + "\\" + sub);
+        copyMachineKey(from, to, key + "\\" + sub, hostFolder);
 }
 
 // What the host writes for a user at its first run; "CurVer" last, so that a
@@ -82,7 +95,11 @@ InstallationRecord recordInstallation(const std::string& installationFolder) {
             if (!machine.keyExists(Hive::LocalMachine, kHostProductKey)) {
                 r.problem = "Il file \"" + file + "\" non contiene le chiavi del CAD integrato.";
             } else {
-                copyMachineKey(machine, reg, kHostReleaseKey);
+                const fs::path folder = fs::absolute(installationFolder).lexically_normal();
+                const std::string hostFolder =
+                    (folder.has_filename() ? folder : folder.parent_path()).string() + "/" +
+                    kHostFolder + "/";
+                copyMachineKey(machine, reg, kHostReleaseKey, hostFolder);
                 r.machineKeys = true;
             }
         }

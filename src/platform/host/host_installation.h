@@ -20,7 +20,8 @@ inline constexpr const char* kHostProductKey = "Software\\AnuloCAD\\CAD integrat
 inline constexpr const char* kHostExecutable = "CAD integrato.Exe";
 // The profile the host makes for itself at its first run.
 inline constexpr const char* kHostFirstProfile = "<<Profilo senza nome>>";
-// The machine keys, below the installation folder.
+// The host's own folder, below the installation folder, and its machine keys there.
+inline constexpr const char* kHostFolder = "CAD integrato";
 inline constexpr const char* kMachineKeysFile = "CAD integrato/installazione.reg";
 
 // The host's per-user folder (roaming and local root), ending with a separator:
@@ -36,6 +37,9 @@ struct InstallationRecord {
 // Brings the machine keys of the installation's file into the registry where
 // they are missing or differ (only the host's own key is taken from the file),
 // and writes the per-user keys when the release key has no "CurVer" yet.
+// "InstallDir" always names the host's folder below `installationFolder`, the
+// folder the program runs from, whatever folder the file was written in: a
+// copied or moved installation registers itself, not the one it came from.
 // Never throws: a missing or damaged file, or a registry that cannot be
 // written, is told in `problem`.
 InstallationRecord recordInstallation(const std::string& installationFolder);

@@ -21,6 +21,8 @@ public:
     std::string read(const std::string& section, const std::string& key,
                      const std::string& fallback = {}) const;
     // false when the file could not be written (the value is then not stored).
+    // A damaged file (NUL bytes, lines that are no setting) is no failure: it
+    // is rewritten with its readable settings and the new value.
     bool write(const std::string& section, const std::string& key, const std::string& value);
 
 private:

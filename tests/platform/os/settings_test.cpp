@@ -4,6 +4,7 @@
 // so two processes that share it see each other's writes.
 #include "platform/os/settings.h"
 #include "support/esegui_comando.h"
+#include "support/file_immutabile.h"
 
 #include <gtest/gtest.h>
 
@@ -123,4 +124,35 @@ TEST_F(Impostazioni, UnValoreRiscrittoUgualeLasciaIlFileComE) {
         EXPECT_EQ(fs::last_write_time(store.file()) != passato, c.scritto);
         EXPECT_EQ(store.read("StartUp", c.chiave, "mancante"), c.valore);
     }
+}
+
+TEST_F(Impostazioni, UnFileRovinatoSiRiscriveSenzaErrore) {
+    // Written by hand, or left so by a crash: the readable settings survive the
+    // next write, the damage goes, and the write counts as done.
+    const std::pair<const char*, std::string> casi[] = {
+        {"riga di NUL", std::string("[StartUp]\nTempo Attesa=45\n") + std::string(12, '\0') + "\n"},
+        {"righe senza senso", "[StartUp]\nTempo Attesa=45\nquesta riga non vuol dire nulla\n"
+                              "\xff\xfe\x01\x02\n[StartUp\n"},
+    };
+    for (const auto& [nome, testo] : casi) {
+        SCOPED_TRACE(nome);
+        std::ofstream(store.file(), std::ios::binary) << testo;
+        EXPECT_TRUE(store.write("StartUp", "Primo", "1"));
+        EXPECT_EQ(store.read("StartUp", "Primo"), "1");
+        EXPECT_EQ(store.read("StartUp", "Tempo Attesa"), "45");
+        const std::string c = contenuto();
+        EXPECT_EQ(c.find('\0'), std::string::npos);
+        EXPECT_EQ(c.find("senso"), std::string::npos);
+    }
+}
+
+TEST_F(Impostazioni, UnFileRovinatoCheNonSiPuòRiscrivereDàFalso) {
+    // The damage must not hide a write that failed.
+    std::ofstream(store.file(), std::ios::binary)
+        << std::string("[StartUp]\nPrimo=0\n") + std::string(8, '\0') + "\n";
+    prova::FileImmutabile blocco(store.file());
+    if (!blocco.bloccato()) GTEST_SKIP() << "the file system cannot make the file immutable";
+    EXPECT_FALSE(store.write("StartUp", "Primo", "1"));
+    EXPECT_FALSE(store.write("StartUp", "Nuova", "x"));
+    EXPECT_EQ(store.read("StartUp", "Primo"), "0");
 }
