@@ -73,7 +73,7 @@ Document Documents::Add() {
     auto& s = checked(s_);
     auto d = std::make_shared<DocumentState>(s_);
     Document doc(d);
-    doc.Name(fmt::format("Drawing{}.dxf", ++s.untitled));
+    doc.Name(fmt::format("Disegno{}.dxf", ++s.untitled));
     d->modified = false;
     s.documents.push_back(d);
     s.active = d;

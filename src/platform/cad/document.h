@@ -253,7 +253,7 @@ public:
     bool isNull() const { return !d_; }
     friend bool operator==(const Document& a, const Document& b) { return a.d_ == b.d_; }
 
-    std::string Name() const;       // "Drawing1.dxf" until saved
+    std::string Name() const;       // "Disegno1.dxf" until saved, as the Italian CAD names it
     void Name(const std::string&);
     std::string Path() const;       // folder of the file, "" until saved
     std::string FullName() const;

@@ -231,7 +231,7 @@ TEST(DxfDisegniInstallati, ModelloMetricoVuoto) {
     ASSERT_EQ(nuovo.Layers().Count(), 1);
     EXPECT_EQ(nuovo.Layers().Item(0).Name(), "0");
     EXPECT_EQ(nuovo.FullName(), ""); // a new drawing, not the template itself
-    EXPECT_TRUE(nuovo.Name().starts_with("Drawing"));
+    EXPECT_TRUE(nuovo.Name().starts_with("Disegno"));
     EXPECT_EQ(d.app.ActiveDocument(), nuovo);
 }
 

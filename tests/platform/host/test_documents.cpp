@@ -160,7 +160,7 @@ TEST_F(FinestraHost, SalvareUnDisegnoSenzaNomeChiedeDove) {
     // Yes, then Annulla in the file dialog: the drawing stays open.
     messaggi->answer(Answer::Yes);
     EXPECT_FALSE(w->closeDrawing(d));
-    EXPECT_EQ(suggerito, "Drawing1.dxf");
+    EXPECT_EQ(suggerito, "Disegno1.dxf");
     EXPECT_EQ(app.Documents().Count(), 1);
 
     // A name without extension gets ".dxf".

@@ -109,13 +109,13 @@ TEST_F(FinestraPrompt, ComandiInviatiDalProgramma) {
 }
 
 TEST_F(FinestraPrompt, IlDisegnoAttivoCambia) {
-    EXPECT_NE(w->title().find("Drawing1.dxf"), std::string::npos);
+    EXPECT_NE(w->title().find("Disegno1.dxf"), std::string::npos);
     cad::Document altro = app.Documents().Add();
     altro.ModelSpace().AddCircle({0, 0, 0}, 1);
     altro.Utility().Prompt("nel secondo disegno\n");
     lasciaLavorare();
     EXPECT_TRUE(vista().document() == altro.state());
-    EXPECT_NE(w->title().find("Drawing2.dxf"), std::string::npos);
+    EXPECT_NE(w->title().find("Disegno2.dxf"), std::string::npos);
     EXPECT_EQ(host::hostWindowTitle(), w->title());
     EXPECT_TRUE(w->commandLine().historyText().contains("nel secondo disegno"));
     // The new drawing is shown whole.
