@@ -11,6 +11,7 @@
 #include "installazione_bench.h"
 #include "platform/os/files.h"
 #include "platform/os/processes.h"
+#include "support/processi_della_prova.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -80,22 +81,6 @@ template <class Segnato> double attendiSegno(Orologio::time_point inizio, Segnat
     }
 }
 
-// The per-release processes started for this benchmark (its configuration folder).
-std::vector<int> perRilascioDellaProva(const std::string& eseguibile,
-                                       const std::string& configurazione) {
-    const std::string voce = "ANULOCAD_CONFIG_DIR=" + configurazione;
-    std::vector<int> trovati;
-    for (int pid : os::processesRunning(eseguibile)) {
-        std::ifstream f("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
-        for (std::string v; std::getline(f, v, '\0');)
-            if (v == voce) {
-                trovati.push_back(pid);
-                break;
-            }
-    }
-    return trovati;
-}
-
 QProcessEnvironment ambienteFiglio(const fs::path& cartella) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ANULOCAD_CONFIG_DIR", QString::fromStdString((cartella / "config").string()));
@@ -127,7 +112,7 @@ void BM_LanciatoreFinoAllaFinestraHost(benchmark::State& state) {
         const double t =
             attendiSegno(inizio, [&] { return finestraHostSegnata(fileImpostazioni); });
         lanciatore.waitForFinished(10000);
-        for (int pid : perRilascioDellaProva(perRilascio, configurazione))
+        for (int pid : prova::processiDellaProva(perRilascio, configurazione))
             os::endProcess(pid);
         return t;
     };

@@ -8,6 +8,7 @@
 #include "data/impostazioni.h"
 #include "platform/host/host_installation.h"
 #include "platform/os/processes.h"
+#include "support/processi_della_prova.h"
 #include "platform/os/registry.h"
 #include "support/esegui_comando.h"
 
@@ -50,23 +51,6 @@ private:
     int fd_ = -1;
 };
 
-// The per-release processes started for this test: the ones running with its
-// configuration folder (other tests may run the same program meanwhile).
-std::vector<int> processiDellaProva(const std::string& eseguibile,
-                                    const std::string& configurazione) {
-    const std::string voce = "ANULOCAD_CONFIG_DIR=" + configurazione;
-    std::vector<int> trovati;
-    for (int pid : os::processesRunning(eseguibile)) {
-        std::ifstream f("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
-        for (std::string v; std::getline(f, v, '\0');)
-            if (v == voce) {
-                trovati.push_back(pid);
-                break;
-            }
-    }
-    return trovati;
-}
-
 } // namespace
 
 TEST(AvvioReale, IlLanciatoreAvviaIlPerRilascioCheSuperaLaStrettaDiMano) {
@@ -98,7 +82,7 @@ TEST(AvvioReale, IlLanciatoreAvviaIlPerRilascioCheSuperaLaStrettaDiMano) {
     // The per-release process: running, through the handshake, its host window found.
     std::vector<int> nuovi;
     for (int i = 0; i < 600; ++i) {
-        nuovi = processiDellaProva(eseguibile, configurazione);
+        nuovi = prova::processiDellaProva(eseguibile, configurazione);
         if (!nuovi.empty() && LeggiImpostazione(imp::Secondo) == "1" &&
             !LeggiImpostazione(imp::hWndAcad).empty())
             break;
@@ -169,7 +153,7 @@ TEST(AvvioReale, UnaInstallazioneCopiataAltroveRegistraLaCopia) {
     const std::string eseguibile = (copia / "Exe" / "Qv_2014").string();
     std::vector<int> nuovi;
     for (int i = 0; i < 600; ++i) {
-        nuovi = processiDellaProva(eseguibile, configurazione);
+        nuovi = prova::processiDellaProva(eseguibile, configurazione);
         if (!nuovi.empty() && !LeggiImpostazione(imp::hWndAcad).empty()) break;
         ::usleep(50000);
     }
@@ -303,6 +287,27 @@ private:
     QString display_;
 };
 
+// The host's "Esci", the sixth entry of "File", chosen again if the menu was
+// not ready for the keys; true once the process has ended.
+bool esciDalHost(ServerX& x, const QString& host, const std::string& eseguibile, int pid) {
+    const auto vivo = [&] {
+        for (int p : os::processesRunning(eseguibile))
+            if (p == pid) return true;
+        return false;
+    };
+    bool finito = false;
+    for (int volta = 0; volta < 3 && !finito; ++volta) {
+        x.tasti({"alt+f"}, host);
+        x.tasti({"Down", "Down", "Down", "Down", "Down", "Return"});
+        for (int i = 0; i < 100 && !finito; ++i) {
+            finito = !vivo();
+            if (!finito) ::usleep(50000);
+        }
+        if (!finito) x.tasti({"Escape", "Escape"}, host);
+    }
+    return finito;
+}
+
 } // namespace
 
 TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
@@ -352,7 +357,7 @@ TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
     // The per-release process shows the built-in host with the program loaded.
     const QString host = x.attendiFinestra("^AnuloCAD - CAD integrato");
     ASSERT_FALSE(host.isEmpty()) << "no host window";
-    const std::vector<int> nuovi = processiDellaProva(eseguibile, configurazione);
+    const std::vector<int> nuovi = prova::processiDellaProva(eseguibile, configurazione);
     ASSERT_EQ(nuovi.size(), 1u);
     for (int i = 0; i < 200 && LeggiImpostazione(imp::hWndAcad).empty(); ++i)
         ::usleep(50000);
@@ -377,21 +382,7 @@ TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
     EXPECT_TRUE(x.finestraChiusa("^AnuloCAD 2014$"));
 
     // The host's "Esci" ends the per-release process and the handshake with it.
-    const auto vivo = [&] {
-        for (int pid : os::processesRunning(eseguibile))
-            if (pid == nuovi.front()) return true;
-        return false;
-    };
-    bool finito = false;
-    for (int volta = 0; volta < 3 && !finito; ++volta) {
-        x.tasti({"alt+f"}, host);
-        x.tasti({"Down", "Down", "Down", "Down", "Down", "Return"}); // "Esci", the sixth entry
-        for (int i = 0; i < 100 && !finito; ++i) {
-            finito = !vivo();
-            if (!finito) ::usleep(50000);
-        }
-        if (!finito) x.tasti({"Escape", "Escape"}, host);
-    }
+    const bool finito = esciDalHost(x, host, eseguibile, nuovi.front());
     EXPECT_TRUE(finito) << "closing the host did not end the process";
     EXPECT_EQ(LeggiImpostazione(imp::Primo), "0");
     EXPECT_EQ(LeggiImpostazione(imp::Secondo), "0");
@@ -442,7 +433,7 @@ TEST(AvvioReale, UnSecondoAvvioMentreUnaSessioneLavoraVieneRifiutato) {
     ASSERT_FALSE(host.isEmpty()) << "no host window";
     for (int i = 0; i < 200 && LeggiImpostazione(imp::hWndAcad).empty(); ++i)
         ::usleep(50000);
-    const std::vector<int> sessione = processiDellaProva(eseguibile, configurazione);
+    const std::vector<int> sessione = prova::processiDellaProva(eseguibile, configurazione);
     ASSERT_EQ(sessione.size(), 1u);
     ASSERT_EQ(profiloCorrente(), "AnuloCAD2014");
     const std::string profiloUtente = LeggiImpostazione(imp::ProfiloOriginale);
@@ -469,7 +460,7 @@ TEST(AvvioReale, UnSecondoAvvioMentreUnaSessioneLavoraVieneRifiutato) {
     ::usleep(500000); // time for a second per-release process, were one started
 
     // The first session unharmed: alone, its handshake and its profile as they were.
-    EXPECT_EQ(processiDellaProva(eseguibile, configurazione), sessione);
+    EXPECT_EQ(prova::processiDellaProva(eseguibile, configurazione), sessione);
     EXPECT_EQ(x.xdotool({"search", "--onlyvisible", "--name", "^AnuloCAD - CAD integrato"})
                   .split('\n', Qt::SkipEmptyParts)
                   .size(),
@@ -479,21 +470,7 @@ TEST(AvvioReale, UnSecondoAvvioMentreUnaSessioneLavoraVieneRifiutato) {
     EXPECT_EQ(profiloCorrente(), "AnuloCAD2014");
 
     // Its quit, the last one, puts the handshake and the user's profile back.
-    const auto vivo = [&] {
-        for (int p : os::processesRunning(eseguibile))
-            if (p == sessione.front()) return true;
-        return false;
-    };
-    bool finito = false;
-    for (int volta = 0; volta < 3 && !finito; ++volta) {
-        x.tasti({"alt+f"}, host);
-        x.tasti({"Down", "Down", "Down", "Down", "Down", "Return"}); // "Esci", the sixth entry
-        for (int i = 0; i < 100 && !finito; ++i) {
-            finito = !vivo();
-            if (!finito) ::usleep(50000);
-        }
-        if (!finito) x.tasti({"Escape", "Escape"}, host);
-    }
+    const bool finito = esciDalHost(x, host, eseguibile, sessione.front());
     EXPECT_TRUE(finito) << "closing the host did not end the process";
     EXPECT_EQ(LeggiImpostazione(imp::Primo), "0");
     EXPECT_EQ(LeggiImpostazione(imp::Secondo), "0");
