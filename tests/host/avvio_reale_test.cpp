@@ -8,9 +8,9 @@
 #include "data/impostazioni.h"
 #include "platform/host/host_installation.h"
 #include "platform/os/processes.h"
-#include "support/processi_della_prova.h"
 #include "platform/os/registry.h"
 #include "support/esegui_comando.h"
+#include "support/processi_della_prova.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -59,14 +59,18 @@ template <class T> void quandoModale(std::function<void(T&)> agisci) {
                 if (!sopra || sopra == p) break;
                 ADD_FAILURE() << "a window left open above the modal one: "
                               << sopra->windowTitle().toStdString();
-                if (auto* d = qobject_cast<QDialog*>(sopra)) d->reject();
-                else sopra->close();
+                if (auto* d = qobject_cast<QDialog*>(sopra))
+                    d->reject();
+                else
+                    sopra->close();
                 QApplication::processEvents();
             }
             if (p && p->isVisible() && QApplication::activeModalWidget() == p) {
                 ADD_FAILURE() << "the modal window is still open";
-                if (auto* d = qobject_cast<QDialog*>(p.data())) d->reject();
-                else p->close();
+                if (auto* d = qobject_cast<QDialog*>(p.data()))
+                    d->reject();
+                else
+                    p->close();
             }
         });
     });
@@ -102,10 +106,10 @@ inline std::string salvaFinestra(QWidget& w, const std::string& nome) {
 inline std::vector<std::string> testiNonContenuti(QWidget& finestra) {
     std::vector<std::string> difetti;
     const auto nota = [&](const QWidget* c, const QString& cosa) {
-        difetti.push_back((c->objectName().isEmpty() ? QString(c->metaObject()->className())
-                                                      : c->objectName())
-                              .toStdString() +
-                          ": " + cosa.toStdString());
+        difetti.push_back(
+            (c->objectName().isEmpty() ? QString(c->metaObject()->className()) : c->objectName())
+                .toStdString() +
+            ": " + cosa.toStdString());
     };
     // A button's caption with its mnemonic marker taken out.
     const auto senzaMnemonico = [](QString t) { return t.remove(QRegularExpression("&(?!&)")); };

@@ -45,13 +45,7 @@ TEST(DxfAltriProgrammi, DxfBinarioLettoComeIlSuoTesto) {
         const std::string salvato =
             (artifacts() / fmt::format("da_binario_{}.dxf", versione)).string();
         spit(salvato, scritto);
-        expectCleanAudit(ezdxf({"audit", salvato}), salvato);
-        const Esito c = ezdxf({"compare", binario, salvato});
-        ASSERT_EQ(c.status, 0) << c.all();
-        const auto riepilogo = c.of("compared");
-        ASSERT_EQ(riepilogo.size(), 1u) << c.all();
-        EXPECT_GE(std::stoi(riepilogo[0][1]), 7);
-        EXPECT_EQ(riepilogo[0][2], "0") << c.all();
+        expectSavedAsRead(binario, salvato, 7);
     }
 }
 
@@ -106,12 +100,7 @@ TEST(DxfAltriProgrammi, SeguitiConservanoIGruppiDiApplicazione) {
         Document doc = dxf::open(d.app, file.string());
         const std::string salvato = (artifacts() / fmt::format("{}_salvato.dxf", nome)).string();
         dxf::write(doc, salvato);
-        expectCleanAudit(ezdxf({"audit", salvato}), salvato);
-        const Esito c = ezdxf({"compare", originale, salvato});
-        ASSERT_EQ(c.status, 0) << c.all();
-        const auto riepilogo = c.of("compared");
-        ASSERT_EQ(riepilogo.size(), 1u) << c.all();
-        EXPECT_EQ(riepilogo[0][2], "0") << c.all();
+        expectSavedAsRead(originale, salvato, 1);
         const Esito p = ezdxf({"owners", salvato});
         ASSERT_EQ(p.status, 0) << p.all();
         EXPECT_TRUE(p.of("orphan").empty() && p.of("unlinked").empty() && p.of("dangling").empty())

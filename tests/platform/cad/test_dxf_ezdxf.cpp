@@ -102,13 +102,7 @@ TEST(DxfEzdxf, PianteDiAltriProgrammiSalvateNonPerdonoNulla) {
         Document doc = dxf::open(d.app, originale);
         const std::string salvato = (artifacts() / (std::string("risalvata_") + nome)).string();
         dxf::write(doc, salvato);
-        expectCleanAudit(ezdxf({"audit", salvato}), salvato);
-        const Esito c = ezdxf({"compare", originale, salvato});
-        ASSERT_EQ(c.status, 0) << c.all();
-        const auto riepilogo = c.of("compared");
-        ASSERT_EQ(riepilogo.size(), 1u) << c.all();
-        EXPECT_GE(std::stoi(riepilogo[0][1]), 13);
-        EXPECT_EQ(riepilogo[0][2], "0") << c.all();
+        expectSavedAsRead(originale, salvato, 13);
     }
 }
 

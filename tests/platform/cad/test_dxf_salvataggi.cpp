@@ -188,26 +188,36 @@ TEST(DxfSalvataggi, LaCartellaSiSincronizzaDopoIlFile) {
     EXPECT_EQ(sincronizzati()[1], cartella.string());
 }
 
+namespace {
+
+// The message of a save stopped by a limit on the size of files (the disk
+// filling up), the limit lifted again whatever happens.
+std::string messaggioConFileLimitato(Document& doc, const fs::path& file, rlim_t limite) {
+    rlimit prima{};
+    ::getrlimit(RLIMIT_FSIZE, &prima);
+    const rlimit poco{limite, prima.rlim_max};
+    const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &poco);
+    std::string messaggio;
+    try {
+        dxf::write(doc, file.string());
+    } catch (const ErroreHost& e) {
+        messaggio = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &prima);
+    std::signal(SIGXFSZ, segnale);
+    return messaggio;
+}
+
+} // namespace
+
 // A save the system refuses says why, in Italian, and keeps the previous file.
 TEST(DxfSalvataggi, UnSalvataggioRifiutatoDiceIlPercheInItaliano) {
     ConDisegno c;
     const fs::path cartella = cartellaVuota("motivo");
     const fs::path file = cartella / "rotatoria.dxf";
     spit(file, "VECCHIO");
-    rlimit prima{};
-    ::getrlimit(RLIMIT_FSIZE, &prima);
-    const rlimit poco{4096, prima.rlim_max};
-    const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &poco);
-    std::string messaggio;
-    try {
-        dxf::write(c.d.doc, file.string());
-    } catch (const ErroreHost& e) {
-        messaggio = e.what();
-    }
-    ::setrlimit(RLIMIT_FSIZE, &prima);
-    std::signal(SIGXFSZ, segnale);
-    EXPECT_EQ(messaggio,
+    EXPECT_EQ(messaggioConFileLimitato(c.d.doc, file, 4096),
               "impossibile salvare il file \"" + file.string() + "\": file troppo grande");
     EXPECT_EQ(slurp(file), "VECCHIO");
     EXPECT_EQ(contenuto(cartella), (std::set<std::string>{"rotatoria.dxf"}));
@@ -313,20 +323,7 @@ TEST(DxfSalvataggi, UnDisegnoGrandeSiScriveAPezziUgualeAlTesto) {
     EXPECT_FALSE(doppi);
 
     spit(file, "VECCHIO");
-    rlimit prima{};
-    ::getrlimit(RLIMIT_FSIZE, &prima);
-    const rlimit poco{(3u << 20) / 2, prima.rlim_max}; // past the first piece
-    const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &poco);
-    std::string messaggio;
-    try {
-        dxf::write(d.doc, file.string());
-    } catch (const ErroreHost& e) {
-        messaggio = e.what();
-    }
-    ::setrlimit(RLIMIT_FSIZE, &prima);
-    std::signal(SIGXFSZ, segnale);
-    EXPECT_EQ(messaggio,
+    EXPECT_EQ(messaggioConFileLimitato(d.doc, file, (3u << 20) / 2), // past the first piece
               "impossibile salvare il file \"" + file.string() + "\": file troppo grande");
     EXPECT_EQ(slurp(file), "VECCHIO");
     EXPECT_EQ(contenuto(cartella), (std::set<std::string>{"grande.dxf"}));

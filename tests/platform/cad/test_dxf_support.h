@@ -133,6 +133,19 @@ inline void expectCleanAudit(const Esito& e, const std::string& file) {
     EXPECT_EQ(version[0][2], "ANSI_1252");
 }
 
+// Our save of `originale` audited clean and, for the checker, holding the same
+// entities: at least `almeno` compared, none different.
+inline void expectSavedAsRead(const std::string& originale, const std::string& salvato,
+                              int almeno) {
+    expectCleanAudit(ezdxf({"audit", salvato}), salvato);
+    const Esito c = ezdxf({"compare", originale, salvato});
+    ASSERT_EQ(c.status, 0) << c.all();
+    const auto riepilogo = c.of("compared");
+    ASSERT_EQ(riepilogo.size(), 1u) << c.all();
+    EXPECT_GE(std::stoi(riepilogo[0][1]), almeno) << c.all();
+    EXPECT_EQ(riepilogo[0][2], "0") << c.all();
+}
+
 // ---- a drawing with every kind of entity ----------------------------------------------
 
 constexpr double kPi = 3.14159265358979;
