@@ -181,18 +181,25 @@ QImage produttore(const Immagine& i) {
     return img;
 }
 
+// A splash background: a shaded ground (down, or across to the lower right)
+// under a drawing sheet's grid.
+void fondoConGriglia(QPainter& p, const QImage& img, QColor da, QColor a, bool diagonale, int passo,
+                     QColor linee) {
+    const QRectF area(0, 0, img.width(), img.height());
+    QLinearGradient fondo(area.topLeft(), diagonale ? area.bottomRight() : area.bottomLeft());
+    fondo.setColorAt(0, da);
+    fondo.setColorAt(1, a);
+    p.fillRect(area, fondo);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    griglia(p, area, passo, linee);
+    p.setRenderHint(QPainter::Antialiasing);
+}
+
 QImage splash(const Immagine& i) {
     QImage img = tela(i);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF area(0, 0, img.width(), img.height());
-    QLinearGradient fondo(area.topLeft(), area.bottomLeft());
-    fondo.setColorAt(0, QColor(250, 252, 255));
-    fondo.setColorAt(1, QColor(214, 228, 245));
-    p.fillRect(area, fondo);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    griglia(p, area, 20, QColor(226, 234, 245));
-    p.setRenderHint(QPainter::Antialiasing);
+    fondoConGriglia(p, img, {250, 252, 255}, {214, 228, 245}, false, 20, {226, 234, 245});
     // A faint plan on the right, where the window keeps no control.
     p.setOpacity(0.55);
     rotatoria(p, QPointF(img.width() * 0.74, img.height() * 0.64), img.height() * 0.26, 1.4, false);
@@ -211,14 +218,7 @@ QImage splashScreen(const Immagine& i) {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF area(0, 0, img.width(), img.height());
-    QLinearGradient fondo(area.topLeft(), area.bottomRight());
-    fondo.setColorAt(0, QColor(24, 44, 70));
-    fondo.setColorAt(1, QColor(12, 22, 38));
-    p.fillRect(area, fondo);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    griglia(p, area, 24, QColor(34, 58, 88));
-    p.setRenderHint(QPainter::Antialiasing);
+    fondoConGriglia(p, img, {24, 44, 70}, {12, 22, 38}, true, 24, {34, 58, 88});
     rotatoria(p, QPointF(img.width() * 0.73, img.height() * 0.52), img.height() * 0.24, 1.6, true);
 
     const double margine = img.width() * 0.05;
