@@ -160,6 +160,24 @@ void ShapeCache::validate(const cad::DocumentState& d) {
     revision_ = d.revision;
 }
 
+void ShapeCache::forget(const cad::EntityRecord* r) {
+    dimensions_.erase(r);
+    texts_.erase(r);
+    foreign_.erase(r);
+    mtexts_.erase(r);
+    attributes_.erase(r);
+    pictures_.erase(r);
+    hatches_.erase(r);
+}
+
+void ShapeCache::advance(const cad::DocumentState& d) {
+    if (doc_ != &d) {
+        clear();
+        doc_ = &d;
+    }
+    revision_ = d.revision;
+}
+
 void ShapeCache::clear() {
     dimensions_.clear();
     texts_.clear();

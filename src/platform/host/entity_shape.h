@@ -109,6 +109,10 @@ class ShapeCache {
 public:
     void validate(const cad::DocumentState& d); // forgets all when the drawing changed
     void clear();
+    // What one entity's shapes were, for an index that knows which changed; then
+    // advance() takes the drawing's revision as seen, keeping the rest.
+    void forget(const cad::EntityRecord* r);
+    void advance(const cad::DocumentState& d);
     const PreparedAnnotation& dimension(DrawingLookup& look, const cad::EntityRecord& r);
     const TextLayout& text(DrawingLookup& look, const cad::EntityRecord& r); // a Text record
     const ForeignShape& foreign(const cad::EntityRecord& r);                 // a Foreign record

@@ -787,22 +787,38 @@ private:
 } // namespace
 
 RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const SpatialIndex& index,
-                             const Viewport& vp, const RenderOptions& o) const {
+                             const Viewport& vp, const RenderOptions& o,
+                             const RenderArea* area) const {
     RenderStats stats;
+    p.save();
+    cad::Box wanted = vp.visibleBox();
+    if (area) {
+        // What can reach the area: a few pixels around it (line ends, smoothing).
+        p.setClipRegion(area->region, Qt::IntersectClip);
+        const QRectF r = QRectF(area->region.boundingRect()).adjusted(-4, -4, 4, 4);
+        const cad::Point a = vp.toWorld(r.bottomLeft()), b = vp.toWorld(r.topRight());
+        wanted = cad::Box{{std::min(a.x, b.x), std::min(a.y, b.y), 0},
+                          {std::max(a.x, b.x), std::max(a.y, b.y), 0}};
+    }
     p.fillRect(QRectF(QPointF(0, 0), vp.size()), o.background);
     std::vector<std::uint32_t> ids;
-    index.query(vp.visibleBox(), ids);
+    index.query(wanted, ids);
     // Entities with nothing to draw are indexed only for the drawing's extents.
     std::erase_if(ids, [&](std::uint32_t id) { return !index.items()[id].shown; });
     stats.inView = ids.size();
-    p.save();
     {
         Pass pass(p, d, vp, o, shapes_);
-        // What block references hold counts too: a few can stand for millions.
-        double weight = 0;
-        for (std::size_t i = 0; i < ids.size() && weight < o.antialiasBelow; ++i)
-            weight += pass.weight(*index.items()[ids[i]].record);
-        const bool smooth = weight < o.antialiasBelow;
+        bool smooth = false;
+        if (area) {
+            smooth = area->smooth;
+        } else {
+            // What block references hold counts too: a few can stand for millions.
+            double weight = 0;
+            for (std::size_t i = 0; i < ids.size() && weight < o.antialiasBelow; ++i)
+                weight += pass.weight(*index.items()[ids[i]].record);
+            smooth = weight < o.antialiasBelow;
+        }
+        stats.smooth = smooth;
         p.setRenderHint(QPainter::Antialiasing, smooth);
         // Smoothed one-pixel lines on pixel centres stay crisp when level or upright.
         if (smooth) p.translate(0.5, 0.5);
