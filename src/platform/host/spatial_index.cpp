@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 
 namespace host {
@@ -39,6 +40,29 @@ template <class Box> void strOrder(std::vector<std::uint32_t>& ids, Box boxOf) {
         std::sort(ids.begin() + static_cast<long>(s), end,
                   [&](auto a, auto b) { return cy(boxOf(a)) < cy(boxOf(b)); });
     }
+}
+
+// f(i) for i in 0..n, over a few threads when n is large: the work reads the
+// drawing only, while the caller waits.
+template <class F> void parallelFor(std::size_t n, F&& f, std::size_t enough = 20000) {
+    const std::size_t threads =
+        n < enough ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    if (threads == 1) {
+        for (std::size_t i = 0; i < n; ++i)
+            f(i);
+        return;
+    }
+    std::vector<std::thread> pool;
+    const std::size_t chunk = (n + threads - 1) / threads;
+    for (std::size_t t = 1; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            for (std::size_t i = t * chunk; i < std::min(n, (t + 1) * chunk); ++i)
+                f(i);
+        });
+    for (std::size_t i = 0; i < std::min(n, chunk); ++i)
+        f(i);
+    for (auto& th : pool)
+        th.join();
 }
 
 // ---- fingerprints ----------------------------------------------------------------------
@@ -81,12 +105,9 @@ struct Hash {
 // painted). Text styles and the kept tables of a file: any change lays out
 // everything again. Block definitions: each on its own, so that one added
 // (a sign inserted from its file) touches only the references that name it.
-std::uint64_t layersFingerprint(const cad::DocumentState& d) {
+std::uint64_t layerFingerprint(const cad::LayerState* l) {
     Hash h;
-    for (const auto& l : d.layers) {
-        h.add(l.get());
-        h.add(l->name);
-    }
+    h.add(l->name);
     return h.h;
 }
 
@@ -233,13 +254,17 @@ bool namesStyle(const cad::EntityRecord& r, const std::unordered_set<std::string
 
 SpatialIndex::Tables SpatialIndex::tablesOf(const cad::DocumentState& d) {
     Tables t;
-    t.layers = layersFingerprint(d);
+    t.layers.reserve(d.layers.size());
+    for (const auto& l : d.layers)
+        t.layers.emplace_back(l.get(), layerFingerprint(l.get()));
     t.styles.reserve(d.textStyles.size());
     for (const auto& s : d.textStyles)
         t.styles.emplace_back(s.get(), styleFingerprint(s.get()));
-    t.blocks.reserve(d.blocks.size());
     for (const auto& b : d.blocks)
-        if (!b->modelSpace) t.blocks.emplace_back(b.get(), blockFingerprint(*b));
+        if (!b->modelSpace) t.blocks.emplace_back(b.get(), 0);
+    parallelFor(t.blocks.size(),
+                [&](std::size_t i) { t.blocks[i].second = blockFingerprint(*t.blocks[i].first); },
+                2000);
     return t;
 }
 
@@ -313,11 +338,23 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
     };
     if (!appended(tables_.styles, now.styles) || !appended(tables_.blocks, now.blocks))
         return whole();
-    std::unordered_set<std::string> newStyles, newBlocks;
-    for (std::size_t i = tables_.styles.size(); i < now.styles.size(); ++i)
-        newStyles.insert(cad::upper(now.styles[i].first->name));
-    for (std::size_t i = tables_.blocks.size(); i < now.blocks.size(); ++i)
-        newBlocks.insert(cad::upper(now.blocks[i].first->name));
+    if (!appended(tables_.layers, now.layers)) return whole();
+    // Only a name some lookup missed can change what was resolved; without the
+    // shapes' record of misses, any new name might.
+    const auto newNames = [&](const auto& before, const auto& after,
+                           const std::unordered_set<std::string>* missed) {
+        std::unordered_set<std::string> names;
+        for (std::size_t i = before.size(); i < after.size(); ++i) {
+            std::string n = cad::upper(after[i].first->name);
+            if (!missed || missed->count(n)) names.insert(std::move(n));
+        }
+        return names;
+    };
+    const ShapeCache::Missed* missed = shapes ? &shapes->missed() : nullptr;
+    const auto newStyles = newNames(tables_.styles, now.styles, missed ? &missed->styles : nullptr);
+    const auto newBlocks = newNames(tables_.blocks, now.blocks, missed ? &missed->blocks : nullptr);
+    const bool relayer =
+        !newNames(tables_.layers, now.layers, missed ? &missed->layers : nullptr).empty();
     const auto names = [&](const cad::EntityRecord& r) {
         return (!newBlocks.empty() && namesBlock(r, newBlocks, shapes)) ||
                (!newStyles.empty() && namesStyle(r, newStyles));
@@ -330,34 +367,39 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
                 [&](const std::shared_ptr<cad::EntityRecord>& r) { nested = nested || names(*r); });
         if (nested) return whole();
     }
-    const bool relayer = now.layers != tables_.layers;
     tables_ = std::move(now);
     // The entities in drawing order against the items: the program appends new
     // ones at the end, so the kept ones come in the same order, less the erased.
     const cad::BlockState& ms = d.modelSpace();
     std::vector<std::uint32_t> gone, changed;
     std::vector<std::shared_ptr<cad::EntityRecord>> added;
+    std::vector<const std::shared_ptr<cad::EntityRecord>*> records;
+    records.reserve(ms.count());
+    ms.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) { records.push_back(&r); });
+    std::vector<std::uint64_t> prints(records.size());
+    parallelFor(records.size(), [&](std::size_t i) { prints[i] = entityFingerprint(**records[i]); });
     std::size_t cur = 0;
     bool ordered = true;
-    ms.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
-        if (!ordered) return;
+    for (std::size_t i = 0; i < records.size() && ordered; ++i) {
+        const auto& r = *records[i];
         while (cur < items_.size() && items_[cur].record != r) {
             const auto& rec = items_[cur].record;
             if (rec && rec->owner == &ms) {
                 ordered = false;
-                return;
+                break;
             }
             if (rec) gone.push_back(static_cast<std::uint32_t>(cur));
             ++cur;
         }
+        if (!ordered) break;
         if (cur < items_.size()) {
-            if (entityFingerprint(*r) != items_[cur].fingerprint || names(*r))
+            if (prints[i] != items_[cur].fingerprint || names(*r))
                 changed.push_back(static_cast<std::uint32_t>(cur));
             ++cur;
         } else {
             added.push_back(r);
         }
-    });
+    }
     for (; ordered && cur < items_.size(); ++cur) {
         const auto& rec = items_[cur].record;
         if (rec && rec->owner == &ms)
@@ -380,7 +422,7 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
     };
     bool endless = false;
     if (relayer) {
-        // A layer added or renamed: each kept item finds its layer again.
+        // A layer added under a name that was missing: each kept item finds its layer again.
         for (Item& item : items_)
             if (item.record) {
                 const cad::LayerState* l = &look.layer(item.record->layer);

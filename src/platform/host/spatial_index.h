@@ -78,10 +78,10 @@ private:
     std::size_t live_ = 0; // items with a record
     const cad::DocumentState* doc_ = nullptr;
     std::uint64_t revision_ = 0;
-    // The tables the items were made with: the layers' names in one number,
-    // each text style and block definition with its own.
+    // The tables the items were made with: each layer (its name), text style
+    // and block definition with a fingerprint of its own.
     struct Tables {
-        std::uint64_t layers = 0;
+        std::vector<std::pair<const cad::LayerState*, std::uint64_t>> layers;
         std::vector<std::pair<const cad::TextStyleState*, std::uint64_t>> styles;
         std::vector<std::pair<const cad::BlockState*, std::uint64_t>> blocks;
     };
