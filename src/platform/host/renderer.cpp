@@ -85,12 +85,11 @@ public:
     }
 
     // An entity too small to show its shape: one pixel of its colour.
-    bool dot(const cad::EntityRecord& r, const QPointF& at) {
-        const cad::LayerState& layer = look_.layer(r.layer);
+    bool dot(const cad::EntityRecord& r, const cad::LayerState& layer, const QPointF& at) {
         // A reference on a layer switched off may still show part of its block.
         if (layer.frozen || (!layer.on && r.type != cad::EntityType::BlockReference)) return false;
         const int aci = r.color == 256 ? layer.color : r.color == 0 ? 7 : r.color;
-        dots_[aciColor(aci).rgb()].push_back(at);
+        dotsOf(aciColor(aci).rgb()).push_back(at);
         return true;
     }
 
@@ -114,10 +113,13 @@ public:
     // Draws r unless its layer hides it; returns whether it was drawn. A block
     // reference or a dimension drawn by a block may visit `allowance` entities
     // inside it (kAccounted: already counted against the frame by its caller).
+    // `resolved`: the entity's layer when the caller knows it already.
     bool entity(const cad::EntityRecord& r, const QTransform* local, const Inherited& in, int depth,
-                double allowance) {
+                double allowance, const cad::LayerState* resolved = nullptr) {
         const bool onZero = in.layer && r.layer == "0";
-        const cad::LayerState& layer = onZero && in.layer ? *in.layer : look_.layer(r.layer);
+        const cad::LayerState& layer = onZero && in.layer ? *in.layer
+                                       : resolved         ? *resolved
+                                                          : look_.layer(r.layer);
         // A block reference on a layer switched off still shows what its block
         // holds on other layers; frozen, it shows nothing.
         const bool isReference =
@@ -259,6 +261,22 @@ public:
         }
         p_.restore();
         dots_.clear();
+        lastDots_ = 0;
+    }
+
+    // The dots of one colour: a drawing uses few colours, so a short list,
+    // with the last one asked for tried first.
+    QPolygonF& dotsOf(QRgb rgb) {
+        if (lastDots_ < dots_.size() && dots_[lastDots_].first == rgb)
+            return dots_[lastDots_].second;
+        for (std::size_t i = 0; i < dots_.size(); ++i)
+            if (dots_[i].first == rgb) {
+                lastDots_ = i;
+                return dots_[i].second;
+            }
+        lastDots_ = dots_.size();
+        dots_.emplace_back(rgb, QPolygonF());
+        return dots_.back().second;
     }
 
 private:
@@ -284,8 +302,7 @@ private:
         const QRectF shown = corners.boundingRect();
         if (!shown.intersects(clip_)) return;
         if (shown.width() < opt_.dotPixels && shown.height() < opt_.dotPixels) {
-            dots_[(override_.isValid() ? override_ : aciColor(aci)).rgb()].push_back(
-                shown.center());
+            dotsOf((override_.isValid() ? override_ : aciColor(aci)).rgb()).push_back(shown.center());
             return;
         }
         if (late()) {
@@ -776,7 +793,8 @@ private:
     QColor brush_;
     QColor override_;
     QVector<QLineF> lines_;
-    std::unordered_map<QRgb, QPolygonF> dots_;
+    std::vector<std::pair<QRgb, QPolygonF>> dots_;
+    std::size_t lastDots_ = 0;
     std::vector<const cad::BlockState*> chain_; // definitions being drawn, outermost first
     double spent_ = 0;                          // entities inside references this frame
     std::chrono::steady_clock::time_point deadline_ =
@@ -791,18 +809,26 @@ RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const Spa
                              const RenderArea* area) const {
     RenderStats stats;
     p.save();
-    cad::Box wanted = vp.visibleBox();
+    std::vector<std::uint32_t> ids;
     if (area) {
-        // What can reach the area: a few pixels around it (line ends, smoothing).
+        // What can reach each piece of the area: a few pixels around it (line
+        // ends, smoothing).
         p.setClipRegion(area->region, Qt::IntersectClip);
-        const QRectF r = QRectF(area->region.boundingRect()).adjusted(-4, -4, 4, 4);
-        const cad::Point a = vp.toWorld(r.bottomLeft()), b = vp.toWorld(r.topRight());
-        wanted = cad::Box{{std::min(a.x, b.x), std::min(a.y, b.y), 0},
-                          {std::max(a.x, b.x), std::max(a.y, b.y), 0}};
+        std::vector<std::uint32_t> some;
+        for (const QRect& piece : area->region) {
+            const QRectF r = QRectF(piece).adjusted(-4, -4, 4, 4);
+            const cad::Point a = vp.toWorld(r.bottomLeft()), b = vp.toWorld(r.topRight());
+            index.query(cad::Box{{std::min(a.x, b.x), std::min(a.y, b.y), 0},
+                                 {std::max(a.x, b.x), std::max(a.y, b.y), 0}},
+                        some);
+            ids.insert(ids.end(), some.begin(), some.end());
+        }
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    } else {
+        index.query(vp.visibleBox(), ids);
     }
     p.fillRect(QRectF(QPointF(0, 0), vp.size()), o.background);
-    std::vector<std::uint32_t> ids;
-    index.query(wanted, ids);
     // Entities with nothing to draw are indexed only for the drawing's extents.
     std::erase_if(ids, [&](std::uint32_t id) { return !index.items()[id].shown; });
     stats.inView = ids.size();
@@ -832,10 +858,11 @@ RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const Spa
             if (w < o.dotPixels && h < o.dotPixels && !item.unbounded) {
                 const QPointF c = vp.toScreen({(item.box.min.x + item.box.max.x) / 2,
                                                (item.box.min.y + item.box.max.y) / 2, 0});
-                if (pass.dot(*item.record, c)) ++stats.drawn;
+                if (pass.dot(*item.record, *item.layer, c)) ++stats.drawn;
                 continue;
             }
-            if (pass.entity(*item.record, nullptr, none, 0, pass.remaining())) ++stats.drawn;
+            if (pass.entity(*item.record, nullptr, none, 0, pass.remaining(), item.layer))
+                ++stats.drawn;
         }
     }
     p.restore();
