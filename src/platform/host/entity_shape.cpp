@@ -191,6 +191,7 @@ void ShapeCache::clear() {
     hatches_.clear();
     blocks_.clear();
     missed_ = {};
+    ++generation_;
     doc_ = nullptr;
 }
 

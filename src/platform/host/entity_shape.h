@@ -121,6 +121,8 @@ public:
         std::unordered_set<std::string> layers, styles, blocks;
     };
     Missed& missed() { return missed_; }
+    // Moves on at each clear: shapes taken before another generation are gone.
+    std::uint64_t generation() const { return generation_; }
     const PreparedAnnotation& dimension(DrawingLookup& look, const cad::EntityRecord& r);
     const TextLayout& text(DrawingLookup& look, const cad::EntityRecord& r); // a Text record
     const ForeignShape& foreign(const cad::EntityRecord& r);                 // a Foreign record
@@ -148,6 +150,7 @@ private:
     std::unordered_map<const cad::EntityRecord*, std::vector<std::vector<geom::Curve>>> hatches_;
     std::unordered_map<const cad::BlockState*, BlockSummary> blocks_;
     Missed missed_;
+    std::uint64_t generation_ = 0;
 };
 
 // Lookups made for every entity of a pass, cached: layers, text styles and block

@@ -114,17 +114,21 @@ public:
     // reference or a dimension drawn by a block may visit `allowance` entities
     // inside it (kAccounted: already counted against the frame by its caller).
     // `resolved`: the entity's layer when the caller knows it already.
+    // `shape`: its shape as the index keeps it (see SpatialIndex::Item).
     bool entity(const cad::EntityRecord& r, const QTransform* local, const Inherited& in, int depth,
-                double allowance, const cad::LayerState* resolved = nullptr) {
+                double allowance, const cad::LayerState* resolved = nullptr,
+                const void* shape = nullptr) {
         const bool onZero = in.layer && r.layer == "0";
         const cad::LayerState& layer = onZero && in.layer ? *in.layer
                                        : resolved         ? *resolved
                                                           : look_.layer(r.layer);
         // A block reference on a layer switched off still shows what its block
         // holds on other layers; frozen, it shows nothing.
+        const ForeignShape* kept = r.type != cad::EntityType::Foreign ? nullptr
+                                   : shape ? static_cast<const ForeignShape*>(shape)
+                                           : &look_.shapes().foreign(r);
         const bool isReference =
-            r.type == cad::EntityType::BlockReference ||
-            (r.type == cad::EntityType::Foreign && !look_.shapes().foreign(r).references.empty());
+            r.type == cad::EntityType::BlockReference || (kept && !kept->references.empty());
         if (onZero ? !in.layerZeroVisible : (layer.frozen || (!layer.on && !isReference)))
             return false;
         int aci = r.color == 256 ? layer.color : r.color == 0 ? in.colour : r.color;
@@ -142,7 +146,8 @@ public:
             curve(*cad::curveOf(r), local);
             break;
         case cad::EntityType::Text:
-            text(look_.shapes().text(look_, r), local);
+            text(shape ? *static_cast<const TextLayout*>(shape) : look_.shapes().text(look_, r),
+                 local);
             break;
         case cad::EntityType::DimAligned:
         case cad::EntityType::DimAngular:
@@ -177,7 +182,10 @@ public:
                       onZero, depth, allowance);
             // Attributes lie in the reference's own coordinates, each on its own
             // layer and in its own colour (by block: the reference's).
-            for (const auto& a : look_.shapes().attributes(look_, r)) {
+            const auto& attributes =
+                shape ? *static_cast<const std::vector<PreparedAttribute>*>(shape)
+                      : look_.shapes().attributes(look_, r);
+            for (const auto& a : attributes) {
                 const cad::LayerState& al = look_.layer(a.layer);
                 if (al.frozen || !al.on) continue;
                 setStyle(a.color == 256 ? al.color : a.color == 0 ? aci : a.color, "Continuous",
@@ -195,7 +203,7 @@ public:
             }
             // A definition inside a block shows in no reference.
             if (depth > 0 && std::get<cad::ForeignData>(r.geometry).dxfName == "ATTDEF") break;
-            const ForeignShape& s = look_.shapes().foreign(r);
+            const ForeignShape& s = *kept;
             for (const auto& ref : s.references)
                 reference(ref, local, layer, aci, lt, in, onZero, depth, allowance);
             if (s.raster)
@@ -203,8 +211,9 @@ public:
                     picture(*img, *s.raster, local);
             setStyle(aci, lt, ltScale);
             foreign(s, local);
-            for (const auto& piece : look_.shapes().mtext(look_, r))
-                text(piece, local);
+            if (s.mtext)
+                for (const auto& piece : look_.shapes().mtext(look_, r))
+                    text(piece, local);
             break;
         }
         return true;
@@ -496,9 +505,14 @@ private:
         const int n = pieceCount(std::ceil((a1 - a0) / std::max(step, 1e-9)), 1, 20000);
         QPolygonF poly;
         poly.reserve(n + 1);
+        // Each point the last one turned by the step: one sine and cosine per arc.
+        const double d = (a1 - a0) / n, cd = std::cos(d), sd = std::sin(d);
+        double x = std::cos(a0), y = std::sin(a0);
         for (int i = 0; i <= n; ++i) {
-            const double ang = a0 + (a1 - a0) * i / n;
-            poly.push_back(QPointF(c.x() + r * std::cos(ang), c.y() - r * std::sin(ang)));
+            poly.push_back(QPointF(c.x() + r * x, c.y() - r * y));
+            const double nx = x * cd - y * sd;
+            y = x * sd + y * cd;
+            x = nx;
         }
         flush();
         p_.drawPolyline(poly);
@@ -839,7 +853,8 @@ RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const Spa
             smooth = area->smooth;
         } else {
             // What block references hold counts too: a few can stand for millions.
-            double weight = 0;
+            // Each entity weighs one at least: past the limit in number, no need to weigh.
+            double weight = static_cast<double>(ids.size() >= o.antialiasBelow ? ids.size() : 0);
             for (std::size_t i = 0; i < ids.size() && weight < o.antialiasBelow; ++i)
                 weight += pass.weight(*index.items()[ids[i]].record);
             smooth = weight < o.antialiasBelow;
@@ -851,6 +866,7 @@ RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const Spa
         p.setRenderHint(QPainter::TextAntialiasing, true);
         const Inherited none;
         const double s = vp.scale();
+        const bool shared = index.sharesShapes(shapes_); // after the pass checked the cache
         for (auto id : ids) {
             const auto& item = index.items()[id];
             const double w = (item.box.max.x - item.box.min.x) * s,
@@ -861,7 +877,8 @@ RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const Spa
                 if (pass.dot(*item.record, *item.layer, c)) ++stats.drawn;
                 continue;
             }
-            if (pass.entity(*item.record, nullptr, none, 0, pass.remaining(), item.layer))
+            if (pass.entity(*item.record, nullptr, none, 0, pass.remaining(), item.layer,
+                            shared ? item.shape : nullptr))
                 ++stats.drawn;
         }
     }

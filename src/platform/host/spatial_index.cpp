@@ -279,6 +279,11 @@ void SpatialIndex::clear() {
     doc_ = nullptr;
     tables_ = {};
     kept_ = nullptr;
+    shapes_ = nullptr;
+}
+
+bool SpatialIndex::sharesShapes(const ShapeCache& s) const {
+    return shapes_ == &s && shapesGeneration_ == s.generation();
 }
 
 SpatialIndex::Item SpatialIndex::makeItem(DrawingLookup& look,
@@ -300,6 +305,14 @@ SpatialIndex::Item SpatialIndex::makeItem(DrawingLookup& look,
     }
     item.box = *b;
     item.unbounded = unbounded(*r);
+    if (shapes_ && &look.shapes() == shapes_) {
+        if (r->type == cad::EntityType::Foreign)
+            item.shape = &look.shapes().foreign(*r);
+        else if (r->type == cad::EntityType::Text)
+            item.shape = &look.shapes().text(look, *r);
+        else if (r->type == cad::EntityType::BlockReference)
+            item.shape = &look.shapes().attributes(look, *r);
+    }
     return item;
 }
 
@@ -310,7 +323,9 @@ void SpatialIndex::build(const cad::DocumentState& d, ShapeCache* shapes) {
     tables_ = tablesOf(d);
     kept_ = d.dxfKept.get();
     if (shapes) shapes->clear(); // built whole: nothing laid out before is trusted
+    shapes_ = shapes;
     DrawingLookup look(d, shapes);
+    shapesGeneration_ = shapes ? shapes->generation() : 0;
     items_.reserve(d.modelSpace().count());
     d.modelSpace().forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
         items_.push_back(makeItem(look, r));
@@ -327,7 +342,9 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
         out.whole = true;
         return out;
     };
-    if (doc_ != &d || d.dxfKept.get() != kept_) return whole();
+    if (doc_ != &d || d.dxfKept.get() != kept_ || shapes != shapes_ ||
+        (shapes && shapes->generation() != shapesGeneration_))
+        return whole();
     // Styles and block definitions as before, and perhaps some more after them:
     // one changed or gone, and any text or reference may differ; new ones, only
     // the texts and references that name them.

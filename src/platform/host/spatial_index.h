@@ -29,6 +29,9 @@ public:
         bool shown = true;      // false: nothing to draw, only its position counts
         bool placed = true;     // false: no position at all, never found
         bool inTree = false;    // false: in the list beside the tree
+        // Its shape in the shapes the index was given, laid out on the way: a
+        // text's layout, a reference's attributes, a foreign record's shape.
+        const void* shape = nullptr;
     };
 
     // What an update found: the boxes of the entities added, erased or changed
@@ -51,6 +54,8 @@ public:
         return doc_ == &d && revision_ == d.revision;
     }
     void clear();
+    // Whether the items' shapes are those of this cache as it stands.
+    bool sharesShapes(const ShapeCache& s) const;
 
     // In drawing order; an item whose record is null or that is not placed is
     // never returned by a query.
@@ -88,6 +93,8 @@ private:
     static Tables tablesOf(const cad::DocumentState& d);
     Tables tables_;
     const void* kept_ = nullptr; // the kept tables of the file read (dimension styles)
+    const ShapeCache* shapes_ = nullptr;
+    std::uint64_t shapesGeneration_ = 0;
 };
 
 // What an entity draws, as a number: equal numbers, same picture (a change
