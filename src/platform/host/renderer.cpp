@@ -892,7 +892,10 @@ void Renderer::highlight(QPainter& p, const cad::DocumentState& d, const cad::En
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     {
-        Pass pass(p, d, vp, o, shapes_);
+        // Shapes of a drawing the index has not caught up with yet are laid out
+        // apart: the shared ones stay as the index knows them.
+        ShapeCache apart;
+        Pass pass(p, d, vp, o, shapes_.current(d) ? shapes_ : apart);
         pass.setOverride(colour);
         pass.entity(r, nullptr, Inherited{}, 0, pass.remaining());
     }

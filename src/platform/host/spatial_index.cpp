@@ -431,6 +431,9 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
             shapes->forget(items_[id].record.get());
         for (auto id : changed)
             shapes->forget(items_[id].record.get());
+        // Anything laid out for a new one before it was indexed may be older than it.
+        for (const auto& r : added)
+            shapes->forget(r.get());
         shapes->advance(d);
     }
     DrawingLookup look(d, shapes);
