@@ -254,8 +254,7 @@ constexpr std::size_t kPicturesKept = 4;
 
 } // namespace
 
-void DrawingView::repaintArea(QImage& image, const Viewport& vp, const QRegion& area,
-                              bool smooth) {
+void DrawingView::repaintArea(QImage& image, const Viewport& vp, const QRegion& area, bool smooth) {
     if (area.isEmpty()) return;
     QPainter p(&image);
     RenderArea a{area, smooth};

@@ -132,6 +132,7 @@ private:
         RenderStats stats; // of its painting whole
     };
     std::vector<Picture> pictures_;
+
 public:
     // What the pictures were painted with, beside the entities: each layer's
     // state, and the rest in one number.
@@ -142,7 +143,7 @@ public:
 
 private:
     Look picturesLook_;
-    std::vector<cad::Box> damage_;      // what changed in the drawing since they were painted
+    std::vector<cad::Box> damage_; // what changed in the drawing since they were painted
     bool cacheValid_ = false;
     std::uint64_t cacheRevision_ = 0;
     QPointF cacheShift_; // pan not yet rendered, pixels

@@ -109,7 +109,9 @@ struct PreparedAttribute {
 class ShapeCache {
 public:
     void validate(const cad::DocumentState& d); // forgets all when the drawing changed
-    bool current(const cad::DocumentState& d) const { return doc_ == &d && revision_ == d.revision; }
+    bool current(const cad::DocumentState& d) const {
+        return doc_ == &d && revision_ == d.revision;
+    }
     void clear();
     // What one entity's shapes were, for an index that knows which changed; then
     // advance() takes the drawing's revision as seen, keeping the rest.

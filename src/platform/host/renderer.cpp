@@ -311,7 +311,8 @@ private:
         const QRectF shown = corners.boundingRect();
         if (!shown.intersects(clip_)) return;
         if (shown.width() < opt_.dotPixels && shown.height() < opt_.dotPixels) {
-            dotsOf((override_.isValid() ? override_ : aciColor(aci)).rgb()).push_back(shown.center());
+            dotsOf((override_.isValid() ? override_ : aciColor(aci)).rgb())
+                .push_back(shown.center());
             return;
         }
         if (late()) {

@@ -239,7 +239,8 @@ bool namesBlock(const cad::EntityRecord& r, const std::unordered_set<std::string
 // Whether the entity's texts use a style of the set (upper-case names): its
 // own, a multi-line text's or an attribute's (group 7), a dimension's.
 bool namesStyle(const cad::EntityRecord& r, const std::unordered_set<std::string>& names) {
-    if (auto t = std::get_if<cad::TextData>(&r.geometry)) return names.count(cad::upper(t->styleName));
+    if (auto t = std::get_if<cad::TextData>(&r.geometry))
+        return names.count(cad::upper(t->styleName));
     if (std::holds_alternative<cad::DimensionData>(r.geometry)) return true;
     const auto tagged = [&](const std::vector<cad::RawTag>& tags) {
         for (const auto& t : tags)
@@ -262,9 +263,9 @@ SpatialIndex::Tables SpatialIndex::tablesOf(const cad::DocumentState& d) {
         t.styles.emplace_back(s.get(), styleFingerprint(s.get()));
     for (const auto& b : d.blocks)
         if (!b->modelSpace) t.blocks.emplace_back(b.get(), 0);
-    parallelFor(t.blocks.size(),
-                [&](std::size_t i) { t.blocks[i].second = blockFingerprint(*t.blocks[i].first); },
-                2000);
+    parallelFor(
+        t.blocks.size(),
+        [&](std::size_t i) { t.blocks[i].second = blockFingerprint(*t.blocks[i].first); }, 2000);
     return t;
 }
 
@@ -327,9 +328,8 @@ void SpatialIndex::build(const cad::DocumentState& d, ShapeCache* shapes) {
     DrawingLookup look(d, shapes);
     shapesGeneration_ = shapes ? shapes->generation() : 0;
     items_.reserve(d.modelSpace().count());
-    d.modelSpace().forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
-        items_.push_back(makeItem(look, r));
-    });
+    d.modelSpace().forEach(
+        [&](const std::shared_ptr<cad::EntityRecord>& r) { items_.push_back(makeItem(look, r)); });
     pack();
 }
 
@@ -359,7 +359,7 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
     // Only a name some lookup missed can change what was resolved; without the
     // shapes' record of misses, any new name might.
     const auto newNames = [&](const auto& before, const auto& after,
-                           const std::unordered_set<std::string>* missed) {
+                              const std::unordered_set<std::string>* missed) {
         std::unordered_set<std::string> names;
         for (std::size_t i = before.size(); i < after.size(); ++i) {
             std::string n = cad::upper(after[i].first->name);
@@ -394,7 +394,8 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
     records.reserve(ms.count());
     ms.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) { records.push_back(&r); });
     std::vector<std::uint64_t> prints(records.size());
-    parallelFor(records.size(), [&](std::size_t i) { prints[i] = entityFingerprint(**records[i]); });
+    parallelFor(records.size(),
+                [&](std::size_t i) { prints[i] = entityFingerprint(**records[i]); });
     std::size_t cur = 0;
     bool ordered = true;
     for (std::size_t i = 0; i < records.size() && ordered; ++i) {
@@ -484,7 +485,8 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
         out.everywhere = true;
         unbounded_.clear();
         for (std::uint32_t i = 0; i < items_.size(); ++i)
-            if (items_[i].record && items_[i].placed && items_[i].unbounded) unbounded_.push_back(i);
+            if (items_[i].record && items_[i].placed && items_[i].unbounded)
+                unbounded_.push_back(i);
     }
     // Beside the tree, a query looks at every one of them: past a few
     // thousand the tree is packed again (the shapes are kept).

@@ -23,8 +23,8 @@ public:
     struct Item {
         cad::Box box;
         std::shared_ptr<cad::EntityRecord> record; // null once the entity is gone
-        const cad::LayerState* layer = nullptr;     // its layer, layer "0" when missing
-        std::uint64_t fingerprint = 0;              // of what it draws, to notice a change
+        const cad::LayerState* layer = nullptr;    // its layer, layer "0" when missing
+        std::uint64_t fingerprint = 0;             // of what it draws, to notice a change
         bool unbounded = false; // runs on without end: found by every query
         bool shown = true;      // false: nothing to draw, only its position counts
         bool placed = true;     // false: no position at all, never found
@@ -48,8 +48,7 @@ public:
     // styles, blocks, variables) changed or the entities' order is not as kept.
     // `recheck` looks at every entity even when the revision is the one indexed
     // (a regen: a record may have been written without notice).
-    Changes update(const cad::DocumentState& d, ShapeCache* shapes = nullptr,
-                   bool recheck = false);
+    Changes update(const cad::DocumentState& d, ShapeCache* shapes = nullptr, bool recheck = false);
     bool upToDate(const cad::DocumentState& d) const {
         return doc_ == &d && revision_ == d.revision;
     }

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <random>
 
@@ -85,14 +85,22 @@ TEST(IndiceSpaziale, AggiornatoDopoLeModificheComeRifattoDaCapo) {
     struct Caso {
         const char* cosa;
         std::function<void()> cambia;
-        bool tutto;          // indexed again from nothing
-        std::size_t scatole; // boxes of what changed, before and after
+        bool tutto;            // indexed again from nothing
+        std::size_t scatole;   // boxes of what changed, before and after
         bool rigenera = false; // a change the drawing is not told of: a regen finds it
     };
     const Caso casi[] = {
-        {"una riga aggiunta", [&] { ms.AddLine({-50, -50, 0}, {-40, -45, 0}); }, false, 1},
+        {"una riga aggiunta",
+         [&] {
+             ms.AddLine({-50, -50, 0}, {-40, -45, 0});
+         },
+         false, 1},
         {"una riga cancellata", [&] { righe[10].Delete(); }, false, 1},
-        {"una riga spostata", [&] { righe[20].EndPoint({900, 300, 0}); }, false, 2},
+        {"una riga spostata",
+         [&] {
+             righe[20].EndPoint({900, 300, 0});
+         },
+         false, 2},
         {"colore cambiato", [&] { righe[30].color(3); }, false, 2},
         {"nulla", [] {}, false, 0},
         {"un layer nuovo", [&] { doc.Layers().Add("NUOVO"); }, false, 0},
@@ -103,8 +111,8 @@ TEST(IndiceSpaziale, AggiornatoDopoLeModificheComeRifattoDaCapo) {
              ms.InsertBlock({500, 500, 0}, "POZZETTO", 1, 1, 1, 0);
          },
          false, 1},
-        {"uno stile di testo cambiato", [&] { doc.TextStyles().Item("Standard").Width(0.7); },
-         true, 0, true},
+        {"uno stile di testo cambiato", [&] { doc.TextStyles().Item("Standard").Width(0.7); }, true,
+         0, true},
         {"righe cancellate a metà del disegno e altre aggiunte",
          [&] {
              for (int i = 100; i < 300; i += 3)

@@ -105,18 +105,27 @@ TEST_F(FinestraPrompt, IlDisegnoTenutoTraUnQuadroELAltroEQuelloDelDatabase) {
     const Passo passi[] = {
         {"aperto", [] {}},
         {"trascinato", [&] { trascina(centro, QPointF(37, -23)); }},
-        {"un cerchio aggiunto dal programma", [&] { ms.AddCircle({70, 35, 0}, 6).Layer("TESTI"); }},
+        {"un cerchio aggiunto dal programma",
+         [&] {
+             ms.AddCircle({70, 35, 0}, 6).Layer("TESTI");
+         }},
         {"una tacca di rotella avanti", [&] { rotella(centro + QPoint(40, 10), 120); }},
         {"una riga cancellata dal programma", [&] { righe[3].Delete(); }},
-        {"una tacca indietro, alla vista di prima", [&] { rotella(centro + QPoint(40, 10), -120); }},
-        {"una riga spostata dal programma", [&] { mobile.EndPoint({110, -10, 0}); }},
+        {"una tacca indietro, alla vista di prima",
+         [&] { rotella(centro + QPoint(40, 10), -120); }},
+        {"una riga spostata dal programma",
+         [&] {
+             mobile.EndPoint({110, -10, 0});
+         }},
         {"trascinato indietro", [&] { trascina(centro, QPointF(-37, 23)); }},
         {"il colore di un layer", [&] { doc.Layers().Item("STRADE").color(5); }},
-        {"un layer nuovo con un testo", [&] {
+        {"un layer nuovo con un testo",
+         [&] {
              doc.Layers().Add("NUOVO").color(2);
              ms.AddText("Nuovo", {40, 10, 0}, 3).Layer("NUOVO");
          }},
-        {"una riga cancellata e rigenerato", [&] {
+        {"una riga cancellata e rigenerato",
+         [&] {
              righe[8].Delete();
              doc.Regen(0);
              lasciaLavorare();
@@ -139,8 +148,9 @@ TEST_F(FinestraPrompt, IlDisegnoTenutoTraUnQuadroELAltroEQuelloDelDatabase) {
         for (int y = 0; y < nuovo.height(); ++y)
             for (int x = 0; x < nuovo.width(); ++x) {
                 const QRgb a = tenuto.pixel(x, y), b = nuovo.pixel(x, y);
-                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                        std::abs(qBlue(a) - qBlue(b))});
+                const int d =
+                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
                 massimo = std::max(massimo, d);
                 if (d) {
                     ++diversi;
@@ -153,8 +163,10 @@ TEST_F(FinestraPrompt, IlDisegnoTenutoTraUnQuadroELAltroEQuelloDelDatabase) {
         EXPECT_LE(massimo, 8) << diversi << " punti diversi tra " << dove.left() << ","
                               << dove.top() << " e " << dove.right() << "," << dove.bottom();
         if (massimo > 8) {
-            tenuto.save(QString::fromStdString(cartellaArtefatti() + "/vista_tenuta_" + std::to_string(&passo - passi) + ".png"));
-            nuovo.save(QString::fromStdString(cartellaArtefatti() + "/vista_nuova_" + std::to_string(&passo - passi) + ".png"));
+            tenuto.save(QString::fromStdString(cartellaArtefatti() + "/vista_tenuta_" +
+                                               std::to_string(&passo - passi) + ".png"));
+            nuovo.save(QString::fromStdString(cartellaArtefatti() + "/vista_nuova_" +
+                                              std::to_string(&passo - passi) + ".png"));
         }
     }
 }
