@@ -165,6 +165,21 @@ def retini_curvi():
     doc.saveas(percorso("vista_retini_curvi.dxf"))
 
 
+def retini_ellissi():
+    doc = ezdxf.new("R2018")
+    msp = doc.modelspace()
+    # A whole ellipse turned 37 degrees, its only edge.
+    h = msp.add_hatch(color=2)
+    h.paths.add_edge_path().add_ellipse((10, 30), major_axis=(8, 6), ratio=0.4,
+                                        start_angle=0, end_angle=360)
+    # An ellipse with a round hole in the middle.
+    h = msp.add_hatch(color=4)
+    h.paths.add_edge_path(flags=1).add_ellipse((40, 30), major_axis=(12, 0), ratio=0.6,
+                                               start_angle=0, end_angle=360)
+    h.paths.add_edge_path(flags=0).add_arc((40, 30), 3, 0, 360)
+    doc.saveas(percorso("vista_retini_ellissi.dxf"))
+
+
 def estensioni():
     # A multi-line the window does not draw, far from the only line: zoom
     # extents still takes in its position.
@@ -184,4 +199,5 @@ if __name__ == "__main__":
     immagini()
     wipeout()
     retini_curvi()
+    retini_ellissi()
     estensioni()

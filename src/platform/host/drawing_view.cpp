@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace host {
@@ -86,6 +88,8 @@ void DrawingView::syncDocument() {
     if (active == doc_) return;
     doc_ = active;
     index_.clear();
+    pictures_.clear();
+    damage_.clear();
     cacheValid_ = false;
     if (doc_) zoomExtents();
     update();
@@ -95,8 +99,17 @@ const SpatialIndex& DrawingView::index() {
     if (!doc_)
         index_.clear();
     else if (!index_.upToDate(*doc_))
-        index_.build(*doc_, &renderer_.shapes());
+        takeChanges(index_.update(*doc_, &renderer_.shapes()));
     return index_;
+}
+
+void DrawingView::takeChanges(const SpatialIndex::Changes& c) {
+    if (c.whole || c.everywhere) {
+        pictures_.clear();
+        damage_.clear();
+        return;
+    }
+    damage_.insert(damage_.end(), c.boxes.begin(), c.boxes.end());
 }
 
 void DrawingView::checkRevision() {
@@ -116,8 +129,8 @@ void DrawingView::viewChanged() {
 }
 
 void DrawingView::regen() {
-    index_.clear();
-    renderer_.shapes().clear();
+    // Only the entities added, erased or changed are looked at again.
+    if (doc_) takeChanges(index_.update(*doc_, &renderer_.shapes(), true));
     viewChanged();
 }
 
@@ -126,9 +139,8 @@ void DrawingView::regen() {
 void DrawingView::zoomExtents() {
     std::optional<cad::Box> box;
     if (doc_) {
-        DrawingLookup look(*doc_);
         for (const auto& item : index().items()) {
-            if (look.layer(item.record->layer).frozen) continue;
+            if (!item.record || !item.placed || item.layer->frozen) continue;
             if (!box)
                 box = item.box;
             else {
@@ -172,18 +184,156 @@ void DrawingView::pan(const QPointF& pixels) {
 
 // ---- painting -----------------------------------------------------------------------------
 
+namespace {
+
+// What changes the look of entities already drawn without changing them: the
+// states of the layers they lie on, the line types, the scale of their
+// patterns and the options of the view. A layer added changes none of them.
+DrawingView::Look lookOf(const cad::DocumentState& d, const RenderOptions& o) {
+    DrawingView::Look look;
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    const auto text = [&](const std::string& s) {
+        for (unsigned char c : s)
+            mix(c);
+        mix(s.size());
+    };
+    for (const auto& l : d.layers) {
+        std::uint64_t state = static_cast<std::uint64_t>(l->color) << 2 |
+                              static_cast<std::uint64_t>(l->on) |
+                              static_cast<std::uint64_t>(l->frozen) << 1;
+        std::uint64_t k = 1469598103934665603ull;
+        for (unsigned char c : l->linetype)
+            k = (k ^ c) * 1099511628211ull;
+        look.layers.emplace_back(l.get(), state ^ k);
+    }
+    std::sort(look.layers.begin(), look.layers.end());
+    for (const auto& lt : d.linetypes) {
+        text(lt->name);
+        for (double v : lt->pattern)
+            mix(std::bit_cast<std::uint64_t>(v));
+    }
+    for (const char* name : {"LTSCALE", "MEASUREMENT"})
+        if (auto it = d.variables.find(name); it != d.variables.end()) text(it->second.toString());
+    mix(o.background.rgba());
+    mix(o.antialiasBelow);
+    mix(std::bit_cast<std::uint64_t>(o.greekPixels));
+    mix(std::bit_cast<std::uint64_t>(o.dotPixels));
+    mix(std::bit_cast<std::uint64_t>(o.nestedBudget));
+    mix(static_cast<std::uint64_t>(o.nestedTime.count()));
+    look.rest = h;
+    return look;
+}
+
+// Whether pictures painted with `before` still hold: the same rest, and each
+// layer that was there as it was.
+bool stillHolds(const DrawingView::Look& before, const DrawingView::Look& now) {
+    if (before.rest != now.rest) return false;
+    auto it = now.layers.begin();
+    for (const auto& l : before.layers) {
+        it = std::lower_bound(it, now.layers.end(), l);
+        if (it == now.layers.end() || *it != l) return false;
+    }
+    return true;
+}
+
+// Where a picture painted for `from` lies in one painted for `to`, when both
+// share the scale and the size and it is a whole number of pixels away.
+std::optional<QPoint> shiftBetween(const Viewport& from, const Viewport& to) {
+    if (from.size() != to.size() || std::abs(from.scale() / to.scale() - 1) > 1e-12)
+        return std::nullopt;
+    const double dx = (from.center().x - to.center().x) * to.scale();
+    const double dy = (to.center().y - from.center().y) * to.scale();
+    const double rx = std::round(dx), ry = std::round(dy);
+    if (std::abs(dx - rx) > 1e-4 || std::abs(dy - ry) > 1e-4) return std::nullopt;
+    if (std::abs(rx) > 1e6 || std::abs(ry) > 1e6) return std::nullopt;
+    return QPoint(static_cast<int>(rx), static_cast<int>(ry));
+}
+
+constexpr std::size_t kPicturesKept = 4;
+
+} // namespace
+
+void DrawingView::repaintArea(QImage& image, const Viewport& vp, const QRegion& area, bool smooth) {
+    if (area.isEmpty()) return;
+    QPainter p(&image);
+    RenderArea a{area, smooth};
+    renderer_.render(p, *doc_, index_, vp, options_, &a);
+}
+
 void DrawingView::renderCache() {
     QElapsedTimer clock;
     clock.start();
-    if (cache_.size() != size()) cache_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&cache_);
-    if (doc_) {
-        stats_ = renderer_.render(p, *doc_, index(), vp_, options_);
-        cacheRevision_ = doc_->revision;
-    } else {
-        p.fillRect(cache_.rect(), options_.background);
+    if (!doc_) {
+        if (cache_.size() != size()) cache_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        cache_.fill(options_.background);
         stats_ = {};
+        pictures_.clear();
+        cacheShift_ = {};
+        cacheValid_ = true;
+        lastRenderMs_ = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        return;
     }
+    index();
+    Look look = lookOf(*doc_, options_);
+    if (!stillHolds(picturesLook_, look)) {
+        pictures_.clear();
+        damage_.clear();
+    }
+    picturesLook_ = std::move(look);
+    cache_ = QImage(); // the pictures are painted on without a copy
+    // What came, went or changed is painted again where it lies in each picture.
+    if (!damage_.empty()) {
+        for (Picture& pic : pictures_) {
+            QRegion area;
+            const QRect all(QPoint(0, 0), pic.image.size());
+            for (const cad::Box& b : damage_) {
+                const QPointF a = pic.vp.toScreen(b.min), c = pic.vp.toScreen(b.max);
+                const QRectF r = QRectF(a, c).normalized().adjusted(-4, -4, 4, 4);
+                if (!r.intersects(all)) continue;
+                area += r.toAlignedRect().intersected(all);
+            }
+            repaintArea(pic.image, pic.vp, area, pic.stats.smooth);
+        }
+        damage_.clear();
+    }
+    vp_.setSize(size());
+    // A picture of the same scale: moved, and only the strip it leaves bare painted.
+    bool done = false;
+    for (std::size_t i = 0; i < pictures_.size() && !done; ++i) {
+        const auto shift = shiftBetween(pictures_[i].vp, vp_);
+        if (!shift) continue;
+        Picture pic = std::move(pictures_[i]);
+        pictures_.erase(pictures_.begin() + static_cast<long>(i));
+        if (!shift->isNull()) {
+            QImage moved(size(), QImage::Format_ARGB32_Premultiplied);
+            const QRect all(QPoint(0, 0), size());
+            const QRect kept = all.translated(*shift).intersected(all);
+            {
+                QPainter p(&moved);
+                p.setCompositionMode(QPainter::CompositionMode_Source);
+                p.drawImage(*shift, pic.image);
+            }
+            pic.image = std::move(moved);
+            pic.vp = vp_;
+            repaintArea(pic.image, vp_, QRegion(all).subtracted(kept), pic.stats.smooth);
+        }
+        stats_ = pic.stats;
+        pictures_.insert(pictures_.begin(), std::move(pic));
+        done = true;
+    }
+    if (!done) {
+        Picture pic{QImage(size(), QImage::Format_ARGB32_Premultiplied), vp_, {}};
+        {
+            QPainter p(&pic.image);
+            pic.stats = renderer_.render(p, *doc_, index_, vp_, options_);
+        }
+        stats_ = pic.stats;
+        pictures_.insert(pictures_.begin(), std::move(pic));
+        if (pictures_.size() > kPicturesKept) pictures_.resize(kPicturesKept);
+    }
+    cache_ = pictures_.front().image;
+    cacheRevision_ = doc_->revision;
     cacheShift_ = {};
     cacheValid_ = true;
     lastRenderMs_ = static_cast<double>(clock.nsecsElapsed()) / 1e6;

@@ -110,6 +110,8 @@ protected:
 private:
     void viewChanged(); // after every change of the viewport
     void renderCache();
+    void repaintArea(QImage& image, const Viewport& vp, const QRegion& area, bool smooth);
+    void takeChanges(const SpatialIndex::Changes& c);
     void paintPointer(QPainter& p);
     void paintAxes(QPainter& p);
     void checkRevision();
@@ -122,6 +124,26 @@ private:
     RenderOptions options_;
     RenderStats stats_;
     QImage cache_;
+    // Pictures painted earlier, the newest first, each with the view it shows:
+    // a pan or a return to a zoom seen before starts from one of them.
+    struct Picture {
+        QImage image;
+        Viewport vp;
+        RenderStats stats; // of its painting whole
+    };
+    std::vector<Picture> pictures_;
+
+public:
+    // What the pictures were painted with, beside the entities: each layer's
+    // state, and the rest in one number.
+    struct Look {
+        std::vector<std::pair<const cad::LayerState*, std::uint64_t>> layers;
+        std::uint64_t rest = 0;
+    };
+
+private:
+    Look picturesLook_;
+    std::vector<cad::Box> damage_; // what changed in the drawing since they were painted
     bool cacheValid_ = false;
     std::uint64_t cacheRevision_ = 0;
     QPointF cacheShift_; // pan not yet rendered, pixels

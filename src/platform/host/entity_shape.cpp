@@ -92,6 +92,7 @@ const cad::LayerState& DrawingLookup::layer(const std::string& name) {
     auto it = layers_.find(name);
     if (it != layers_.end()) return *it->second;
     auto l = doc_.findLayer(name);
+    if (!l) shapes_->missed().layers.insert(cad::upper(name));
     const cad::LayerState* p = l ? l.get() : doc_.layers.front().get();
     layers_.emplace(name, p);
     return *p;
@@ -101,6 +102,7 @@ const cad::TextStyleState* DrawingLookup::textStyle(const std::string& name) {
     auto it = styles_.find(name);
     if (it != styles_.end()) return it->second;
     auto s = doc_.findTextStyle(name);
+    if (!s) shapes_->missed().styles.insert(cad::upper(name));
     const cad::TextStyleState* p =
         s ? s.get() : (doc_.textStyles.empty() ? nullptr : doc_.textStyles.front().get());
     styles_.emplace(name, p);
@@ -112,6 +114,7 @@ const cad::BlockState* DrawingLookup::block(const std::string& name) {
     if (it != blocks_.end()) return it->second;
     auto b = doc_.findBlock(name);
     const cad::BlockState* p = b && b->alive ? b.get() : nullptr;
+    if (!p) shapes_->missed().blocks.insert(cad::upper(name));
     blocks_.emplace(name, p);
     return p;
 }
@@ -160,6 +163,24 @@ void ShapeCache::validate(const cad::DocumentState& d) {
     revision_ = d.revision;
 }
 
+void ShapeCache::forget(const cad::EntityRecord* r) {
+    dimensions_.erase(r);
+    texts_.erase(r);
+    foreign_.erase(r);
+    mtexts_.erase(r);
+    attributes_.erase(r);
+    pictures_.erase(r);
+    hatches_.erase(r);
+}
+
+void ShapeCache::advance(const cad::DocumentState& d) {
+    if (doc_ != &d) {
+        clear();
+        doc_ = &d;
+    }
+    revision_ = d.revision;
+}
+
 void ShapeCache::clear() {
     dimensions_.clear();
     texts_.clear();
@@ -169,6 +190,8 @@ void ShapeCache::clear() {
     pictures_.clear();
     hatches_.clear();
     blocks_.clear();
+    missed_ = {};
+    ++generation_;
     doc_ = nullptr;
 }
 

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace host {
@@ -108,7 +109,23 @@ struct PreparedAttribute {
 class ShapeCache {
 public:
     void validate(const cad::DocumentState& d); // forgets all when the drawing changed
+    bool current(const cad::DocumentState& d) const {
+        return doc_ == &d && revision_ == d.revision;
+    }
     void clear();
+    // What one entity's shapes were, for an index that knows which changed; then
+    // advance() takes the drawing's revision as seen, keeping the rest.
+    void forget(const cad::EntityRecord* r);
+    void advance(const cad::DocumentState& d);
+    // Names looked up and not found since the last clear (upper case): a layer,
+    // style or block added later under one of them changes what fell back to
+    // the default; one under another name changes nothing already laid out.
+    struct Missed {
+        std::unordered_set<std::string> layers, styles, blocks;
+    };
+    Missed& missed() { return missed_; }
+    // Moves on at each clear: shapes taken before another generation are gone.
+    std::uint64_t generation() const { return generation_; }
     const PreparedAnnotation& dimension(DrawingLookup& look, const cad::EntityRecord& r);
     const TextLayout& text(DrawingLookup& look, const cad::EntityRecord& r); // a Text record
     const ForeignShape& foreign(const cad::EntityRecord& r);                 // a Foreign record
@@ -135,6 +152,8 @@ private:
     std::unordered_map<const cad::EntityRecord*, std::optional<QImage>> pictures_;
     std::unordered_map<const cad::EntityRecord*, std::vector<std::vector<geom::Curve>>> hatches_;
     std::unordered_map<const cad::BlockState*, BlockSummary> blocks_;
+    Missed missed_;
+    std::uint64_t generation_ = 0;
 };
 
 // Lookups made for every entity of a pass, cached: layers, text styles and block

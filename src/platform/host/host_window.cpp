@@ -259,10 +259,17 @@ void HostWindow::synchronize() {
         requests.insert(requests.end(), doc->requests.begin(), doc->requests.end());
         doc->requests.clear();
     }
+    // Regens asked for one after another are one regen.
+    bool regenPending = false;
     for (const auto& r : requests) {
+        if (r.kind == cad::ViewRequest::Regen) {
+            regenPending = true;
+            continue;
+        }
+        if (regenPending) view_->regen();
+        regenPending = false;
         switch (r.kind) {
         case cad::ViewRequest::Regen:
-            view_->regen();
             break;
         case cad::ViewRequest::ZoomCenter:
             view_->zoomCenter(r.center, r.magnification);
@@ -275,6 +282,7 @@ void HostWindow::synchronize() {
             break;
         }
     }
+    if (regenPending) view_->regen();
     updateTitle();
     updateTabs();
 }

@@ -85,12 +85,11 @@ public:
     }
 
     // An entity too small to show its shape: one pixel of its colour.
-    bool dot(const cad::EntityRecord& r, const QPointF& at) {
-        const cad::LayerState& layer = look_.layer(r.layer);
+    bool dot(const cad::EntityRecord& r, const cad::LayerState& layer, const QPointF& at) {
         // A reference on a layer switched off may still show part of its block.
         if (layer.frozen || (!layer.on && r.type != cad::EntityType::BlockReference)) return false;
         const int aci = r.color == 256 ? layer.color : r.color == 0 ? 7 : r.color;
-        dots_[aciColor(aci).rgb()].push_back(at);
+        dotsOf(aciColor(aci).rgb()).push_back(at);
         return true;
     }
 
@@ -114,15 +113,22 @@ public:
     // Draws r unless its layer hides it; returns whether it was drawn. A block
     // reference or a dimension drawn by a block may visit `allowance` entities
     // inside it (kAccounted: already counted against the frame by its caller).
+    // `resolved`: the entity's layer when the caller knows it already.
+    // `shape`: its shape as the index keeps it (see SpatialIndex::Item).
     bool entity(const cad::EntityRecord& r, const QTransform* local, const Inherited& in, int depth,
-                double allowance) {
+                double allowance, const cad::LayerState* resolved = nullptr,
+                const void* shape = nullptr) {
         const bool onZero = in.layer && r.layer == "0";
-        const cad::LayerState& layer = onZero && in.layer ? *in.layer : look_.layer(r.layer);
+        const cad::LayerState& layer = onZero && in.layer ? *in.layer
+                                       : resolved         ? *resolved
+                                                          : look_.layer(r.layer);
         // A block reference on a layer switched off still shows what its block
         // holds on other layers; frozen, it shows nothing.
+        const ForeignShape* kept = r.type != cad::EntityType::Foreign ? nullptr
+                                   : shape ? static_cast<const ForeignShape*>(shape)
+                                           : &look_.shapes().foreign(r);
         const bool isReference =
-            r.type == cad::EntityType::BlockReference ||
-            (r.type == cad::EntityType::Foreign && !look_.shapes().foreign(r).references.empty());
+            r.type == cad::EntityType::BlockReference || (kept && !kept->references.empty());
         if (onZero ? !in.layerZeroVisible : (layer.frozen || (!layer.on && !isReference)))
             return false;
         int aci = r.color == 256 ? layer.color : r.color == 0 ? in.colour : r.color;
@@ -140,7 +146,8 @@ public:
             curve(*cad::curveOf(r), local);
             break;
         case cad::EntityType::Text:
-            text(look_.shapes().text(look_, r), local);
+            text(shape ? *static_cast<const TextLayout*>(shape) : look_.shapes().text(look_, r),
+                 local);
             break;
         case cad::EntityType::DimAligned:
         case cad::EntityType::DimAngular:
@@ -175,7 +182,10 @@ public:
                       onZero, depth, allowance);
             // Attributes lie in the reference's own coordinates, each on its own
             // layer and in its own colour (by block: the reference's).
-            for (const auto& a : look_.shapes().attributes(look_, r)) {
+            const auto& attributes =
+                shape ? *static_cast<const std::vector<PreparedAttribute>*>(shape)
+                      : look_.shapes().attributes(look_, r);
+            for (const auto& a : attributes) {
                 const cad::LayerState& al = look_.layer(a.layer);
                 if (al.frozen || !al.on) continue;
                 setStyle(a.color == 256 ? al.color : a.color == 0 ? aci : a.color, "Continuous",
@@ -193,7 +203,7 @@ public:
             }
             // A definition inside a block shows in no reference.
             if (depth > 0 && std::get<cad::ForeignData>(r.geometry).dxfName == "ATTDEF") break;
-            const ForeignShape& s = look_.shapes().foreign(r);
+            const ForeignShape& s = *kept;
             for (const auto& ref : s.references)
                 reference(ref, local, layer, aci, lt, in, onZero, depth, allowance);
             if (s.raster)
@@ -201,8 +211,9 @@ public:
                     picture(*img, *s.raster, local);
             setStyle(aci, lt, ltScale);
             foreign(s, local);
-            for (const auto& piece : look_.shapes().mtext(look_, r))
-                text(piece, local);
+            if (s.mtext)
+                for (const auto& piece : look_.shapes().mtext(look_, r))
+                    text(piece, local);
             break;
         }
         return true;
@@ -259,6 +270,22 @@ public:
         }
         p_.restore();
         dots_.clear();
+        lastDots_ = 0;
+    }
+
+    // The dots of one colour: a drawing uses few colours, so a short list,
+    // with the last one asked for tried first.
+    QPolygonF& dotsOf(QRgb rgb) {
+        if (lastDots_ < dots_.size() && dots_[lastDots_].first == rgb)
+            return dots_[lastDots_].second;
+        for (std::size_t i = 0; i < dots_.size(); ++i)
+            if (dots_[i].first == rgb) {
+                lastDots_ = i;
+                return dots_[i].second;
+            }
+        lastDots_ = dots_.size();
+        dots_.emplace_back(rgb, QPolygonF());
+        return dots_.back().second;
     }
 
 private:
@@ -284,8 +311,8 @@ private:
         const QRectF shown = corners.boundingRect();
         if (!shown.intersects(clip_)) return;
         if (shown.width() < opt_.dotPixels && shown.height() < opt_.dotPixels) {
-            dots_[(override_.isValid() ? override_ : aciColor(aci)).rgb()].push_back(
-                shown.center());
+            dotsOf((override_.isValid() ? override_ : aciColor(aci)).rgb())
+                .push_back(shown.center());
             return;
         }
         if (late()) {
@@ -479,9 +506,14 @@ private:
         const int n = pieceCount(std::ceil((a1 - a0) / std::max(step, 1e-9)), 1, 20000);
         QPolygonF poly;
         poly.reserve(n + 1);
+        // Each point the last one turned by the step: one sine and cosine per arc.
+        const double d = (a1 - a0) / n, cd = std::cos(d), sd = std::sin(d);
+        double x = std::cos(a0), y = std::sin(a0);
         for (int i = 0; i <= n; ++i) {
-            const double ang = a0 + (a1 - a0) * i / n;
-            poly.push_back(QPointF(c.x() + r * std::cos(ang), c.y() - r * std::sin(ang)));
+            poly.push_back(QPointF(c.x() + r * x, c.y() - r * y));
+            const double nx = x * cd - y * sd;
+            y = x * sd + y * cd;
+            x = nx;
         }
         flush();
         p_.drawPolyline(poly);
@@ -776,7 +808,8 @@ private:
     QColor brush_;
     QColor override_;
     QVector<QLineF> lines_;
-    std::unordered_map<QRgb, QPolygonF> dots_;
+    std::vector<std::pair<QRgb, QPolygonF>> dots_;
+    std::size_t lastDots_ = 0;
     std::vector<const cad::BlockState*> chain_; // definitions being drawn, outermost first
     double spent_ = 0;                          // entities inside references this frame
     std::chrono::steady_clock::time_point deadline_ =
@@ -787,28 +820,54 @@ private:
 } // namespace
 
 RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const SpatialIndex& index,
-                             const Viewport& vp, const RenderOptions& o) const {
+                             const Viewport& vp, const RenderOptions& o,
+                             const RenderArea* area) const {
     RenderStats stats;
-    p.fillRect(QRectF(QPointF(0, 0), vp.size()), o.background);
+    p.save();
     std::vector<std::uint32_t> ids;
-    index.query(vp.visibleBox(), ids);
+    if (area) {
+        // What can reach each piece of the area: a few pixels around it (line
+        // ends, smoothing).
+        p.setClipRegion(area->region, Qt::IntersectClip);
+        std::vector<std::uint32_t> some;
+        for (const QRect& piece : area->region) {
+            const QRectF r = QRectF(piece).adjusted(-4, -4, 4, 4);
+            const cad::Point a = vp.toWorld(r.bottomLeft()), b = vp.toWorld(r.topRight());
+            index.query(cad::Box{{std::min(a.x, b.x), std::min(a.y, b.y), 0},
+                                 {std::max(a.x, b.x), std::max(a.y, b.y), 0}},
+                        some);
+            ids.insert(ids.end(), some.begin(), some.end());
+        }
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    } else {
+        index.query(vp.visibleBox(), ids);
+    }
+    p.fillRect(QRectF(QPointF(0, 0), vp.size()), o.background);
     // Entities with nothing to draw are indexed only for the drawing's extents.
     std::erase_if(ids, [&](std::uint32_t id) { return !index.items()[id].shown; });
     stats.inView = ids.size();
-    p.save();
     {
         Pass pass(p, d, vp, o, shapes_);
-        // What block references hold counts too: a few can stand for millions.
-        double weight = 0;
-        for (std::size_t i = 0; i < ids.size() && weight < o.antialiasBelow; ++i)
-            weight += pass.weight(*index.items()[ids[i]].record);
-        const bool smooth = weight < o.antialiasBelow;
+        bool smooth = false;
+        if (area) {
+            smooth = area->smooth;
+        } else {
+            // What block references hold counts too: a few can stand for millions.
+            // Each entity weighs one at least: past the limit in number, no need to weigh.
+            double weight = static_cast<double>(ids.size() >= o.antialiasBelow ? ids.size() : 0);
+            for (std::size_t i = 0; i < ids.size() && weight < o.antialiasBelow; ++i)
+                weight += pass.weight(*index.items()[ids[i]].record);
+            smooth = weight < o.antialiasBelow;
+        }
+        stats.smooth = smooth;
         p.setRenderHint(QPainter::Antialiasing, smooth);
         // Smoothed one-pixel lines on pixel centres stay crisp when level or upright.
         if (smooth) p.translate(0.5, 0.5);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         const Inherited none;
         const double s = vp.scale();
+        const bool shared = index.sharesShapes(shapes_); // after the pass checked the cache
         for (auto id : ids) {
             const auto& item = index.items()[id];
             const double w = (item.box.max.x - item.box.min.x) * s,
@@ -816,10 +875,12 @@ RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const Spa
             if (w < o.dotPixels && h < o.dotPixels && !item.unbounded) {
                 const QPointF c = vp.toScreen({(item.box.min.x + item.box.max.x) / 2,
                                                (item.box.min.y + item.box.max.y) / 2, 0});
-                if (pass.dot(*item.record, c)) ++stats.drawn;
+                if (pass.dot(*item.record, *item.layer, c)) ++stats.drawn;
                 continue;
             }
-            if (pass.entity(*item.record, nullptr, none, 0, pass.remaining())) ++stats.drawn;
+            if (pass.entity(*item.record, nullptr, none, 0, pass.remaining(), item.layer,
+                            shared ? item.shape : nullptr))
+                ++stats.drawn;
         }
     }
     p.restore();
@@ -832,7 +893,10 @@ void Renderer::highlight(QPainter& p, const cad::DocumentState& d, const cad::En
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     {
-        Pass pass(p, d, vp, o, shapes_);
+        // Shapes of a drawing the index has not caught up with yet are laid out
+        // apart: the shared ones stay as the index knows them.
+        ShapeCache apart;
+        Pass pass(p, d, vp, o, shapes_.current(d) ? shapes_ : apart);
         pass.setOverride(colour);
         pass.entity(r, nullptr, Inherited{}, 0, pass.remaining());
     }

@@ -14,6 +14,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QRegion>
 
 #include <chrono>
 #include <cstddef>
@@ -36,13 +37,23 @@ struct RenderOptions {
 struct RenderStats {
     std::size_t inView = 0; // entities the index gave for the view
     std::size_t drawn = 0;  // of those, on visible layers
+    bool smooth = false;    // drawn with smooth lines
+};
+
+// A part of a picture painted again over the rest (a strip uncovered by a pan,
+// where entities came or went): only there, and with the smoothness the whole
+// picture was painted with, so that it joins the rest without a seam.
+struct RenderArea {
+    QRegion region;
+    bool smooth = false;
 };
 
 class Renderer {
 public:
     // The index must be up to date with the drawing.
     RenderStats render(QPainter& p, const cad::DocumentState& d, const SpatialIndex& index,
-                       const Viewport& vp, const RenderOptions& o = {}) const;
+                       const Viewport& vp, const RenderOptions& o = {},
+                       const RenderArea* area = nullptr) const;
 
     // One entity in a single colour with a dashed pen, over what render() drew:
     // how the window marks the entities of a selection.

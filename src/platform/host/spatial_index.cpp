@@ -3,7 +3,11 @@
 #include "platform/host/entity_shape.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <string_view>
+#include <thread>
+#include <unordered_set>
 
 namespace host {
 
@@ -38,47 +42,479 @@ template <class Box> void strOrder(std::vector<std::uint32_t>& ids, Box boxOf) {
     }
 }
 
+// f(i) for i in 0..n, over a few threads when n is large: the work reads the
+// drawing only, while the caller waits.
+template <class F> void parallelFor(std::size_t n, F&& f, std::size_t enough = 20000) {
+    const std::size_t threads =
+        n < enough ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    if (threads == 1) {
+        for (std::size_t i = 0; i < n; ++i)
+            f(i);
+        return;
+    }
+    std::vector<std::thread> pool;
+    const std::size_t chunk = (n + threads - 1) / threads;
+    for (std::size_t t = 1; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            for (std::size_t i = t * chunk; i < std::min(n, (t + 1) * chunk); ++i)
+                f(i);
+        });
+    for (std::size_t i = 0; i < std::min(n, chunk); ++i)
+        f(i);
+    for (auto& th : pool)
+        th.join();
+}
+
+// ---- fingerprints ----------------------------------------------------------------------
+
+struct Hash {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    void mix(std::uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDull;
+    }
+    void add(double d) { mix(std::bit_cast<std::uint64_t>(d)); }
+    void add(int i) { mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(i))); }
+    void add(bool b) { mix(b ? 1 : 2); }
+    void add(std::uint64_t v) { mix(v); }
+    void add(const void* p) { mix(reinterpret_cast<std::uintptr_t>(p)); }
+    void add(std::string_view s) { mix(std::hash<std::string_view>{}(s)); }
+    void add(const std::string& s) { add(std::string_view(s)); }
+    void add(const cad::Point& p) {
+        add(p.x);
+        add(p.y);
+        add(p.z);
+    }
+    void add(const geom::Curve& c) {
+        if (auto s = std::get_if<geom::Segment>(&c)) {
+            add(s->start);
+            add(s->end);
+            return;
+        }
+        const auto& a = std::get<geom::CircularArc>(c);
+        add(a.center);
+        add(a.radius);
+        add(a.startAngle);
+        add(a.endAngle);
+        add(a.fullCircle);
+    }
+};
+
+// The tables the items were made with. Layers: only their names and order
+// (an item keeps its layer; colours and states are read as each picture is
+// painted). Text styles and the kept tables of a file: any change lays out
+// everything again. Block definitions: each on its own, so that one added
+// (a sign inserted from its file) touches only the references that name it.
+std::uint64_t layerFingerprint(const cad::LayerState* l) {
+    Hash h;
+    h.add(l->name);
+    return h.h;
+}
+
+std::uint64_t styleFingerprint(const cad::TextStyleState* s) {
+    Hash h;
+    {
+        h.add(s->name);
+        h.add(s->fontFile);
+        h.add(s->bigFontFile);
+        h.add(s->height);
+        h.add(s->width);
+        h.add(s->obliqueAngle);
+        h.add(s->flags);
+        h.add(s->generation);
+        h.add(s->alive);
+    }
+    return h.h;
+}
+
+std::uint64_t blockFingerprint(const cad::BlockState& b) {
+    Hash h;
+    h.add(b.name);
+    h.add(b.origin);
+    h.add(b.alive);
+    h.add(static_cast<std::uint64_t>(b.count()));
+    b.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
+        h.add(r.get());
+        h.add(entityFingerprint(*r));
+    });
+    return h.h;
+}
+
 } // namespace
+
+std::uint64_t entityFingerprint(const cad::EntityRecord& r) {
+    Hash h;
+    h.add(static_cast<int>(r.type));
+    h.add(r.color);
+    h.add(r.linetypeScale);
+    h.add(r.layer);
+    h.add(r.linetype);
+    // Tags kept from another program's file are never edited in place, only
+    // replaced with the record: where they lie and how many stand for them.
+    h.add(static_cast<const void*>(r.keptTags.data()));
+    h.add(static_cast<std::uint64_t>(r.keptTags.size()));
+    std::visit(
+        [&](const auto& g) {
+            using G = std::decay_t<decltype(g)>;
+            if constexpr (std::is_same_v<G, cad::LineData>) {
+                h.add(g.start);
+                h.add(g.end);
+            } else if constexpr (std::is_same_v<G, cad::ArcData>) {
+                h.add(g.center);
+                h.add(g.radius);
+                h.add(g.startAngle);
+                h.add(g.endAngle);
+            } else if constexpr (std::is_same_v<G, cad::CircleData>) {
+                h.add(g.center);
+                h.add(g.radius);
+            } else if constexpr (std::is_same_v<G, cad::TextData>) {
+                h.add(g.text);
+                h.add(g.styleName);
+                h.add(g.height);
+                h.add(g.rotation);
+                h.add(g.widthFactor);
+                h.add(g.obliqueAngle);
+                h.add(g.alignment);
+                h.add(g.insertionPoint);
+                h.add(g.alignmentPoint);
+            } else if constexpr (std::is_same_v<G, cad::DimensionData>) {
+                for (const cad::Point* p : {&g.extLine1, &g.extLine2, &g.vertex, &g.center,
+                                            &g.chordPoint, &g.textPosition})
+                    h.add(*p);
+                h.add(g.leaderLength);
+                h.add(g.textOverride);
+                h.add(g.styleName);
+                h.add(g.geometryBlock);
+            } else if constexpr (std::is_same_v<G, cad::LeaderData>) {
+                for (const auto& p : g.vertices)
+                    h.add(p);
+                h.add(g.type);
+                h.add(g.styleName);
+                h.add(g.annotation);
+            } else if constexpr (std::is_same_v<G, cad::HatchData>) {
+                h.add(g.patternType);
+                h.add(g.patternName);
+                h.add(g.associative);
+                h.add(g.patternScale);
+                h.add(g.patternAngle);
+                h.add(g.evaluated);
+                for (const auto& loop : g.loops) {
+                    h.add(loop.outer);
+                    for (const auto& e : loop.edges)
+                        h.add(e);
+                }
+            } else if constexpr (std::is_same_v<G, cad::BlockReferenceData>) {
+                h.add(g.name);
+                h.add(g.insertionPoint);
+                h.add(g.xScale);
+                h.add(g.yScale);
+                h.add(g.zScale);
+                h.add(g.rotation);
+            } else {
+                h.add(g.dxfName);
+                h.add(static_cast<const void*>(g.tags.data()));
+                h.add(static_cast<std::uint64_t>(g.tags.size()));
+            }
+        },
+        r.geometry);
+    return h.h;
+}
+
+namespace {
+
+// Whether the entity draws through a block of the set (upper-case names).
+bool namesBlock(const cad::EntityRecord& r, const std::unordered_set<std::string>& names,
+                ShapeCache* shapes) {
+    if (auto ref = std::get_if<cad::BlockReferenceData>(&r.geometry))
+        return names.count(cad::upper(ref->name)) != 0;
+    if (const std::string& dim = dimensionBlockName(r); !dim.empty())
+        return names.count(cad::upper(dim)) != 0;
+    if (r.type != cad::EntityType::Foreign) return false;
+    ShapeCache own;
+    for (const auto& ref : (shapes ? *shapes : own).foreign(r).references)
+        if (names.count(cad::upper(ref.name))) return true;
+    return false;
+}
+
+// Whether the entity's texts use a style of the set (upper-case names): its
+// own, a multi-line text's or an attribute's (group 7), a dimension's.
+bool namesStyle(const cad::EntityRecord& r, const std::unordered_set<std::string>& names) {
+    if (auto t = std::get_if<cad::TextData>(&r.geometry))
+        return names.count(cad::upper(t->styleName));
+    if (std::holds_alternative<cad::DimensionData>(r.geometry)) return true;
+    const auto tagged = [&](const std::vector<cad::RawTag>& tags) {
+        for (const auto& t : tags)
+            if (t.code == 7 && names.count(cad::upper(t.value))) return true;
+        return false;
+    };
+    if (auto f = std::get_if<cad::ForeignData>(&r.geometry); f && tagged(f->tags)) return true;
+    return tagged(r.keptTags);
+}
+
+} // namespace
+
+SpatialIndex::Tables SpatialIndex::tablesOf(const cad::DocumentState& d) {
+    Tables t;
+    t.layers.reserve(d.layers.size());
+    for (const auto& l : d.layers)
+        t.layers.emplace_back(l.get(), layerFingerprint(l.get()));
+    t.styles.reserve(d.textStyles.size());
+    for (const auto& s : d.textStyles)
+        t.styles.emplace_back(s.get(), styleFingerprint(s.get()));
+    for (const auto& b : d.blocks)
+        if (!b->modelSpace) t.blocks.emplace_back(b.get(), 0);
+    parallelFor(
+        t.blocks.size(),
+        [&](std::size_t i) { t.blocks[i].second = blockFingerprint(*t.blocks[i].first); }, 2000);
+    return t;
+}
 
 void SpatialIndex::clear() {
     items_.clear();
     leafItems_.clear();
     unbounded_.clear();
+    loose_.clear();
     nodes_.clear();
     root_ = -1;
+    live_ = 0;
     doc_ = nullptr;
+    tables_ = {};
+    kept_ = nullptr;
+    shapes_ = nullptr;
+}
+
+bool SpatialIndex::sharesShapes(const ShapeCache& s) const {
+    return shapes_ == &s && shapesGeneration_ == s.generation();
+}
+
+SpatialIndex::Item SpatialIndex::makeItem(DrawingLookup& look,
+                                          const std::shared_ptr<cad::EntityRecord>& r) const {
+    Item item;
+    item.record = r;
+    item.layer = &look.layer(r->layer);
+    item.fingerprint = entityFingerprint(*r);
+    auto b = displayExtents(look, *r);
+    if (!b) {
+        // Nothing to draw: its position still counts for the drawing's extents.
+        item.shown = false;
+        if (auto p = positionOf(*r)) b = cad::Box{*p, *p};
+    }
+    if (!b || !std::isfinite(b->min.x) || !std::isfinite(b->min.y) || !std::isfinite(b->max.x) ||
+        !std::isfinite(b->max.y)) {
+        item.placed = false;
+        return item;
+    }
+    item.box = *b;
+    item.unbounded = unbounded(*r);
+    if (shapes_ && &look.shapes() == shapes_) {
+        if (r->type == cad::EntityType::Foreign)
+            item.shape = &look.shapes().foreign(*r);
+        else if (r->type == cad::EntityType::Text)
+            item.shape = &look.shapes().text(look, *r);
+        else if (r->type == cad::EntityType::BlockReference)
+            item.shape = &look.shapes().attributes(look, *r);
+    }
+    return item;
 }
 
 void SpatialIndex::build(const cad::DocumentState& d, ShapeCache* shapes) {
     clear();
     doc_ = &d;
     revision_ = d.revision;
+    tables_ = tablesOf(d);
+    kept_ = d.dxfKept.get();
+    if (shapes) shapes->clear(); // built whole: nothing laid out before is trusted
+    shapes_ = shapes;
     DrawingLookup look(d, shapes);
+    shapesGeneration_ = shapes ? shapes->generation() : 0;
     items_.reserve(d.modelSpace().count());
-    d.modelSpace().forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
-        auto b = displayExtents(look, *r);
-        bool shown = true;
-        if (!b) {
-            // Nothing to draw: its position still counts for the drawing's extents.
-            auto p = positionOf(*r);
-            if (!p) return;
-            b = cad::Box{*p, *p};
-            shown = false;
-        }
-        if (!std::isfinite(b->min.x) || !std::isfinite(b->min.y) || !std::isfinite(b->max.x) ||
-            !std::isfinite(b->max.y))
-            return;
-        const bool endless = unbounded(*r);
-        if (endless) unbounded_.push_back(static_cast<std::uint32_t>(items_.size()));
-        items_.push_back({*b, r, endless, shown});
-    });
-    if (items_.empty()) return;
+    d.modelSpace().forEach(
+        [&](const std::shared_ptr<cad::EntityRecord>& r) { items_.push_back(makeItem(look, r)); });
+    pack();
+}
 
-    std::vector<std::uint32_t> ids(items_.size());
-    for (std::uint32_t i = 0; i < ids.size(); ++i)
-        ids[i] = i;
+SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCache* shapes,
+                                           bool recheck) {
+    Changes out;
+    if (upToDate(d) && !recheck) return out;
+    const auto whole = [&] {
+        build(d, shapes);
+        out.whole = true;
+        return out;
+    };
+    if (doc_ != &d || d.dxfKept.get() != kept_ || shapes != shapes_ ||
+        (shapes && shapes->generation() != shapesGeneration_))
+        return whole();
+    // Styles and block definitions as before, and perhaps some more after them:
+    // one changed or gone, and any text or reference may differ; new ones, only
+    // the texts and references that name them.
+    Tables now = tablesOf(d);
+    const auto appended = [](const auto& before, const auto& after) {
+        if (after.size() < before.size()) return false;
+        return std::equal(before.begin(), before.end(), after.begin());
+    };
+    if (!appended(tables_.styles, now.styles) || !appended(tables_.blocks, now.blocks))
+        return whole();
+    if (!appended(tables_.layers, now.layers)) return whole();
+    // Only a name some lookup missed can change what was resolved; without the
+    // shapes' record of misses, any new name might.
+    const auto newNames = [&](const auto& before, const auto& after,
+                              const std::unordered_set<std::string>* missed) {
+        std::unordered_set<std::string> names;
+        for (std::size_t i = before.size(); i < after.size(); ++i) {
+            std::string n = cad::upper(after[i].first->name);
+            if (!missed || missed->count(n)) names.insert(std::move(n));
+        }
+        return names;
+    };
+    const ShapeCache::Missed* missed = shapes ? &shapes->missed() : nullptr;
+    const auto newStyles = newNames(tables_.styles, now.styles, missed ? &missed->styles : nullptr);
+    const auto newBlocks = newNames(tables_.blocks, now.blocks, missed ? &missed->blocks : nullptr);
+    const bool relayer =
+        !newNames(tables_.layers, now.layers, missed ? &missed->layers : nullptr).empty();
+    const auto names = [&](const cad::EntityRecord& r) {
+        return (!newBlocks.empty() && namesBlock(r, newBlocks, shapes)) ||
+               (!newStyles.empty() && namesStyle(r, newStyles));
+    };
+    if (!newBlocks.empty() || !newStyles.empty()) {
+        // A definition whose contents name a new one: its summary is out of date.
+        bool nested = false;
+        for (std::size_t i = 0; i < tables_.blocks.size() && !nested; ++i)
+            tables_.blocks[i].first->forEach(
+                [&](const std::shared_ptr<cad::EntityRecord>& r) { nested = nested || names(*r); });
+        if (nested) return whole();
+    }
+    tables_ = std::move(now);
+    // The entities in drawing order against the items: the program appends new
+    // ones at the end, so the kept ones come in the same order, less the erased.
+    const cad::BlockState& ms = d.modelSpace();
+    std::vector<std::uint32_t> gone, changed;
+    std::vector<std::shared_ptr<cad::EntityRecord>> added;
+    std::vector<const std::shared_ptr<cad::EntityRecord>*> records;
+    records.reserve(ms.count());
+    ms.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) { records.push_back(&r); });
+    std::vector<std::uint64_t> prints(records.size());
+    parallelFor(records.size(),
+                [&](std::size_t i) { prints[i] = entityFingerprint(**records[i]); });
+    std::size_t cur = 0;
+    bool ordered = true;
+    for (std::size_t i = 0; i < records.size() && ordered; ++i) {
+        const auto& r = *records[i];
+        while (cur < items_.size() && items_[cur].record != r) {
+            const auto& rec = items_[cur].record;
+            if (rec && rec->owner == &ms) {
+                ordered = false;
+                break;
+            }
+            if (rec) gone.push_back(static_cast<std::uint32_t>(cur));
+            ++cur;
+        }
+        if (!ordered) break;
+        if (cur < items_.size()) {
+            if (prints[i] != items_[cur].fingerprint || names(*r))
+                changed.push_back(static_cast<std::uint32_t>(cur));
+            ++cur;
+        } else {
+            added.push_back(r);
+        }
+    }
+    for (; ordered && cur < items_.size(); ++cur) {
+        const auto& rec = items_[cur].record;
+        if (rec && rec->owner == &ms)
+            ordered = false;
+        else if (rec)
+            gone.push_back(static_cast<std::uint32_t>(cur));
+    }
+    if (!ordered) return whole();
+    // The shapes of the others stay as they were laid out.
+    if (shapes) {
+        for (auto id : gone)
+            shapes->forget(items_[id].record.get());
+        for (auto id : changed)
+            shapes->forget(items_[id].record.get());
+        // Anything laid out for a new one before it was indexed may be older than it.
+        for (const auto& r : added)
+            shapes->forget(r.get());
+        shapes->advance(d);
+    }
+    DrawingLookup look(d, shapes);
+    const auto damage = [&](const Item& item) {
+        if (item.placed && item.shown) out.boxes.push_back(item.box);
+    };
+    bool endless = false;
+    if (relayer) {
+        // A layer added under a name that was missing: each kept item finds its layer again.
+        for (Item& item : items_)
+            if (item.record) {
+                const cad::LayerState* l = &look.layer(item.record->layer);
+                if (l != item.layer) {
+                    damage(item);
+                    item.layer = l;
+                }
+            }
+    }
+    for (auto id : gone) {
+        Item& item = items_[id];
+        damage(item);
+        endless |= item.unbounded;
+        item.record.reset();
+        --live_;
+    }
+    for (auto id : changed) {
+        Item& item = items_[id];
+        damage(item);
+        endless |= item.unbounded;
+        item = makeItem(look, item.record);
+        damage(item);
+        endless |= item.unbounded;
+        if (item.placed) loose_.push_back(id);
+    }
+    for (const auto& r : added) {
+        const auto id = static_cast<std::uint32_t>(items_.size());
+        items_.push_back(makeItem(look, r));
+        ++live_;
+        damage(items_.back());
+        endless |= items_.back().unbounded;
+        if (items_.back().placed) loose_.push_back(id);
+    }
+    revision_ = d.revision;
+    std::sort(loose_.begin(), loose_.end());
+    loose_.erase(std::unique(loose_.begin(), loose_.end()), loose_.end());
+    std::erase_if(loose_, [&](std::uint32_t id) { return !items_[id].record; });
+    if (endless) {
+        out.everywhere = true;
+        unbounded_.clear();
+        for (std::uint32_t i = 0; i < items_.size(); ++i)
+            if (items_[i].record && items_[i].placed && items_[i].unbounded)
+                unbounded_.push_back(i);
+    }
+    // Beside the tree, a query looks at every one of them: past a few
+    // thousand the tree is packed again (the shapes are kept).
+    if (loose_.size() > std::max<std::size_t>(4096, live_ / 16) || items_.size() > 2 * live_ + 64)
+        pack();
+    return out;
+}
+
+void SpatialIndex::pack() {
+    std::erase_if(items_, [](const Item& i) { return !i.record; });
+    live_ = items_.size();
+    leafItems_.clear();
+    unbounded_.clear();
+    loose_.clear();
+    nodes_.clear();
+    root_ = -1;
+    std::vector<std::uint32_t> ids;
+    ids.reserve(items_.size());
+    for (std::uint32_t i = 0; i < items_.size(); ++i) {
+        Item& item = items_[i];
+        item.inTree = item.placed;
+        if (!item.placed) continue;
+        ids.push_back(i);
+        if (item.unbounded) unbounded_.push_back(i);
+    }
+    if (ids.empty()) return;
     strOrder(ids, [&](std::uint32_t i) -> const cad::Box& { return items_[i].box; });
-    leafItems_ = ids;
+    leafItems_ = std::move(ids);
 
     // Leaves, then each level of parents over runs of the level below.
     std::vector<Node> level;
@@ -122,38 +558,53 @@ void SpatialIndex::build(const cad::DocumentState& d, ShapeCache* shapes) {
 }
 
 std::optional<cad::Box> SpatialIndex::bounds() const {
-    if (root_ < 0) return std::nullopt;
-    return nodes_[static_cast<std::size_t>(root_)].box;
+    std::optional<cad::Box> box;
+    if (root_ >= 0) box = nodes_[static_cast<std::size_t>(root_)].box;
+    for (auto id : loose_) {
+        if (!box)
+            box = items_[id].box;
+        else
+            grow(*box, items_[id].box);
+    }
+    return box;
 }
 
 void SpatialIndex::query(const cad::Box& box, std::vector<std::uint32_t>& out) const {
     out.clear();
-    if (root_ < 0) return;
-    const Node& root = nodes_[static_cast<std::size_t>(root_)];
-    if (root.box.inside(box)) {
-        // The whole drawing is in view: everything, already in order.
-        out.resize(items_.size());
-        for (std::uint32_t i = 0; i < out.size(); ++i)
-            out[i] = i;
-        return;
-    }
-    std::vector<std::uint32_t> stack{static_cast<std::uint32_t>(root_)};
-    while (!stack.empty()) {
-        const Node& n = nodes_[stack.back()];
-        stack.pop_back();
-        if (!n.box.overlaps(box)) continue;
-        if (n.leaf) {
-            for (std::uint32_t k = 0; k < n.count; ++k) {
-                const std::uint32_t id = leafItems_[n.first + k];
-                if (items_[id].box.overlaps(box)) out.push_back(id);
+    const auto wanted = [&](std::uint32_t id) {
+        const Item& i = items_[id];
+        return i.inTree && i.record && i.box.overlaps(box);
+    };
+    if (root_ >= 0) {
+        const Node& root = nodes_[static_cast<std::size_t>(root_)];
+        if (root.box.inside(box) && loose_.empty() && live_ == items_.size()) {
+            // The whole drawing is in view: everything placed, already in order.
+            out.reserve(leafItems_.size());
+            for (std::uint32_t i = 0; i < items_.size(); ++i)
+                if (items_[i].placed) out.push_back(i);
+            return;
+        }
+        std::vector<std::uint32_t> stack{static_cast<std::uint32_t>(root_)};
+        while (!stack.empty()) {
+            const Node& n = nodes_[stack.back()];
+            stack.pop_back();
+            if (!n.box.overlaps(box)) continue;
+            if (n.leaf) {
+                for (std::uint32_t k = 0; k < n.count; ++k) {
+                    const std::uint32_t id = leafItems_[n.first + k];
+                    if (wanted(id)) out.push_back(id);
+                }
+            } else {
+                for (std::uint32_t k = 0; k < n.count; ++k)
+                    stack.push_back(n.first + k);
             }
-        } else {
-            for (std::uint32_t k = 0; k < n.count; ++k)
-                stack.push_back(n.first + k);
         }
     }
+    for (auto id : loose_)
+        if (items_[id].box.overlaps(box)) out.push_back(id);
     for (auto id : unbounded_)
-        if (!items_[id].box.overlaps(box)) out.push_back(id);
+        if (items_[id].record && items_[id].unbounded && !items_[id].box.overlaps(box))
+            out.push_back(id);
     std::sort(out.begin(), out.end());
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <random>
 
@@ -65,6 +66,91 @@ TEST(IndiceSpaziale, StesseEntitaDiUnaScansioneCompleta) {
     }
     ms.AddLine({0, 0, 0}, {1, 1, 0});
     EXPECT_FALSE(index.upToDate(*doc.state()));
+}
+
+// The index brought up to date after the program's changes finds what one built
+// again from nothing finds, and says it looked again only at what changed.
+TEST(IndiceSpaziale, AggiornatoDopoLeModificheComeRifattoDaCapo) {
+    cad::Application app;
+    cad::Document doc = app.Documents().Add();
+    cad::Block ms = doc.ModelSpace();
+    std::vector<cad::Line> righe;
+    for (int i = 0; i < 400; ++i)
+        righe.emplace_back(ms.AddLine({i * 5.0, 0, 0}, {i * 5.0 + 3, 10, 0}).shared());
+    ms.AddText("Ramo", {0, 20, 0}, 2);
+    host::ShapeCache forme;
+    host::SpatialIndex index;
+    index.build(*doc.state(), &forme);
+
+    struct Caso {
+        const char* cosa;
+        std::function<void()> cambia;
+        bool tutto;            // indexed again from nothing
+        std::size_t scatole;   // boxes of what changed, before and after
+        bool rigenera = false; // a change the drawing is not told of: a regen finds it
+    };
+    const Caso casi[] = {
+        {"una riga aggiunta",
+         [&] {
+             ms.AddLine({-50, -50, 0}, {-40, -45, 0});
+         },
+         false, 1},
+        {"una riga cancellata", [&] { righe[10].Delete(); }, false, 1},
+        {"una riga spostata",
+         [&] {
+             righe[20].EndPoint({900, 300, 0});
+         },
+         false, 2},
+        {"colore cambiato", [&] { righe[30].color(3); }, false, 2},
+        {"nulla", [] {}, false, 0},
+        {"un layer nuovo", [&] { doc.Layers().Add("NUOVO"); }, false, 0},
+        {"un blocco nuovo e un suo riferimento",
+         [&] {
+             cad::Block b = doc.Blocks().Add({0, 0, 0}, "POZZETTO");
+             b.AddCircle({0, 0, 0}, 1);
+             ms.InsertBlock({500, 500, 0}, "POZZETTO", 1, 1, 1, 0);
+         },
+         false, 1},
+        {"uno stile di testo cambiato", [&] { doc.TextStyles().Item("Standard").Width(0.7); }, true,
+         0, true},
+        {"righe cancellate a metà del disegno e altre aggiunte",
+         [&] {
+             for (int i = 100; i < 300; i += 3)
+                 righe[i].Delete();
+             for (int i = 0; i < 50; ++i)
+                 ms.AddCircle({i * 7.0, 40, 0}, 2);
+         },
+         false, 67 + 50},
+    };
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> pos(-100, 2100), size(1, 300);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        c.cambia();
+        const auto cambi = index.update(*doc.state(), &forme, c.rigenera);
+        EXPECT_EQ(cambi.whole, c.tutto);
+        if (!c.tutto) EXPECT_EQ(cambi.boxes.size(), c.scatole);
+        EXPECT_TRUE(index.upToDate(*doc.state()));
+        host::SpatialIndex nuovo;
+        nuovo.build(*doc.state());
+        const auto entita = [](const host::SpatialIndex& i, const std::vector<std::uint32_t>& ids) {
+            std::vector<const cad::EntityRecord*> out;
+            for (auto id : ids)
+                out.push_back(i.items()[id].record.get());
+            return out;
+        };
+        std::vector<std::uint32_t> a, b;
+        for (int q = 0; q < 60; ++q) {
+            const Point p{pos(rng), pos(rng) / 5, 0};
+            const cad::Box box{p, {p.x + size(rng), p.y + size(rng) / 5, 0}};
+            index.query(box, a);
+            nuovo.query(box, b);
+            ASSERT_EQ(entita(index, a), entita(nuovo, b)) << "richiesta " << q;
+        }
+        const auto ba = index.bounds(), bb = nuovo.bounds();
+        ASSERT_TRUE(ba && bb);
+        EXPECT_TRUE(ba->inside(*bb) && bb->inside(*ba));
+    }
 }
 
 TEST(SnapAdOggetto, ModiEPriorita) {

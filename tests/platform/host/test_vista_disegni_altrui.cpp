@@ -339,3 +339,34 @@ TEST(EntitaDiAltriProgrammi, RetiniConLatiDiEllisseESpline) {
     EXPECT_TRUE(soloSfondo(img, v.schermo(10, 6)));
     EXPECT_TRUE(soloSfondo(img, v.schermo(40, 10.5)));
 }
+
+TEST(EntitaDiAltriProgrammi, RetiniBordatiDaEllissiIntere) {
+    // A whole ellipse turned 37 degrees as the only edge of its loop, and an
+    // ellipse around a round hole: filled inside, empty outside and in the hole.
+    Vista v(fixture("vista_retini_ellissi.dxf"));
+    const QImage img = v.guarda(27, 30, 30, "retini_ellissi");
+    const double ux = 0.8, uy = 0.6; // along the first one's major axis
+    struct Sonda {
+        const char* dove;
+        double x, y;
+        bool pieno;
+        QColor colore;
+    };
+    const Sonda sonde[] = {
+        {"centro", 10, 30, true, kGiallo},
+        {"lungo l'asse maggiore", 10 + 8 * ux, 30 + 8 * uy, true, kGiallo},
+        {"lungo l'asse minore", 10 - 3 * uy, 30 + 3 * ux, true, kGiallo},
+        {"oltre l'asse minore", 10 - 5.5 * uy, 30 + 5.5 * ux, false, kGiallo},
+        {"nell'anello", 46, 30, true, kCiano},
+        {"nell'anello, in alto", 40, 35, true, kCiano},
+        {"nel foro", 40, 30, false, kCiano},
+        {"fuori dall'ellisse", 40, 37.8, false, kCiano},
+    };
+    for (const Sonda& s : sonde) {
+        SCOPED_TRACE(s.dove);
+        if (s.pieno)
+            EXPECT_TRUE(coloreVicino(img, v.schermo(s.x, s.y), s.colore, 1));
+        else
+            EXPECT_TRUE(soloSfondo(img, v.schermo(s.x, s.y)));
+    }
+}

@@ -7,6 +7,8 @@
 #include "platform/host/host_window_state.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QWindow>
 
 using cad::Point;
@@ -64,6 +66,109 @@ TEST_F(FinestraPrompt, RegenRidisegnaCioCheIlDatabaseHaCambiato) {
     const QImage dopo = vista().drawingImage();
     EXPECT_FALSE(coloreVicino(dopo, vista().toScreen({5, 0, 0}), bianco, 2, 0.1));
     EXPECT_TRUE(coloreVicino(dopo, vista().toScreen({5, 10, 0}), bianco));
+}
+
+// The picture the window keeps between frames (moved by a pan, kept for a zoom
+// it may come back to, painted again only where entities came, went or
+// changed) against one painted from nothing, after each thing a user or the
+// program does: they must be the same picture.
+TEST_F(FinestraPrompt, IlDisegnoTenutoTraUnQuadroELAltroEQuelloDelDatabase) {
+    doc.Layers().Add("STRADE").color(1);
+    doc.Layers().Add("TESTI").color(3);
+    std::vector<cad::Entity> righe;
+    for (int i = 0; i < 12; ++i) {
+        cad::Entity e = ms.AddLine({i * 10.0, 0, 0}, {i * 10.0 + 30, 40 + i * 3.0, 0});
+        e.Layer(i % 2 ? "STRADE" : "0");
+        righe.push_back(e);
+    }
+    ms.AddCircle({60, 20, 0}, 15).Layer("STRADE");
+    ms.AddText("Via Roma", {20, 50, 0}, 4).Layer("TESTI");
+    ms.AddArc({90, 30, 0}, 12, 0.2, 2.9);
+    inquadra(60, 25, 90);
+
+    const auto premi = [&](QEvent::Type t, QPointF at, Qt::MouseButton b, Qt::MouseButtons bs) {
+        QMouseEvent e(t, at, vista().mapToGlobal(at), b, bs, Qt::NoModifier);
+        QApplication::sendEvent(&vista(), &e);
+    };
+    const auto trascina = [&](QPointF da, QPointF di) {
+        premi(QEvent::MouseButtonPress, da, Qt::MiddleButton, Qt::MiddleButton);
+        premi(QEvent::MouseMove, da + di / 2, Qt::NoButton, Qt::MiddleButton);
+        premi(QEvent::MouseMove, da + di, Qt::NoButton, Qt::MiddleButton);
+        premi(QEvent::MouseButtonRelease, da + di, Qt::MiddleButton, Qt::NoButton);
+    };
+    const QPoint centro(vista().width() / 2, vista().height() / 2);
+    cad::Line mobile(righe[5].shared());
+    struct Passo {
+        const char* cosa;
+        std::function<void()> fai;
+    };
+    const Passo passi[] = {
+        {"aperto", [] {}},
+        {"trascinato", [&] { trascina(centro, QPointF(37, -23)); }},
+        {"un cerchio aggiunto dal programma",
+         [&] {
+             ms.AddCircle({70, 35, 0}, 6).Layer("TESTI");
+         }},
+        {"una tacca di rotella avanti", [&] { rotella(centro + QPoint(40, 10), 120); }},
+        {"una riga cancellata dal programma", [&] { righe[3].Delete(); }},
+        {"una tacca indietro, alla vista di prima",
+         [&] { rotella(centro + QPoint(40, 10), -120); }},
+        {"una riga spostata dal programma",
+         [&] {
+             mobile.EndPoint({110, -10, 0});
+         }},
+        {"trascinato indietro", [&] { trascina(centro, QPointF(-37, 23)); }},
+        {"il colore di un layer", [&] { doc.Layers().Item("STRADE").color(5); }},
+        {"un layer nuovo con un testo",
+         [&] {
+             doc.Layers().Add("NUOVO").color(2);
+             ms.AddText("Nuovo", {40, 10, 0}, 3).Layer("NUOVO");
+         }},
+        {"una riga cancellata e rigenerato",
+         [&] {
+             righe[8].Delete();
+             doc.Regen(0);
+             lasciaLavorare();
+         }},
+    };
+    for (const Passo& passo : passi) {
+        SCOPED_TRACE(passo.cosa);
+        passo.fai();
+        const QImage tenuto = vista().drawingImage();
+        host::SpatialIndex indice;
+        indice.build(*doc.state());
+        QImage nuovo(tenuto.size(), QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&nuovo);
+            host::Renderer().render(p, *doc.state(), indice, vista().viewport(),
+                                    vista().renderOptions());
+        }
+        int diversi = 0, massimo = 0;
+        QRect dove;
+        for (int y = 0; y < nuovo.height(); ++y)
+            for (int x = 0; x < nuovo.width(); ++x) {
+                const QRgb a = tenuto.pixel(x, y), b = nuovo.pixel(x, y);
+                const int d =
+                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+                massimo = std::max(massimo, d);
+                if (d) {
+                    ++diversi;
+                    dove |= QRect(x, y, 1, 1);
+                }
+            }
+        // A smooth line cut by the view's edge somewhere else steps its shades
+        // a little otherwise: a few levels. An entity missing or left over
+        // differs by a hundred.
+        EXPECT_LE(massimo, 8) << diversi << " punti diversi tra " << dove.left() << ","
+                              << dove.top() << " e " << dove.right() << "," << dove.bottom();
+        if (massimo > 8) {
+            tenuto.save(QString::fromStdString(cartellaArtefatti() + "/vista_tenuta_" +
+                                               std::to_string(&passo - passi) + ".png"));
+            nuovo.save(QString::fromStdString(cartellaArtefatti() + "/vista_nuova_" +
+                                              std::to_string(&passo - passi) + ".png"));
+        }
+    }
 }
 
 TEST_F(FinestraPrompt, TestiDelProgrammaSullaRigaDiComando) {
