@@ -56,7 +56,9 @@ class DialogoQt : public testing::Test {
 protected:
     void SetUp() override {
         prova::applicazioneQt();
-        dir = prova::cartellaVuota("dialoghi_file");
+        // A folder of its own: the tests of this group run side by side.
+        dir = prova::cartellaVuota(std::string("dialoghi_file/") +
+                                   testing::UnitTest::GetInstance()->current_test_info()->name());
         std::ofstream(dir / "Prova.Dwt") << "x";
         std::ofstream(dir / "esistente.anu") << "x";
     }
