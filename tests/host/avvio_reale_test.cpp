@@ -51,18 +51,41 @@ private:
     int fd_ = -1;
 };
 
+// A configuration folder of the test's own, current for this process until the
+// test ends, whatever assertion stops it.
+struct ConfigurazioneDellaProva {
+    explicit ConfigurazioneDellaProva(const std::string& nome)
+        : cartella(prova::cartellaVuota(nome)), configurazione((cartella / "config").string()) {
+        const char* ora = std::getenv("ANULOCAD_CONFIG_DIR");
+        prima = ora ? ora : "";
+        setenv("ANULOCAD_CONFIG_DIR", configurazione.c_str(), 1);
+    }
+    ~ConfigurazioneDellaProva() { setenv("ANULOCAD_CONFIG_DIR", prima.c_str(), 1); }
+    ConfigurazioneDellaProva(const ConfigurazioneDellaProva&) = delete;
+    ConfigurazioneDellaProva& operator=(const ConfigurazioneDellaProva&) = delete;
+
+    const fs::path cartella;
+    const std::string configurazione;
+    std::string prima;
+};
+
+void strumentiX11() {
+    for (const char* strumento : {"Xvfb", "xdotool"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(strumento).isEmpty())
+            << strumento << " is missing: `make deps` installs it";
+}
+
 } // namespace
 
 TEST(AvvioReale, IlLanciatoreAvviaIlPerRilascioCheSuperaLaStrettaDiMano) {
     TurnoDelLanciatore turno;
     const fs::path inst = ANULO_TEST_INSTALL_DIR;
-    const fs::path cartella = prova::cartellaVuota("avvio_reale");
-    const std::string configurazione = (cartella / "config").string();
+    const ConfigurazioneDellaProva conf("avvio_reale");
+    const fs::path& cartella = conf.cartella;
+    const std::string& configurazione = conf.configurazione;
     const std::string eseguibile = (inst / "Exe" / "Qv_2014").string();
 
     // The direct start, chosen by the user in an earlier session; nothing else stored.
-    const std::string configurazionePrima = std::getenv("ANULOCAD_CONFIG_DIR");
-    setenv("ANULOCAD_CONFIG_DIR", configurazione.c_str(), 1);
     ASSERT_TRUE(ScriviImpostazione(imp::AvvioDiretto, "1"));
 
     QProcess lanciatore;
@@ -102,7 +125,6 @@ TEST(AvvioReale, IlLanciatoreAvviaIlPerRilascioCheSuperaLaStrettaDiMano) {
 
     for (int pid : nuovi)
         EXPECT_TRUE(os::endProcess(pid));
-    setenv("ANULOCAD_CONFIG_DIR", configurazionePrima.c_str(), 1);
 }
 
 namespace {
@@ -128,12 +150,11 @@ void copiaInstallazione(const fs::path& da, const fs::path& a) {
 
 TEST(AvvioReale, UnaInstallazioneCopiataAltroveRegistraLaCopia) {
     const fs::path originale = ANULO_TEST_INSTALL_DIR;
-    const fs::path cartella = prova::cartellaVuota("avvio_copiato");
+    const ConfigurazioneDellaProva conf("avvio_copiato");
+    const fs::path& cartella = conf.cartella;
     const fs::path copia = cartella / "AnuloCAD copiata";
     copiaInstallazione(originale, copia);
-    const std::string configurazione = (cartella / "config").string();
-    const std::string configurazionePrima = std::getenv("ANULOCAD_CONFIG_DIR");
-    setenv("ANULOCAD_CONFIG_DIR", configurazione.c_str(), 1);
+    const std::string& configurazione = conf.configurazione;
     ASSERT_TRUE(ScriviImpostazione(imp::AvvioDiretto, "1"));
 
     QProcess lanciatore;
@@ -175,17 +196,15 @@ TEST(AvvioReale, UnaInstallazioneCopiataAltroveRegistraLaCopia) {
 
     for (int pid : nuovi)
         EXPECT_TRUE(os::endProcess(pid));
-    setenv("ANULOCAD_CONFIG_DIR", configurazionePrima.c_str(), 1);
 }
 
 TEST(AvvioReale, DueLanciatoriInsiemeUnoSoloRifiutato) {
     // The user double-clicks the launcher twice: both start at the same moment.
     TurnoDelLanciatore turno;
     const fs::path inst = ANULO_TEST_INSTALL_DIR;
-    const fs::path cartella = prova::cartellaVuota("avvio_reale_doppio");
-    const std::string configurazione = (cartella / "config").string();
-    const std::string configurazionePrima = std::getenv("ANULOCAD_CONFIG_DIR");
-    setenv("ANULOCAD_CONFIG_DIR", configurazione.c_str(), 1);
+    const ConfigurazioneDellaProva conf("avvio_reale_doppio");
+    const fs::path& cartella = conf.cartella;
+    const std::string& configurazione = conf.configurazione;
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ANULOCAD_CONFIG_DIR", QString::fromStdString(configurazione));
@@ -214,7 +233,6 @@ TEST(AvvioReale, DueLanciatoriInsiemeUnoSoloRifiutato) {
         l.kill();
         l.waitForFinished(5000);
     }
-    setenv("ANULOCAD_CONFIG_DIR", configurazionePrima.c_str(), 1);
 }
 
 namespace {
@@ -311,19 +329,16 @@ bool esciDalHost(ServerX& x, const QString& host, const std::string& eseguibile,
 } // namespace
 
 TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
-    for (const char* strumento : {"Xvfb", "xdotool"})
-        ASSERT_FALSE(QStandardPaths::findExecutable(strumento).isEmpty())
-            << strumento << " is missing: `make deps` installs it";
+    ASSERT_NO_FATAL_FAILURE(strumentiX11());
     ServerX x;
     ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
     TurnoDelLanciatore turno;
 
     const fs::path inst = ANULO_TEST_INSTALL_DIR;
-    const fs::path cartella = prova::cartellaVuota("avvio_reale_x11");
-    const std::string configurazione = (cartella / "config").string();
+    const ConfigurazioneDellaProva conf("avvio_reale_x11");
+    const fs::path& cartella = conf.cartella;
+    const std::string& configurazione = conf.configurazione;
     const std::string eseguibile = (inst / "Exe" / "Qv_2014").string();
-    const std::string configurazionePrima = std::getenv("ANULOCAD_CONFIG_DIR");
-    setenv("ANULOCAD_CONFIG_DIR", configurazione.c_str(), 1);
 
     // A first session: nothing stored, the start-up window waits for the user.
     QProcess lanciatore;
@@ -388,23 +403,19 @@ TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
     EXPECT_EQ(LeggiImpostazione(imp::Secondo), "0");
 
     if (!finito) os::endProcess(nuovi.front());
-    setenv("ANULOCAD_CONFIG_DIR", configurazionePrima.c_str(), 1);
 }
 
 TEST(AvvioReale, UnSecondoAvvioMentreUnaSessioneLavoraVieneRifiutato) {
-    for (const char* strumento : {"Xvfb", "xdotool"})
-        ASSERT_FALSE(QStandardPaths::findExecutable(strumento).isEmpty())
-            << strumento << " is missing: `make deps` installs it";
+    ASSERT_NO_FATAL_FAILURE(strumentiX11());
     ServerX x;
     ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
     TurnoDelLanciatore turno;
 
     const fs::path inst = ANULO_TEST_INSTALL_DIR;
-    const fs::path cartella = prova::cartellaVuota("avvio_reale_due_sessioni");
-    const std::string configurazione = (cartella / "config").string();
+    const ConfigurazioneDellaProva conf("avvio_reale_due_sessioni");
+    const fs::path& cartella = conf.cartella;
+    const std::string& configurazione = conf.configurazione;
     const std::string eseguibile = (inst / "Exe" / "Qv_2014").string();
-    const std::string configurazionePrima = std::getenv("ANULOCAD_CONFIG_DIR");
-    setenv("ANULOCAD_CONFIG_DIR", configurazione.c_str(), 1);
     ASSERT_TRUE(ScriviImpostazione(imp::AvvioDiretto, "1"));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -477,5 +488,4 @@ TEST(AvvioReale, UnSecondoAvvioMentreUnaSessioneLavoraVieneRifiutato) {
     EXPECT_EQ(profiloCorrente(), profiloUtente);
 
     if (!finito) os::endProcess(sessione.front());
-    setenv("ANULOCAD_CONFIG_DIR", configurazionePrima.c_str(), 1);
 }
