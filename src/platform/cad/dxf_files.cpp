@@ -209,9 +209,9 @@ std::shared_ptr<BlockState> loadDrawingAsBlock(DocumentState& d, const std::stri
     auto app = d.app.lock();
     const std::string path =
         app && app->resolveDrawingPath ? app->resolveDrawingPath(name) : defaultDrawingPath(name);
-    const std::string text = readFile(path);
+    const files::Bytes bytes = readFile(path);
     auto file = std::make_shared<DocumentState>(d.app);
-    readInto(*file, text, path);
+    readInto(*file, bytes.view(), path);
     return mergeAsBlock(d, *file, block);
 }
 

@@ -339,6 +339,13 @@ private:
     }
     void seen(std::uint64_t h) { maxHandle_ = std::max(maxHandle_, h); }
 
+    // A layer or line type name, decoded and interned once per text met in the file.
+    Name name(std::string_view raw) {
+        auto it = names_.find(raw);
+        if (it == names_.end()) it = names_.emplace(raw, Name(in_.text(raw))).first;
+        return it->second;
+    }
+
     // ---- HEADER --------------------------------------------------------------------
 
     void header() {
@@ -891,10 +898,10 @@ private:
             case 100:
                 break;
             case 8:
-                r->layer = in_.text(t.value);
+                r->layer = name(t.value);
                 break;
             case 6:
-                r->linetype = in_.text(t.value);
+                r->linetype = name(t.value);
                 break;
             case 62:
                 r->color = std::clamp(in_.integer(t), 0, 256);
@@ -1474,6 +1481,7 @@ private:
     std::uint64_t maxHandle_ = 0;
     std::shared_ptr<BlockState> paper_;
     std::unordered_set<std::string> layersRead_, stylesRead_;
+    std::unordered_map<std::string_view, Name> names_; // raw text in the file -> name
     std::unordered_map<std::string, std::shared_ptr<BlockState>> blockIndex_;
     InsiemeHandle handles_;                                      // of the records read
     std::unordered_map<std::uint64_t, std::string> recordNames_; // block record -> name
@@ -1496,12 +1504,14 @@ std::vector<std::string> readInto(DocumentState& d, std::string_view text,
     return Lettore(d, text, name).run();
 }
 
-std::string readFile(const std::string& path) {
-    files::Outcome r = files::readRegularFile(path, std::numeric_limits<std::size_t>::max());
+files::Bytes readFile(const std::string& path) {
+    files::Bytes bytes;
+    files::Outcome r =
+        files::readRegularFile(path, std::numeric_limits<std::size_t>::max(), bytes);
     if (!r)
         throw ErroreHost(fmt::format("impossibile aprire il file \"{}\": {}", path, r.reason()),
                          r.error == ENOENT ? ErroreHost::Kind::NotFound : ErroreHost::Kind::Failed);
-    return std::move(r.content);
+    return bytes;
 }
 
 void adopt(DocumentState& target, DocumentState& loaded) {
@@ -1566,7 +1576,8 @@ void tellRepairs(Document& doc, const std::vector<std::string>& repairs) {
 } // namespace
 
 void read(Document& doc, const std::string& path) {
-    const std::string text = readFile(path);
+    const files::Bytes file = readFile(path);
+    const std::string_view text = file.view();
     auto target = doc.state();
     if (!target) throw ErroreHost("nessun disegno");
     target->checkOpen();
@@ -1583,7 +1594,8 @@ namespace {
 Document openInto(Application& app, const std::string& path, bool keepName) {
     auto state = app.state();
     if (!state) throw ErroreHost("applicazione non disponibile");
-    const std::string text = readFile(path);
+    const files::Bytes file = readFile(path);
+    const std::string_view text = file.view();
     auto loaded = std::make_shared<DocumentState>(state);
     const auto repairs = readInto(*loaded, text, path);
     Document doc = app.Documents().Add();

@@ -8,6 +8,7 @@
 
 #include "platform/cad/geometry.h"
 #include "platform/cad/host_error.h"
+#include "platform/cad/name.h"
 #include "platform/cad/point.h"
 #include "platform/cad/value.h"
 
@@ -127,9 +128,9 @@ struct XDataList {
 struct EntityRecord {
     EntityType type = EntityType::Line;
     std::uint64_t handle = 0;
-    std::string layer = "0";
+    Name layer = "0";
     int color = 256;                       // 256 = by layer, 0 = by block, 1..255 index
-    std::string linetype = "ByLayer";
+    Name linetype = "ByLayer";
     double linetypeScale = 1.0;
     EntityGeometry geometry;
     std::vector<XDataList> xdata;

@@ -1,0 +1,98 @@
+// The compact drawing database: names held once, files read into buffers that
+// are not cleared first, tags kept in small records.
+#include "platform/cad/dxf.h"
+#include "platform/cad/file_access.h"
+#include "test_dxf_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace cad;
+using namespace dxftest;
+
+namespace {
+
+std::string entita(const std::string& versione, const std::string& corpo) {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + versione +
+           "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + corpo + "0\nENDSEC\n0\nEOF\n";
+}
+
+std::string linea(const std::string& handle, const std::string& layer, const std::string& tipo) {
+    return "0\nLINE\n5\n" + handle + "\n100\nAcDbEntity\n8\n" + layer + "\n6\n" + tipo +
+           "\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+}
+
+} // namespace
+
+// A layer written two ways in one file (an escape, the code page byte) is one
+// layer; names that differ only in letter case stay as each entity wrote them.
+TEST(DatabaseCompatto, NomiLettiUnaVoltaPerTestoDecodificato) {
+    const fs::path file = artifacts() / "nomi_internati.dxf";
+    spit(file, entita("AC1015", linea("2A", "Localit\\U+00E0", "ByLayer") +
+                                    linea("2B", "Localit\xE0", "Continuous") +
+                                    linea("2C", "localit\xE0", "CONTINUOUS") +
+                                    linea("2D", "Localit\\U+00E0", "ByLayer")));
+    Application app;
+    Document d = dxf::open(app, file.string());
+    Block ms = d.ModelSpace();
+    ASSERT_EQ(ms.Count(), 4);
+    const char* attesi[][2] = {{"Località", "ByLayer"},
+                               {"Località", "Continuous"},
+                               {"località", "CONTINUOUS"},
+                               {"Località", "ByLayer"}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ms.Item(i).Layer(), attesi[i][0]);
+        EXPECT_EQ(ms.Item(i).Linetype(), attesi[i][1]);
+    }
+    // The table gains the layer once, whatever letter case the entities used.
+    int localita = 0;
+    for (const Layer& l : d.Layers().all())
+        if (equalsNoCase(l.Name(), "Località")) ++localita;
+    EXPECT_EQ(localita, 1);
+    // A name changed on one entity leaves the others with theirs.
+    d.Layers().Add("ALTRO");
+    ms.Item(0).Layer("ALTRO");
+    EXPECT_EQ(ms.Item(0).Layer(), "ALTRO");
+    EXPECT_EQ(ms.Item(3).Layer(), "Località");
+}
+
+// Whole files read into a buffer the read itself fills: every byte arrives, and
+// what is refused is refused as before.
+TEST(DatabaseCompatto, FileLettoInUnBufferNonAzzerato) {
+    const fs::path dir = artifacts() / "letture_buffer";
+    fs::create_directories(dir);
+    std::string lungo(70000, '\0');
+    for (std::size_t i = 0; i < lungo.size(); ++i)
+        lungo[i] = static_cast<char>('A' + i % 26);
+    struct Caso {
+        const char* nome;
+        std::string testo;
+        std::size_t limite;
+        bool ok;
+        int errore;
+    };
+    const Caso casi[] = {
+        {"vuoto", "", 100, true, 0},
+        {"un byte", "x", 100, true, 0},
+        {"con zeri e ritorni", std::string("a\0b\r\nc", 6), 100, true, 0},
+        {"lungo", lungo, lungo.size(), true, 0},
+        {"oltre il limite", lungo, lungo.size() - 1, false, files::kTooLarge},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const fs::path p = dir / (std::string(c.nome) + ".bin");
+        spit(p, c.testo);
+        files::Bytes b;
+        const files::Outcome o = files::readRegularFile(p.string(), c.limite, b);
+        EXPECT_EQ(o.ok, c.ok);
+        EXPECT_EQ(o.error, c.errore);
+        if (c.ok) EXPECT_EQ(std::string(b.view()), c.testo);
+        // The reading into text gives the same.
+        const files::Outcome t = files::readRegularFile(p.string(), c.limite);
+        EXPECT_EQ(t.ok, c.ok);
+        if (c.ok) EXPECT_EQ(t.content, c.testo);
+    }
+    files::Bytes b;
+    EXPECT_EQ(files::readRegularFile(dir.string(), 100, b).error, EISDIR);
+    EXPECT_EQ(files::readRegularFile((dir / "manca.bin").string(), 100, b).error, ENOENT);
+}
