@@ -178,7 +178,7 @@ private:
             for (auto& t : f->tags) {
                 if (isHandleCode(t.code)) continue;
                 if (t.code == 2 && (f->dxfName == "INSERT" || f->dxfName == "DIMENSION"))
-                    t.value = renamed(t.value);
+                    t.value = renamed(t.value.str());
                 tags.push_back(std::move(t));
             }
             f->tags = std::move(tags);

@@ -794,7 +794,7 @@ private:
             for (const auto& c : kept_->classes) {
                 w_.raw(0, "CLASS");
                 for (const auto& t : c) {
-                    if (t.code == 1) names.insert(t.value);
+                    if (t.code == 1) names.insert(t.value.str());
                     w_.tag(t);
                 }
             }

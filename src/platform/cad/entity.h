@@ -9,6 +9,7 @@
 #include "platform/cad/geometry.h"
 #include "platform/cad/host_error.h"
 #include "platform/cad/name.h"
+#include "platform/cad/tag_text.h"
 #include "platform/cad/point.h"
 #include "platform/cad/value.h"
 
@@ -104,7 +105,7 @@ struct BlockReferenceData {
 // One tag of a DXF record kept verbatim.
 struct RawTag {
     int code = 0;
-    std::string value;
+    TagText value;
 };
 struct ForeignData {
     std::string dxfName;          // e.g. "LWPOLYLINE"

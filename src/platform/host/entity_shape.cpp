@@ -131,12 +131,12 @@ const cad::BlockState* DrawingLookup::nestedBlock(const cad::EntityRecord& r) {
 
 // ---- dimensions and leaders ----------------------------------------------------------
 
-const std::string& dimensionBlockName(const cad::EntityRecord& r) {
+std::string dimensionBlockName(const cad::EntityRecord& r) {
     static const std::string none;
     if (auto d = std::get_if<cad::DimensionData>(&r.geometry)) return d->geometryBlock;
     if (auto f = std::get_if<cad::ForeignData>(&r.geometry); f && f->dxfName == "DIMENSION")
         for (const auto& t : f->tags)
-            if (t.code == 2) return t.value;
+            if (t.code == 2) return t.value.str();
     return none;
 }
 
@@ -410,7 +410,7 @@ public:
     }
     std::string text(int code) const {
         for (const auto& t : f_.tags)
-            if (t.code == code) return t.value;
+            if (t.code == code) return t.value.str();
         return {};
     }
     std::optional<Point> point(int codeX) const {
@@ -419,13 +419,13 @@ public:
         return Point{*x, *y, 0};
     }
     // Numbers as the file writes them, with a point whatever the C library's locale.
-    static std::optional<double> toDouble(const std::string& s) {
+    static std::optional<double> toDouble(std::string_view s) {
         double v = 0;
         if (!cad::dxf::parseReal(s, v)) return std::nullopt;
         return v;
     }
     // Flags and counts: a value that is no whole number within an int counts as `def`.
-    static int toInt(const std::string& s, int def) {
+    static int toInt(std::string_view s, int def) {
         std::int64_t v = 0;
         if (!cad::dxf::parseInteger(s, v) || v < std::numeric_limits<int>::min() ||
             v > std::numeric_limits<int>::max())

@@ -96,3 +96,65 @@ TEST(DatabaseCompatto, FileLettoInUnBufferNonAzzerato) {
     EXPECT_EQ(files::readRegularFile(dir.string(), 100, b).error, EISDIR);
     EXPECT_EQ(files::readRegularFile((dir / "manca.bin").string(), 100, b).error, ENOENT);
 }
+
+// Kept values up to 19 bytes live in the tag, longer ones in a block of their own:
+// both sides of that line, copied, moved, assigned from themselves and carried
+// through a growing list, keep every byte.
+TEST(DatabaseCompatto, ValoriConservatiIntattiDaEntrambeLePartiDelLimite) {
+    const std::string lungo(5000, 'L');
+    const std::vector<std::string> valori = {"",
+                                             "x",
+                                             "1234567890123456789",  // 19: the last held in place
+                                             "12345678901234567890", // 20: the first on its own
+                                             std::string("con\0zero", 8),
+                                             lungo};
+    std::vector<RawTag> lista;
+    for (std::size_t i = 0; i < valori.size(); ++i) {
+        SCOPED_TRACE(valori[i].size());
+        RawTag t{static_cast<int>(i), valori[i]};
+        EXPECT_EQ(t.value.view(), valori[i]);
+        RawTag copia = t;
+        EXPECT_EQ(copia.value, valori[i]);
+        RawTag spostato = std::move(copia);
+        EXPECT_EQ(spostato.value, valori[i]);
+        EXPECT_TRUE(copia.value.empty());
+        spostato.value = spostato.value; // itself
+        EXPECT_EQ(spostato.value, valori[i]);
+        // From a piece of itself: the source may be freed by the assignment.
+        spostato.value = spostato.value.view().substr(spostato.value.size() / 2);
+        EXPECT_EQ(spostato.value, valori[i].substr(valori[i].size() / 2));
+        copia = t; // a value taken from the moved-from tag
+        EXPECT_EQ(copia.value, valori[i]);
+        lista.push_back(t); // the list grows and moves what it holds
+    }
+    for (std::size_t i = 0; i < valori.size(); ++i) {
+        EXPECT_EQ(lista[i].code, static_cast<int>(i));
+        EXPECT_EQ(lista[i].value.str(), valori[i]);
+    }
+    EXPECT_LE(sizeof(RawTag), 24u);
+}
+
+// A polyline of another program whose values straddle that line is saved as read.
+TEST(DatabaseCompatto, EntitaStranieraConValoriLunghiRisalvataUguale) {
+    const std::string testo(300, 'T');
+    const std::string corpo =
+        "0\nLWPOLYLINE\n5\n2A\n100\nAcDbEntity\n8\nPIANTA\n100\nAcDbPolyline\n90\n2\n70\n0\n"
+        "10\n1234567.1234567891\n20\n-123456.123456789\n10\n12345678.123456789\n20\n0.5\n"
+        "1001\nACAD\n1000\n" +
+        testo + "\n";
+    const fs::path file = artifacts() / "valori_lunghi.dxf";
+    spit(file, entita("AC1015", corpo));
+    Application app;
+    Document d = dxf::open(app, file.string());
+    const fs::path primo = artifacts() / "valori_lunghi_1.dxf";
+    const fs::path secondo = artifacts() / "valori_lunghi_2.dxf";
+    dxf::write(d, primo.string());
+    const std::string scritto = slurp(primo);
+    for (const char* v : {"1234567.1234567891", "-123456.123456789", "12345678.123456789"})
+        EXPECT_NE(scritto.find(std::string("\n") + v + "\r\n"), std::string::npos) << v;
+    EXPECT_NE(scritto.find(testo), std::string::npos);
+    Application altra;
+    Document di_nuovo = dxf::open(altra, primo.string());
+    dxf::write(di_nuovo, secondo.string());
+    EXPECT_EQ(slurp(secondo), scritto);
+}
