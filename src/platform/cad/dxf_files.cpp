@@ -171,7 +171,7 @@ private:
         r->keptTags = withoutReferences(from.keptTags);
         withoutFollowingHandles(r->keptTags);
         if (auto i = std::get_if<BlockReferenceData>(&r->geometry)) i->name = renamed(i->name);
-        if (auto dm = std::get_if<DimensionData>(&r->geometry); dm && !dm->geometryBlock.empty())
+        if (auto dm = cad::geometryIf<DimensionData>(&r->geometry); dm && !dm->geometryBlock.empty())
             dm->geometryBlock = renamed(dm->geometryBlock);
         if (auto f = std::get_if<ForeignData>(&r->geometry)) {
             std::vector<RawTag> tags;

@@ -1446,14 +1446,14 @@ private:
                 l->name = r->layer;
                 d_.layers.push_back(l);
             }
-            if (auto t = std::get_if<TextData>(&r->geometry);
+            if (auto t = cad::geometryIf<TextData>(&r->geometry);
                 t && styles.insert(upper(t->styleName)).second) {
                 auto s = std::make_shared<TextStyleState>();
                 s->name = t->styleName;
                 d_.textStyles.push_back(s);
             }
             if (auto i = std::get_if<BlockReferenceData>(&r->geometry)) blockNamed(i->name);
-            if (auto dm = std::get_if<DimensionData>(&r->geometry);
+            if (auto dm = cad::geometryIf<DimensionData>(&r->geometry);
                 dm && !dm->geometryBlock.empty()) {
                 blockNamed("*Model_Space"); // fills the index
                 if (!blockIndex_.count(upper(dm->geometryBlock))) dm->geometryBlock.clear();

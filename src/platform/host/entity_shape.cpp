@@ -133,7 +133,7 @@ const cad::BlockState* DrawingLookup::nestedBlock(const cad::EntityRecord& r) {
 
 std::string dimensionBlockName(const cad::EntityRecord& r) {
     static const std::string none;
-    if (auto d = std::get_if<cad::DimensionData>(&r.geometry)) return d->geometryBlock;
+    if (auto d = cad::geometryIf<cad::DimensionData>(&r.geometry)) return d->geometryBlock;
     if (auto f = std::get_if<cad::ForeignData>(&r.geometry); f && f->dxfName == "DIMENSION")
         for (const auto& t : f->tags)
             if (t.code == 2) return t.value.str();
@@ -145,7 +145,7 @@ DimensionDrawing dimensionDrawing(DrawingLookup& look, const cad::EntityRecord& 
     const std::string& name = dimensionBlockName(r);
     if (!name.empty())
         if ((out.block = look.block(name))) return out;
-    const auto* d = std::get_if<cad::DimensionData>(&r.geometry);
+    const auto* d = cad::geometryIf<cad::DimensionData>(&r.geometry);
     if (!d) return out;
     out.records = cad::dxf::dimensionGraphics(r.type, *d, look.dimensionStyle(d->styleName));
     return out;
@@ -249,7 +249,7 @@ const std::vector<TextLayout>& ShapeCache::mtext(DrawingLookup& look, const cad:
 const std::vector<std::vector<Curve>>& ShapeCache::hatch(const cad::EntityRecord& r) {
     auto it = hatches_.find(&r);
     if (it != hatches_.end()) return it->second;
-    return hatches_.emplace(&r, hatchLoops(std::get<cad::HatchData>(r.geometry))).first->second;
+    return hatches_.emplace(&r, hatchLoops(cad::geometryAs<cad::HatchData>(r.geometry))).first->second;
 }
 
 const BlockSummary& ShapeCache::block(DrawingLookup& look, const cad::BlockState& root) {
@@ -324,7 +324,7 @@ const PreparedAnnotation& ShapeCache::dimension(DrawingLookup& look, const cad::
     for (const auto& e : drawing.records) {
         if (auto c = cad::curveOf(e)) {
             a.curves.push_back(*c);
-        } else if (auto t = std::get_if<cad::TextData>(&e.geometry)) {
+        } else if (auto t = cad::geometryIf<cad::TextData>(&e.geometry)) {
             a.texts.push_back(layoutText(*t, look.textStyle(t->styleName)));
         } else if (auto f = std::get_if<cad::ForeignData>(&e.geometry)) {
             ForeignShape s = foreignShape(*f);
@@ -339,7 +339,7 @@ const PreparedAnnotation& ShapeCache::dimension(DrawingLookup& look, const cad::
 const TextLayout& ShapeCache::text(DrawingLookup& look, const cad::EntityRecord& r) {
     auto it = texts_.find(&r);
     if (it != texts_.end()) return it->second;
-    const auto& t = std::get<cad::TextData>(r.geometry);
+    const auto& t = cad::geometryAs<cad::TextData>(r.geometry);
     return texts_.emplace(&r, layoutText(t, look.textStyle(t.styleName))).first->second;
 }
 
@@ -1178,9 +1178,9 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
         mapCurve(*c, t, out.curves);
         return;
     }
-    if (std::holds_alternative<cad::TextData>(r.geometry)) {
+    if (cad::holdsGeometry<cad::TextData>(r.geometry)) {
         appendLayout(look.shapes().text(look, r), t, out);
-    } else if (std::holds_alternative<cad::DimensionData>(r.geometry) ||
+    } else if (cad::holdsGeometry<cad::DimensionData>(r.geometry) ||
                !dimensionBlockName(r).empty()) {
         const PreparedAnnotation& a = look.shapes().dimension(look, r);
         if (a.block) appendContents(look, *a.block, t, out, scope, depth, false);
@@ -1201,7 +1201,7 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
         if (shape.arrow)
             out.areas.push_back({mapPoint(t, (*shape.arrow)[0]), mapPoint(t, (*shape.arrow)[1]),
                                  mapPoint(t, (*shape.arrow)[2])});
-    } else if (std::holds_alternative<cad::HatchData>(r.geometry)) {
+    } else if (cad::holdsGeometry<cad::HatchData>(r.geometry)) {
         appendHatchOutline(look.shapes().hatch(r), t, out);
     } else if (auto ref = std::get_if<cad::BlockReferenceData>(&r.geometry)) {
         const cad::BlockState* def = look.block(ref->name);
@@ -1297,7 +1297,7 @@ std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRec
     case cad::EntityType::DimDiametric: {
         // From the data, not the drawn elements: laying out every dimension of a large
         // drawing would hold up the index. The margin covers arrows and text.
-        const auto& d = std::get<cad::DimensionData>(r.geometry);
+        const auto& d = cad::geometryAs<cad::DimensionData>(r.geometry);
         if (!d.geometryBlock.empty()) break;
         auto b = cad::extentsOf(r);
         if (!b) return b;

@@ -158,3 +158,43 @@ TEST(DatabaseCompatto, EntitaStranieraConValoriLunghiRisalvataUguale) {
     dxf::write(di_nuovo, secondo.string());
     EXPECT_EQ(slurp(secondo), scritto);
 }
+
+// Texts, dimensions and hatches hold their data in a block of their own: a copy
+// gets its own, so changing one leaves the other as it was, in memory and saved.
+TEST(DatabaseCompatto, CopiaDiDatiTenutiAParteIndipendente) {
+    Disegno d;
+    Text t = d.ms.AddText("Ramo 1", {1, 2, 0}, 2.5);
+    DimAligned q = d.ms.AddDimAligned({0, 0, 0}, {10, 0, 0}, {5, 2, 0});
+    Circle c = d.ms.AddCircle({0, 0, 0}, 3);
+    Hatch h = d.ms.AddHatch(1, "ANSI31", false);
+    h.AppendOuterLoop({c});
+    h.PatternScale(2);
+    h.Evaluate();
+
+    Text tc = t.Copy().as<Text>();
+    tc.TextString("Ramo 2");
+    tc.Height(4);
+    Dimension qc = q.Copy().as<Dimension>();
+    qc.TextOverride("<> m");
+    qc.TextPosition({5, 7, 0});
+    Hatch hc = h.Copy().as<Hatch>();
+    hc.PatternScale(5);
+    hc.ScaleEntity({0, 0, 0}, 2);
+
+    EXPECT_EQ(t.TextString(), "Ramo 1");
+    EXPECT_EQ(t.Height(), 2.5);
+    EXPECT_EQ(tc.TextString(), "Ramo 2");
+    EXPECT_EQ(q.TextOverride(), "");
+    EXPECT_EQ(q.TextPosition().y, 2);
+    EXPECT_EQ(qc.TextPosition().y, 7);
+    EXPECT_EQ(h.PatternScale(), 2);
+    EXPECT_EQ(hc.PatternScale(), 10);
+    EXPECT_EQ(h.NumberOfLoops(), 1);
+
+    // What is saved and read back is what each one holds.
+    const fs::path file = artifacts() / "copie_a_parte.dxf";
+    dxf::write(d.doc, file.string());
+    Application app;
+    Document letto = dxf::open(app, file.string());
+    EXPECT_EQ(describe(letto), describe(d.doc));
+}
