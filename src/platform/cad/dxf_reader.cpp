@@ -13,6 +13,7 @@
 #include "platform/cad/curves.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -110,19 +111,27 @@ public:
     }
 
 private:
-    // Handles come in runs: a multiplicative hash spreads them over the table.
-    static std::size_t place(std::uint64_t h) {
-        return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> 20);
+    // Handles come in runs: a run of 64 stays together in the table (one cache
+    // line after another, not a miss per handle), and the runs are spread over
+    // the table by the high bits of a multiplicative hash, so that handles of
+    // any stride still scatter.
+    std::size_t place(std::uint64_t h) const {
+        const std::uint64_t run =
+            runBits_ ? ((h >> 6) * 0x9E3779B97F4A7C15ull) >> (64 - runBits_) : 0;
+        return static_cast<std::size_t>((run << 6) | (h & 63));
     }
     void rehash(std::size_t size) {
         std::vector<std::uint64_t> old(size, 0);
         old.swap(slots_);
         count_ = 0;
+        runBits_ = std::countr_zero(size) - 6; // size / 64 runs; size is at least 64
+
         for (std::uint64_t h : old)
             if (h) insert(h);
     }
     std::vector<std::uint64_t> slots_;
     std::size_t count_ = 0;
+    int runBits_ = 0;
 };
 
 class Lettore {

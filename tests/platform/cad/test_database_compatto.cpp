@@ -4,6 +4,9 @@
 #include "platform/cad/file_access.h"
 #include "test_dxf_support.h"
 
+#include <chrono>
+#include <ctime>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace cad;
@@ -197,4 +200,47 @@ TEST(DatabaseCompatto, CopiaDiDatiTenutiAParteIndipendente) {
     Application app;
     Document letto = dxf::open(app, file.string());
     EXPECT_EQ(describe(letto), describe(d.doc));
+}
+
+// Repeated handles are found whatever the handles' stride, and handles that
+// share their low bits or their high bits take no longer to check than a run.
+TEST(DatabaseCompatto, HandleRipetutiTrovatiConOgniPasso) {
+    const auto cpu = [] {
+        timespec ts{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    };
+    const std::uint64_t passi[] = {1, 64, 4096, std::uint64_t{1} << 36, 0x40000001};
+    double primo = 0;
+    for (std::uint64_t passo : passi) {
+        SCOPED_TRACE(passo);
+        constexpr int n = 30000;
+        std::string corpo;
+        auto linea = [&](std::uint64_t h, int i) {
+            corpo += fmt::format("0\nLINE\n5\n{:X}\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n{}\n20"
+                                 "\n0\n30\n0\n11\n{}\n21\n1\n31\n0\n",
+                                 h, i, i);
+        };
+        for (int i = 0; i < n; ++i)
+            linea(0x100 + passo * static_cast<std::uint64_t>(i), i);
+        const std::uint64_t ripetuto = 0x100 + passo * (n / 2);
+        linea(ripetuto, n);
+        const fs::path file = artifacts() / "handle_con_passo.dxf";
+        spit(file, entita("AC1015", corpo));
+        Application app;
+        const double t0 = cpu();
+        Document d = dxf::open(app, file.string());
+        const double tempo = cpu() - t0;
+        if (passo == 1)
+            primo = tempo;
+        else // handles piled into a few places of the table cost several times more
+            EXPECT_LT(tempo, 2.5 * primo + 0.02);
+        ASSERT_EQ(d.commandLine().size(), 1u);
+        EXPECT_NE(d.commandLine()[0].find(fmt::format(": {:X} (riga", ripetuto)), std::string::npos)
+            << d.commandLine()[0];
+        Block ms = d.ModelSpace();
+        ASSERT_EQ(ms.Count(), n + 1);
+        EXPECT_EQ(ms.Item(n / 2).Handle(), fmt::format("{:X}", ripetuto));
+        EXPECT_NE(ms.Item(n).Handle(), fmt::format("{:X}", ripetuto));
+    }
 }
