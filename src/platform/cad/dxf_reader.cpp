@@ -348,6 +348,18 @@ private:
     }
     void seen(std::uint64_t h) { maxHandle_ = std::max(maxHandle_, h); }
 
+    // Records are made in blocks of many, each record's handle sharing its block's
+    // count: one allocation for hundreds of entities, not one each.
+    std::shared_ptr<EntityRecord> newRecord() {
+        constexpr std::size_t kBlock = 512;
+        if (!records_ || records_->size() == records_->capacity()) {
+            records_ = std::make_shared<std::vector<EntityRecord>>();
+            records_->reserve(kBlock);
+        }
+        records_->emplace_back(); // within the capacity: nothing before it moves
+        return std::shared_ptr<EntityRecord>(records_, &records_->back());
+    }
+
     // A layer or line type name, decoded and interned once per text met in the file.
     Name name(std::string_view raw) {
         auto it = names_.find(raw);
@@ -868,7 +880,7 @@ private:
         std::vector<Tag>& tags = buf_;
         Testa h = head(tags);
 
-        auto r = std::make_shared<EntityRecord>();
+        auto r = newRecord();
         r->handle = h.handle;
         // Gathered in lists reused from entity to entity, then copied once at their size.
         std::vector<RawTag>& kept = keptScratch_;
@@ -1491,6 +1503,7 @@ private:
     std::shared_ptr<BlockState> paper_;
     std::unordered_set<std::string> layersRead_, stylesRead_;
     std::unordered_map<std::string_view, Name> names_; // raw text in the file -> name
+    std::shared_ptr<std::vector<EntityRecord>> records_; // the block records are made in
     std::unordered_map<std::string, std::shared_ptr<BlockState>> blockIndex_;
     InsiemeHandle handles_;                                      // of the records read
     std::unordered_map<std::uint64_t, std::string> recordNames_; // block record -> name

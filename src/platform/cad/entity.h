@@ -26,7 +26,7 @@ namespace cad {
 class DocumentState;
 class BlockState;
 
-enum class EntityType {
+enum class EntityType : std::uint8_t {
     Line,
     Arc,
     Circle,
@@ -215,10 +215,8 @@ struct XDataList {
 
 // The record behind a handle.
 struct EntityRecord {
-    EntityType type = EntityType::Line;
     std::uint64_t handle = 0;
     Name layer = "0";
-    int color = 256;                       // 256 = by layer, 0 = by block, 1..255 index
     Name linetype = "ByLayer";
     double linetypeScale = 1.0;
     EntityGeometry geometry;
@@ -226,10 +224,12 @@ struct EntityRecord {
     // DXF tags of another program that the model does not hold (application
     // groups, true colour, attributes of an insertion...), written back as read.
     std::vector<RawTag> keptTags;
-    bool erased = false;
     BlockState* owner = nullptr;           // block holding it; null once erased
     DocumentState* document = nullptr;     // valid while not erased
     std::size_t slot = 0;                  // position in the owner's list
+    int color = 256;                       // 256 = by layer, 0 = by block, 1..255 index
+    EntityType type = EntityType::Line;
+    bool erased = false;
 };
 
 // The flat array the host's IntersectWith returns: three doubles per point.

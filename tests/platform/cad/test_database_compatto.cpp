@@ -244,3 +244,39 @@ TEST(DatabaseCompatto, HandleRipetutiTrovatiConOgniPasso) {
         EXPECT_NE(ms.Item(n).Handle(), fmt::format("{:X}", ripetuto));
     }
 }
+
+// Entities read from a file are made many to a block of memory: a handle kept
+// past its entity's erasure, or past the whole drawing, is still a safe handle
+// that says so, and the entities around it in the block are untouched.
+TEST(DatabaseCompatto, HandleDiEntitaLetteInBloccoRestanoSicuri) {
+    constexpr int n = 1500; // a few blocks of records
+    std::string corpo;
+    for (int i = 0; i < n; ++i)
+        corpo += fmt::format("0\nLINE\n5\n{:X}\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n{}\n20"
+                             "\n0\n30\n0\n11\n{}\n21\n1\n31\n0\n",
+                             0x100 + i, i, i + 1);
+    const fs::path file = artifacts() / "record_in_blocco.dxf";
+    spit(file, entita("AC1015", corpo));
+    Entity cancellata, tenuta, copia;
+    {
+        Application app;
+        Document d = dxf::open(app, file.string());
+        Block ms = d.ModelSpace();
+        cancellata = ms.Item(700);
+        tenuta = ms.Item(701);
+        cancellata.Delete();
+        EXPECT_TRUE(cancellata.isErased());
+        EXPECT_THROW(cancellata.Layer(), ErroreHost);
+        EXPECT_EQ(tenuta.as<Line>().StartPoint().x, 701);
+        copia = tenuta.Copy();
+        copia.as<Line>().StartPoint({-5, 0, 0});
+        EXPECT_EQ(tenuta.as<Line>().StartPoint().x, 701);
+        EXPECT_EQ(ms.Count(), n); // n - 1 read, one copy
+        EXPECT_EQ(d.handleToObject(tenuta.Handle()), tenuta);
+    }
+    // The application and its drawing are gone; the handles are not dangling.
+    for (const Entity* e : {&cancellata, &tenuta, &copia}) {
+        EXPECT_TRUE(e->isErased());
+        EXPECT_THROW(e->Layer(), ErroreHost);
+    }
+}
