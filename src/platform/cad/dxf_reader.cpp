@@ -1456,13 +1456,14 @@ private:
         }
         // What the entities name must exist, as it does in a host that opened the file.
         std::unordered_set<std::string> layers, styles;
-        std::unordered_set<std::string_view> seen; // exact names already checked
+        std::unordered_set<const std::string*> seen; // layer names already checked, by id
+        std::unordered_set<std::string_view> blocksSeen; // block names already made sure of
         for (const auto& l : d_.layers)
             layers.insert(upper(l->name));
         for (const auto& s : d_.textStyles)
             styles.insert(upper(s->name));
         for (const auto& [block, r] : pending_) {
-            if (seen.insert(r->layer).second && layers.insert(upper(r->layer)).second) {
+            if (seen.insert(&r->layer.str()).second && layers.insert(upper(r->layer)).second) {
                 auto l = std::make_shared<LayerState>();
                 l->name = r->layer;
                 d_.layers.push_back(l);
@@ -1473,7 +1474,9 @@ private:
                 s->name = t->styleName;
                 d_.textStyles.push_back(s);
             }
-            if (auto i = std::get_if<BlockReferenceData>(&r->geometry)) blockNamed(i->name);
+            if (auto i = std::get_if<BlockReferenceData>(&r->geometry);
+                i && blocksSeen.insert(i->name).second)
+                blockNamed(i->name);
             if (auto dm = cad::geometryIf<DimensionData>(&r->geometry);
                 dm && !dm->geometryBlock.empty()) {
                 blockNamed("*Model_Space"); // fills the index

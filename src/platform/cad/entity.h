@@ -214,10 +214,20 @@ struct XDataList {
 };
 
 // The record behind a handle.
+// The names every new record starts with, interned once.
+inline Name layerZeroName() {
+    static const Name n("0");
+    return n;
+}
+inline Name byLayerName() {
+    static const Name n("ByLayer");
+    return n;
+}
+
 struct EntityRecord {
     std::uint64_t handle = 0;
-    Name layer = "0";
-    Name linetype = "ByLayer";
+    Name layer = layerZeroName();
+    Name linetype = byLayerName();
     double linetypeScale = 1.0;
     EntityGeometry geometry;
     std::vector<XDataList> xdata;
