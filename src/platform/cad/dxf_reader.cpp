@@ -333,18 +333,26 @@ private:
     RawTag raw(const Tag& t) {
         switch (kindOfCode(t.code)) {
         case Kind::Text:
-            return {t.code, in_.text(t.value)};
+            return {t.code, keptText(t.value)};
         case Kind::Binary:
-            return {t.code, in_.text(trimmed(t.value))};
+            return {t.code, keptText(trimmed(t.value))};
         case Kind::Handle: {
             const std::uint64_t h = t.code == 5 || t.code == 105 ? in_.handle(t) : 0;
             seen(h);
-            return {t.code, in_.text(trimmed(t.value))};
+            return {t.code, keptText(trimmed(t.value))};
         }
         default:
             in_.check(t);
-            return {t.code, std::string(trimmed(t.value))};
+            return {t.code, trimmed(t.value)};
         }
+    }
+    // Text that needs no decoding (plain ASCII, no escape) goes into the tag as it
+    // stands, without a string made on the way.
+    TagText keptText(std::string_view v) const {
+        for (char c : v)
+            if (static_cast<unsigned char>(c) >= 0x80 || c == '\\' || c == '^')
+                return TagText(in_.text(v));
+        return TagText(v);
     }
     void seen(std::uint64_t h) { maxHandle_ = std::max(maxHandle_, h); }
 

@@ -280,3 +280,34 @@ TEST(DatabaseCompatto, HandleDiEntitaLetteInBloccoRestanoSicuri) {
         EXPECT_THROW(e->Layer(), ErroreHost);
     }
 }
+
+// Kept texts that need no decoding are taken as they stand; any other is decoded
+// as before: escapes, code page bytes, control characters.
+TEST(DatabaseCompatto, TestiConservatiDecodificatiSoloSeServe) {
+    struct Caso {
+        const char* nelFile;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"Via Roma 12", "Via Roma 12"},
+        {"Localit\\U+00E0", "Località"},
+        {"Localit\xE0", "Località"},
+        {"riga^Jdue", "riga\ndue"},
+        {"1234567890123456789012345", "1234567890123456789012345"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.atteso);
+        const std::string corpo = std::string("0\nMTEXT\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbMText"
+                                              "\n10\n0\n20\n0\n30\n0\n40\n2.5\n1\n") +
+                                  c.nelFile + "\n";
+        const fs::path file = artifacts() / "testi_conservati.dxf";
+        spit(file, entita("AC1015", corpo));
+        Application app;
+        Document d = dxf::open(app, file.string());
+        const auto& f = geometryAs<ForeignData>(d.ModelSpace().Item(0).record().geometry);
+        std::string letto;
+        for (const auto& t : f.tags)
+            if (t.code == 1) letto = t.value.str();
+        EXPECT_EQ(letto, c.atteso);
+    }
+}
