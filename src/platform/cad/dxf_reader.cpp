@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -985,10 +987,16 @@ private:
     // its extension dictionary, its reactors); its owner is the record it follows.
     void appendFollowing(std::vector<RawTag>& out, std::span<const Tag> rec) {
         const std::string_view type = trimmed(rec.front().value);
-        out.push_back({0, std::string(type)});
+        out.push_back({0, type});
         const std::span<const Tag> body(rec.data() + 1, rec.size() - 1);
         Testa h = head(body);
-        if (h.handle) out.push_back({5, fmt::format("{:X}", h.handle)});
+        if (h.handle) {
+            char hex[17];
+            const auto end = std::to_chars(hex, hex + sizeof hex, h.handle, 16).ptr;
+            for (char* c = hex; c < end; ++c)
+                *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+            out.push_back({5, std::string_view(hex, static_cast<std::size_t>(end - hex))});
+        }
         out.insert(out.end(), std::make_move_iterator(h.groups.begin()),
                    std::make_move_iterator(h.groups.end()));
         bool markers = false;
