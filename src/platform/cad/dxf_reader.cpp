@@ -1126,7 +1126,7 @@ private:
                 std::string app = in_.text(t.value);
                 if (trimmed(app).empty())
                     in_.fail(t.line, "nome di applicazione mancante nei dati estesi");
-                out.push_back({std::move(app), {}});
+                out.push_back({Name(app), {}});
                 continue;
             }
             if (t.code < 1000 || t.code > 1071 || out.empty())

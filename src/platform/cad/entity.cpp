@@ -286,7 +286,7 @@ void Entity::SetXData(const std::vector<std::int16_t>& codes, const std::vector<
         if (c == 1001) {
             if (!values[i].isString() || values[i].asString().empty())
                 throw ErroreHost("nome di applicazione non valido", ErroreHost::Kind::InvalidInput);
-            lists.push_back({values[i].asString(), {}});
+            lists.push_back({Name(values[i].asString()), {}});
             continue;
         }
         if (c < 1000 || c > 1071)

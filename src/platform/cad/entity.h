@@ -209,7 +209,7 @@ struct XDataItem {
     friend bool operator==(const XDataItem&, const XDataItem&) = default;
 };
 struct XDataList {
-    std::string application;       // as first registered
+    Name application;              // as first registered; the same few on every entity
     std::vector<XDataItem> items;  // without the 1001 item
 };
 
