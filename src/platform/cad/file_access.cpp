@@ -221,8 +221,8 @@ namespace {
 // Reads a regular file into a buffer grown by `grow(size)`, which keeps what it
 // holds; gives the bytes read.
 template <class Grow>
-Outcome readInto(const std::string& path, std::size_t maxBytes, char*& buffer, std::size_t& capacity,
-                 std::size_t& have, Grow grow) {
+Outcome readInto(const std::string& path, std::size_t maxBytes, char*& buffer,
+                 std::size_t& capacity, std::size_t& have, Grow grow) {
     // Looked at before opening: opening a pipe waits for a writer, a device may
     // never end.
     struct stat st;

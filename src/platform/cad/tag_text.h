@@ -53,7 +53,9 @@ public:
     bool empty() const { return size() == 0; }
     char front() const { return view().front(); }
     char back() const { return view().back(); }
-    std::size_t find(std::string_view s, std::size_t from = 0) const { return view().find(s, from); }
+    std::size_t find(std::string_view s, std::size_t from = 0) const {
+        return view().find(s, from);
+    }
     std::size_t rfind(std::string_view s, std::size_t from = std::string_view::npos) const {
         return view().rfind(s, from);
     }

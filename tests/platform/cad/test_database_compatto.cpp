@@ -217,9 +217,10 @@ TEST(DatabaseCompatto, HandleRipetutiTrovatiConOgniPasso) {
         constexpr int n = 30000;
         std::string corpo;
         auto linea = [&](std::uint64_t h, int i) {
-            corpo += fmt::format("0\nLINE\n5\n{:X}\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n{}\n20"
-                                 "\n0\n30\n0\n11\n{}\n21\n1\n31\n0\n",
-                                 h, i, i);
+            corpo +=
+                fmt::format("0\nLINE\n5\n{:X}\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n{}\n20"
+                            "\n0\n30\n0\n11\n{}\n21\n1\n31\n0\n",
+                            h, i, i);
         };
         for (int i = 0; i < n; ++i)
             linea(0x100 + passo * static_cast<std::uint64_t>(i), i);
@@ -297,9 +298,10 @@ TEST(DatabaseCompatto, TestiConservatiDecodificatiSoloSeServe) {
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.atteso);
-        const std::string corpo = std::string("0\nMTEXT\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbMText"
-                                              "\n10\n0\n20\n0\n30\n0\n40\n2.5\n1\n") +
-                                  c.nelFile + "\n";
+        const std::string corpo =
+            std::string("0\nMTEXT\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbMText"
+                        "\n10\n0\n20\n0\n30\n0\n40\n2.5\n1\n") +
+            c.nelFile + "\n";
         const fs::path file = artifacts() / "testi_conservati.dxf";
         spit(file, entita("AC1015", corpo));
         Application app;
