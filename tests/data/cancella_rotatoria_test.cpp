@@ -54,7 +54,7 @@ protected:
         poli.type = cad::EntityType::Foreign;
         poli.geometry = cad::ForeignData{"LWPOLYLINE", {{90, "2"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}}};
         poli.layer = "ANULO_CAD_DISEGNO";
-        poli.xdata.push_back({A, {{1000, cad::Value("Ramo1")}}});
+        poli.xdata.push_back({cad::Name(A), {{1000, cad::Value("Ramo1")}}});
         entita["polilinea"] = ms.addRecord(poli);
     }
 

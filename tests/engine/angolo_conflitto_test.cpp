@@ -95,7 +95,7 @@ TEST_F(Conflitto, PuntoTrovatoSubito) {
     EXPECT_NEAR(prova::distanza(E, {0, 0, 0}), R, 1e-9);
     EXPECT_NEAR(prova::distanza(E, percorso.Center()), percorso.Radius(), 1e-9);
     // The ring tangent is centred on the conflict point, on the centre line.
-    const auto& q = std::get<cad::DimensionData>(quote[0].record().geometry);
+    const auto& q = cad::geometryAs<cad::DimensionData>(quote[0].record().geometry);
     EXPECT_NEAR(prova::distanza(q.vertex, {0, 0, 0}), R - 3.5, 1e-9);
     EXPECT_NEAR(anello.Length(), R, 1e-9);
     EXPECT_NEAR(prova::distanza(q.vertex, anello.StartPoint()), R / 2, 1e-9);
@@ -150,7 +150,7 @@ TEST_F(Conflitto, PuntoTrovatoAlTerzoAllungamento) {
     EXPECT_NEAR(prova::distanza(tangente.EndPoint(), P2), 0, 1e-9);
     const auto quote = sul(cad::EntityType::DimAngular, layer::AngoloConflitto);
     ASSERT_EQ(quote.size(), 1u);
-    const auto& q = std::get<cad::DimensionData>(quote[0].record().geometry);
+    const auto& q = cad::geometryAs<cad::DimensionData>(quote[0].record().geometry);
     // The vertex lies on that circle, on the extension beyond P1.
     EXPECT_NEAR(prova::distanza(q.vertex, centro), 1, 1e-6);
     EXPECT_NEAR((q.vertex.x - E.x) * uy - (q.vertex.y - E.y) * ux, 0, 1e-6);

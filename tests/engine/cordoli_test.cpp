@@ -110,26 +110,26 @@ TEST_F(Cordoli, GeometriaDiIngressoEUscita) {
     ASSERT_EQ(radiali.size(), 2u);
     EXPECT_NEAR(radiali[0].as<cad::Dimension>().Measurement(), 15, 1e-9);
     EXPECT_NEAR(radiali[1].as<cad::Dimension>().Measurement(), 18, 1e-9);
-    const auto& rq = std::get<cad::DimensionData>(radiali[0].record().geometry);
+    const auto& rq = cad::geometryAs<cad::DimensionData>(radiali[0].record().geometry);
     EXPECT_EQ(rq.center, Ci);
     EXPECT_EQ(rq.leaderLength, -1.0);
     const auto allineate = su(conTag("Ramo1"), cad::EntityType::DimAligned, "ANULO_CAD_QUOTE");
     ASSERT_EQ(allineate.size(), 6u);
     // Entry width text 2 m to the left of the width line, exit width 2 m to its right.
-    const auto& qIn = std::get<cad::DimensionData>(allineate[3].record().geometry);
+    const auto& qIn = cad::geometryAs<cad::DimensionData>(allineate[3].record().geometry);
     const double aIn = larghezze[0].Angle();
     vicino(qIn.textPosition,
            {larghezze[0].StartPoint().x + 2 * std::cos(aIn + prova::kPi / 2),
             larghezze[0].StartPoint().y + 2 * std::sin(aIn + prova::kPi / 2), 0},
            1e-9);
-    const auto& qOut = std::get<cad::DimensionData>(allineate[4].record().geometry);
+    const auto& qOut = cad::geometryAs<cad::DimensionData>(allineate[4].record().geometry);
     const double aOut = larghezze[1].Angle();
     vicino(qOut.textPosition,
            {larghezze[1].StartPoint().x + 2 * std::cos(aOut - prova::kPi / 2),
             larghezze[1].StartPoint().y + 2 * std::sin(aOut - prova::kPi / 2), 0},
            1e-9);
     // Island base width: exit corner to entry corner, text 2 m towards the ring.
-    const auto& qBase = std::get<cad::DimensionData>(allineate[5].record().geometry);
+    const auto& qBase = cad::geometryAs<cad::DimensionData>(allineate[5].record().geometry);
     vicino(qBase.extLine1, angoloOut);
     vicino(qBase.extLine2, angoloIn);
     vicino(qBase.textPosition, {angoloOut.x - 2, -4, 0});

@@ -24,7 +24,7 @@ protected:
         return {O.x + d * std::cos(a), O.y + d * std::sin(a), 0};
     }
     static const cad::DimensionData& dati(const cad::Entity& quota) {
-        return std::get<cad::DimensionData>(quota.record().geometry);
+        return cad::geometryAs<cad::DimensionData>(quota.record().geometry);
     }
     static void vicino(const cad::Point& a, const cad::Point& b) {
         EXPECT_NEAR(a.x, b.x, 1e-9);
@@ -123,7 +123,7 @@ TEST_F(Anello, ScalaDeiRetiniSecondoMeasurement) {
         EXPECT_EQ(hf.PatternScale(), c.fascia);
         EXPECT_EQ(hf.NumberOfLoops(), 2);
         // The loops are the island edge (10.5) and, outside it, the carriageway's inner edge (12).
-        const auto& loops = std::get<cad::HatchData>(hf.record().geometry).loops;
+        const auto& loops = cad::geometryAs<cad::HatchData>(hf.record().geometry).loops;
         ASSERT_EQ(loops.size(), 2u);
         EXPECT_TRUE(loops[0].outer);
         EXPECT_FALSE(loops[1].outer);

@@ -47,7 +47,7 @@ protected:
     }
     static double normale(double a) { return std::remainder(a, 2 * prova::kPi); }
     static const cad::DimensionData& dati(const cad::Entity& quota) {
-        return std::get<cad::DimensionData>(quota.record().geometry);
+        return cad::geometryAs<cad::DimensionData>(quota.record().geometry);
     }
 };
 

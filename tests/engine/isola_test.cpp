@@ -132,7 +132,7 @@ protected:
         const auto r = retini("ANULO_CAD_RETINO");
         EXPECT_EQ(r.size(), 1u);
         if (r.empty()) return {};
-        const auto& loop = std::get<cad::HatchData>(r[0].record().geometry).loops.at(0);
+        const auto& loop = cad::geometryAs<cad::HatchData>(r[0].record().geometry).loops.at(0);
         std::vector<Arco> nel;
         for (const auto& a : archi())
             if (std::count(loop.sources.begin(), loop.sources.end(), a.arco.handleValue()))

@@ -623,7 +623,7 @@ Entity Document::entityAt(const Point& p, double aperture) const {
         double dist;
         if (c) {
             dist = geom::distanceToCurve(*c, p);
-        } else if (auto t = std::get_if<TextData>(&r->geometry)) {
+        } else if (auto t = cad::geometryIf<TextData>(&r->geometry)) {
             dist = distance(p, t->alignment ? t->alignmentPoint : t->insertionPoint);
         } else if (auto b = std::get_if<BlockReferenceData>(&r->geometry)) {
             dist = distance(p, b->insertionPoint);

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace cad {
 
 // Host names (layers, styles, blocks, variables, applications) ignore letter case.
 std::string upper(const std::string& s);
-bool equalsNoCase(const std::string& a, const std::string& b);
+bool equalsNoCase(std::string_view a, std::string_view b);
 
 struct DxfKept;  // dxf_kept.h
 

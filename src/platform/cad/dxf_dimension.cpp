@@ -77,9 +77,9 @@ void arrow(std::vector<EntityRecord>& out, const Point& tip, V tail, double size
     f.tags.push_back({100, "AcDbTrace"});
     auto pt = [&](int code, const Point& p) {
         for (double v : {p.x, p.y, p.z}) {
-            RawTag t{code, {}};
-            appendReal(t.value, v);
-            f.tags.push_back(std::move(t));
+            std::string text;
+            appendReal(text, v);
+            f.tags.push_back({code, text});
             code += 10;
         }
     };

@@ -171,14 +171,14 @@ private:
         r->keptTags = withoutReferences(from.keptTags);
         withoutFollowingHandles(r->keptTags);
         if (auto i = std::get_if<BlockReferenceData>(&r->geometry)) i->name = renamed(i->name);
-        if (auto dm = std::get_if<DimensionData>(&r->geometry); dm && !dm->geometryBlock.empty())
+        if (auto dm = cad::geometryIf<DimensionData>(&r->geometry); dm && !dm->geometryBlock.empty())
             dm->geometryBlock = renamed(dm->geometryBlock);
         if (auto f = std::get_if<ForeignData>(&r->geometry)) {
             std::vector<RawTag> tags;
             for (auto& t : f->tags) {
                 if (isHandleCode(t.code)) continue;
                 if (t.code == 2 && (f->dxfName == "INSERT" || f->dxfName == "DIMENSION"))
-                    t.value = renamed(t.value);
+                    t.value = renamed(t.value.str());
                 tags.push_back(std::move(t));
             }
             f->tags = std::move(tags);
@@ -209,9 +209,9 @@ std::shared_ptr<BlockState> loadDrawingAsBlock(DocumentState& d, const std::stri
     auto app = d.app.lock();
     const std::string path =
         app && app->resolveDrawingPath ? app->resolveDrawingPath(name) : defaultDrawingPath(name);
-    const std::string text = readFile(path);
+    const files::Bytes bytes = readFile(path);
     auto file = std::make_shared<DocumentState>(d.app);
-    readInto(*file, text, path);
+    readInto(*file, bytes.view(), path);
     return mergeAsBlock(d, *file, block);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/cad/document_state.h"
+#include "platform/cad/file_access.h"
 
 #include <string>
 #include <string_view>
@@ -38,7 +39,7 @@ void writeParts(const DocumentState& d, std::string& header, std::string& body);
 // on bad input. Damage a CAD repairs on opening is repaired: one line per kind of
 // repair is returned ("Disegno riparato: ..."), none for a sound file.
 std::vector<std::string> readInto(DocumentState& d, std::string_view text, const std::string& name);
-std::string readFile(const std::string& path);
+files::Bytes readFile(const std::string& path);
 
 // Moves what `loaded` holds into `target`, whose previous entities become erased.
 void adopt(DocumentState& target, DocumentState& loaded);

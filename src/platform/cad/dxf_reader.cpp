@@ -13,7 +13,10 @@
 #include "platform/cad/curves.h"
 
 #include <algorithm>
+#include <bit>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -110,19 +113,27 @@ public:
     }
 
 private:
-    // Handles come in runs: a multiplicative hash spreads them over the table.
-    static std::size_t place(std::uint64_t h) {
-        return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> 20);
+    // Handles come in runs: a run of 64 stays together in the table (one cache
+    // line after another, not a miss per handle), and the runs are spread over
+    // the table by the high bits of a multiplicative hash, so that handles of
+    // any stride still scatter.
+    std::size_t place(std::uint64_t h) const {
+        const std::uint64_t run =
+            runBits_ ? ((h >> 6) * 0x9E3779B97F4A7C15ull) >> (64 - runBits_) : 0;
+        return static_cast<std::size_t>((run << 6) | (h & 63));
     }
     void rehash(std::size_t size) {
         std::vector<std::uint64_t> old(size, 0);
         old.swap(slots_);
         count_ = 0;
+        runBits_ = std::countr_zero(size) - 6; // size / 64 runs; size is at least 64
+
         for (std::uint64_t h : old)
             if (h) insert(h);
     }
     std::vector<std::uint64_t> slots_;
     std::size_t count_ = 0;
+    int runBits_ = 0;
 };
 
 class Lettore {
@@ -324,20 +335,47 @@ private:
     RawTag raw(const Tag& t) {
         switch (kindOfCode(t.code)) {
         case Kind::Text:
-            return {t.code, in_.text(t.value)};
+            return {t.code, keptText(t.value)};
         case Kind::Binary:
-            return {t.code, in_.text(trimmed(t.value))};
+            return {t.code, keptText(trimmed(t.value))};
         case Kind::Handle: {
             const std::uint64_t h = t.code == 5 || t.code == 105 ? in_.handle(t) : 0;
             seen(h);
-            return {t.code, in_.text(trimmed(t.value))};
+            return {t.code, keptText(trimmed(t.value))};
         }
         default:
             in_.check(t);
-            return {t.code, std::string(trimmed(t.value))};
+            return {t.code, trimmed(t.value)};
         }
     }
+    // Text that needs no decoding (plain ASCII, no escape) goes into the tag as it
+    // stands, without a string made on the way.
+    TagText keptText(std::string_view v) const {
+        for (char c : v)
+            if (static_cast<unsigned char>(c) >= 0x80 || c == '\\' || c == '^')
+                return TagText(in_.text(v));
+        return TagText(v);
+    }
     void seen(std::uint64_t h) { maxHandle_ = std::max(maxHandle_, h); }
+
+    // Records are made in blocks of many, each record's handle sharing its block's
+    // count: one allocation for hundreds of entities, not one each.
+    std::shared_ptr<EntityRecord> newRecord() {
+        constexpr std::size_t kBlock = 512;
+        if (!records_ || records_->size() == records_->capacity()) {
+            records_ = std::make_shared<std::vector<EntityRecord>>();
+            records_->reserve(kBlock);
+        }
+        records_->emplace_back(); // within the capacity: nothing before it moves
+        return std::shared_ptr<EntityRecord>(records_, &records_->back());
+    }
+
+    // A layer or line type name, decoded and interned once per text met in the file.
+    Name name(std::string_view raw) {
+        auto it = names_.find(raw);
+        if (it == names_.end()) it = names_.emplace(raw, Name(in_.text(raw))).first;
+        return it->second;
+    }
 
     // ---- HEADER --------------------------------------------------------------------
 
@@ -852,7 +890,7 @@ private:
         std::vector<Tag>& tags = buf_;
         Testa h = head(tags);
 
-        auto r = std::make_shared<EntityRecord>();
+        auto r = newRecord();
         r->handle = h.handle;
         // Gathered in lists reused from entity to entity, then copied once at their size.
         std::vector<RawTag>& kept = keptScratch_;
@@ -891,10 +929,10 @@ private:
             case 100:
                 break;
             case 8:
-                r->layer = in_.text(t.value);
+                r->layer = name(t.value);
                 break;
             case 6:
-                r->linetype = in_.text(t.value);
+                r->linetype = name(t.value);
                 break;
             case 62:
                 r->color = std::clamp(in_.integer(t), 0, 256);
@@ -949,10 +987,16 @@ private:
     // its extension dictionary, its reactors); its owner is the record it follows.
     void appendFollowing(std::vector<RawTag>& out, std::span<const Tag> rec) {
         const std::string_view type = trimmed(rec.front().value);
-        out.push_back({0, std::string(type)});
+        out.push_back({0, type});
         const std::span<const Tag> body(rec.data() + 1, rec.size() - 1);
         Testa h = head(body);
-        if (h.handle) out.push_back({5, fmt::format("{:X}", h.handle)});
+        if (h.handle) {
+            char hex[17];
+            const auto end = std::to_chars(hex, hex + sizeof hex, h.handle, 16).ptr;
+            for (char* c = hex; c < end; ++c)
+                *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+            out.push_back({5, std::string_view(hex, static_cast<std::size_t>(end - hex))});
+        }
         out.insert(out.end(), std::make_move_iterator(h.groups.begin()),
                    std::make_move_iterator(h.groups.end()));
         bool markers = false;
@@ -1082,7 +1126,7 @@ private:
                 std::string app = in_.text(t.value);
                 if (trimmed(app).empty())
                     in_.fail(t.line, "nome di applicazione mancante nei dati estesi");
-                out.push_back({std::move(app), {}});
+                out.push_back({Name(app), {}});
                 continue;
             }
             if (t.code < 1000 || t.code > 1071 || out.empty())
@@ -1428,25 +1472,28 @@ private:
         }
         // What the entities name must exist, as it does in a host that opened the file.
         std::unordered_set<std::string> layers, styles;
-        std::unordered_set<std::string_view> seen; // exact names already checked
+        std::unordered_set<const std::string*> seen; // layer names already checked, by id
+        std::unordered_set<std::string_view> blocksSeen; // block names already made sure of
         for (const auto& l : d_.layers)
             layers.insert(upper(l->name));
         for (const auto& s : d_.textStyles)
             styles.insert(upper(s->name));
         for (const auto& [block, r] : pending_) {
-            if (seen.insert(r->layer).second && layers.insert(upper(r->layer)).second) {
+            if (seen.insert(&r->layer.str()).second && layers.insert(upper(r->layer)).second) {
                 auto l = std::make_shared<LayerState>();
                 l->name = r->layer;
                 d_.layers.push_back(l);
             }
-            if (auto t = std::get_if<TextData>(&r->geometry);
+            if (auto t = cad::geometryIf<TextData>(&r->geometry);
                 t && styles.insert(upper(t->styleName)).second) {
                 auto s = std::make_shared<TextStyleState>();
                 s->name = t->styleName;
                 d_.textStyles.push_back(s);
             }
-            if (auto i = std::get_if<BlockReferenceData>(&r->geometry)) blockNamed(i->name);
-            if (auto dm = std::get_if<DimensionData>(&r->geometry);
+            if (auto i = std::get_if<BlockReferenceData>(&r->geometry);
+                i && blocksSeen.insert(i->name).second)
+                blockNamed(i->name);
+            if (auto dm = cad::geometryIf<DimensionData>(&r->geometry);
                 dm && !dm->geometryBlock.empty()) {
                 blockNamed("*Model_Space"); // fills the index
                 if (!blockIndex_.count(upper(dm->geometryBlock))) dm->geometryBlock.clear();
@@ -1474,6 +1521,8 @@ private:
     std::uint64_t maxHandle_ = 0;
     std::shared_ptr<BlockState> paper_;
     std::unordered_set<std::string> layersRead_, stylesRead_;
+    std::unordered_map<std::string_view, Name> names_; // raw text in the file -> name
+    std::shared_ptr<std::vector<EntityRecord>> records_; // the block records are made in
     std::unordered_map<std::string, std::shared_ptr<BlockState>> blockIndex_;
     InsiemeHandle handles_;                                      // of the records read
     std::unordered_map<std::uint64_t, std::string> recordNames_; // block record -> name
@@ -1496,12 +1545,14 @@ std::vector<std::string> readInto(DocumentState& d, std::string_view text,
     return Lettore(d, text, name).run();
 }
 
-std::string readFile(const std::string& path) {
-    files::Outcome r = files::readRegularFile(path, std::numeric_limits<std::size_t>::max());
+files::Bytes readFile(const std::string& path) {
+    files::Bytes bytes;
+    files::Outcome r =
+        files::readRegularFile(path, std::numeric_limits<std::size_t>::max(), bytes);
     if (!r)
         throw ErroreHost(fmt::format("impossibile aprire il file \"{}\": {}", path, r.reason()),
                          r.error == ENOENT ? ErroreHost::Kind::NotFound : ErroreHost::Kind::Failed);
-    return std::move(r.content);
+    return bytes;
 }
 
 void adopt(DocumentState& target, DocumentState& loaded) {
@@ -1566,7 +1617,8 @@ void tellRepairs(Document& doc, const std::vector<std::string>& repairs) {
 } // namespace
 
 void read(Document& doc, const std::string& path) {
-    const std::string text = readFile(path);
+    const files::Bytes file = readFile(path);
+    const std::string_view text = file.view();
     auto target = doc.state();
     if (!target) throw ErroreHost("nessun disegno");
     target->checkOpen();
@@ -1583,7 +1635,8 @@ namespace {
 Document openInto(Application& app, const std::string& path, bool keepName) {
     auto state = app.state();
     if (!state) throw ErroreHost("applicazione non disponibile");
-    const std::string text = readFile(path);
+    const files::Bytes file = readFile(path);
+    const std::string_view text = file.view();
     auto loaded = std::make_shared<DocumentState>(state);
     const auto repairs = readInto(*loaded, text, path);
     Document doc = app.Documents().Add();

@@ -370,9 +370,9 @@ private:
             b->forEach([&](const std::shared_ptr<EntityRecord>& r) {
                 needLayer(r->layer);
                 needLinetype(r->linetype);
-                if (auto t = std::get_if<TextData>(&r->geometry)) needStyle(t->styleName);
+                if (auto t = cad::geometryIf<TextData>(&r->geometry)) needStyle(t->styleName);
                 if (auto i = std::get_if<BlockReferenceData>(&r->geometry)) needBlock(i->name);
-                if (auto dm = std::get_if<DimensionData>(&r->geometry)) needDimStyle(dm->styleName);
+                if (auto dm = cad::geometryIf<DimensionData>(&r->geometry)) needDimStyle(dm->styleName);
                 if (auto ld = std::get_if<LeaderData>(&r->geometry)) needDimStyle(ld->styleName);
             });
 
@@ -444,7 +444,7 @@ private:
         std::unordered_map<const EntityRecord*, QuotaDisegnata> drawn;
         for (const auto& b : d_.blocks)
             b->forEach([&](const std::shared_ptr<EntityRecord>& r) {
-                auto dm = std::get_if<DimensionData>(&r->geometry);
+                auto dm = cad::geometryIf<DimensionData>(&r->geometry);
                 if (!dm) return;
                 if (!dm->geometryBlock.empty() && blocks.count(upper(dm->geometryBlock)) &&
                     taken.insert(upper(dm->geometryBlock)).second) {
@@ -794,7 +794,7 @@ private:
             for (const auto& c : kept_->classes) {
                 w_.raw(0, "CLASS");
                 for (const auto& t : c) {
-                    if (t.code == 1) names.insert(t.value);
+                    if (t.code == 1) names.insert(t.value.str());
                     w_.tag(t);
                 }
             }
@@ -1190,7 +1190,7 @@ private:
         for (const auto& t : kept.resto)
             w_.tag(t);
 
-        std::visit(
+        cad::visitGeometry(
             [&](const auto& g) {
                 using G = std::decay_t<decltype(g)>;
                 if constexpr (std::is_same_v<G, LineData>) {

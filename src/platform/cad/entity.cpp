@@ -179,7 +179,7 @@ void Entity::ScaleEntity(const Point& base, double factor) {
             finite = finite && std::isfinite(v);
     };
     const auto checkPoint = [&](const Point& p) { check({p.x, p.y, p.z}); };
-    std::visit(
+    cad::visitGeometry(
         [&](auto& g) {
             using G = std::decay_t<decltype(g)>;
             if constexpr (std::is_same_v<G, LineData>) {
@@ -214,7 +214,7 @@ void Entity::ScaleEntity(const Point& base, double factor) {
             }
         },
         geometry);
-    std::visit(
+    cad::visitGeometry(
         [&](const auto& g) {
             using G = std::decay_t<decltype(g)>;
             if constexpr (std::is_same_v<G, LineData>) {
@@ -286,7 +286,7 @@ void Entity::SetXData(const std::vector<std::int16_t>& codes, const std::vector<
         if (c == 1001) {
             if (!values[i].isString() || values[i].asString().empty())
                 throw ErroreHost("nome di applicazione non valido", ErroreHost::Kind::InvalidInput);
-            lists.push_back({values[i].asString(), {}});
+            lists.push_back({Name(values[i].asString()), {}});
             continue;
         }
         if (c < 1000 || c > 1071)
@@ -460,7 +460,7 @@ void Text::TextAlignmentPoint(const Point& p) {
 
 double Dimension::Measurement() const {
     const EntityRecord& r = live();
-    const auto& d = std::get<DimensionData>(r.geometry);
+    const auto& d = cad::geometryAs<DimensionData>(r.geometry);
     switch (r.type) {
     case EntityType::DimAligned: return distance(d.extLine1, d.extLine2);
     case EntityType::DimRadial: return distance(d.center, d.chordPoint);

@@ -8,6 +8,8 @@
 
 #include "platform/cad/geometry.h"
 #include "platform/cad/host_error.h"
+#include "platform/cad/name.h"
+#include "platform/cad/tag_text.h"
 #include "platform/cad/point.h"
 #include "platform/cad/value.h"
 
@@ -15,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -23,7 +26,7 @@ namespace cad {
 class DocumentState;
 class BlockState;
 
-enum class EntityType {
+enum class EntityType : std::uint8_t {
     Line,
     Arc,
     Circle,
@@ -103,15 +106,102 @@ struct BlockReferenceData {
 // One tag of a DXF record kept verbatim.
 struct RawTag {
     int code = 0;
-    std::string value;
+    TagText value;
 };
 struct ForeignData {
     std::string dxfName;          // e.g. "LWPOLYLINE"
     std::vector<RawTag> tags;     // everything after the common properties
 };
 
-using EntityGeometry = std::variant<LineData, ArcData, CircleData, TextData, DimensionData,
-                                    LeaderData, HatchData, BlockReferenceData, ForeignData>;
+// The data of a kind of entity that is large and comparatively rare (texts,
+// dimensions, hatches) is held in a block of its own, so that the record of a
+// line or a block reference is sized for what it holds, not for a dimension.
+template <class T> class Apart {
+public:
+    Apart() : p_(std::make_unique<T>()) {}
+    Apart(const T& v) : p_(std::make_unique<T>(v)) {}
+    Apart(T&& v) : p_(std::make_unique<T>(std::move(v))) {}
+    Apart(const Apart& o) : p_(std::make_unique<T>(*o.p_)) {}
+    Apart(Apart&& o) noexcept = default;
+    Apart& operator=(const Apart& o) {
+        if (this != &o) p_ = std::make_unique<T>(*o.p_);
+        return *this;
+    }
+    Apart& operator=(Apart&& o) noexcept = default;
+    T& get() { return *p_; }
+    const T& get() const { return *p_; }
+
+private:
+    std::unique_ptr<T> p_;
+};
+
+using EntityGeometry =
+    std::variant<LineData, ArcData, CircleData, Apart<TextData>, Apart<DimensionData>, LeaderData,
+                 Apart<HatchData>, BlockReferenceData, ForeignData>;
+
+// Reaching the data of an entity whatever way it is held: as std::get, get_if,
+// holds_alternative and visit, with the data types themselves.
+template <class D> struct HeldAs {
+    using type = D;
+};
+template <> struct HeldAs<TextData> {
+    using type = Apart<TextData>;
+};
+template <> struct HeldAs<DimensionData> {
+    using type = Apart<DimensionData>;
+};
+template <> struct HeldAs<HatchData> {
+    using type = Apart<HatchData>;
+};
+template <class D> constexpr bool kHeldApart = !std::is_same_v<typename HeldAs<D>::type, D>;
+
+template <class D> D& geometryAs(EntityGeometry& g) {
+    if constexpr (kHeldApart<D>)
+        return std::get<Apart<D>>(g).get();
+    else
+        return std::get<D>(g);
+}
+template <class D> const D& geometryAs(const EntityGeometry& g) {
+    if constexpr (kHeldApart<D>)
+        return std::get<Apart<D>>(g).get();
+    else
+        return std::get<D>(g);
+}
+template <class D> D* geometryIf(EntityGeometry* g) {
+    if constexpr (kHeldApart<D>) {
+        auto* a = std::get_if<Apart<D>>(g);
+        return a ? &a->get() : nullptr;
+    } else {
+        return std::get_if<D>(g);
+    }
+}
+template <class D> const D* geometryIf(const EntityGeometry* g) {
+    if constexpr (kHeldApart<D>) {
+        auto* a = std::get_if<Apart<D>>(g);
+        return a ? &a->get() : nullptr;
+    } else {
+        return std::get_if<D>(g);
+    }
+}
+template <class D> bool holdsGeometry(const EntityGeometry& g) {
+    return std::holds_alternative<typename HeldAs<D>::type>(g);
+}
+namespace detail {
+template <class T> T& unwrapped(T& v) {
+    return v;
+}
+template <class T> T& unwrapped(Apart<T>& v) {
+    return v.get();
+}
+template <class T> const T& unwrapped(const Apart<T>& v) {
+    return v.get();
+}
+} // namespace detail
+// std::visit with the visitor given the data itself (a TextData, not its holder).
+template <class F, class G> decltype(auto) visitGeometry(F&& f, G&& g) {
+    return std::visit([&](auto& held) -> decltype(auto) { return f(detail::unwrapped(held)); },
+                      std::forward<G>(g));
+}
 
 struct XDataItem {
     std::int16_t code = 0;
@@ -119,27 +209,37 @@ struct XDataItem {
     friend bool operator==(const XDataItem&, const XDataItem&) = default;
 };
 struct XDataList {
-    std::string application;       // as first registered
+    Name application;              // as first registered; the same few on every entity
     std::vector<XDataItem> items;  // without the 1001 item
 };
 
 // The record behind a handle.
+// The names every new record starts with, interned once.
+inline Name layerZeroName() {
+    static const Name n("0");
+    return n;
+}
+inline Name byLayerName() {
+    static const Name n("ByLayer");
+    return n;
+}
+
 struct EntityRecord {
-    EntityType type = EntityType::Line;
     std::uint64_t handle = 0;
-    std::string layer = "0";
-    int color = 256;                       // 256 = by layer, 0 = by block, 1..255 index
-    std::string linetype = "ByLayer";
+    Name layer = layerZeroName();
+    Name linetype = byLayerName();
     double linetypeScale = 1.0;
     EntityGeometry geometry;
     std::vector<XDataList> xdata;
     // DXF tags of another program that the model does not hold (application
     // groups, true colour, attributes of an insertion...), written back as read.
     std::vector<RawTag> keptTags;
-    bool erased = false;
     BlockState* owner = nullptr;           // block holding it; null once erased
     DocumentState* document = nullptr;     // valid while not erased
     std::size_t slot = 0;                  // position in the owner's list
+    int color = 256;                       // 256 = by layer, 0 = by block, 1..255 index
+    EntityType type = EntityType::Line;
+    bool erased = false;
 };
 
 // The flat array the host's IntersectWith returns: three doubles per point.
@@ -199,8 +299,8 @@ public:
 
 protected:
     const EntityRecord& live() const;     // throws when erased
-    template <class D> const D& data() const { return std::get<D>(live().geometry); }
-    template <class D> D& mutableData() { return std::get<D>(mutableRecord().geometry); }
+    template <class D> const D& data() const { return geometryAs<D>(live().geometry); }
+    template <class D> D& mutableData() { return geometryAs<D>(mutableRecord().geometry); }
     void touched();                       // tells the document the entity changed
 
     std::shared_ptr<EntityRecord> r_;

@@ -50,7 +50,7 @@ namespace {
 
 std::optional<Box> unboundedExtentsOf(const EntityRecord& r) {
     if (auto c = curveOf(r)) return curveBox(*c);
-    if (auto t = std::get_if<TextData>(&r.geometry)) {
+    if (auto t = cad::geometryIf<TextData>(&r.geometry)) {
         // Approximate the text box from its height; good enough for selection.
         const Point o = t->alignment ? t->alignmentPoint : t->insertionPoint;
         const double w = 0.7 * t->height * t->widthFactor * static_cast<double>(t->text.size());
@@ -61,7 +61,7 @@ std::optional<Box> unboundedExtentsOf(const EntityRecord& r) {
             b.include({o.x + dx * c - dy * s, o.y + dx * s + dy * c, 0});
         return b;
     }
-    if (auto d = std::get_if<DimensionData>(&r.geometry)) {
+    if (auto d = cad::geometryIf<DimensionData>(&r.geometry)) {
         Box b = boxOf(d->textPosition);
         if (r.type == EntityType::DimAligned || r.type == EntityType::DimAngular) {
             b.include(d->extLine1);
@@ -79,7 +79,7 @@ std::optional<Box> unboundedExtentsOf(const EntityRecord& r) {
         for (const auto& p : l->vertices) b.include(p);
         return b;
     }
-    if (auto h = std::get_if<HatchData>(&r.geometry)) {
+    if (auto h = cad::geometryIf<HatchData>(&r.geometry)) {
         std::optional<Box> b;
         for (const auto& loop : h->loops)
             for (const auto& e : loop.edges) {

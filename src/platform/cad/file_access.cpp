@@ -216,7 +216,13 @@ std::string reason(int error) {
     }
 }
 
-Outcome readRegularFile(const std::string& path, std::size_t maxBytes) {
+namespace {
+
+// Reads a regular file into a buffer grown by `grow(size)`, which keeps what it
+// holds; gives the bytes read.
+template <class Grow>
+Outcome readInto(const std::string& path, std::size_t maxBytes, char*& buffer,
+                 std::size_t& capacity, std::size_t& have, Grow grow) {
     // Looked at before opening: opening a pipe waits for a writer, a device may
     // never end.
     struct stat st;
@@ -228,24 +234,57 @@ Outcome readRegularFile(const std::string& path, std::size_t maxBytes) {
     if (!S_ISREG(st.st_mode)) return failure(notAFile(st)); // swapped since
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size > maxBytes) return failure(kTooLarge);
-    Outcome o;
     // The size it has now, and more if it grows while read (files of /proc say 0).
-    o.content.resize(static_cast<std::size_t>(size) + 1);
-    std::size_t have = 0;
+    grow(static_cast<std::size_t>(size) + 1);
+    have = 0;
     while (true) {
-        if (have == o.content.size()) {
+        if (have == capacity) {
             if (have > maxBytes) return failure(kTooLarge);
-            o.content.resize(std::min(have * 2 + 4096, maxBytes + 1));
+            grow(std::min(have * 2 + 4096, maxBytes + 1));
         }
-        const ssize_t n = ::read(fd.get(), o.content.data() + have, o.content.size() - have);
+        const ssize_t n = ::read(fd.get(), buffer + have, capacity - have);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return failure(errno);
         if (n == 0) break;
         have += static_cast<std::size_t>(n);
     }
     if (have > maxBytes) return failure(kTooLarge);
-    o.content.resize(have);
+    Outcome o;
     o.ok = true;
+    return o;
+}
+
+} // namespace
+
+Outcome readRegularFile(const std::string& path, std::size_t maxBytes) {
+    std::string content;
+    char* buffer = nullptr;
+    std::size_t capacity = 0, have = 0;
+    Outcome o = readInto(path, maxBytes, buffer, capacity, have, [&](std::size_t n) {
+        content.resize(n);
+        buffer = content.data();
+        capacity = n;
+    });
+    if (!o) return o;
+    content.resize(have);
+    o.content = std::move(content);
+    return o;
+}
+
+Outcome readRegularFile(const std::string& path, std::size_t maxBytes, Bytes& out) {
+    std::unique_ptr<char[]> data;
+    char* buffer = nullptr;
+    std::size_t capacity = 0, have = 0;
+    Outcome o = readInto(path, maxBytes, buffer, capacity, have, [&](std::size_t n) {
+        std::unique_ptr<char[]> bigger(new char[n]); // not cleared: the read fills it
+        if (have) std::memcpy(bigger.get(), data.get(), have);
+        data = std::move(bigger);
+        buffer = data.get();
+        capacity = n;
+    });
+    if (!o) return o;
+    out.data = std::move(data);
+    out.size = have;
     return o;
 }
 

@@ -12,7 +12,9 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <string_view>
 
 namespace cad::files {
@@ -37,6 +39,16 @@ struct Outcome {
 // A regular file, read at its size. Folders, pipes and devices are refused at
 // once, without waiting on them; so is a file larger than maxBytes.
 Outcome readRegularFile(const std::string& path, std::size_t maxBytes);
+
+// The bytes of a file read whole into a buffer that is not cleared first: a
+// drawing of tens of megabytes is written once, by the read itself.
+struct Bytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
+};
+// The same read into `out`; the Outcome carries no content.
+Outcome readRegularFile(const std::string& path, std::size_t maxBytes, Bytes& out);
 
 Outcome saveAtomically(const std::string& path, std::initializer_list<std::string_view> parts);
 

@@ -49,7 +49,7 @@ public:
             case 2: {
                 const std::string* name = nullptr;
                 if (auto b = std::get_if<BlockReferenceData>(&r.geometry)) name = &b->name;
-                else if (auto h = std::get_if<HatchData>(&r.geometry)) name = &h->patternName;
+                else if (auto h = cad::geometryIf<HatchData>(&r.geometry)) name = &h->patternName;
                 if (!name || !f.pattern->matches(*name)) return false;
                 break;
             }

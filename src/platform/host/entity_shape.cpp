@@ -134,12 +134,12 @@ const cad::BlockState* DrawingLookup::nestedBlock(const cad::EntityRecord& r) {
 
 // ---- dimensions and leaders ----------------------------------------------------------
 
-const std::string& dimensionBlockName(const cad::EntityRecord& r) {
+std::string dimensionBlockName(const cad::EntityRecord& r) {
     static const std::string none;
-    if (auto d = std::get_if<cad::DimensionData>(&r.geometry)) return d->geometryBlock;
+    if (auto d = cad::geometryIf<cad::DimensionData>(&r.geometry)) return d->geometryBlock;
     if (auto f = std::get_if<cad::ForeignData>(&r.geometry); f && f->dxfName == "DIMENSION")
         for (const auto& t : f->tags)
-            if (t.code == 2) return t.value;
+            if (t.code == 2) return t.value.str();
     return none;
 }
 
@@ -148,7 +148,7 @@ DimensionDrawing dimensionDrawing(DrawingLookup& look, const cad::EntityRecord& 
     const std::string& name = dimensionBlockName(r);
     if (!name.empty())
         if ((out.block = look.block(name))) return out;
-    const auto* d = std::get_if<cad::DimensionData>(&r.geometry);
+    const auto* d = cad::geometryIf<cad::DimensionData>(&r.geometry);
     if (!d) return out;
     out.records = cad::dxf::dimensionGraphics(r.type, *d, look.dimensionStyle(d->styleName));
     return out;
@@ -272,7 +272,7 @@ const std::vector<TextLayout>& ShapeCache::mtext(DrawingLookup& look, const cad:
 const std::vector<std::vector<Curve>>& ShapeCache::hatch(const cad::EntityRecord& r) {
     auto it = hatches_.find(&r);
     if (it != hatches_.end()) return it->second;
-    return hatches_.emplace(&r, hatchLoops(std::get<cad::HatchData>(r.geometry))).first->second;
+    return hatches_.emplace(&r, hatchLoops(cad::geometryAs<cad::HatchData>(r.geometry))).first->second;
 }
 
 const BlockSummary& ShapeCache::block(DrawingLookup& look, const cad::BlockState& root) {
@@ -347,7 +347,7 @@ const PreparedAnnotation& ShapeCache::dimension(DrawingLookup& look, const cad::
     for (const auto& e : drawing.records) {
         if (auto c = cad::curveOf(e)) {
             a.curves.push_back(*c);
-        } else if (auto t = std::get_if<cad::TextData>(&e.geometry)) {
+        } else if (auto t = cad::geometryIf<cad::TextData>(&e.geometry)) {
             a.texts.push_back(layoutText(*t, look.textStyle(t->styleName)));
         } else if (auto f = std::get_if<cad::ForeignData>(&e.geometry)) {
             ForeignShape s = foreignShape(*f);
@@ -362,7 +362,7 @@ const PreparedAnnotation& ShapeCache::dimension(DrawingLookup& look, const cad::
 const TextLayout& ShapeCache::text(DrawingLookup& look, const cad::EntityRecord& r) {
     auto it = texts_.find(&r);
     if (it != texts_.end()) return it->second;
-    const auto& t = std::get<cad::TextData>(r.geometry);
+    const auto& t = cad::geometryAs<cad::TextData>(r.geometry);
     return texts_.emplace(&r, layoutText(t, look.textStyle(t.styleName))).first->second;
 }
 
@@ -433,7 +433,7 @@ public:
     }
     std::string text(int code) const {
         for (const auto& t : f_.tags)
-            if (t.code == code) return t.value;
+            if (t.code == code) return t.value.str();
         return {};
     }
     std::optional<Point> point(int codeX) const {
@@ -442,13 +442,13 @@ public:
         return Point{*x, *y, 0};
     }
     // Numbers as the file writes them, with a point whatever the C library's locale.
-    static std::optional<double> toDouble(const std::string& s) {
+    static std::optional<double> toDouble(std::string_view s) {
         double v = 0;
         if (!cad::dxf::parseReal(s, v)) return std::nullopt;
         return v;
     }
     // Flags and counts: a value that is no whole number within an int counts as `def`.
-    static int toInt(const std::string& s, int def) {
+    static int toInt(std::string_view s, int def) {
         std::int64_t v = 0;
         if (!cad::dxf::parseInteger(s, v) || v < std::numeric_limits<int>::min() ||
             v > std::numeric_limits<int>::max())
@@ -1201,9 +1201,9 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
         mapCurve(*c, t, out.curves);
         return;
     }
-    if (std::holds_alternative<cad::TextData>(r.geometry)) {
+    if (cad::holdsGeometry<cad::TextData>(r.geometry)) {
         appendLayout(look.shapes().text(look, r), t, out);
-    } else if (std::holds_alternative<cad::DimensionData>(r.geometry) ||
+    } else if (cad::holdsGeometry<cad::DimensionData>(r.geometry) ||
                !dimensionBlockName(r).empty()) {
         const PreparedAnnotation& a = look.shapes().dimension(look, r);
         if (a.block) appendContents(look, *a.block, t, out, scope, depth, false);
@@ -1224,7 +1224,7 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
         if (shape.arrow)
             out.areas.push_back({mapPoint(t, (*shape.arrow)[0]), mapPoint(t, (*shape.arrow)[1]),
                                  mapPoint(t, (*shape.arrow)[2])});
-    } else if (std::holds_alternative<cad::HatchData>(r.geometry)) {
+    } else if (cad::holdsGeometry<cad::HatchData>(r.geometry)) {
         appendHatchOutline(look.shapes().hatch(r), t, out);
     } else if (auto ref = std::get_if<cad::BlockReferenceData>(&r.geometry)) {
         const cad::BlockState* def = look.block(ref->name);
@@ -1320,7 +1320,7 @@ std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRec
     case cad::EntityType::DimDiametric: {
         // From the data, not the drawn elements: laying out every dimension of a large
         // drawing would hold up the index. The margin covers arrows and text.
-        const auto& d = std::get<cad::DimensionData>(r.geometry);
+        const auto& d = cad::geometryAs<cad::DimensionData>(r.geometry);
         if (!d.geometryBlock.empty()) break;
         auto b = cad::extentsOf(r);
         if (!b) return b;

@@ -205,7 +205,7 @@ struct DimensionDrawing {
 DimensionDrawing dimensionDrawing(DrawingLookup& look, const cad::EntityRecord& r);
 // The block a dimension is drawn with: its own, or the one a dimension of
 // another program's file names (empty for none).
-const std::string& dimensionBlockName(const cad::EntityRecord& r);
+std::string dimensionBlockName(const cad::EntityRecord& r);
 
 struct LeaderShape {
     std::vector<geom::Curve> curves;

@@ -14,13 +14,13 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-std::optional<double> real(const std::string& s) {
+std::optional<double> real(std::string_view s) {
     double v = 0;
     if (!cad::dxf::parseReal(s, v) || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
-int integer(const std::string& s, int def) {
+int integer(std::string_view s, int def) {
     std::int64_t v = 0;
     if (!cad::dxf::parseInteger(s, v) || v < -1000000 || v > 1000000) return def;
     return static_cast<int>(v);
@@ -595,13 +595,13 @@ std::optional<MTextData> readMText(const std::vector<cad::RawTag>& tags) {
             m.attachment = std::clamp(integer(t.value, 1), 1, 9);
             break;
         case 7:
-            m.styleName = t.value;
+            m.styleName = t.value.str();
             break;
         case 3:
             contents += t.value;
             break;
         case 1:
-            last = t.value;
+            last = t.value.str();
             break;
         default:
             break;

@@ -596,7 +596,7 @@ private:
     }
 
     void hatch(const cad::EntityRecord& r, const QTransform* local) {
-        hatch(std::get<cad::HatchData>(r.geometry), look_.shapes().hatch(r), local);
+        hatch(cad::geometryAs<cad::HatchData>(r.geometry), look_.shapes().hatch(r), local);
     }
 
     void hatch(const cad::HatchData& h, const std::vector<std::vector<geom::Curve>>& loops,

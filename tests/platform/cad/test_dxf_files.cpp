@@ -89,7 +89,7 @@ TEST(DxfInserimento, IlFileDiventaUnBloccoConLayerStiliEBlocchiAnnidati) {
     const auto& leader = std::get<LeaderData>(b.Item(3).record().geometry);
     EXPECT_EQ(leader.annotation, b.Item(1).handleValue());
     // The dimension's block came along under a name of the drawing's own.
-    const auto& quota = std::get<DimensionData>(b.Item(2).record().geometry);
+    const auto& quota = cad::geometryAs<DimensionData>(b.Item(2).record().geometry);
     EXPECT_TRUE(d.doc.Blocks().contains(quota.geometryBlock));
 
     // Later insertions reuse the definition: the file is not read again.

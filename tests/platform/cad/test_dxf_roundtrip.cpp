@@ -52,15 +52,15 @@ TEST(DxfAndataRitorno, LeQuoteLetteRestanoLegateAlBloccoFincheNonCambiano) {
     (void)q;
     Document letto = rilette(d, dxf::writeText(d.doc));
     auto quota = letto.ModelSpace().Item(0).as<DimAligned>();
-    const std::string blocco = std::get<DimensionData>(quota.record().geometry).geometryBlock;
+    const std::string blocco = cad::geometryAs<DimensionData>(quota.record().geometry).geometryBlock;
     ASSERT_TRUE(blocco.starts_with("*D"));
     EXPECT_TRUE(letto.Blocks().contains(blocco));
     // Moving the text makes the block stale: the next file draws a new one.
     quota.TextPosition({5, 4, 0});
-    EXPECT_EQ(std::get<DimensionData>(quota.record().geometry).geometryBlock, "");
+    EXPECT_EQ(cad::geometryAs<DimensionData>(quota.record().geometry).geometryBlock, "");
     Document ancora = rilette(d, dxf::writeText(letto));
     const std::string nuovo =
-        std::get<DimensionData>(ancora.ModelSpace().Item(0).record().geometry).geometryBlock;
+        cad::geometryAs<DimensionData>(ancora.ModelSpace().Item(0).record().geometry).geometryBlock;
     EXPECT_NE(nuovo, blocco);
     // The new block's lines sit where the moved dimension line now is.
     bool lineaSpostata = false;

@@ -292,7 +292,7 @@ inline std::string describe(const cad::EntityRecord& r) {
     std::string s =
         fmt::format("{} h={:X} layer={} color={} lt={} lts={}", static_cast<int>(r.type), r.handle,
                     r.layer, r.color, r.linetype, num(r.linetypeScale));
-    std::visit(
+    cad::visitGeometry(
         [&](const auto& g) {
             using G = std::decay_t<decltype(g)>;
             if constexpr (std::is_same_v<G, LineData>) {

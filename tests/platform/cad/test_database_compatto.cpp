@@ -1,0 +1,315 @@
+// The compact drawing database: names held once, files read into buffers that
+// are not cleared first, tags kept in small records.
+#include "platform/cad/dxf.h"
+#include "platform/cad/file_access.h"
+#include "test_dxf_support.h"
+
+#include <chrono>
+#include <ctime>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+using namespace cad;
+using namespace dxftest;
+
+namespace {
+
+std::string entita(const std::string& versione, const std::string& corpo) {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + versione +
+           "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + corpo + "0\nENDSEC\n0\nEOF\n";
+}
+
+std::string linea(const std::string& handle, const std::string& layer, const std::string& tipo) {
+    return "0\nLINE\n5\n" + handle + "\n100\nAcDbEntity\n8\n" + layer + "\n6\n" + tipo +
+           "\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+}
+
+} // namespace
+
+// A layer written two ways in one file (an escape, the code page byte) is one
+// layer; names that differ only in letter case stay as each entity wrote them.
+TEST(DatabaseCompatto, NomiLettiUnaVoltaPerTestoDecodificato) {
+    const fs::path file = artifacts() / "nomi_internati.dxf";
+    spit(file, entita("AC1015", linea("2A", "Localit\\U+00E0", "ByLayer") +
+                                    linea("2B", "Localit\xE0", "Continuous") +
+                                    linea("2C", "localit\xE0", "CONTINUOUS") +
+                                    linea("2D", "Localit\\U+00E0", "ByLayer")));
+    Application app;
+    Document d = dxf::open(app, file.string());
+    Block ms = d.ModelSpace();
+    ASSERT_EQ(ms.Count(), 4);
+    const char* attesi[][2] = {{"Località", "ByLayer"},
+                               {"Località", "Continuous"},
+                               {"località", "CONTINUOUS"},
+                               {"Località", "ByLayer"}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ms.Item(i).Layer(), attesi[i][0]);
+        EXPECT_EQ(ms.Item(i).Linetype(), attesi[i][1]);
+    }
+    // The table gains the layer once, whatever letter case the entities used.
+    int localita = 0;
+    for (const Layer& l : d.Layers().all())
+        if (equalsNoCase(l.Name(), "Località")) ++localita;
+    EXPECT_EQ(localita, 1);
+    // A name changed on one entity leaves the others with theirs.
+    d.Layers().Add("ALTRO");
+    ms.Item(0).Layer("ALTRO");
+    EXPECT_EQ(ms.Item(0).Layer(), "ALTRO");
+    EXPECT_EQ(ms.Item(3).Layer(), "Località");
+}
+
+// Whole files read into a buffer the read itself fills: every byte arrives, and
+// what is refused is refused as before.
+TEST(DatabaseCompatto, FileLettoInUnBufferNonAzzerato) {
+    const fs::path dir = artifacts() / "letture_buffer";
+    fs::create_directories(dir);
+    std::string lungo(70000, '\0');
+    for (std::size_t i = 0; i < lungo.size(); ++i)
+        lungo[i] = static_cast<char>('A' + i % 26);
+    struct Caso {
+        const char* nome;
+        std::string testo;
+        std::size_t limite;
+        bool ok;
+        int errore;
+    };
+    const Caso casi[] = {
+        {"vuoto", "", 100, true, 0},
+        {"un byte", "x", 100, true, 0},
+        {"con zeri e ritorni", std::string("a\0b\r\nc", 6), 100, true, 0},
+        {"lungo", lungo, lungo.size(), true, 0},
+        {"oltre il limite", lungo, lungo.size() - 1, false, files::kTooLarge},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const fs::path p = dir / (std::string(c.nome) + ".bin");
+        spit(p, c.testo);
+        files::Bytes b;
+        const files::Outcome o = files::readRegularFile(p.string(), c.limite, b);
+        EXPECT_EQ(o.ok, c.ok);
+        EXPECT_EQ(o.error, c.errore);
+        if (c.ok) EXPECT_EQ(std::string(b.view()), c.testo);
+        // The reading into text gives the same.
+        const files::Outcome t = files::readRegularFile(p.string(), c.limite);
+        EXPECT_EQ(t.ok, c.ok);
+        if (c.ok) EXPECT_EQ(t.content, c.testo);
+    }
+    files::Bytes b;
+    EXPECT_EQ(files::readRegularFile(dir.string(), 100, b).error, EISDIR);
+    EXPECT_EQ(files::readRegularFile((dir / "manca.bin").string(), 100, b).error, ENOENT);
+}
+
+// Kept values up to 19 bytes live in the tag, longer ones in a block of their own:
+// both sides of that line, copied, moved, assigned from themselves and carried
+// through a growing list, keep every byte.
+TEST(DatabaseCompatto, ValoriConservatiIntattiDaEntrambeLePartiDelLimite) {
+    const std::string lungo(5000, 'L');
+    const std::vector<std::string> valori = {"",
+                                             "x",
+                                             "1234567890123456789",  // 19: the last held in place
+                                             "12345678901234567890", // 20: the first on its own
+                                             std::string("con\0zero", 8),
+                                             lungo};
+    std::vector<RawTag> lista;
+    for (std::size_t i = 0; i < valori.size(); ++i) {
+        SCOPED_TRACE(valori[i].size());
+        RawTag t{static_cast<int>(i), valori[i]};
+        EXPECT_EQ(t.value.view(), valori[i]);
+        RawTag copia = t;
+        EXPECT_EQ(copia.value, valori[i]);
+        RawTag spostato = std::move(copia);
+        EXPECT_EQ(spostato.value, valori[i]);
+        EXPECT_TRUE(copia.value.empty());
+        spostato.value = spostato.value; // itself
+        EXPECT_EQ(spostato.value, valori[i]);
+        // From a piece of itself: the source may be freed by the assignment.
+        spostato.value = spostato.value.view().substr(spostato.value.size() / 2);
+        EXPECT_EQ(spostato.value, valori[i].substr(valori[i].size() / 2));
+        copia = t; // a value taken from the moved-from tag
+        EXPECT_EQ(copia.value, valori[i]);
+        lista.push_back(t); // the list grows and moves what it holds
+    }
+    for (std::size_t i = 0; i < valori.size(); ++i) {
+        EXPECT_EQ(lista[i].code, static_cast<int>(i));
+        EXPECT_EQ(lista[i].value.str(), valori[i]);
+    }
+    EXPECT_LE(sizeof(RawTag), 24u);
+}
+
+// A polyline of another program whose values straddle that line is saved as read.
+TEST(DatabaseCompatto, EntitaStranieraConValoriLunghiRisalvataUguale) {
+    const std::string testo(300, 'T');
+    const std::string corpo =
+        "0\nLWPOLYLINE\n5\n2A\n100\nAcDbEntity\n8\nPIANTA\n100\nAcDbPolyline\n90\n2\n70\n0\n"
+        "10\n1234567.1234567891\n20\n-123456.123456789\n10\n12345678.123456789\n20\n0.5\n"
+        "1001\nACAD\n1000\n" +
+        testo + "\n";
+    const fs::path file = artifacts() / "valori_lunghi.dxf";
+    spit(file, entita("AC1015", corpo));
+    Application app;
+    Document d = dxf::open(app, file.string());
+    const fs::path primo = artifacts() / "valori_lunghi_1.dxf";
+    const fs::path secondo = artifacts() / "valori_lunghi_2.dxf";
+    dxf::write(d, primo.string());
+    const std::string scritto = slurp(primo);
+    for (const char* v : {"1234567.1234567891", "-123456.123456789", "12345678.123456789"})
+        EXPECT_NE(scritto.find(std::string("\n") + v + "\r\n"), std::string::npos) << v;
+    EXPECT_NE(scritto.find(testo), std::string::npos);
+    Application altra;
+    Document di_nuovo = dxf::open(altra, primo.string());
+    dxf::write(di_nuovo, secondo.string());
+    EXPECT_EQ(slurp(secondo), scritto);
+}
+
+// Texts, dimensions and hatches hold their data in a block of their own: a copy
+// gets its own, so changing one leaves the other as it was, in memory and saved.
+TEST(DatabaseCompatto, CopiaDiDatiTenutiAParteIndipendente) {
+    Disegno d;
+    Text t = d.ms.AddText("Ramo 1", {1, 2, 0}, 2.5);
+    DimAligned q = d.ms.AddDimAligned({0, 0, 0}, {10, 0, 0}, {5, 2, 0});
+    Circle c = d.ms.AddCircle({0, 0, 0}, 3);
+    Hatch h = d.ms.AddHatch(1, "ANSI31", false);
+    h.AppendOuterLoop({c});
+    h.PatternScale(2);
+    h.Evaluate();
+
+    Text tc = t.Copy().as<Text>();
+    tc.TextString("Ramo 2");
+    tc.Height(4);
+    Dimension qc = q.Copy().as<Dimension>();
+    qc.TextOverride("<> m");
+    qc.TextPosition({5, 7, 0});
+    Hatch hc = h.Copy().as<Hatch>();
+    hc.PatternScale(5);
+    hc.ScaleEntity({0, 0, 0}, 2);
+
+    EXPECT_EQ(t.TextString(), "Ramo 1");
+    EXPECT_EQ(t.Height(), 2.5);
+    EXPECT_EQ(tc.TextString(), "Ramo 2");
+    EXPECT_EQ(q.TextOverride(), "");
+    EXPECT_EQ(q.TextPosition().y, 2);
+    EXPECT_EQ(qc.TextPosition().y, 7);
+    EXPECT_EQ(h.PatternScale(), 2);
+    EXPECT_EQ(hc.PatternScale(), 10);
+    EXPECT_EQ(h.NumberOfLoops(), 1);
+
+    // What is saved and read back is what each one holds.
+    const fs::path file = artifacts() / "copie_a_parte.dxf";
+    dxf::write(d.doc, file.string());
+    Application app;
+    Document letto = dxf::open(app, file.string());
+    EXPECT_EQ(describe(letto), describe(d.doc));
+}
+
+// Repeated handles are found whatever the handles' stride, and handles that
+// share their low bits or their high bits take no longer to check than a run.
+TEST(DatabaseCompatto, HandleRipetutiTrovatiConOgniPasso) {
+    const auto cpu = [] {
+        timespec ts{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    };
+    const std::uint64_t passi[] = {1, 64, 4096, std::uint64_t{1} << 36, 0x40000001};
+    double primo = 0;
+    for (std::uint64_t passo : passi) {
+        SCOPED_TRACE(passo);
+        constexpr int n = 30000;
+        std::string corpo;
+        auto linea = [&](std::uint64_t h, int i) {
+            corpo +=
+                fmt::format("0\nLINE\n5\n{:X}\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n{}\n20"
+                            "\n0\n30\n0\n11\n{}\n21\n1\n31\n0\n",
+                            h, i, i);
+        };
+        for (int i = 0; i < n; ++i)
+            linea(0x100 + passo * static_cast<std::uint64_t>(i), i);
+        const std::uint64_t ripetuto = 0x100 + passo * (n / 2);
+        linea(ripetuto, n);
+        const fs::path file = artifacts() / "handle_con_passo.dxf";
+        spit(file, entita("AC1015", corpo));
+        Application app;
+        const double t0 = cpu();
+        Document d = dxf::open(app, file.string());
+        const double tempo = cpu() - t0;
+        if (passo == 1)
+            primo = tempo;
+        else // handles piled into a few places of the table cost several times more
+            EXPECT_LT(tempo, 2.5 * primo + 0.02);
+        ASSERT_EQ(d.commandLine().size(), 1u);
+        EXPECT_NE(d.commandLine()[0].find(fmt::format(": {:X} (riga", ripetuto)), std::string::npos)
+            << d.commandLine()[0];
+        Block ms = d.ModelSpace();
+        ASSERT_EQ(ms.Count(), n + 1);
+        EXPECT_EQ(ms.Item(n / 2).Handle(), fmt::format("{:X}", ripetuto));
+        EXPECT_NE(ms.Item(n).Handle(), fmt::format("{:X}", ripetuto));
+    }
+}
+
+// Entities read from a file are made many to a block of memory: a handle kept
+// past its entity's erasure, or past the whole drawing, is still a safe handle
+// that says so, and the entities around it in the block are untouched.
+TEST(DatabaseCompatto, HandleDiEntitaLetteInBloccoRestanoSicuri) {
+    constexpr int n = 1500; // a few blocks of records
+    std::string corpo;
+    for (int i = 0; i < n; ++i)
+        corpo += fmt::format("0\nLINE\n5\n{:X}\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n{}\n20"
+                             "\n0\n30\n0\n11\n{}\n21\n1\n31\n0\n",
+                             0x100 + i, i, i + 1);
+    const fs::path file = artifacts() / "record_in_blocco.dxf";
+    spit(file, entita("AC1015", corpo));
+    Entity cancellata, tenuta, copia;
+    {
+        Application app;
+        Document d = dxf::open(app, file.string());
+        Block ms = d.ModelSpace();
+        cancellata = ms.Item(700);
+        tenuta = ms.Item(701);
+        cancellata.Delete();
+        EXPECT_TRUE(cancellata.isErased());
+        EXPECT_THROW(cancellata.Layer(), ErroreHost);
+        EXPECT_EQ(tenuta.as<Line>().StartPoint().x, 701);
+        copia = tenuta.Copy();
+        copia.as<Line>().StartPoint({-5, 0, 0});
+        EXPECT_EQ(tenuta.as<Line>().StartPoint().x, 701);
+        EXPECT_EQ(ms.Count(), n); // n - 1 read, one copy
+        EXPECT_EQ(d.handleToObject(tenuta.Handle()), tenuta);
+    }
+    // The application and its drawing are gone; the handles are not dangling.
+    for (const Entity* e : {&cancellata, &tenuta, &copia}) {
+        EXPECT_TRUE(e->isErased());
+        EXPECT_THROW(e->Layer(), ErroreHost);
+    }
+}
+
+// Kept texts that need no decoding are taken as they stand; any other is decoded
+// as before: escapes, code page bytes, control characters.
+TEST(DatabaseCompatto, TestiConservatiDecodificatiSoloSeServe) {
+    struct Caso {
+        const char* nelFile;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"Via Roma 12", "Via Roma 12"},
+        {"Localit\\U+00E0", "Località"},
+        {"Localit\xE0", "Località"},
+        {"riga^Jdue", "riga\ndue"},
+        {"1234567890123456789012345", "1234567890123456789012345"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.atteso);
+        const std::string corpo =
+            std::string("0\nMTEXT\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbMText"
+                        "\n10\n0\n20\n0\n30\n0\n40\n2.5\n1\n") +
+            c.nelFile + "\n";
+        const fs::path file = artifacts() / "testi_conservati.dxf";
+        spit(file, entita("AC1015", corpo));
+        Application app;
+        Document d = dxf::open(app, file.string());
+        const auto& f = geometryAs<ForeignData>(d.ModelSpace().Item(0).record().geometry);
+        std::string letto;
+        for (const auto& t : f.tags)
+            if (t.code == 1) letto = t.value.str();
+        EXPECT_EQ(letto, c.atteso);
+    }
+}
