@@ -80,6 +80,8 @@ struct Hash {
     void add(const void* p) { mix(reinterpret_cast<std::uintptr_t>(p)); }
     void add(std::string_view s) { mix(std::hash<std::string_view>{}(s)); }
     void add(const std::string& s) { add(std::string_view(s)); }
+    // A name held once for the program: its text's place stands for it.
+    void add(const cad::Name& n) { add(static_cast<const void*>(n.data())); }
     void add(const cad::Point& p) {
         add(p.x);
         add(p.y);
@@ -153,7 +155,7 @@ std::uint64_t entityFingerprint(const cad::EntityRecord& r) {
     // replaced with the record: where they lie and how many stand for them.
     h.add(static_cast<const void*>(r.keptTags.data()));
     h.add(static_cast<std::uint64_t>(r.keptTags.size()));
-    std::visit(
+    cad::visitGeometry(
         [&](const auto& g) {
             using G = std::decay_t<decltype(g)>;
             if constexpr (std::is_same_v<G, cad::LineData>) {
@@ -225,7 +227,7 @@ namespace {
 // Whether the entity draws through a block of the set (upper-case names).
 bool namesBlock(const cad::EntityRecord& r, const std::unordered_set<std::string>& names,
                 ShapeCache* shapes) {
-    if (auto ref = std::get_if<cad::BlockReferenceData>(&r.geometry))
+    if (auto ref = cad::geometryIf<cad::BlockReferenceData>(&r.geometry))
         return names.count(cad::upper(ref->name)) != 0;
     if (const std::string& dim = dimensionBlockName(r); !dim.empty())
         return names.count(cad::upper(dim)) != 0;
@@ -239,15 +241,15 @@ bool namesBlock(const cad::EntityRecord& r, const std::unordered_set<std::string
 // Whether the entity's texts use a style of the set (upper-case names): its
 // own, a multi-line text's or an attribute's (group 7), a dimension's.
 bool namesStyle(const cad::EntityRecord& r, const std::unordered_set<std::string>& names) {
-    if (auto t = std::get_if<cad::TextData>(&r.geometry))
+    if (auto t = cad::geometryIf<cad::TextData>(&r.geometry))
         return names.count(cad::upper(t->styleName));
-    if (std::holds_alternative<cad::DimensionData>(r.geometry)) return true;
+    if (cad::holdsGeometry<cad::DimensionData>(r.geometry)) return true;
     const auto tagged = [&](const std::vector<cad::RawTag>& tags) {
         for (const auto& t : tags)
-            if (t.code == 7 && names.count(cad::upper(t.value))) return true;
+            if (t.code == 7 && names.count(cad::upper(std::string(t.value.view())))) return true;
         return false;
     };
-    if (auto f = std::get_if<cad::ForeignData>(&r.geometry); f && tagged(f->tags)) return true;
+    if (auto f = cad::geometryIf<cad::ForeignData>(&r.geometry); f && tagged(f->tags)) return true;
     return tagged(r.keptTags);
 }
 
