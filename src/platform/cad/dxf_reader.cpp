@@ -22,6 +22,9 @@
 #include <cstring>
 #include <fmt/format.h>
 #include <limits>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <numbers>
 #include <span>
 #include <unordered_map>
@@ -1614,20 +1617,31 @@ void tellRepairs(Document& doc, const std::vector<std::string>& repairs) {
     if (!repairs.empty()) doc.setModified(true);
 }
 
+// What a read needed only on the way (the file's bytes, the lists gathered
+// record by record) is handed back to the system, so that what stays resident
+// after an open is the drawing; the allocator would otherwise keep most of it.
+void releaseReadMemory() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 void read(Document& doc, const std::string& path) {
-    const files::Bytes file = readFile(path);
-    const std::string_view text = file.view();
-    auto target = doc.state();
-    if (!target) throw ErroreHost("nessun disegno");
-    target->checkOpen();
-    auto loaded = std::make_shared<DocumentState>(target->app);
-    const auto repairs = readInto(*loaded, text, path);
-    adopt(*target, *loaded);
-    doc.FullName(path);
-    doc.setModified(false);
-    tellRepairs(doc, repairs);
+    {
+        const files::Bytes file = readFile(path);
+        auto target = doc.state();
+        if (!target) throw ErroreHost("nessun disegno");
+        target->checkOpen();
+        auto loaded = std::make_shared<DocumentState>(target->app);
+        const auto repairs = readInto(*loaded, file.view(), path);
+        adopt(*target, *loaded);
+        doc.FullName(path);
+        doc.setModified(false);
+        tellRepairs(doc, repairs);
+    }
+    releaseReadMemory();
 }
 
 namespace {
@@ -1650,10 +1664,14 @@ Document openInto(Application& app, const std::string& path, bool keepName) {
 } // namespace
 
 Document open(Application& app, const std::string& path) {
-    return openInto(app, path, true);
+    Document doc = openInto(app, path, true);
+    releaseReadMemory();
+    return doc;
 }
 Document newFromTemplate(Application& app, const std::string& path) {
-    return openInto(app, path, false);
+    Document doc = openInto(app, path, false);
+    releaseReadMemory();
+    return doc;
 }
 
 } // namespace cad::dxf
