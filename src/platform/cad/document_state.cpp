@@ -7,14 +7,16 @@ namespace cad {
 
 std::string upper(const std::string& s) {
     std::string u = s;
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : u)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return u;
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -62,7 +64,8 @@ std::shared_ptr<EntityRecord> BlockState::last() const {
 // ---- SelectionSetState --------------------------------------------------------
 
 void SelectionSetState::fenwickAdd(std::size_t i, int delta) {
-    for (++i; i <= tree_.size(); i += i & (~i + 1)) tree_[i - 1] += delta;
+    for (++i; i <= tree_.size(); i += i & (~i + 1))
+        tree_[i - 1] += delta;
 }
 
 void SelectionSetState::add(const std::shared_ptr<EntityRecord>& r) {
@@ -74,7 +77,8 @@ void SelectionSetState::add(const std::shared_ptr<EntityRecord>& r) {
     std::size_t i = tree_.size();
     std::size_t low = i & (~i + 1);
     int sum = 1;
-    for (std::size_t j = i - 1; j > i - low; j -= (j & (~j + 1))) sum += tree_[j - 1];
+    for (std::size_t j = i - 1; j > i - low; j -= (j & (~j + 1)))
+        sum += tree_[j - 1];
     tree_[i - 1] = sum;
     ++live_;
 }
@@ -99,7 +103,8 @@ void SelectionSetState::rebuild() {
     tree_.clear();
     pos_.clear();
     live_ = 0;
-    for (auto& r : kept) add(r);
+    for (auto& r : kept)
+        add(r);
 }
 
 void SelectionSetState::clear() {
@@ -114,7 +119,8 @@ std::shared_ptr<EntityRecord> SelectionSetState::at(std::size_t index) const {
     // Descend the Fenwick tree to the (index+1)-th live slot.
     std::size_t pos = 0;
     std::size_t step = 1;
-    while (step * 2 <= tree_.size()) step *= 2;
+    while (step * 2 <= tree_.size())
+        step *= 2;
     int remaining = static_cast<int>(index) + 1;
     for (; step; step /= 2) {
         if (pos + step <= tree_.size() && tree_[pos + step - 1] < remaining) {
@@ -170,7 +176,9 @@ DocumentState::DocumentState(std::weak_ptr<ApplicationState> a) : app(std::move(
     registerApplication("ACAD");
 }
 
-DocumentState::~DocumentState() { close(); }
+DocumentState::~DocumentState() {
+    close();
+}
 
 void DocumentState::close() {
     open = false;
@@ -184,10 +192,14 @@ void DocumentState::close() {
         s->clear();
         s->alive = false;
     }
-    for (auto& l : layers) l->alive = false;
-    for (auto& t : textStyles) t->alive = false;
-    for (auto& l : linetypes) l->alive = false;
-    for (auto& b : blocks) b->alive = false;
+    for (auto& l : layers)
+        l->alive = false;
+    for (auto& t : textStyles)
+        t->alive = false;
+    for (auto& l : linetypes)
+        l->alive = false;
+    for (auto& b : blocks)
+        b->alive = false;
 }
 
 void DocumentState::checkOpen() const {
@@ -207,9 +219,27 @@ std::shared_ptr<TextStyleState> DocumentState::findTextStyle(const std::string& 
 }
 
 std::shared_ptr<BlockState> DocumentState::findBlock(const std::string& n) const {
-    for (const auto& b : blocks)
-        if (equalsNoCase(b->name, n)) return b;
-    return nullptr;
+    const auto scan = [&]() -> std::shared_ptr<BlockState> {
+        for (const auto& b : blocks)
+            if (equalsNoCase(b->name, n)) return b;
+        return nullptr;
+    };
+    if (blocks.size() < 32) return scan();
+    if (blocks.front().get() != blocksFront_ || blocks.size() < blocksIndexed_) {
+        blockIndex_.clear();
+        blocksIndexed_ = 0;
+        blocksFront_ = blocks.front().get();
+    }
+    for (; blocksIndexed_ < blocks.size(); ++blocksIndexed_)
+        blockIndex_.emplace(upper(blocks[blocksIndexed_]->name), blocksIndexed_); // first one wins
+    const auto it = blockIndex_.find(upper(n));
+    if (it == blockIndex_.end()) return nullptr;
+    const auto& b = blocks[it->second];
+    if (equalsNoCase(b->name, n)) return b;
+    // Renamed since it was indexed: index again from the start next time.
+    blocksIndexed_ = 0;
+    blocksFront_ = nullptr;
+    return scan();
 }
 
 std::shared_ptr<LinetypeState> DocumentState::findLinetype(const std::string& n) const {
@@ -237,7 +267,8 @@ void DocumentState::track(const std::shared_ptr<EntityRecord>& r) {
 
 void DocumentState::erase(EntityRecord& r) {
     if (r.erased) return;
-    for (auto& s : selectionSets) s->remove(&r);
+    for (auto& s : selectionSets)
+        s->remove(&r);
     if (r.owner) r.owner->remove(r);
     byHandle.erase(r.handle);
     r.erased = true;

@@ -19,7 +19,7 @@ namespace cad {
 std::string upper(const std::string& s);
 bool equalsNoCase(std::string_view a, std::string_view b);
 
-struct DxfKept;  // dxf_kept.h
+struct DxfKept; // dxf_kept.h
 
 struct LayerState {
     std::string name;
@@ -28,7 +28,7 @@ struct LayerState {
     bool on = true;
     bool locked = false;
     std::string linetype = "Continuous";
-    int lineweight = -3;         // default
+    int lineweight = -3; // default
     bool alive = true;
     // As read from a DXF file and written back: the record's handle and the tags
     // the model does not hold (plot style, material, extended data...).
@@ -44,8 +44,8 @@ struct TextStyleState {
     double width = 1.0;
     double obliqueAngle = 0;
     bool alive = true;
-    int flags = 0;               // DXF 70: vertical, shape file
-    int generation = 0;          // DXF 71: mirrored in X or Y
+    int flags = 0;      // DXF 70: vertical, shape file
+    int generation = 0; // DXF 71: mirrored in X or Y
     double lastHeight = 0.2;
     std::uint64_t handle = 0;    // as read from a DXF file
     std::vector<RawTag> dxfTags; // tags the model does not hold (font family...)
@@ -56,7 +56,7 @@ struct LinetypeState {
     std::string name;
     std::string description;
     std::vector<double> pattern;
-    std::vector<RawTag> complexTags;  // elements with shapes or texts, kept as read
+    std::vector<RawTag> complexTags; // elements with shapes or texts, kept as read
     std::uint64_t handle = 0;
     std::vector<RawTag> dxfTags;
     bool alive = true;
@@ -80,7 +80,7 @@ public:
     void append(const std::shared_ptr<EntityRecord>& r);
     void remove(EntityRecord& r);
     std::size_t count() const { return live_; }
-    std::shared_ptr<EntityRecord> at(std::size_t index);  // index among live records
+    std::shared_ptr<EntityRecord> at(std::size_t index); // index among live records
     template <class F> void forEach(F&& f) const {
         for (const auto& r : slots_)
             if (r) f(r);
@@ -112,7 +112,7 @@ private:
     void fenwickAdd(std::size_t i, int delta);
     void rebuild();
     std::vector<std::shared_ptr<EntityRecord>> items_;
-    std::vector<int> tree_;   // Fenwick tree over live flags
+    std::vector<int> tree_; // Fenwick tree over live flags
     std::unordered_map<const EntityRecord*, std::size_t> pos_;
     std::size_t live_ = 0;
 };
@@ -123,7 +123,7 @@ public:
     ~DocumentState();
     DocumentState(const DocumentState&) = delete;
     DocumentState& operator=(const DocumentState&) = delete;
-    void close();   // every entity handle of the drawing becomes erased
+    void close(); // every entity handle of the drawing becomes erased
 
     std::weak_ptr<ApplicationState> app;
     bool open = true;
@@ -133,19 +133,19 @@ public:
 
     std::vector<std::shared_ptr<LayerState>> layers;
     std::vector<std::shared_ptr<TextStyleState>> textStyles;
-    std::vector<std::shared_ptr<BlockState>> blocks;   // model space first
+    std::vector<std::shared_ptr<BlockState>> blocks; // model space first
     std::vector<std::shared_ptr<SelectionSetState>> selectionSets;
     std::vector<std::shared_ptr<LinetypeState>> linetypes;
     // What a DXF file held that the model does not (header variables, classes,
     // other tables, objects), written back as it came; null for a new drawing.
     std::shared_ptr<DxfKept> dxfKept;
-    std::vector<std::string> applications;             // registered extended-data names
-    std::map<std::string, Value> variables;            // upper-case names
+    std::vector<std::string> applications;  // registered extended-data names
+    std::map<std::string, Value> variables; // upper-case names
     std::unordered_map<std::uint64_t, std::weak_ptr<EntityRecord>> byHandle;
     std::vector<ViewRequest> requests;
     std::vector<std::string> commandLine;
     std::uint64_t nextHandle = 0x100;
-    double pickAperture = 0.5;   // drawing units; the drawing window sets it from its zoom
+    double pickAperture = 0.5; // drawing units; the drawing window sets it from its zoom
 
     void checkOpen() const;
     std::shared_ptr<LayerState> findLayer(const std::string& name) const;
@@ -153,12 +153,23 @@ public:
     std::shared_ptr<BlockState> findBlock(const std::string& name) const;
     std::shared_ptr<LinetypeState> findLinetype(const std::string& name) const;
     BlockState& modelSpace() const { return *blocks.front(); }
-    LayerState& layerOf(const EntityRecord& r) const;   // layer "0" when missing
+    LayerState& layerOf(const EntityRecord& r) const; // layer "0" when missing
 
     void registerApplication(const std::string& name);
+
+private:
+    // findBlock's index, by upper-case name: a surveyor's plan carries
+    // thousands of dimension blocks. Blocks are only appended, named before
+    // they are, or replaced all together, so the index catches up with what
+    // was appended since it last looked and starts again on a new list.
+    mutable std::unordered_map<std::string, std::size_t> blockIndex_;
+    mutable std::size_t blocksIndexed_ = 0;
+    mutable const BlockState* blocksFront_ = nullptr;
+
+public:
     std::uint64_t newHandle() { return nextHandle++; }
     void track(const std::shared_ptr<EntityRecord>& r);
-    void erase(EntityRecord& r);              // drops it from its block and every set
+    void erase(EntityRecord& r); // drops it from its block and every set
     // Every change bumps the revision, so views and indexes know when to rebuild.
     void changed() {
         modified = true;

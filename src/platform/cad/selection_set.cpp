@@ -30,7 +30,8 @@ public:
             if (c == 62 && !values[i].isInteger())
                 throw ErroreHost("filtro di selezione non valido", ErroreHost::Kind::InvalidInput);
             if (!text && c != 62)
-                throw ErroreHost(fmt::format("codice di filtro {} non supportato", c), ErroreHost::Kind::InvalidInput);
+                throw ErroreHost(fmt::format("codice di filtro {} non supportato", c),
+                                 ErroreHost::Kind::InvalidInput);
             if (c == 0) ++typeConditions_;
             if (text)
                 conds_.push_back({c, WildcardPattern(values[i].asString()), 0});
@@ -43,20 +44,30 @@ public:
         for (const auto& f : conds_) {
             switch (f.code) {
             case 0:
-                if (!(typeConditions_ == 1 ? typePasses(r, *f.pattern) : typeMatches(r, *f.pattern)))
+                if (!(typeConditions_ == 1 ? typePasses(r, *f.pattern)
+                                           : typeMatches(r, *f.pattern)))
                     return false;
                 break;
             case 2: {
                 const std::string* name = nullptr;
-                if (auto b = std::get_if<BlockReferenceData>(&r.geometry)) name = &b->name;
-                else if (auto h = cad::geometryIf<HatchData>(&r.geometry)) name = &h->patternName;
+                if (auto b = std::get_if<BlockReferenceData>(&r.geometry))
+                    name = &b->name;
+                else if (auto h = cad::geometryIf<HatchData>(&r.geometry))
+                    name = &h->patternName;
                 if (!name || !f.pattern->matches(*name)) return false;
                 break;
             }
             case 8: {
-                auto it = layerCache_.find(r.layer);
-                if (it == layerCache_.end()) it = layerCache_.emplace(r.layer, layerPasses(r.layer)).first;
-                if (!it->second) return false;
+                // Layer names are held once: the text's place stands for the name.
+                const std::string* layer = &r.layer.str();
+                if (layer != lastLayer_) {
+                    auto it = layerCache_.find(layer);
+                    if (it == layerCache_.end())
+                        it = layerCache_.emplace(layer, layerPasses(*layer)).first;
+                    lastLayer_ = layer;
+                    lastLayerPasses_ = it->second;
+                }
+                if (!lastLayerPasses_) return false;
                 break;
             }
             case 62:
@@ -64,7 +75,8 @@ public:
                 break;
             case 1001: {
                 bool any = false;
-                for (const auto& x : r.xdata) any = any || f.pattern->matches(x.application);
+                for (const auto& x : r.xdata)
+                    any = any || f.pattern->matches(x.application);
                 if (!any) return false;
                 break;
             }
@@ -92,7 +104,8 @@ private:
     }
 
     bool typePasses(const EntityRecord& r, const WildcardPattern& p) const {
-        if (r.type == EntityType::Foreign) return p.matches(std::get<ForeignData>(r.geometry).dxfName);
+        if (r.type == EntityType::Foreign)
+            return p.matches(std::get<ForeignData>(r.geometry).dxfName);
         auto& cached = typeCache_[static_cast<std::size_t>(r.type)];
         if (cached < 0) cached = p.matches(dxfNameOf(r.type)) ? 1 : 0;
         return cached == 1;
@@ -100,7 +113,9 @@ private:
 
     std::vector<Condition> conds_;
     int typeConditions_ = 0;
-    mutable std::unordered_map<std::string, bool> layerCache_;
+    mutable std::unordered_map<const std::string*, bool> layerCache_;
+    mutable const std::string* lastLayer_ = nullptr;
+    mutable bool lastLayerPasses_ = false;
     mutable std::array<int, 16> typeCache_ = [] {
         std::array<int, 16> a{};
         a.fill(-1);
@@ -113,14 +128,20 @@ class StatoLayer {
 public:
     explicit StatoLayer(const DocumentState& d) : d_(d) {}
     const LayerState& of(const EntityRecord& r) {
-        auto it = cache_.find(r.layer);
-        if (it == cache_.end()) it = cache_.emplace(r.layer, &d_.layerOf(r)).first;
-        return *it->second;
+        const std::string* name = &r.layer.str();
+        if (name == last_) return *lastState_;
+        auto it = cache_.find(name);
+        if (it == cache_.end()) it = cache_.emplace(name, &d_.layerOf(r)).first;
+        last_ = name;
+        lastState_ = it->second;
+        return *lastState_;
     }
 
 private:
     const DocumentState& d_;
-    std::unordered_map<std::string, const LayerState*> cache_;
+    std::unordered_map<const std::string*, const LayerState*> cache_;
+    const std::string* last_ = nullptr;
+    const LayerState* lastState_ = nullptr;
 };
 
 bool crossesBox(const EntityRecord& r, const Box& box) {
@@ -128,11 +149,14 @@ bool crossesBox(const EntityRecord& r, const Box& box) {
     if (!ext || !ext->overlaps(box)) return false;
     if (ext->inside(box)) return true;
     auto c = curveOf(r);
-    if (!c) return true;  // other entities: their box is close enough
-    const Point corners[4] = {{box.min.x, box.min.y, 0}, {box.max.x, box.min.y, 0},
-                              {box.max.x, box.max.y, 0}, {box.min.x, box.max.y, 0}};
+    if (!c) return true; // other entities: their box is close enough
+    const Point corners[4] = {{box.min.x, box.min.y, 0},
+                              {box.max.x, box.min.y, 0},
+                              {box.max.x, box.max.y, 0},
+                              {box.min.x, box.max.y, 0}};
     for (int i = 0; i < 4; ++i)
-        if (!geom::intersect(*c, false, geom::Segment{corners[i], corners[(i + 1) % 4]}, false).empty())
+        if (!geom::intersect(*c, false, geom::Segment{corners[i], corners[(i + 1) % 4]}, false)
+                 .empty())
             return true;
     return false;
 }
@@ -140,14 +164,19 @@ bool crossesBox(const EntityRecord& r, const Box& box) {
 } // namespace
 
 SelectionSetState& SelectionSet::s() const {
-    if (!s_ || !s_->alive) throw ErroreHost("gruppo di selezione non più valido", ErroreHost::Kind::Erased);
+    if (!s_ || !s_->alive)
+        throw ErroreHost("gruppo di selezione non più valido", ErroreHost::Kind::Erased);
     if (!d_) throw ErroreHost("nessun disegno");
     d_->checkOpen();
     return *s_;
 }
 
-std::string SelectionSet::Name() const { return s().name; }
-int SelectionSet::Count() const { return static_cast<int>(s().count()); }
+std::string SelectionSet::Name() const {
+    return s().name;
+}
+int SelectionSet::Count() const {
+    return static_cast<int>(s().count());
+}
 
 Entity SelectionSet::Item(int index) const {
     auto r = index < 0 ? nullptr : s().at(static_cast<std::size_t>(index));
@@ -157,7 +186,8 @@ Entity SelectionSet::Item(int index) const {
 
 std::vector<Entity> SelectionSet::entities() const {
     std::vector<Entity> out;
-    for (auto& r : s().members()) out.emplace_back(r);
+    for (auto& r : s().members())
+        out.emplace_back(r);
     return out;
 }
 
@@ -165,9 +195,11 @@ void SelectionSet::AddItems(const std::vector<Entity>& items) {
     SelectionSetState& set = s();
     for (const auto& e : items) {
         const EntityRecord& r = e.record();
-        if (r.document != d_.get()) throw ErroreHost("oggetto di un altro disegno", ErroreHost::Kind::InvalidInput);
+        if (r.document != d_.get())
+            throw ErroreHost("oggetto di un altro disegno", ErroreHost::Kind::InvalidInput);
     }
-    for (const auto& e : items) set.add(e.shared());
+    for (const auto& e : items)
+        set.add(e.shared());
 }
 
 void SelectionSet::RemoveItems(const std::vector<Entity>& items) {
@@ -176,7 +208,9 @@ void SelectionSet::RemoveItems(const std::vector<Entity>& items) {
         if (e.shared()) set.remove(e.shared().get());
 }
 
-void SelectionSet::Clear() { s().clear(); }
+void SelectionSet::Clear() {
+    s().clear();
+}
 
 void SelectionSet::Delete() {
     SelectionSetState& set = s();
@@ -192,7 +226,8 @@ void SelectionSet::Erase() {
 }
 
 void SelectionSet::Select(int mode, const Point& p1, const Point& p2,
-                          const std::vector<std::int16_t>& codes, const std::vector<Value>& values) {
+                          const std::vector<std::int16_t>& codes,
+                          const std::vector<Value>& values) {
     SelectionSetState& set = s();
     Filtro filter(codes, values);
     DocumentState& d = *d_;
@@ -207,7 +242,8 @@ void SelectionSet::Select(int mode, const Point& p1, const Point& p2,
         return;
     case 0:
     case 1: {
-        Box box{{std::min(p1.x, p2.x), std::min(p1.y, p2.y), 0}, {std::max(p1.x, p2.x), std::max(p1.y, p2.y), 0}};
+        Box box{{std::min(p1.x, p2.x), std::min(p1.y, p2.y), 0},
+                {std::max(p1.x, p2.x), std::max(p1.y, p2.y), 0}};
         ms.forEach([&](const std::shared_ptr<EntityRecord>& r) {
             const LayerState& l = layers.of(*r);
             if (l.frozen || !l.on || !filter.passes(*r)) return;
@@ -226,7 +262,8 @@ void SelectionSet::Select(int mode, const Point& p1, const Point& p2,
         if (auto r = ms.last(); r && !layers.of(*r).frozen && filter.passes(*r)) set.add(r);
         return;
     default:
-        throw ErroreHost(fmt::format("modo di selezione {} non supportato", mode), ErroreHost::Kind::InvalidInput);
+        throw ErroreHost(fmt::format("modo di selezione {} non supportato", mode),
+                         ErroreHost::Kind::InvalidInput);
     }
 }
 
@@ -247,9 +284,10 @@ void SelectionSet::SelectAtPoint(const Point& p, const std::vector<std::int16_t>
         } else {
             auto ext = extentsOf(*r);
             if (!ext) return;
-            Box grown{{ext->min.x - bestDist, ext->min.y - bestDist, 0}, {ext->max.x + bestDist, ext->max.y + bestDist, 0}};
+            Box grown{{ext->min.x - bestDist, ext->min.y - bestDist, 0},
+                      {ext->max.x + bestDist, ext->max.y + bestDist, 0}};
             if (!Box{p, p}.inside(grown)) return;
-            dist = bestDist;  // inside the box: a hit, but any curve right under the point wins
+            dist = bestDist; // inside the box: a hit, but any curve right under the point wins
         }
         if (dist <= bestDist && (!best || dist < bestDist)) {
             bestDist = dist;
@@ -259,13 +297,16 @@ void SelectionSet::SelectAtPoint(const Point& p, const std::vector<std::int16_t>
     if (best) set.add(best);
 }
 
-void SelectionSet::SelectOnScreen(const std::vector<std::int16_t>& codes, const std::vector<Value>& values) {
+void SelectionSet::SelectOnScreen(const std::vector<std::int16_t>& codes,
+                                  const std::vector<Value>& values) {
     s();
     Filtro filter(codes, values);
     auto app = d_->app.lock();
     if (!app || !app->input) throw ErroreHost("nessun dispositivo di input");
-    PromptAnswer a = app->input->ask(PromptRequest{PromptKind::Selection, "Selezionare oggetti: ", std::nullopt});
-    if (std::holds_alternative<Cancel>(a)) throw ErroreHost("*Annulla*", ErroreHost::Kind::Cancelled);
+    PromptAnswer a = app->input->ask(
+        PromptRequest{PromptKind::Selection, "Selezionare oggetti: ", std::nullopt});
+    if (std::holds_alternative<Cancel>(a))
+        throw ErroreHost("*Annulla*", ErroreHost::Kind::Cancelled);
     if (auto list = std::get_if<std::vector<Entity>>(&a)) {
         for (const auto& e : *list) {
             if (e.isErased() || e.record().document != d_.get()) continue;
@@ -287,10 +328,12 @@ void SelectionSet::SelectOnScreen(const std::vector<std::int16_t>& codes, const 
 SelectionSet SelectionSets::Add(const std::string& name) {
     if (!d_) throw ErroreHost("nessun disegno");
     d_->checkOpen();
-    if (name.empty()) throw ErroreHost("nome di gruppo di selezione vuoto", ErroreHost::Kind::InvalidInput);
+    if (name.empty())
+        throw ErroreHost("nome di gruppo di selezione vuoto", ErroreHost::Kind::InvalidInput);
     for (const auto& s : d_->selectionSets)
         if (equalsNoCase(s->name, name))
-            throw ErroreHost(fmt::format("il gruppo di selezione \"{}\" esiste già", name), ErroreHost::Kind::Failed);
+            throw ErroreHost(fmt::format("il gruppo di selezione \"{}\" esiste già", name),
+                             ErroreHost::Kind::Failed);
     auto s = std::make_shared<SelectionSetState>();
     s->name = name;
     d_->selectionSets.push_back(s);
@@ -302,7 +345,8 @@ SelectionSet SelectionSets::Item(const std::string& name) const {
     d_->checkOpen();
     for (const auto& s : d_->selectionSets)
         if (equalsNoCase(s->name, name)) return SelectionSet(d_, s);
-    throw ErroreHost(fmt::format("gruppo di selezione \"{}\" inesistente", name), ErroreHost::Kind::NotFound);
+    throw ErroreHost(fmt::format("gruppo di selezione \"{}\" inesistente", name),
+                     ErroreHost::Kind::NotFound);
 }
 
 SelectionSet SelectionSets::Item(int index) const {
@@ -322,7 +366,8 @@ int SelectionSets::Count() const {
 std::vector<SelectionSet> SelectionSets::all() const {
     Count();
     std::vector<SelectionSet> out;
-    for (const auto& s : d_->selectionSets) out.emplace_back(d_, s);
+    for (const auto& s : d_->selectionSets)
+        out.emplace_back(d_, s);
     return out;
 }
 

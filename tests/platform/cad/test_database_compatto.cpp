@@ -313,3 +313,49 @@ TEST(DatabaseCompatto, TestiConservatiDecodificatiSoloSeServe) {
         EXPECT_EQ(letto, c.atteso);
     }
 }
+
+// A plan with thousands of blocks (one per dimension): each is found by its
+// name in any letter case, blocks added later too, and a drawing read in over
+// it leaves none of the old names behind.
+TEST(DatabaseCompatto, BlocchiTrovatiPerNomeTraMigliaia) {
+    Disegno d;
+    for (int i = 0; i < 2000; ++i)
+        d.doc.Blocks()
+            .Add({0, 0, 0}, fmt::format("Quota_{}", i))
+            .AddLine({0, 0, 0}, {i + 1.0, 0, 0});
+    struct Caso {
+        std::string nome;
+        bool c;
+        double lunghezza;
+    };
+    const auto verifica = [&](const std::vector<Caso>& casi) {
+        for (const auto& c : casi) {
+            SCOPED_TRACE(c.nome);
+            ASSERT_EQ(d.doc.Blocks().contains(c.nome), c.c);
+            if (!c.c) continue;
+            const auto linee = d.doc.Blocks().Item(c.nome).entities();
+            ASSERT_EQ(linee.size(), 1u);
+            EXPECT_DOUBLE_EQ(linee[0].as<Line>().EndPoint().x, c.lunghezza);
+        }
+    };
+    verifica({{"Quota_0", true, 1},
+              {"QUOTA_1234", true, 1235},
+              {"quota_1999", true, 2000},
+              {"Quota_2000", false, 0},
+              {"Nuovo", false, 0}});
+
+    // Added after the first lookups; an existing name gives the block it names.
+    d.doc.Blocks().Add({0, 0, 0}, "Nuovo").AddLine({0, 0, 0}, {7, 0, 0});
+    d.doc.Blocks().Add({0, 0, 0}, "quota_5").AddLine({0, 0, 0}, {9, 0, 0});
+    EXPECT_EQ(d.doc.Blocks().Item("QUOTA_5").Count(), 2);
+    verifica({{"NUOVO", true, 7}, {"Quota_1999", true, 2000}});
+
+    // Another drawing read into the same document: its blocks, not the old ones.
+    Disegno altro;
+    for (int i = 0; i < 40; ++i)
+        altro.doc.Blocks().Add({0, 0, 0}, fmt::format("Altro_{}", i)).AddLine({0, 0, 0}, {3, 0, 0});
+    const fs::path file = artifacts() / "blocchi_altro.dxf";
+    dxf::write(altro.doc, file.string());
+    dxf::read(d.doc, file.string());
+    verifica({{"ALTRO_39", true, 3}, {"Quota_1234", false, 0}, {"Nuovo", false, 0}});
+}
