@@ -4,6 +4,7 @@
 #include "platform/os/settings.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace anulo {
 
@@ -13,6 +14,10 @@ std::string LeggiImpostazione(const Impostazione& i) {
 
 std::string LeggiImpostazione(const Impostazione& i, const std::string& predefinito) {
     return os::SettingsStore(kApplicazione).read(i.sezione, i.chiave, predefinito);
+}
+
+bool ImpostazioneSpuntata(const Impostazione& i) {
+    return std::atoi(LeggiImpostazione(i).c_str()) == 1;
 }
 
 bool ScriviImpostazione(const Impostazione& i, const std::string& valore) {

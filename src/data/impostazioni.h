@@ -72,6 +72,10 @@ std::string LeggiImpostazione(const Impostazione& i, const std::string& predefin
 // Written through at once; false when the settings file could not be written.
 bool ScriviImpostazione(const Impostazione& i, const std::string& valore);
 
+// A check box's setting ("Carica Template", "Carica Menu Custom"...): ticked
+// when the stored text begins with the number 1, as the options window reads it.
+bool ImpostazioneSpuntata(const Impostazione& i);
+
 // A count of seconds or rounds kept as text ("Tempo Attesa"): the stored value
 // rounded to a whole number (halves to the even one), a text that is no number
 // giving 0, and a value beyond 16 bits taken as the nearest one that fits.

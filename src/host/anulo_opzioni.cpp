@@ -86,10 +86,6 @@ QPushButton* puntini(const QString& nome) {
     return b;
 }
 
-bool spuntata(const Impostazione& i) {
-    return std::atoi(LeggiImpostazione(i).c_str()) == 1;
-}
-
 const char* valore(const QCheckBox* c) {
     return c->isChecked() ? "1" : "0";
 }
@@ -210,11 +206,11 @@ bool AnuloOpzioni::visibileAllUtente() const {
 
 void AnuloOpzioni::carica() {
     caricando_ = true;
-    ChkAvvioDiretto->setChecked(spuntata(imp::AvvioDiretto));
-    ChkRibbon->setChecked(spuntata(imp::Ribbon));
-    ChkMenuAdd->setChecked(spuntata(imp::CaricaMenuCustom));
+    ChkAvvioDiretto->setChecked(ImpostazioneSpuntata(imp::AvvioDiretto));
+    ChkRibbon->setChecked(ImpostazioneSpuntata(imp::Ribbon));
+    ChkMenuAdd->setChecked(ImpostazioneSpuntata(imp::CaricaMenuCustom));
     TxtMenuAdd->setText(QString::fromStdString(LeggiImpostazione(imp::PathMenuCustom)));
-    ChkDwt->setChecked(spuntata(imp::CaricaTemplate));
+    ChkDwt->setChecked(ImpostazioneSpuntata(imp::CaricaTemplate));
     TxtDwtAdd->setText(QString::fromStdString(LeggiImpostazione(imp::PathTemplate)));
     const Impostazione* chiavi[] = {&imp::UserPath1, &imp::UserPath2, &imp::UserPath3,
                                     &imp::UserPath4};

@@ -5,14 +5,11 @@
 #include "data/stato.h"
 #include "data/testi.h"
 
-#include <cstdlib>
-
 namespace anulo {
 
 std::string NotaMenuSupplementare() {
     const std::string file = SenzaSpazi(LeggiImpostazione(imp::PathMenuCustom));
-    // The box read as the options dialog reads it.
-    if (std::atoi(LeggiImpostazione(imp::CaricaMenuCustom).c_str()) != 1 || file.empty()) return {};
+    if (!ImpostazioneSpuntata(imp::CaricaMenuCustom) || file.empty()) return {};
     return "Il CAD integrato non carica il file di menu supplementare indicato nelle opzioni "
            "di AnuloCAD: " +
            file;

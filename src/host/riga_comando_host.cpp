@@ -5,14 +5,11 @@
 #include "data/testi.h"
 #include "platform/os/paths.h"
 
-#include <cstdlib>
-
 namespace anulo {
 
 std::string ModelloAvvio() {
     const std::string scelto = SenzaSpazi(LeggiImpostazione(imp::PathTemplate));
-    if (std::atoi(LeggiImpostazione(imp::CaricaTemplate).c_str()) == 1 && !scelto.empty())
-        return scelto;
+    if (ImpostazioneSpuntata(imp::CaricaTemplate) && !scelto.empty()) return scelto;
     return stato().Ambiente.PercorsoApp + "Dwt\\AnuloCAD 2014.Dwt";
 }
 

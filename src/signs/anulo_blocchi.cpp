@@ -78,9 +78,7 @@ AnuloCADBLOCCHI::AnuloCADBLOCCHI(QWidget* proprietario) : FinestraArchivio(propr
 
     Frame1 = conNome(new QGroupBox("Libreria particolari costruttivi", this), "Frame1");
     Frame1->setGeometry(px(120), px(120), px(5895), px(3495));
-    FileDWG = conNome(new QListWidget(Frame1), "FileDWG");
-    FileDWG->setTextElideMode(Qt::ElideNone);
-    FileDWG->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FileDWG = ElencoLibreria("FileDWG", Frame1);
     FileDWG->setGeometry(px(120), px(360), px(5595), px(2955));
 
     cornice = conNome(new QGroupBox("Anteprima", this), "AnuloCADVerificaBETA");
@@ -147,14 +145,7 @@ void AnuloCADBLOCCHI::Form_Load() {
         setWindowTitle("AnuloCAD 2014 - Archivio Particolari");
         // The dispatcher, the only opener, has just attached to the host.
         file_ = FileLibreria(os::nativePath(stato().Ambiente.PercorsoApp + kCartellaParticolari));
-        FileDWG->clear();
-        // A name wider than the list scrolls into view and shows whole in its tool tip.
-        for (const auto& f : file_) {
-            auto* voce = new QListWidgetItem(QString::fromStdString(f));
-            voce->setToolTip(voce->text());
-            FileDWG->addItem(voce);
-        }
-        FileDWG->setCurrentRow(-1);
+        RiempiElencoLibreria(*FileDWG, file_);
         // The first drawing is shown although no entry is selected.
         if (!file_.empty()) anteprimaPosizione(0);
     } catch (const std::exception& e) {

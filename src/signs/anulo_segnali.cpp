@@ -90,9 +90,7 @@ AnuloCADSEGNALI::AnuloCADSEGNALI(QWidget* proprietario) : FinestraArchivio(propr
     // ---- library -----------------------------------------------------------------------
     frameLIBRERIA = conNome(new QGroupBox("Libreria segnali stradali", this), "frameLIBRERIA");
     frameLIBRERIA->setGeometry(px(1620), px(120), px(4635), px(2775));
-    listDWG = conNome(new QListWidget, "listDWG");
-    listDWG->setTextElideMode(Qt::ElideNone);
-    listDWG->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    listDWG = ElencoLibreria("listDWG");
     (new QVBoxLayout(frameLIBRERIA))->addWidget(listDWG);
 
     // ---- sign options ------------------------------------------------------------------
@@ -273,15 +271,7 @@ std::string AnuloCADSEGNALI::anteprima() const {
 }
 
 void AnuloCADSEGNALI::elencaCategoria() {
-    listDWG->clear();
-    // An entry wider than the list scrolls into view, and its tool tip shows
-    // it whole: the road-code article at its end is never out of reach.
-    for (const auto& v : voci()) {
-        auto* voce = new QListWidgetItem(QString::fromStdString(v));
-        voce->setToolTip(voce->text());
-        listDWG->addItem(voce);
-    }
-    listDWG->setCurrentRow(-1);
+    RiempiElencoLibreria(*listDWG, voci());
 }
 
 void AnuloCADSEGNALI::mostraAnteprima(bool disegno) {

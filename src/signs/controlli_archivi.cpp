@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -59,6 +60,23 @@ QGroupBox* CorniceSapeviChe(QWidget* padre, const char* nome, int x, int y, int 
 void MostraControlli(std::initializer_list<QWidget*> controlli, bool visibili) {
     for (QWidget* c : controlli)
         c->setVisible(visibili);
+}
+
+QListWidget* ElencoLibreria(const char* nome, QWidget* padre) {
+    auto* elenco = conNome(new QListWidget(padre), nome);
+    elenco->setTextElideMode(Qt::ElideNone);
+    elenco->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return elenco;
+}
+
+void RiempiElencoLibreria(QListWidget& elenco, const std::vector<std::string>& voci) {
+    elenco.clear();
+    for (const auto& v : voci) {
+        auto* voce = new QListWidgetItem(QString::fromStdString(v));
+        voce->setToolTip(voce->text());
+        elenco.addItem(voce);
+    }
+    elenco.setCurrentRow(-1);
 }
 
 } // namespace anulo

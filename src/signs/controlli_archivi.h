@@ -6,8 +6,11 @@
 #include <QPointer>
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 class QGroupBox;
+class QListWidget;
 class QPushButton;
 class QWidget;
 
@@ -54,6 +57,13 @@ QPushButton* PulsanteArchivio(QWidget* padre, const char* nome, const char* test
 // The tip frame at (x, y) twips, `larghezza` wide, with Image2 and Text4.
 QGroupBox* CorniceSapeviChe(QWidget* padre, const char* nome, int x, int y, int larghezza,
                             const char* suggerimento);
+
+// A library list made for entries wider than itself: nothing cut short, a
+// horizontal bar when needed.
+QListWidget* ElencoLibreria(const char* nome, QWidget* padre = nullptr);
+// The list emptied and filled with `voci`, each with its whole text as tool
+// tip (a sign's road-code article at its end is never out of reach); none selected.
+void RiempiElencoLibreria(QListWidget& elenco, const std::vector<std::string>& voci);
 
 // Shows or hides each of the controls.
 void MostraControlli(std::initializer_list<QWidget*> controlli, bool visibili);

@@ -15,11 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using os::Hive;
 
-bool sameValue(const os::RegistryValue& a, const os::RegistryValue& b) {
-    return a.kind == b.kind && a.text == b.text && a.number == b.number && a.rawType == b.rawType &&
-           a.bytes == b.bytes;
-}
-
 void put(os::Registry& reg, const std::string& key, const std::string& name,
          const os::RegistryValue& v) {
     switch (v.kind) {
@@ -52,7 +47,7 @@ void copyMachineKey(const os::Registry& from, os::Registry& to, const std::strin
             v->text = hostFolder;
         }
         const auto old = to.read(Hive::LocalMachine, key, name);
-        if (v && (!old || !sameValue(*v, *old))) put(to, key, name, *v);
+        if (v && (!old || *v != *old)) put(to, key, name, *v);
     }
     for (const auto& sub : from.subKeys(Hive::LocalMachine, key))
         copyMachineKey(from, to, key + "\\" + sub, hostFolder);

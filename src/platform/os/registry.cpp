@@ -21,7 +21,6 @@ constexpr std::size_t kMaxFile = 64u << 20;
 const char* kHeader = "Windows Registry Editor Version 5.00";
 const char* kRoots[] = {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"};
 
-
 std::size_t rootIndex(Hive h) {
     return h == Hive::LocalMachine ? 1 : 0;
 }
@@ -167,7 +166,8 @@ bool readHex(const std::string& s, RegistryValue& v) {
     if (i < s.size() && s[i] == '(') {
         const auto close = s.find(')', i);
         const std::string t = close == std::string::npos ? "" : s.substr(i + 1, close - i - 1);
-        if (t.empty() || t.size() > 8 || t.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        if (t.empty() || t.size() > 8 ||
+            t.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
             return false;
         v.rawType = static_cast<std::uint32_t>(std::stoul(t, nullptr, 16));
         i = close + 1;
@@ -413,9 +413,7 @@ void put(const std::string& file, Hive hive, const std::string& key, const std::
     // start writes the dedicated profile at every start.
     if (const Key* k = t.find(rootIndex(hive), parts)) {
         const RegistryValue* old = k->value(name);
-        if (old && old->kind == v.kind && old->text == v.text && old->number == v.number &&
-            old->rawType == v.rawType && old->bytes == v.bytes)
-            return;
+        if (old && *old == v) return;
     }
     t.make(rootIndex(hive), parts).set(name, v);
     save(file, t);

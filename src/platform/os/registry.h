@@ -30,6 +30,7 @@ struct RegistryValue {
     // The value as the program's text reads take it: a number in decimal; the
     // texts of kinds 2 and 7 (those of 7 one per line); other bytes in hex.
     std::string asText() const;
+    friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
 };
 
 // Texts of the registry's byte values: UTF-16, two bytes a character, low first.
