@@ -59,6 +59,27 @@ void boxInclude(std::optional<cad::Box>& b, const Point& p) {
         b->include(p);
 }
 
+// A smooth curve through the points (Catmull-Rom), for splines given by
+// fit points and spline leaders.
+std::vector<Point> throughPoints(const std::vector<Point>& pts) {
+    if (pts.size() < 3) return pts;
+    std::vector<Point> out;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Point p0 = pts[i ? i - 1 : 0], p1 = pts[i], p2 = pts[i + 1];
+        const Point p3 = pts[std::min(i + 2, pts.size() - 1)];
+        for (int k = 0; k < 12; ++k) {
+            const double t = k / 12.0, t2 = t * t, t3 = t2 * t;
+            auto f = [&](double a, double b, double c, double e) {
+                return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - e) * t2 +
+                              (-a + 3 * b - 3 * c + e) * t3);
+            };
+            out.push_back({f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y), 0});
+        }
+    }
+    out.push_back(pts.back());
+    return out;
+}
+
 } // namespace
 
 // ---- lookups ------------------------------------------------------------------------
@@ -369,25 +390,9 @@ const TextLayout& ShapeCache::text(DrawingLookup& look, const cad::EntityRecord&
 LeaderShape leaderShape(const cad::LeaderData& l, double arrowSize) {
     LeaderShape out;
     if (l.vertices.size() < 2) return out;
-    std::vector<Point> pts = l.vertices;
-    if ((l.type == 1 || l.type == 3) && pts.size() > 2) {
-        // A spline leader: a Catmull-Rom curve through the vertices.
-        std::vector<Point> smooth;
-        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-            const Point p0 = pts[i ? i - 1 : 0], p1 = pts[i], p2 = pts[i + 1];
-            const Point p3 = pts[std::min(i + 2, pts.size() - 1)];
-            for (int k = 0; k < 12; ++k) {
-                const double t = k / 12.0, t2 = t * t, t3 = t2 * t;
-                auto f = [&](double a, double b, double c, double d) {
-                    return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 +
-                                  (-a + 3 * b - 3 * c + d) * t3);
-                };
-                smooth.push_back({f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y), 0});
-            }
-        }
-        smooth.push_back(pts.back());
-        pts = std::move(smooth);
-    }
+    // A spline leader: a smooth curve through the vertices.
+    const std::vector<Point> pts =
+        l.type == 1 || l.type == 3 ? throughPoints(l.vertices) : l.vertices;
     for (std::size_t i = 0; i + 1 < pts.size(); ++i)
         out.curves.push_back(Segment{pts[i], pts[i + 1]});
     if (l.type == 2 || l.type == 3)
@@ -558,26 +563,6 @@ std::vector<Point> bspline(int degree, const std::vector<double>& knots,
         if (d[degree][2] != 0)
             out.push_back({d[degree][0] / d[degree][2], d[degree][1] / d[degree][2], 0});
     }
-    return out;
-}
-
-// A smooth curve through the points (Catmull-Rom), for splines given by fit points.
-std::vector<Point> throughPoints(const std::vector<Point>& pts) {
-    if (pts.size() < 3) return pts;
-    std::vector<Point> out;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-        const Point p0 = pts[i ? i - 1 : 0], p1 = pts[i], p2 = pts[i + 1];
-        const Point p3 = pts[std::min(i + 2, pts.size() - 1)];
-        for (int k = 0; k < 12; ++k) {
-            const double t = k / 12.0, t2 = t * t, t3 = t2 * t;
-            auto f = [&](double a, double b, double c, double e) {
-                return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - e) * t2 +
-                              (-a + 3 * b - 3 * c + e) * t3);
-            };
-            out.push_back({f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y), 0});
-        }
-    }
-    out.push_back(pts.back());
     return out;
 }
 
