@@ -1275,21 +1275,32 @@ std::optional<Point> positionOf(const cad::EntityRecord& r) {
     return std::nullopt;
 }
 
+namespace {
+
+// Widens b by the box a reference's block covers where the reference puts it;
+// false when the block is missing or holds nothing to draw.
+bool includeReference(DrawingLookup& look, const cad::BlockReferenceData& ref,
+                      std::optional<cad::Box>& b) {
+    const cad::BlockState* def = look.block(ref.name);
+    auto inner = def ? look.blockExtents(*def) : std::nullopt;
+    if (!inner) return false;
+    const QTransform t = blockTransform(ref, *def);
+    for (const Point& c : {inner->min, inner->max, Point{inner->min.x, inner->max.y, 0},
+                           Point{inner->max.x, inner->min.y, 0}})
+        boxInclude(b, mapPoint(t, c));
+    return true;
+}
+
+} // namespace
+
 std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRecord& r) {
     if (r.type == cad::EntityType::Foreign) {
         const ForeignShape& s = look.shapes().foreign(r);
         if (!s.infinite.empty()) return cad::Box{s.infinite.front().base, s.infinite.front().base};
         if (!s.references.empty()) {
             std::optional<cad::Box> b;
-            for (const auto& ref : s.references) {
-                const cad::BlockState* def = look.block(ref.name);
-                auto inner = def ? look.blockExtents(*def) : std::nullopt;
-                if (!inner) break;
-                const QTransform t = blockTransform(ref, *def);
-                for (const Point& c : {inner->min, inner->max, Point{inner->min.x, inner->max.y, 0},
-                                       Point{inner->max.x, inner->min.y, 0}})
-                    boxInclude(b, mapPoint(t, c));
-            }
+            for (const auto& ref : s.references)
+                if (!includeReference(look, ref, b)) break;
             return b;
         }
     }
@@ -1325,20 +1336,13 @@ std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRec
     }
     case cad::EntityType::BlockReference: {
         const auto& ref = std::get<cad::BlockReferenceData>(r.geometry);
-        const cad::BlockState* def = look.block(ref.name);
         std::optional<cad::Box> b;
         // A block of attribute definitions alone shows only the attributes.
         for (const auto& a : look.shapes().attributes(look, r))
             if (!a.layout.empty())
                 for (const Point& c : textCorners(a.layout))
                     boxInclude(b, c);
-        if (!def) return b;
-        auto inner = look.blockExtents(*def);
-        if (!inner) return b;
-        const QTransform t = blockTransform(ref, *def);
-        for (const Point& c : {inner->min, inner->max, Point{inner->min.x, inner->max.y, 0},
-                               Point{inner->max.x, inner->min.y, 0}})
-            boxInclude(b, mapPoint(t, c));
+        includeReference(look, ref, b);
         return b;
     }
     default:
