@@ -201,9 +201,7 @@ private:
         }
         case 'S': {
             flush();
-            const int end = s_.indexOf(';', i);
-            const QString v = s_.mid(i, end < 0 ? -1 : end - i);
-            i = end < 0 ? static_cast<int>(s_.size()) : end + 1;
+            const QString v = argument(s_, i);
             MTextRun r;
             r.kind = MTextRun::Kind::Stack;
             r.format = f();
@@ -246,12 +244,14 @@ private:
         case 'M':
             // A multibyte character of an old code page: "\M+nXXXX".
             return std::min(static_cast<int>(s_.size()), i + 6);
-        default:
-            // A code this window does not know: left out with its argument.
-            if (c.isLetter() && s_.indexOf(';', i) >= 0 &&
-                s_.indexOf(';', i) < (s_.indexOf('\\', i) < 0 ? s_.size() : s_.indexOf('\\', i)))
+        default: {
+            // A code this window does not know: left out with its argument, the
+            // text up to a ';' that comes before the next code.
+            const auto semicolon = s_.indexOf(';', i), backslash = s_.indexOf('\\', i);
+            if (c.isLetter() && semicolon >= 0 && (backslash < 0 || semicolon < backslash))
                 argument(s_, i);
             return i;
+        }
         }
     }
 
