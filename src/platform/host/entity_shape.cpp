@@ -156,12 +156,11 @@ const cad::BlockState* DrawingLookup::nestedBlock(const cad::EntityRecord& r) {
 // ---- dimensions and leaders ----------------------------------------------------------
 
 std::string dimensionBlockName(const cad::EntityRecord& r) {
-    static const std::string none;
     if (auto d = cad::geometryIf<cad::DimensionData>(&r.geometry)) return d->geometryBlock;
     if (auto f = std::get_if<cad::ForeignData>(&r.geometry); f && f->dxfName == "DIMENSION")
         for (const auto& t : f->tags)
             if (t.code == 2) return t.value.str();
-    return none;
+    return {};
 }
 
 DimensionDrawing dimensionDrawing(DrawingLookup& look, const cad::EntityRecord& r) {
