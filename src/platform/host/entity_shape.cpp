@@ -59,6 +59,27 @@ void boxInclude(std::optional<cad::Box>& b, const Point& p) {
         b->include(p);
 }
 
+// A smooth curve through the points (Catmull-Rom), for splines given by
+// fit points and spline leaders.
+std::vector<Point> throughPoints(const std::vector<Point>& pts) {
+    if (pts.size() < 3) return pts;
+    std::vector<Point> out;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Point p0 = pts[i ? i - 1 : 0], p1 = pts[i], p2 = pts[i + 1];
+        const Point p3 = pts[std::min(i + 2, pts.size() - 1)];
+        for (int k = 0; k < 12; ++k) {
+            const double t = k / 12.0, t2 = t * t, t3 = t2 * t;
+            auto f = [&](double a, double b, double c, double e) {
+                return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - e) * t2 +
+                              (-a + 3 * b - 3 * c + e) * t3);
+            };
+            out.push_back({f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y), 0});
+        }
+    }
+    out.push_back(pts.back());
+    return out;
+}
+
 } // namespace
 
 // ---- lookups ------------------------------------------------------------------------
@@ -135,12 +156,11 @@ const cad::BlockState* DrawingLookup::nestedBlock(const cad::EntityRecord& r) {
 // ---- dimensions and leaders ----------------------------------------------------------
 
 std::string dimensionBlockName(const cad::EntityRecord& r) {
-    static const std::string none;
     if (auto d = cad::geometryIf<cad::DimensionData>(&r.geometry)) return d->geometryBlock;
     if (auto f = std::get_if<cad::ForeignData>(&r.geometry); f && f->dxfName == "DIMENSION")
         for (const auto& t : f->tags)
             if (t.code == 2) return t.value.str();
-    return none;
+    return {};
 }
 
 DimensionDrawing dimensionDrawing(DrawingLookup& look, const cad::EntityRecord& r) {
@@ -369,25 +389,9 @@ const TextLayout& ShapeCache::text(DrawingLookup& look, const cad::EntityRecord&
 LeaderShape leaderShape(const cad::LeaderData& l, double arrowSize) {
     LeaderShape out;
     if (l.vertices.size() < 2) return out;
-    std::vector<Point> pts = l.vertices;
-    if ((l.type == 1 || l.type == 3) && pts.size() > 2) {
-        // A spline leader: a Catmull-Rom curve through the vertices.
-        std::vector<Point> smooth;
-        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-            const Point p0 = pts[i ? i - 1 : 0], p1 = pts[i], p2 = pts[i + 1];
-            const Point p3 = pts[std::min(i + 2, pts.size() - 1)];
-            for (int k = 0; k < 12; ++k) {
-                const double t = k / 12.0, t2 = t * t, t3 = t2 * t;
-                auto f = [&](double a, double b, double c, double d) {
-                    return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 +
-                                  (-a + 3 * b - 3 * c + d) * t3);
-                };
-                smooth.push_back({f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y), 0});
-            }
-        }
-        smooth.push_back(pts.back());
-        pts = std::move(smooth);
-    }
+    // A spline leader: a smooth curve through the vertices.
+    const std::vector<Point> pts =
+        l.type == 1 || l.type == 3 ? throughPoints(l.vertices) : l.vertices;
     for (std::size_t i = 0; i + 1 < pts.size(); ++i)
         out.curves.push_back(Segment{pts[i], pts[i + 1]});
     if (l.type == 2 || l.type == 3)
@@ -558,26 +562,6 @@ std::vector<Point> bspline(int degree, const std::vector<double>& knots,
         if (d[degree][2] != 0)
             out.push_back({d[degree][0] / d[degree][2], d[degree][1] / d[degree][2], 0});
     }
-    return out;
-}
-
-// A smooth curve through the points (Catmull-Rom), for splines given by fit points.
-std::vector<Point> throughPoints(const std::vector<Point>& pts) {
-    if (pts.size() < 3) return pts;
-    std::vector<Point> out;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-        const Point p0 = pts[i ? i - 1 : 0], p1 = pts[i], p2 = pts[i + 1];
-        const Point p3 = pts[std::min(i + 2, pts.size() - 1)];
-        for (int k = 0; k < 12; ++k) {
-            const double t = k / 12.0, t2 = t * t, t3 = t2 * t;
-            auto f = [&](double a, double b, double c, double e) {
-                return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - e) * t2 +
-                              (-a + 3 * b - 3 * c + e) * t3);
-            };
-            out.push_back({f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y), 0});
-        }
-    }
-    out.push_back(pts.back());
     return out;
 }
 
@@ -1290,21 +1274,32 @@ std::optional<Point> positionOf(const cad::EntityRecord& r) {
     return std::nullopt;
 }
 
+namespace {
+
+// Widens b by the box a reference's block covers where the reference puts it;
+// false when the block is missing or holds nothing to draw.
+bool includeReference(DrawingLookup& look, const cad::BlockReferenceData& ref,
+                      std::optional<cad::Box>& b) {
+    const cad::BlockState* def = look.block(ref.name);
+    auto inner = def ? look.blockExtents(*def) : std::nullopt;
+    if (!inner) return false;
+    const QTransform t = blockTransform(ref, *def);
+    for (const Point& c : {inner->min, inner->max, Point{inner->min.x, inner->max.y, 0},
+                           Point{inner->max.x, inner->min.y, 0}})
+        boxInclude(b, mapPoint(t, c));
+    return true;
+}
+
+} // namespace
+
 std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRecord& r) {
     if (r.type == cad::EntityType::Foreign) {
         const ForeignShape& s = look.shapes().foreign(r);
         if (!s.infinite.empty()) return cad::Box{s.infinite.front().base, s.infinite.front().base};
         if (!s.references.empty()) {
             std::optional<cad::Box> b;
-            for (const auto& ref : s.references) {
-                const cad::BlockState* def = look.block(ref.name);
-                auto inner = def ? look.blockExtents(*def) : std::nullopt;
-                if (!inner) break;
-                const QTransform t = blockTransform(ref, *def);
-                for (const Point& c : {inner->min, inner->max, Point{inner->min.x, inner->max.y, 0},
-                                       Point{inner->max.x, inner->min.y, 0}})
-                    boxInclude(b, mapPoint(t, c));
-            }
+            for (const auto& ref : s.references)
+                if (!includeReference(look, ref, b)) break;
             return b;
         }
     }
@@ -1340,20 +1335,13 @@ std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRec
     }
     case cad::EntityType::BlockReference: {
         const auto& ref = std::get<cad::BlockReferenceData>(r.geometry);
-        const cad::BlockState* def = look.block(ref.name);
         std::optional<cad::Box> b;
         // A block of attribute definitions alone shows only the attributes.
         for (const auto& a : look.shapes().attributes(look, r))
             if (!a.layout.empty())
                 for (const Point& c : textCorners(a.layout))
                     boxInclude(b, c);
-        if (!def) return b;
-        auto inner = look.blockExtents(*def);
-        if (!inner) return b;
-        const QTransform t = blockTransform(ref, *def);
-        for (const Point& c : {inner->min, inner->max, Point{inner->min.x, inner->max.y, 0},
-                               Point{inner->max.x, inner->min.y, 0}})
-            boxInclude(b, mapPoint(t, c));
+        includeReference(look, ref, b);
         return b;
     }
     default:

@@ -201,9 +201,7 @@ private:
         }
         case 'S': {
             flush();
-            const int end = s_.indexOf(';', i);
-            const QString v = s_.mid(i, end < 0 ? -1 : end - i);
-            i = end < 0 ? static_cast<int>(s_.size()) : end + 1;
+            const QString v = argument(s_, i);
             MTextRun r;
             r.kind = MTextRun::Kind::Stack;
             r.format = f();
@@ -246,12 +244,14 @@ private:
         case 'M':
             // A multibyte character of an old code page: "\M+nXXXX".
             return std::min(static_cast<int>(s_.size()), i + 6);
-        default:
-            // A code this window does not know: left out with its argument.
-            if (c.isLetter() && s_.indexOf(';', i) >= 0 &&
-                s_.indexOf(';', i) < (s_.indexOf('\\', i) < 0 ? s_.size() : s_.indexOf('\\', i)))
+        default: {
+            // A code this window does not know: left out with its argument, the
+            // text up to a ';' that comes before the next code.
+            const auto semicolon = s_.indexOf(';', i), backslash = s_.indexOf('\\', i);
+            if (c.isLetter() && semicolon >= 0 && (backslash < 0 || semicolon < backslash))
                 argument(s_, i);
             return i;
+        }
         }
     }
 
@@ -359,6 +359,18 @@ private:
         l.pieces.push_back(std::move(p));
     }
 
+    // Text on the line's baseline, after what the line holds.
+    void addText(const ReferenceFont& rf, const QString& text, const MTextFormat& f, double h) {
+        if (text.isEmpty()) return;
+        Piece p;
+        p.text = text;
+        p.font = &rf;
+        p.format = f;
+        p.height = h;
+        p.width = advance(rf, text, f, h);
+        add(std::move(p));
+    }
+
     // Words with the spaces after them; a word that does not fit the rest of
     // the line begins the next one.
     void text(const MTextRun& r) {
@@ -377,16 +389,7 @@ private:
                 !word.isEmpty()) {
                 startLine();
             }
-            const QString piece = word + spaces;
-            if (!piece.isEmpty()) {
-                Piece p;
-                p.text = piece;
-                p.font = &rf;
-                p.format = r.format;
-                p.height = h;
-                p.width = advance(rf, piece, r.format, h);
-                add(std::move(p));
-            }
+            addText(rf, word + spaces, r.format, h);
             i = j;
         }
     }
@@ -396,13 +399,7 @@ private:
         const double h = r.format.height;
         if (r.stackType == '#') {
             // A slanted fraction: its parts side by side.
-            Piece p;
-            p.text = r.text + "/" + r.lower;
-            p.font = &rf;
-            p.format = r.format;
-            p.height = h;
-            p.width = advance(rf, p.text, r.format, h);
-            add(std::move(p));
+            addText(rf, r.text + "/" + r.lower, r.format, h);
             return;
         }
         const double small = 0.7 * h;

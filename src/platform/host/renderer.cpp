@@ -519,23 +519,27 @@ private:
         p_.drawPolyline(poly);
     }
 
-    void polyline(const std::vector<Point>& pts, const QTransform* local) {
-        if (pts.size() < 2) return;
+    // The points on screen; none when there are fewer than `least` or they lie off the view.
+    QPolygonF onScreen(const std::vector<Point>& pts, const QTransform* local, std::size_t least) {
         QPolygonF poly;
+        if (pts.size() < least) return poly;
         poly.reserve(static_cast<int>(pts.size()));
         for (const Point& p : pts)
             poly.push_back(screen(p, local));
-        if (!poly.boundingRect().intersects(clip_)) return;
+        if (!poly.boundingRect().intersects(clip_)) poly.clear();
+        return poly;
+    }
+
+    void polyline(const std::vector<Point>& pts, const QTransform* local) {
+        const QPolygonF poly = onScreen(pts, local, 2);
+        if (poly.isEmpty()) return;
         flush();
         p_.drawPolyline(poly);
     }
 
     void fill(const std::vector<Point>& pts, const QTransform* local) {
-        if (pts.size() < 3) return;
-        QPolygonF poly;
-        for (const Point& p : pts)
-            poly.push_back(screen(p, local));
-        if (!poly.boundingRect().intersects(clip_)) return;
+        const QPolygonF poly = onScreen(pts, local, 3);
+        if (poly.isEmpty()) return;
         flush();
         p_.setBrush(brush_);
         p_.drawPolygon(poly);
@@ -716,11 +720,8 @@ private:
 
     // A wipeout hides what was drawn before it; marked, only its outline shows.
     void mask(const std::vector<Point>& pts, const QTransform* local) {
-        if (pts.size() < 3) return;
-        QPolygonF poly;
-        for (const Point& p : pts)
-            poly.push_back(screen(p, local));
-        if (!poly.boundingRect().intersects(clip_)) return;
+        QPolygonF poly = onScreen(pts, local, 3);
+        if (poly.isEmpty()) return;
         flush();
         if (override_.isValid()) {
             poly.push_back(poly.front());

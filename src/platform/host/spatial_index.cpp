@@ -115,17 +115,15 @@ std::uint64_t layerFingerprint(const cad::LayerState* l) {
 
 std::uint64_t styleFingerprint(const cad::TextStyleState* s) {
     Hash h;
-    {
-        h.add(s->name);
-        h.add(s->fontFile);
-        h.add(s->bigFontFile);
-        h.add(s->height);
-        h.add(s->width);
-        h.add(s->obliqueAngle);
-        h.add(s->flags);
-        h.add(s->generation);
-        h.add(s->alive);
-    }
+    h.add(s->name);
+    h.add(s->fontFile);
+    h.add(s->bigFontFile);
+    h.add(s->height);
+    h.add(s->width);
+    h.add(s->obliqueAngle);
+    h.add(s->flags);
+    h.add(s->generation);
+    h.add(s->alive);
     return h.h;
 }
 
@@ -347,17 +345,17 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
     if (doc_ != &d || d.dxfKept.get() != kept_ || shapes != shapes_ ||
         (shapes && shapes->generation() != shapesGeneration_))
         return whole();
-    // Styles and block definitions as before, and perhaps some more after them:
-    // one changed or gone, and any text or reference may differ; new ones, only
-    // the texts and references that name them.
+    // Styles, block definitions and layers as before, and perhaps some more
+    // after them: one changed or gone, and any text or reference may differ;
+    // new ones, only the texts and references that name them.
     Tables now = tablesOf(d);
     const auto appended = [](const auto& before, const auto& after) {
         if (after.size() < before.size()) return false;
         return std::equal(before.begin(), before.end(), after.begin());
     };
-    if (!appended(tables_.styles, now.styles) || !appended(tables_.blocks, now.blocks))
+    if (!appended(tables_.styles, now.styles) || !appended(tables_.blocks, now.blocks) ||
+        !appended(tables_.layers, now.layers))
         return whole();
-    if (!appended(tables_.layers, now.layers)) return whole();
     // Only a name some lookup missed can change what was resolved; without the
     // shapes' record of misses, any new name might.
     const auto newNames = [&](const auto& before, const auto& after,
