@@ -104,12 +104,7 @@ struct QuotaDisegnata {
                data.vertex == d.vertex && data.center == d.center &&
                data.chordPoint == d.chordPoint && data.textPosition == d.textPosition &&
                data.leaderLength == d.leaderLength && data.textOverride == d.textOverride &&
-               data.styleName == d.styleName && style.name == s.name && style.scale == s.scale &&
-               style.textHeight == s.textHeight && style.arrowSize == s.arrowSize &&
-               style.extOffset == s.extOffset && style.extBeyond == s.extBeyond &&
-               style.textGap == s.textGap && style.decimals == s.decimals &&
-               style.angleDecimals == s.angleDecimals && style.separator == s.separator &&
-               style.textStyle == s.textStyle;
+               data.styleName == d.styleName && style == s;
     }
 };
 struct QuoteDiUnDisegno {
@@ -488,10 +483,7 @@ private:
                 member =
                     member || (t.code == 340 && parseHandle(t.value, h) && exists(h) && h != 0);
             }
-            if (!member) {
-                live_[i] = false;
-                used_.erase(keptEntryHandle_[&objs[i]]);
-            }
+            if (!member) drop(i);
         }
         dropOrphans();
     }
