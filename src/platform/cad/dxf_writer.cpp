@@ -129,12 +129,14 @@ class Scrittore {
 public:
     explicit Scrittore(const DocumentState& d) : d_(d), kept_(d.dxfKept.get()) {}
 
-    void run(std::string& header, std::string& body) {
+    // The whole text, built in memory.
+    std::string run() {
         plan();
-        header = headerSection();
-        w_.str().reserve(estimateSize());
+        std::string& out = w_.str();
+        out = headerSection();
+        out.reserve(out.size() + estimateSize());
         sections();
-        body = std::move(w_.str());
+        return std::move(out);
     }
     // Handed to `sink` in pieces of about a megabyte, header first.
     void run(const std::function<void(std::string_view)>& sink) {
@@ -1558,17 +1560,11 @@ private:
 
 } // namespace
 
-void writeParts(const DocumentState& d, std::string& header, std::string& body) {
-    Scrittore(d).run(header, body);
-}
-
 std::string writeText(const Document& doc) {
     auto s = doc.state();
     if (!s) throw ErroreHost("nessun disegno");
     s->checkOpen();
-    std::string header, body;
-    writeParts(*s, header, body);
-    return header + body;
+    return Scrittore(*s).run();
 }
 
 void write(const Document& doc, const std::string& path) {
