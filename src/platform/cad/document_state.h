@@ -157,16 +157,6 @@ public:
 
     void registerApplication(const std::string& name);
 
-private:
-    // findBlock's index, by upper-case name: a surveyor's plan carries
-    // thousands of dimension blocks. Blocks are only appended, named before
-    // they are, or replaced all together, so the index catches up with what
-    // was appended since it last looked and starts again on a new list.
-    mutable std::unordered_map<std::string, std::size_t> blockIndex_;
-    mutable std::size_t blocksIndexed_ = 0;
-    mutable const BlockState* blocksFront_ = nullptr;
-
-public:
     std::uint64_t newHandle() { return nextHandle++; }
     void track(const std::shared_ptr<EntityRecord>& r);
     void erase(EntityRecord& r); // drops it from its block and every set
@@ -184,6 +174,15 @@ public:
         blockFileLoader;
 
     std::shared_ptr<DocumentState> self() { return shared_from_this(); }
+
+private:
+    // findBlock's index, by upper-case name: a surveyor's plan carries
+    // thousands of dimension blocks. Blocks are only appended, named before
+    // they are, or replaced all together, so the index catches up with what
+    // was appended since it last looked and starts again on a new list.
+    mutable std::unordered_map<std::string, std::size_t> blockIndex_;
+    mutable std::size_t blocksIndexed_ = 0;
+    mutable const BlockState* blocksFront_ = nullptr;
 };
 
 class ApplicationState : public std::enable_shared_from_this<ApplicationState> {

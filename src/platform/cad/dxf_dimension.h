@@ -27,6 +27,8 @@ struct DimStyle {
     int angleDecimals = 2;   // DIMADEC
     char separator = ',';    // DIMDSEP
     std::string textStyle = "Standard";
+    // Every field shapes what is drawn: a field added here is compared too.
+    friend bool operator==(const DimStyle&, const DimStyle&) = default;
 };
 
 // The style of that name as a DXF file defined it, or the built-in one.

@@ -31,10 +31,6 @@ inline constexpr HeaderVariable kHeaderVariables[] = {
     {"$USERR5", "USERR5", 40},
 };
 
-// The DXF text of a drawing: the header (written last, since it carries the
-// handle seed) and everything after it.
-void writeParts(const DocumentState& d, std::string& header, std::string& body);
-
 // Reads DXF text, ASCII or binary, into a fresh document state; throws ErroreHost
 // on bad input. Damage a CAD repairs on opening is repaired: one line per kind of
 // repair is returned ("Disegno riparato: ..."), none for a sound file.

@@ -1598,13 +1598,24 @@ void adopt(DocumentState& target, DocumentState& loaded) {
     target.changed();
 }
 
-void readText(Document& doc, std::string_view text, const std::string& name) {
+namespace {
+
+// The drawing of `doc` replaced by what `text` holds; gives the repairs made.
+std::vector<std::string> replaceContent(Document& doc, std::string_view text,
+                                        const std::string& name) {
     auto target = doc.state();
     if (!target) throw ErroreHost("nessun disegno");
     target->checkOpen();
     auto loaded = std::make_shared<DocumentState>(target->app);
-    readInto(*loaded, text, name);
+    auto repairs = readInto(*loaded, text, name);
     adopt(*target, *loaded);
+    return repairs;
+}
+
+} // namespace
+
+void readText(Document& doc, std::string_view text, const std::string& name) {
+    replaceContent(doc, text, name);
 }
 
 namespace {
@@ -1631,12 +1642,7 @@ void releaseReadMemory() {
 void read(Document& doc, const std::string& path) {
     {
         const files::Bytes file = readFile(path);
-        auto target = doc.state();
-        if (!target) throw ErroreHost("nessun disegno");
-        target->checkOpen();
-        auto loaded = std::make_shared<DocumentState>(target->app);
-        const auto repairs = readInto(*loaded, file.view(), path);
-        adopt(*target, *loaded);
+        const auto repairs = replaceContent(doc, file.view(), path);
         doc.FullName(path);
         doc.setModified(false);
         tellRepairs(doc, repairs);

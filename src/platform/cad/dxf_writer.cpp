@@ -104,12 +104,7 @@ struct QuotaDisegnata {
                data.vertex == d.vertex && data.center == d.center &&
                data.chordPoint == d.chordPoint && data.textPosition == d.textPosition &&
                data.leaderLength == d.leaderLength && data.textOverride == d.textOverride &&
-               data.styleName == d.styleName && style.name == s.name && style.scale == s.scale &&
-               style.textHeight == s.textHeight && style.arrowSize == s.arrowSize &&
-               style.extOffset == s.extOffset && style.extBeyond == s.extBeyond &&
-               style.textGap == s.textGap && style.decimals == s.decimals &&
-               style.angleDecimals == s.angleDecimals && style.separator == s.separator &&
-               style.textStyle == s.textStyle;
+               data.styleName == d.styleName && style == s;
     }
 };
 struct QuoteDiUnDisegno {
@@ -134,12 +129,14 @@ class Scrittore {
 public:
     explicit Scrittore(const DocumentState& d) : d_(d), kept_(d.dxfKept.get()) {}
 
-    void run(std::string& header, std::string& body) {
+    // The whole text, built in memory.
+    std::string run() {
         plan();
-        header = headerSection();
-        w_.str().reserve(estimateSize());
+        std::string& out = w_.str();
+        out = headerSection();
+        out.reserve(out.size() + estimateSize());
         sections();
-        body = std::move(w_.str());
+        return std::move(out);
     }
     // Handed to `sink` in pieces of about a megabyte, header first.
     void run(const std::function<void(std::string_view)>& sink) {
@@ -488,10 +485,7 @@ private:
                 member =
                     member || (t.code == 340 && parseHandle(t.value, h) && exists(h) && h != 0);
             }
-            if (!member) {
-                live_[i] = false;
-                used_.erase(keptEntryHandle_[&objs[i]]);
-            }
+            if (!member) drop(i);
         }
         dropOrphans();
     }
@@ -1566,17 +1560,11 @@ private:
 
 } // namespace
 
-void writeParts(const DocumentState& d, std::string& header, std::string& body) {
-    Scrittore(d).run(header, body);
-}
-
 std::string writeText(const Document& doc) {
     auto s = doc.state();
     if (!s) throw ErroreHost("nessun disegno");
     s->checkOpen();
-    std::string header, body;
-    writeParts(*s, header, body);
-    return header + body;
+    return Scrittore(*s).run();
 }
 
 void write(const Document& doc, const std::string& path) {

@@ -213,7 +213,6 @@ struct XDataList {
     std::vector<XDataItem> items;  // without the 1001 item
 };
 
-// The record behind a handle.
 // The names every new record starts with, interned once.
 inline Name layerZeroName() {
     static const Name n("0");
@@ -224,6 +223,7 @@ inline Name byLayerName() {
     return n;
 }
 
+// The record behind a handle.
 struct EntityRecord {
     std::uint64_t handle = 0;
     Name layer = layerZeroName();
