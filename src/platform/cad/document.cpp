@@ -86,9 +86,7 @@ void Layer::Delete() {
         throw ErroreHost(fmt::format("impossibile eliminare il layer \"{}\"", l.name));
     bool usato = false;
     for (const auto& b : d.blocks)
-        b->forEach([&](const std::shared_ptr<EntityRecord>& r) {
-            if (equalsNoCase(r->layer, l.name)) usato = true;
-        });
+        usato = usato || b->anyOnLayer([&](const std::string& n) { return equalsNoCase(n, l.name); });
     if (usato)
         throw ErroreHost(fmt::format("il layer \"{}\" contiene oggetti", l.name));
     d.layers.erase(std::find(d.layers.begin(), d.layers.end(), s_));

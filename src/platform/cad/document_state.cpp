@@ -1,6 +1,7 @@
 #include "platform/cad/document_state.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 namespace cad {
@@ -23,30 +24,65 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 
 // ---- BlockState -------------------------------------------------------------
 
+std::uint64_t BlockState::nextStamp() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
+std::uint32_t BlockState::layerId(const Name& layer) {
+    const std::string* key = &layer.str();
+    auto [it, added] = layerIds_.emplace(key, static_cast<std::uint32_t>(layerNames_.size()));
+    if (added) {
+        layerNames_.push_back(key);
+        layerCount_.push_back(0);
+    }
+    return it->second;
+}
+
 void BlockState::append(const std::shared_ptr<EntityRecord>& r) {
     r->owner = this;
     r->slot = slots_.size();
     slots_.push_back(r);
+    const std::uint32_t id = layerId(r->layer);
+    layerOfSlot_.push_back(id);
+    ++layerCount_[id];
     ++live_;
+    contentsChanged();
 }
 
 void BlockState::remove(EntityRecord& r) {
     if (r.owner != this || r.slot >= slots_.size() || slots_[r.slot].get() != &r) return;
     slots_[r.slot].reset();
+    --layerCount_[layerOfSlot_[r.slot]];
+    layerOfSlot_[r.slot] = kNoLayer;
     r.owner = nullptr;
     --live_;
+    contentsChanged();
     if (slots_.size() > 64 && live_ < slots_.size() / 2) compact();
+}
+
+void BlockState::relayer(EntityRecord& r) {
+    if (r.owner != this || r.slot >= slots_.size() || slots_[r.slot].get() != &r) return;
+    const std::uint32_t id = layerId(r.layer);
+    --layerCount_[layerOfSlot_[r.slot]];
+    layerOfSlot_[r.slot] = id;
+    ++layerCount_[id];
+    contentsChanged();
 }
 
 void BlockState::compact() {
     std::vector<std::shared_ptr<EntityRecord>> kept;
+    std::vector<std::uint32_t> layers;
     kept.reserve(live_);
-    for (auto& r : slots_)
-        if (r) {
+    layers.reserve(live_);
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (auto& r = slots_[i]) {
             r->slot = kept.size();
             kept.push_back(std::move(r));
+            layers.push_back(layerOfSlot_[i]);
         }
     slots_ = std::move(kept);
+    layerOfSlot_ = std::move(layers);
 }
 
 std::shared_ptr<EntityRecord> BlockState::at(std::size_t index) {

@@ -79,18 +79,60 @@ public:
 
     void append(const std::shared_ptr<EntityRecord>& r);
     void remove(EntityRecord& r);
+    // The record's layer was set again: the layer column follows it.
+    void relayer(EntityRecord& r);
     std::size_t count() const { return live_; }
     std::shared_ptr<EntityRecord> at(std::size_t index); // index among live records
     template <class F> void forEach(F&& f) const {
         for (const auto& r : slots_)
             if (r) f(r);
     }
+    // The records from the given place in the list on, in order.
+    template <class F> void forEachFrom(std::size_t slot, F&& f) const {
+        for (std::size_t i = slot; i < slots_.size(); ++i)
+            if (slots_[i]) f(slots_[i]);
+    }
+    // The records whose layer name passes, in order, found through the layer
+    // column: the others are not looked at.
+    template <class P, class F> void forEachOnLayers(P&& passes, F&& f) const {
+        std::vector<char> ok(layerNames_.size(), 0);
+        bool any = false;
+        for (std::size_t id = 0; id < ok.size(); ++id)
+            if (layerCount_[id] && passes(*layerNames_[id])) {
+                ok[id] = 1;
+                any = true;
+            }
+        if (!any) return;
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (layerOfSlot_[i] != kNoLayer && ok[layerOfSlot_[i]]) f(slots_[i]);
+    }
+    // Whether any record lies on a layer whose name passes.
+    template <class P> bool anyOnLayer(P&& passes) const {
+        for (std::size_t id = 0; id < layerNames_.size(); ++id)
+            if (layerCount_[id] && passes(*layerNames_[id])) return true;
+        return false;
+    }
     std::shared_ptr<EntityRecord> last() const;
 
+    // Changes whenever a record is added, removed or changed through its handle;
+    // never the same for two different contents, in any block of any drawing.
+    std::uint64_t contentStamp() const { return stamp_; }
+    void contentsChanged() { stamp_ = nextStamp(); }
+
 private:
+    static constexpr std::uint32_t kNoLayer = ~std::uint32_t{0};
+    static std::uint64_t nextStamp();
+    std::uint32_t layerId(const Name& layer);
     void compact();
     std::vector<std::shared_ptr<EntityRecord>> slots_;
     std::size_t live_ = 0;
+    std::uint64_t stamp_ = nextStamp();
+    // The layer column: each slot's layer as a small id, so that a walk by layer
+    // reads a few bytes per record instead of the record itself.
+    std::vector<std::uint32_t> layerOfSlot_;
+    std::vector<const std::string*> layerNames_; // by id; a name's text stands for it
+    std::vector<std::size_t> layerCount_;        // live records per id
+    std::unordered_map<const std::string*, std::uint32_t> layerIds_;
 };
 
 // Entities of a selection set in insertion order. Removal is O(log n) and the

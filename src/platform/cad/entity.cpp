@@ -110,11 +110,13 @@ EntityRecord& Entity::mutableRecord() {
     if (r_->document->layerOf(*r_).locked)
         throw ErroreHost("l'oggetto si trova su un layer bloccato", ErroreHost::Kind::LockedLayer);
     r_->document->changed();
+    if (r_->owner) r_->owner->contentsChanged();
     return *r_;
 }
 
 void Entity::touched() {
     if (r_ && r_->document) r_->document->changed();
+    if (r_ && r_->owner) r_->owner->contentsChanged();
 }
 
 EntityType Entity::type() const { return live().type; }
@@ -140,7 +142,9 @@ std::string Entity::Layer() const { return live().layer; }
 void Entity::Layer(const std::string& name) {
     auto l = document().findLayer(name);
     if (!l) throw ErroreHost(fmt::format("layer \"{}\" inesistente", name), ErroreHost::Kind::NotFound);
-    mutableRecord().layer = l->name;
+    EntityRecord& r = mutableRecord();
+    r.layer = l->name;
+    if (r.owner) r.owner->relayer(r);
 }
 
 int Entity::color() const { return live().color; }

@@ -85,18 +85,24 @@ public:
         return true;
     }
 
-private:
-    struct Condition {
-        int code;
-        std::optional<WildcardPattern> pattern;
-        int color;
-    };
+    bool filtersLayers() const {
+        for (const auto& f : conds_)
+            if (f.code == 8) return true;
+        return false;
+    }
 
     bool layerPasses(const std::string& layer) const {
         for (const auto& f : conds_)
             if (f.code == 8 && !f.pattern->matches(layer)) return false;
         return true;
     }
+
+private:
+    struct Condition {
+        int code;
+        std::optional<WildcardPattern> pattern;
+        int color;
+    };
 
     static bool typeMatches(const EntityRecord& r, const WildcardPattern& p) {
         return p.matches(r.type == EntityType::Foreign ? std::get<ForeignData>(r.geometry).dxfName
@@ -127,6 +133,11 @@ private:
 class StatoLayer {
 public:
     explicit StatoLayer(const DocumentState& d) : d_(d) {}
+    bool shown(const std::string& name) const {
+        auto l = d_.findLayer(name);
+        const LayerState& s = l ? *l : *d_.layers.front();
+        return !s.frozen && s.on;
+    }
     const LayerState& of(const EntityRecord& r) {
         const std::string* name = &r.layer.str();
         if (name == last_) return *lastState_;
@@ -236,17 +247,25 @@ void SelectionSet::Select(int mode, const Point& p1, const Point& p2,
     switch (mode) {
     case 5:
         // The whole drawing, as the host selects it: frozen layers included.
-        ms.forEach([&](const std::shared_ptr<EntityRecord>& r) {
-            if (filter.passes(*r)) set.add(r);
-        });
+        if (filter.filtersLayers())
+            ms.forEachOnLayers([&](const std::string& l) { return filter.layerPasses(l); },
+                               [&](const std::shared_ptr<EntityRecord>& r) {
+                                   if (filter.passes(*r)) set.add(r);
+                               });
+        else
+            ms.forEach([&](const std::shared_ptr<EntityRecord>& r) {
+                if (filter.passes(*r)) set.add(r);
+            });
         return;
     case 0:
     case 1: {
         Box box{{std::min(p1.x, p2.x), std::min(p1.y, p2.y), 0},
                 {std::max(p1.x, p2.x), std::max(p1.y, p2.y), 0}};
-        ms.forEach([&](const std::shared_ptr<EntityRecord>& r) {
-            const LayerState& l = layers.of(*r);
-            if (l.frozen || !l.on || !filter.passes(*r)) return;
+        const auto visible = [&](const std::string& l) {
+            return layers.shown(l) && filter.layerPasses(l);
+        };
+        ms.forEachOnLayers(visible, [&](const std::shared_ptr<EntityRecord>& r) {
+            if (!filter.passes(*r)) return;
             bool in = false;
             if (mode == 0) {
                 auto ext = extentsOf(*r);
@@ -275,9 +294,11 @@ void SelectionSet::SelectAtPoint(const Point& p, const std::vector<std::int16_t>
     StatoLayer layers(d);
     std::shared_ptr<EntityRecord> best;
     double bestDist = d.pickAperture;
-    d.modelSpace().forEach([&](const std::shared_ptr<EntityRecord>& r) {
-        const LayerState& l = layers.of(*r);
-        if (l.frozen || !l.on || !filter.passes(*r)) return;
+    const auto visible = [&](const std::string& l) {
+        return layers.shown(l) && filter.layerPasses(l);
+    };
+    d.modelSpace().forEachOnLayers(visible, [&](const std::shared_ptr<EntityRecord>& r) {
+        if (!filter.passes(*r)) return;
         double dist;
         if (auto c = curveOf(*r)) {
             dist = geom::distanceToCurve(*c, p);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <unordered_set>
@@ -127,16 +128,22 @@ std::uint64_t styleFingerprint(const cad::TextStyleState* s) {
     return h.h;
 }
 
-std::uint64_t blockFingerprint(const cad::BlockState& b) {
+std::uint64_t contentsFingerprint(const cad::BlockState& b) {
     Hash h;
-    h.add(b.name);
-    h.add(b.origin);
-    h.add(b.alive);
     h.add(static_cast<std::uint64_t>(b.count()));
     b.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
         h.add(r.get());
         h.add(entityFingerprint(*r));
     });
+    return h.h;
+}
+
+std::uint64_t blockFingerprint(const cad::BlockState& b, std::uint64_t contents) {
+    Hash h;
+    h.add(b.name);
+    h.add(b.origin);
+    h.add(b.alive);
+    h.add(contents);
     return h.h;
 }
 
@@ -261,11 +268,29 @@ SpatialIndex::Tables SpatialIndex::tablesOf(const cad::DocumentState& d) {
     t.styles.reserve(d.textStyles.size());
     for (const auto& s : d.textStyles)
         t.styles.emplace_back(s.get(), styleFingerprint(s.get()));
-    for (const auto& b : d.blocks)
-        if (!b->modelSpace) t.blocks.emplace_back(b.get(), 0);
+    std::vector<BlockContents> contents;
+    std::vector<std::size_t> walk; // definitions whose contents changed since last time
+    for (const auto& b : d.blocks) {
+        if (b->modelSpace) continue;
+        const std::size_t i = contents.size();
+        t.blocks.emplace_back(b.get(), 0);
+        if (i < blockContents_.size() && blockContents_[i].block == b.get() &&
+            blockContents_[i].stamp == b->contentStamp())
+            contents.push_back(blockContents_[i]);
+        else {
+            contents.push_back({b.get(), b->contentStamp(), 0});
+            walk.push_back(i);
+        }
+    }
     parallelFor(
-        t.blocks.size(),
-        [&](std::size_t i) { t.blocks[i].second = blockFingerprint(*t.blocks[i].first); }, 2000);
+        walk.size(),
+        [&](std::size_t k) {
+            contents[walk[k]].fingerprint = contentsFingerprint(*contents[walk[k]].block);
+        },
+        2000);
+    for (std::size_t i = 0; i < t.blocks.size(); ++i)
+        t.blocks[i].second = blockFingerprint(*t.blocks[i].first, contents[i].fingerprint);
+    blockContents_ = std::move(contents);
     return t;
 }
 
@@ -279,6 +304,7 @@ void SpatialIndex::clear() {
     live_ = 0;
     doc_ = nullptr;
     tables_ = {};
+    blockContents_.clear();
     kept_ = nullptr;
     shapes_ = nullptr;
 }
@@ -385,47 +411,75 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
         if (nested) return whole();
     }
     tables_ = std::move(now);
-    // The entities in drawing order against the items: the program appends new
-    // ones at the end, so the kept ones come in the same order, less the erased.
+    // Each item against its record, over a few threads: gone once the record
+    // left the model space, changed when it draws otherwise. The program only
+    // appends, so the kept records must still lie in the items' order, and the
+    // new ones come after the last kept one.
     const cad::BlockState& ms = d.modelSpace();
-    std::vector<std::uint32_t> gone, changed;
-    std::vector<std::shared_ptr<cad::EntityRecord>> added;
-    std::vector<const std::shared_ptr<cad::EntityRecord>*> records;
-    records.reserve(ms.count());
-    ms.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) { records.push_back(&r); });
-    std::vector<std::uint64_t> prints(records.size());
-    parallelFor(records.size(),
-                [&](std::size_t i) { prints[i] = entityFingerprint(**records[i]); });
-    std::size_t cur = 0;
-    bool ordered = true;
-    for (std::size_t i = 0; i < records.size() && ordered; ++i) {
-        const auto& r = *records[i];
-        while (cur < items_.size() && items_[cur].record != r) {
-            const auto& rec = items_[cur].record;
-            if (rec && rec->owner == &ms) {
-                ordered = false;
-                break;
+    struct Run {
+        std::vector<std::uint32_t> gone, changed;
+        std::size_t firstSlot = 0, lastSlot = 0;
+        bool any = false, ordered = true;
+    };
+    const std::size_t n = items_.size();
+    const std::size_t runs = n < 20000 ? 1 : 4;
+    std::vector<Run> run(runs);
+    parallelFor(
+        runs,
+        [&](std::size_t c) {
+            Run& out = run[c];
+            const std::size_t end = std::min(n, (c + 1) * ((n + runs - 1) / runs));
+            for (std::size_t k = c * ((n + runs - 1) / runs); k < end; ++k) {
+                if (k + 8 < end)
+                    if (const cad::EntityRecord* ahead = items_[k + 8].record.get()) {
+                        __builtin_prefetch(ahead);
+                        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 128);
+                        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 192);
+                    }
+                const Item& item = items_[k];
+                const cad::EntityRecord* rec = item.record.get();
+                if (!rec) continue;
+                if (rec->owner != &ms) {
+                    out.gone.push_back(static_cast<std::uint32_t>(k));
+                    continue;
+                }
+                if (out.any && rec->slot <= out.lastSlot) out.ordered = false;
+                if (!out.any) out.firstSlot = rec->slot;
+                out.any = true;
+                out.lastSlot = rec->slot;
+                if (entityFingerprint(*rec) != item.fingerprint)
+                    out.changed.push_back(static_cast<std::uint32_t>(k));
             }
-            if (rec) gone.push_back(static_cast<std::uint32_t>(cur));
-            ++cur;
+        },
+        2);
+    std::vector<std::uint32_t> gone, changed;
+    std::optional<std::size_t> lastKept;
+    for (const Run& r : run) {
+        if (!r.ordered || (r.any && lastKept && r.firstSlot <= *lastKept)) return whole();
+        if (r.any) lastKept = r.lastSlot;
+        gone.insert(gone.end(), r.gone.begin(), r.gone.end());
+        changed.insert(changed.end(), r.changed.begin(), r.changed.end());
+    }
+    if (!newBlocks.empty() || !newStyles.empty()) {
+        std::vector<std::uint32_t> naming;
+        std::size_t c = 0;
+        for (std::uint32_t k = 0; k < n; ++k) {
+            while (c < changed.size() && changed[c] < k)
+                ++c;
+            const auto& rec = items_[k].record;
+            if (rec && rec->owner == &ms && !(c < changed.size() && changed[c] == k) &&
+                names(*rec))
+                naming.push_back(k);
         }
-        if (!ordered) break;
-        if (cur < items_.size()) {
-            if (prints[i] != items_[cur].fingerprint || names(*r))
-                changed.push_back(static_cast<std::uint32_t>(cur));
-            ++cur;
-        } else {
-            added.push_back(r);
+        if (!naming.empty()) {
+            changed.insert(changed.end(), naming.begin(), naming.end());
+            std::sort(changed.begin(), changed.end());
         }
     }
-    for (; ordered && cur < items_.size(); ++cur) {
-        const auto& rec = items_[cur].record;
-        if (rec && rec->owner == &ms)
-            ordered = false;
-        else if (rec)
-            gone.push_back(static_cast<std::uint32_t>(cur));
-    }
-    if (!ordered) return whole();
+    std::vector<std::shared_ptr<cad::EntityRecord>> added;
+    ms.forEachFrom(lastKept ? *lastKept + 1 : 0,
+                   [&](const std::shared_ptr<cad::EntityRecord>& r) { added.push_back(r); });
     // The shapes of the others stay as they were laid out.
     if (shapes) {
         for (auto id : gone)

@@ -89,8 +89,16 @@ private:
         std::vector<std::pair<const cad::TextStyleState*, std::uint64_t>> styles;
         std::vector<std::pair<const cad::BlockState*, std::uint64_t>> blocks;
     };
-    static Tables tablesOf(const cad::DocumentState& d);
+    Tables tablesOf(const cad::DocumentState& d);
     Tables tables_;
+    // Each block definition's contents as last fingerprinted, in the drawing's
+    // order: a definition whose contents kept their stamp is not walked again.
+    struct BlockContents {
+        const cad::BlockState* block = nullptr;
+        std::uint64_t stamp = 0;
+        std::uint64_t fingerprint = 0;
+    };
+    std::vector<BlockContents> blockContents_;
     const void* kept_ = nullptr; // the kept tables of the file read (dimension styles)
     const ShapeCache* shapes_ = nullptr;
     std::uint64_t shapesGeneration_ = 0;
