@@ -3,6 +3,7 @@
 // typed input, colours and text placement.
 #include "disegno_prova.h"
 
+#include "platform/cad/dxf.h"
 #include "platform/host/aci.h"
 #include "platform/host/entity_shape.h"
 #include "platform/host/picking.h"
@@ -151,6 +152,101 @@ TEST(IndiceSpaziale, AggiornatoDopoLeModificheComeRifattoDaCapo) {
         ASSERT_TRUE(ba && bb);
         EXPECT_TRUE(ba->inside(*bb) && bb->inside(*ba));
     }
+}
+
+// Block definitions changed through the handles of their entities, or the
+// drawing read again from its file: the references that show them must be
+// placed as an index built from nothing places them.
+TEST(IndiceSpaziale, DefinizioniDiBloccoCambiateComeRifattoDaCapo) {
+    cad::Application app;
+    cad::Document doc = app.Documents().Add();
+    cad::Block ms = doc.ModelSpace();
+    doc.Layers().Add("NASCOSTO").Freeze(true);
+    cad::Block pozzetto = doc.Blocks().Add({0, 0, 0}, "POZZETTO");
+    cad::Circle bordo = pozzetto.AddCircle({0, 0, 0}, 1).as<cad::Circle>();
+    cad::Block tombino = doc.Blocks().Add({0, 0, 0}, "TOMBINO");
+    tombino.AddLine({-1, 0, 0}, {1, 0, 0});
+    cad::Block anello = doc.Blocks().Add({0, 0, 0}, "ANELLO");
+    anello.InsertBlock({0, 5, 0}, "POZZETTO", 1, 1, 1, 0);
+    // Thousands of definitions, as the dimensions of a surveyor's plan bring.
+    for (int i = 0; i < 2500; ++i)
+        doc.Blocks().Add({0, 0, 0}, "QUOTA_" + std::to_string(i)).AddLine({0, 0, 0}, {1, 1, 0});
+    for (int i = 0; i < 30; ++i)
+        ms.InsertBlock({i * 20.0, 0, 0}, i % 3 == 0 ? "POZZETTO" : i % 3 == 1 ? "TOMBINO" : "ANELLO",
+                       1, 1, 1, 0);
+    ms.AddLine({0, -30, 0}, {600, -30, 0});
+
+    host::ShapeCache forme;
+    host::SpatialIndex index;
+    index.build(*doc.state(), &forme);
+    const auto comeRifatto = [&](const char* cosa) {
+        SCOPED_TRACE(cosa);
+        host::SpatialIndex nuovo;
+        nuovo.build(*doc.state());
+        std::vector<const host::SpatialIndex::Item*> a, b;
+        for (const auto& i : index.items())
+            if (i.record) a.push_back(&i);
+        for (const auto& i : nuovo.items())
+            if (i.record) b.push_back(&i);
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_EQ(a[k]->record, b[k]->record);
+            EXPECT_EQ(a[k]->placed, b[k]->placed);
+            EXPECT_EQ(a[k]->shown, b[k]->shown);
+            if (!a[k]->placed) continue;
+            EXPECT_DOUBLE_EQ(a[k]->box.min.x, b[k]->box.min.x);
+            EXPECT_DOUBLE_EQ(a[k]->box.min.y, b[k]->box.min.y);
+            EXPECT_DOUBLE_EQ(a[k]->box.max.x, b[k]->box.max.x);
+            EXPECT_DOUBLE_EQ(a[k]->box.max.y, b[k]->box.max.y);
+        }
+    };
+
+    struct Caso {
+        const char* cosa;
+        std::function<void()> cambia;
+    };
+    const Caso casi[] = {
+        {"raggio di un cerchio del blocco", [&] { bordo.Radius(4); }},
+        {"cerchio del blocco spostato", [&] { bordo.Center({3, 1, 0}); }},
+        {"linea aggiunta al blocco", [&] { pozzetto.AddLine({0, 0, 0}, {0, 9, 0}); }},
+        {"unica entità del blocco cancellata", [&] { tombino.entities().front().Delete(); }},
+        {"blocco svuotato e ridefinito", [&] {
+             for (cad::Entity e : pozzetto.entities())
+                 e.Delete();
+             pozzetto.AddCircle({0, 0, 0}, 2.5);
+         }},
+        {"entità del blocco su un layer congelato",
+         [&] { pozzetto.entities().front().Layer("NASCOSTO"); }},
+        {"una delle migliaia di definizioni", [&] {
+             doc.Blocks().Item("QUOTA_1234").entities().front().as<cad::Line>().EndPoint({50, 50, 0});
+         }},
+    };
+    for (const Caso& c : casi) {
+        c.cambia();
+        index.update(*doc.state(), &forme);
+        comeRifatto(c.cosa);
+    }
+
+    // The drawing saved, changed, and each version read back into the same window's index.
+    const std::string primo = cartellaArtefatti() + "/indice_blocchi_primo.dxf";
+    const std::string secondo = cartellaArtefatti() + "/indice_blocchi_secondo.dxf";
+    cad::dxf::write(doc, primo);
+    pozzetto.AddCircle({0, 0, 0}, 11);
+    cad::dxf::write(doc, secondo);
+    for (const std::string& file : {primo, secondo, primo}) {
+        cad::dxf::read(doc, file);
+        index.update(*doc.state(), &forme);
+        comeRifatto(file.c_str());
+    }
+    // Another drawing opened from the second file, then a change to it.
+    cad::Document altro = cad::dxf::open(app, secondo);
+    index.update(*altro.state(), &forme);
+    std::swap(doc, altro);
+    comeRifatto("altro disegno");
+    doc.Blocks().Item("POZZETTO").AddCircle({0, 0, 0}, 30);
+    index.update(*doc.state(), &forme);
+    comeRifatto("altro disegno cambiato");
 }
 
 TEST(SnapAdOggetto, ModiEPriorita) {

@@ -68,6 +68,37 @@ TEST_F(FinestraPrompt, RegenRidisegnaCioCheIlDatabaseHaCambiato) {
     EXPECT_TRUE(coloreVicino(dopo, vista().toScreen({5, 10, 0}), bianco));
 }
 
+// A block definition changed by the program through the handles of its
+// entities, and an entity moved to a frozen layer: after the program's regen
+// the window shows the definition as it is now and no longer the moved entity.
+TEST_F(FinestraPrompt, RegenMostraIlBloccoRidefinitoEIlLayerCambiato) {
+    doc.Layers().Add("CONGELATO").Freeze(true);
+    cad::Block pozzetto = doc.Blocks().Add({0, 0, 0}, "POZZETTO");
+    cad::Circle bordo = pozzetto.AddCircle({0, 0, 0}, 1).as<cad::Circle>();
+    ms.InsertBlock({0, 0, 0}, "POZZETTO", 1, 1, 1, 0);
+    cad::Line riga = ms.AddLine({-8, -6, 0}, {8, -6, 0});
+    inquadra(0, 0, 20);
+    const QColor bianco(255, 255, 255);
+    const auto inchiostro = [&](const QImage& img, double x, double y) {
+        return coloreVicino(img, vista().toScreen({x, y, 0}), bianco);
+    };
+    const QImage prima = vista().drawingImage();
+    ASSERT_TRUE(inchiostro(prima, 1, 0));
+    ASSERT_FALSE(inchiostro(prima, 4, 0));
+    ASSERT_TRUE(inchiostro(prima, 0, -6));
+
+    bordo.Radius(4);
+    riga.Layer("CONGELATO");
+    doc.Regen(0);
+    lasciaLavorare();
+    const QImage dopo = vista().drawingImage();
+    dopo.save(QString::fromStdString(cartellaArtefatti() + "/regen_blocco_ridefinito.png"));
+    EXPECT_TRUE(inchiostro(dopo, 4, 0));
+    EXPECT_TRUE(inchiostro(dopo, 0, 4));
+    EXPECT_FALSE(inchiostro(dopo, 1, 0));
+    EXPECT_FALSE(inchiostro(dopo, 0, -6));
+}
+
 // The picture the window keeps between frames (moved by a pan, kept for a zoom
 // it may come back to, painted again only where entities came, went or
 // changed) against one painted from nothing, after each thing a user or the
