@@ -229,6 +229,15 @@ std::uint64_t entityFingerprint(const cad::EntityRecord& r) {
 
 namespace {
 
+void prefetchApart(const cad::EntityGeometry& g) {
+    if (auto t = std::get_if<cad::Apart<cad::TextData>>(&g))
+        __builtin_prefetch(&t->get());
+    else if (auto d = std::get_if<cad::Apart<cad::DimensionData>>(&g))
+        __builtin_prefetch(&d->get());
+    else if (auto h = std::get_if<cad::Apart<cad::HatchData>>(&g))
+        __builtin_prefetch(&h->get());
+}
+
 // Whether the entity draws through a block of the set (upper-case names).
 bool namesBlock(const cad::EntityRecord& r, const std::unordered_set<std::string>& names,
                 ShapeCache* shapes) {
@@ -430,13 +439,15 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
             Run& out = run[c];
             const std::size_t end = std::min(n, (c + 1) * ((n + runs - 1) / runs));
             for (std::size_t k = c * ((n + runs - 1) / runs); k < end; ++k) {
+                // The records lie all over the heap: ask for the next ones
+                // early, and for the data a text or a dimension holds apart.
+                if (k + 16 < end)
+                    if (const cad::EntityRecord* ahead = items_[k + 16].record.get())
+                        for (std::size_t line = 0; line < sizeof(cad::EntityRecord); line += 64)
+                            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + line);
                 if (k + 8 < end)
-                    if (const cad::EntityRecord* ahead = items_[k + 8].record.get()) {
-                        __builtin_prefetch(ahead);
-                        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
-                        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 128);
-                        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 192);
-                    }
+                    if (const cad::EntityRecord* ahead = items_[k + 8].record.get())
+                        prefetchApart(ahead->geometry);
                 const Item& item = items_[k];
                 const cad::EntityRecord* rec = item.record.get();
                 if (!rec) continue;
