@@ -362,7 +362,9 @@ void SpatialIndex::build(const cad::DocumentState& d, ShapeCache* shapes) {
     shapes_ = shapes;
     DrawingLookup look(d, shapes);
     shapesGeneration_ = shapes ? shapes->generation() : 0;
-    items_.reserve(d.modelSpace().count());
+    // Room for what the program draws next: growing the list of a large
+    // drawing moves every item and holds up the first change after opening it.
+    items_.reserve(d.modelSpace().count() + d.modelSpace().count() / 8 + 256);
     d.modelSpace().forEach(
         [&](const std::shared_ptr<cad::EntityRecord>& r) { items_.push_back(makeItem(look, r)); });
     pack();
