@@ -481,8 +481,7 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
             while (c < changed.size() && changed[c] < k)
                 ++c;
             const auto& rec = items_[k].record;
-            if (rec && rec->owner == &ms && !(c < changed.size() && changed[c] == k) &&
-                names(*rec))
+            if (rec && rec->owner == &ms && !(c < changed.size() && changed[c] == k) && names(*rec))
                 naming.push_back(k);
         }
         if (!naming.empty()) {

@@ -58,9 +58,7 @@ struct Layered : Disegno {
         for (const char* pattern : {"A", "b", "A,B", "STRADE", "*", "~A", "0", "S*", "NESSUNO"}) {
             SCOPED_TRACE(pattern);
             const WildcardPattern p(pattern);
-            EXPECT_EQ(scelti([&](SelectionSet& s) {
-                          s.Select(5, {}, {}, {8}, {Value(pattern)});
-                      }),
+            EXPECT_EQ(scelti([&](SelectionSet& s) { s.Select(5, {}, {}, {8}, {Value(pattern)}); }),
                       attesi([&](const Entity& e) { return p.matches(e.Layer()); }));
             // Crossing window over the whole drawing: hidden layers left out.
             EXPECT_EQ(scelti([&](SelectionSet& s) {
@@ -73,7 +71,9 @@ struct Layered : Disegno {
         EXPECT_EQ(scelti([&](SelectionSet& s) {
                       s.Select(5, {}, {}, {0, 8}, {Value("LINE"), Value("A,B")});
                   }),
-                  attesi([&](const Entity& e) { return e.dxfName() == "LINE" && ab.matches(e.Layer()); }));
+                  attesi([&](const Entity& e) {
+                      return e.dxfName() == "LINE" && ab.matches(e.Layer());
+                  }));
         EXPECT_EQ(scelti([&](SelectionSet& s) { s.Select(5, {}, {}, {}, {}); }),
                   attesi([](const Entity&) { return true; }));
     }
@@ -90,31 +90,36 @@ TEST(SelezionePerLayer, TrovaCioCheTrovaUnGiroSuOgniEntitaDopoOgniCambio) {
     const Caso casi[] = {
         {"disegno appena fatto", [] {}},
         {"layer cambiato", [&] { d.righe[0].Layer("B"); }},
-        {"layer cambiato e rimesso", [&] {
+        {"layer cambiato e rimesso",
+         [&] {
              d.righe[1].Layer("A");
              d.righe[1].Layer("B");
          }},
         {"layer scritto con altre maiuscole", [&] { d.righe[2].Layer("strade"); }},
         {"da un layer congelato a uno visibile", [&] { d.righe[5].Layer("A"); }},
         {"da un layer visibile a uno spento", [&] { d.righe[6].Layer("SPENTO"); }},
-        {"entità aggiunte sul layer corrente", [&] {
+        {"entità aggiunte sul layer corrente",
+         [&] {
              d.doc.ActiveLayer(d.doc.Layers().Item("B"));
              for (int i = 0; i < 5; ++i)
                  d.ms.AddCircle({i * 10.0, 5, 0}, 1);
          }},
         {"copia di un'entità", [&] { d.righe[8].Copy().Layer("A"); }},
-        {"record aggiunto già con il suo layer", [&] {
+        {"record aggiunto già con il suo layer",
+         [&] {
              EntityRecord r;
              r.type = EntityType::Line;
              r.geometry = LineData{{0, 2, 0}, {3, 2, 0}};
              r.layer = "Strade";
              d.ms.addRecord(std::move(r));
          }},
-        {"entità cancellate", [&] {
+        {"entità cancellate",
+         [&] {
              d.righe[9].Delete();
              d.righe[10].Delete();
          }},
-        {"cancellate a centinaia, poi un layer cambiato", [&] {
+        {"cancellate a centinaia, poi un layer cambiato",
+         [&] {
              // Enough erased that the list is packed again: each survivor keeps its layer.
              for (std::size_t i = 11; i < d.righe.size(); ++i)
                  if (i % 7 != 0) d.righe[i].Delete();
@@ -133,7 +138,8 @@ TEST(SelezionePerLayer, TrovaCioCheTrovaUnGiroSuOgniEntitaDopoOgniCambio) {
     // Saved and read back into the same drawing: what the file holds is indexed again.
     const fs::path file = dxftest::artifacts() / "selezione_per_layer.dxf";
     fs::create_directories(file.parent_path());
-    const std::vector<std::string> prima = d.attesi([](const Entity& e) { return e.Layer() == "B"; });
+    const std::vector<std::string> prima =
+        d.attesi([](const Entity& e) { return e.Layer() == "B"; });
     dxf::write(d.doc, file.string());
     dxf::read(d.doc, file.string());
     d.ms = d.doc.ModelSpace();
@@ -175,8 +181,8 @@ TEST(SelezionePerLayer, LayerEliminabileQuandoLeSueEntitaSeNeSonoAndate) {
     EXPECT_THROW(d.doc.Layers().Item("PASSAGGIO").Delete(), ErroreHost);
     EXPECT_THROW(d.doc.Layers().Item("DI_BLOCCO").Delete(), ErroreHost);
 
-    linea.Layer("0");   // moved away
-    cerchio.Delete();   // erased
+    linea.Layer("0"); // moved away
+    cerchio.Delete(); // erased
     d.doc.Layers().Item("PASSAGGIO").Delete();
     d.doc.Layers().Item("DI_BLOCCO").Delete();
     EXPECT_FALSE(d.doc.Layers().contains("PASSAGGIO"));

@@ -172,7 +172,10 @@ TEST(IndiceSpaziale, DefinizioniDiBloccoCambiateComeRifattoDaCapo) {
     for (int i = 0; i < 2500; ++i)
         doc.Blocks().Add({0, 0, 0}, "QUOTA_" + std::to_string(i)).AddLine({0, 0, 0}, {1, 1, 0});
     for (int i = 0; i < 30; ++i)
-        ms.InsertBlock({i * 20.0, 0, 0}, i % 3 == 0 ? "POZZETTO" : i % 3 == 1 ? "TOMBINO" : "ANELLO",
+        ms.InsertBlock({i * 20.0, 0, 0},
+                       i % 3 == 0   ? "POZZETTO"
+                       : i % 3 == 1 ? "TOMBINO"
+                                    : "ANELLO",
                        1, 1, 1, 0);
     ms.AddLine({0, -30, 0}, {600, -30, 0});
 
@@ -208,18 +211,31 @@ TEST(IndiceSpaziale, DefinizioniDiBloccoCambiateComeRifattoDaCapo) {
     };
     const Caso casi[] = {
         {"raggio di un cerchio del blocco", [&] { bordo.Radius(4); }},
-        {"cerchio del blocco spostato", [&] { bordo.Center({3, 1, 0}); }},
-        {"linea aggiunta al blocco", [&] { pozzetto.AddLine({0, 0, 0}, {0, 9, 0}); }},
+        {"cerchio del blocco spostato",
+         [&] {
+             bordo.Center({3, 1, 0});
+         }},
+        {"linea aggiunta al blocco",
+         [&] {
+             pozzetto.AddLine({0, 0, 0}, {0, 9, 0});
+         }},
         {"unica entità del blocco cancellata", [&] { tombino.entities().front().Delete(); }},
-        {"blocco svuotato e ridefinito", [&] {
+        {"blocco svuotato e ridefinito",
+         [&] {
              for (cad::Entity e : pozzetto.entities())
                  e.Delete();
              pozzetto.AddCircle({0, 0, 0}, 2.5);
          }},
         {"entità del blocco su un layer congelato",
          [&] { pozzetto.entities().front().Layer("NASCOSTO"); }},
-        {"una delle migliaia di definizioni", [&] {
-             doc.Blocks().Item("QUOTA_1234").entities().front().as<cad::Line>().EndPoint({50, 50, 0});
+        {"una delle migliaia di definizioni",
+         [&] {
+             doc.Blocks()
+                 .Item("QUOTA_1234")
+                 .entities()
+                 .front()
+                 .as<cad::Line>()
+                 .EndPoint({50, 50, 0});
          }},
     };
     for (const Caso& c : casi) {
