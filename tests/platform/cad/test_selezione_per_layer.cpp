@@ -192,4 +192,19 @@ TEST(SelezionePerLayer, LayerEliminabileQuandoLeSueEntitaSeNeSonoAndate) {
     d.doc.Layers().Add("ARRIVO");
     linea.Layer("ARRIVO");
     EXPECT_THROW(d.doc.Layers().Item("ARRIVO").Delete(), ErroreHost);
+
+    // A drawing inserted from its file: its entities hold the layers they came on.
+    Disegno lib;
+    lib.doc.Layers().Add("PALI");
+    lib.ms.AddLine({0, 0, 0}, {0, 2, 0}).Layer("PALI");
+    const fs::path file = dxftest::artifacts() / "palo_su_layer.dxf";
+    fs::create_directories(file.parent_path());
+    dxf::write(lib.doc, file.string());
+    dxf::installFileSupport(d.app);
+    d.ms.InsertBlock({5, 5, 0}, file.string(), 1, 1, 1, 0);
+    ASSERT_TRUE(d.doc.Layers().contains("PALI"));
+    EXPECT_THROW(d.doc.Layers().Item("PALI").Delete(), ErroreHost);
+    d.doc.Blocks().Item("palo_su_layer").entities().front().Layer("0");
+    d.doc.Layers().Item("PALI").Delete();
+    EXPECT_FALSE(d.doc.Layers().contains("PALI"));
 }
