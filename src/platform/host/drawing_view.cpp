@@ -316,7 +316,16 @@ void DrawingView::renderCache() {
             }
             pic.image = std::move(moved);
             pic.vp = vp_;
-            repaintArea(pic.image, vp_, QRegion(all).subtracted(kept), pic.stats.smooth);
+            // The strips left bare, each painted by itself (by several threads
+            // on a large plan) into its place in the picture.
+            uchar* bits = pic.image.bits();
+            const qsizetype stride = pic.image.bytesPerLine();
+            for (const QRect& r : QRegion(all).subtracted(kept)) {
+                QImage strip(bits + r.top() * stride + r.left() * 4, r.width(), r.height(), stride,
+                             pic.image.format());
+                const RenderPart part{r, pic.stats.smooth};
+                renderer_.renderImage(strip, *doc_, index_, vp_, options_, &part);
+            }
         }
         stats_ = pic.stats;
         pictures_.insert(pictures_.begin(), std::move(pic));
@@ -324,10 +333,7 @@ void DrawingView::renderCache() {
     }
     if (!done) {
         Picture pic{QImage(size(), QImage::Format_ARGB32_Premultiplied), vp_, {}};
-        {
-            QPainter p(&pic.image);
-            pic.stats = renderer_.render(p, *doc_, index_, vp_, options_);
-        }
+        pic.stats = renderer_.renderImage(pic.image, *doc_, index_, vp_, options_);
         stats_ = pic.stats;
         pictures_.insert(pictures_.begin(), std::move(pic));
         if (pictures_.size() > kPicturesKept) pictures_.resize(kPicturesKept);

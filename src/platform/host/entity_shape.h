@@ -17,6 +17,7 @@
 #include <QTransform>
 
 #include <array>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -108,6 +109,16 @@ struct PreparedAttribute {
 // block definition are shared by all its references, so each is worked out once.
 class ShapeCache {
 public:
+    ShapeCache() = default;
+    // The cache of one painting thread among several: it reads what `base`
+    // holds, which must not change meanwhile, and keeps what it works out
+    // itself (one at a time across threads) until the base absorbs it.
+    explicit ShapeCache(const ShapeCache* base) : base_(base) {}
+    void absorb(ShapeCache& other); // takes what other worked out and this lacks
+    bool overlay() const { return base_ != nullptr; }
+    // Held while working out a shape beside other threads (none needed otherwise).
+    std::unique_lock<std::recursive_mutex> workingOut() const;
+
     void validate(const cad::DocumentState& d); // forgets all when the drawing changed
     bool current(const cad::DocumentState& d) const {
         return doc_ == &d && revision_ == d.revision;
@@ -141,6 +152,14 @@ public:
 
 private:
     BlockSummary summarize(DrawingLookup& look, const cad::BlockState& b);
+    template <class K, class V> const V* held(std::unordered_map<K, V> ShapeCache::*m, K k) const {
+        if (auto it = (this->*m).find(k); it != (this->*m).end()) return &it->second;
+        if (base_)
+            if (auto it = (base_->*m).find(k); it != (base_->*m).end()) return &it->second;
+        return nullptr;
+    }
+
+    const ShapeCache* base_ = nullptr;
 
     const cad::DocumentState* doc_ = nullptr;
     std::uint64_t revision_ = 0;

@@ -7,13 +7,21 @@
 
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QThreadPool>
 #include <QVector>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <exception>
+#include <latch>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <span>
 #include <unordered_map>
 
 namespace host {
@@ -70,13 +78,29 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
     return true;
 }
 
+// How many entities drawing r visits: those inside the blocks it draws through too.
+double weightOf(DrawingLookup& look, const cad::EntityRecord& r) {
+    const bool nests = r.type == cad::EntityType::BlockReference ||
+                       r.type == cad::EntityType::Foreign || !dimensionBlockName(r).empty();
+    const cad::BlockState* def = nests ? look.nestedBlock(r) : nullptr;
+    if (!def) return 1;
+    const double cells = r.type == cad::EntityType::Foreign
+                             ? static_cast<double>(look.shapes().foreign(r).references.size())
+                             : 1.0;
+    return 1 + cells * look.shapes().block(look, *def).entities;
+}
+
 class Pass {
 public:
+    // `beside`: the part of the view painted, while other threads paint other
+    // entities of the same view.
     Pass(QPainter& p, const cad::DocumentState& d, const Viewport& vp, const RenderOptions& o,
-         ShapeCache& shapes)
-        : p_(p), look_(d, &shapes), vp_(vp), view_(vp.transform()), scale_(vp.scale()), opt_(o) {
+         ShapeCache& shapes, const QRectF* beside = nullptr)
+        : p_(p), look_(d, &shapes), vp_(vp), view_(vp.transform()), scale_(vp.scale()), opt_(o),
+          ownFaces_(beside != nullptr) {
         const QSizeF s = vp.size();
         clip_ = QRectF(-4, -4, s.width() + 8, s.height() + 8);
+        if (beside) clip_ = clip_.intersected(beside->adjusted(-4, -4, 4, 4));
         p_.setBrush(Qt::NoBrush);
     }
     ~Pass() {
@@ -99,16 +123,7 @@ public:
     double remaining() const { return std::max(0.0, opt_.nestedBudget - spent_); }
 
     // How many entities drawing r visits: those inside the blocks it draws through too.
-    double weight(const cad::EntityRecord& r) {
-        const bool nests = r.type == cad::EntityType::BlockReference ||
-                           r.type == cad::EntityType::Foreign || !dimensionBlockName(r).empty();
-        const cad::BlockState* def = nests ? look_.nestedBlock(r) : nullptr;
-        if (!def) return 1;
-        const double cells = r.type == cad::EntityType::Foreign
-                                 ? static_cast<double>(look_.shapes().foreign(r).references.size())
-                                 : 1.0;
-        return 1 + cells * look_.shapes().block(look_, *def).entities;
-    }
+    double weight(const cad::EntityRecord& r) { return weightOf(look_, r); }
 
     // Draws r unless its layer hides it; returns whether it was drawn. A block
     // reference or a dimension drawn by a block may visit `allowance` entities
@@ -578,7 +593,7 @@ private:
             flush();
             p_.save();
             p_.setTransform(full, true);
-            p_.setFont(*l.font);
+            p_.setFont(ownFaces_ ? fontForThisThread(*l.font) : *l.font);
             for (int i = 0; i < l.lines.size(); ++i)
                 p_.drawText(QPointF(0, i * l.lineSpacing), l.lines[i]);
             p_.restore();
@@ -793,8 +808,14 @@ private:
             line(q - QPointF(1, 0), q + QPointF(1, 0));
             line(q - QPointF(0, 1), q + QPointF(0, 1));
         }
-        if (s.text)
-            text(layoutText(*s.text, look_.textStyle(s.text->styleName), s.textMirror), local);
+        if (s.text) {
+            TextLayout l;
+            {
+                const auto working = look_.shapes().workingOut();
+                l = layoutText(*s.text, look_.textStyle(s.text->styleName), s.textMirror);
+            }
+            text(l, local);
+        }
     }
 
     QPainter& p_;
@@ -804,6 +825,7 @@ private:
     double scale_;
     const RenderOptions& opt_;
     QRectF clip_;
+    bool ownFaces_ = false; // painting beside other threads
     PenKey pen_;
     bool penSet_ = false;
     QColor brush_;
@@ -818,18 +840,14 @@ private:
     bool late_ = false;
 };
 
-} // namespace
-
-RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const SpatialIndex& index,
-                             const Viewport& vp, const RenderOptions& o,
-                             const RenderArea* area) const {
-    RenderStats stats;
-    p.save();
+// Entities the index gives for the area (the whole view without one), in
+// drawing order; those with nothing to draw are indexed only for the extents.
+std::vector<std::uint32_t> inView(const SpatialIndex& index, const Viewport& vp,
+                                  const RenderArea* area) {
     std::vector<std::uint32_t> ids;
     if (area) {
         // What can reach each piece of the area: a few pixels around it (line
         // ends, smoothing).
-        p.setClipRegion(area->region, Qt::IntersectClip);
         std::vector<std::uint32_t> some;
         for (const QRect& piece : area->region) {
             const QRectF r = QRectF(piece).adjusted(-4, -4, 4, 4);
@@ -844,47 +862,171 @@ RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const Spa
     } else {
         index.query(vp.visibleBox(), ids);
     }
-    p.fillRect(QRectF(QPointF(0, 0), vp.size()), o.background);
-    // Entities with nothing to draw are indexed only for the drawing's extents.
     std::erase_if(ids, [&](std::uint32_t id) { return !index.items()[id].shown; });
+    return ids;
+}
+
+// Smooth lines cost time: only while what is in view weighs little. What block
+// references hold counts too: a few can stand for millions. Each entity weighs
+// one at least: past the limit in number, no need to weigh.
+bool smoothFor(DrawingLookup& look, const SpatialIndex& index,
+               const std::vector<std::uint32_t>& ids, const RenderOptions& o) {
+    double weight = static_cast<double>(ids.size() >= o.antialiasBelow ? ids.size() : 0);
+    for (std::size_t i = 0; i < ids.size() && weight < o.antialiasBelow; ++i)
+        weight += weightOf(look, *index.items()[ids[i]].record);
+    return weight < o.antialiasBelow;
+}
+
+void prepare(QPainter& p, const QRectF* background, const RenderOptions& o, bool smooth) {
+    if (background) p.fillRect(*background, o.background);
+    p.setRenderHint(QPainter::Antialiasing, smooth);
+    // Smoothed one-pixel lines on pixel centres stay crisp when level or upright.
+    if (smooth) p.translate(0.5, 0.5);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+// The entities through the pass, those smaller than a dot as one; returns how
+// many were drawn.
+std::size_t paintItems(Pass& pass, const SpatialIndex& index, std::span<const std::uint32_t> ids,
+                       const Viewport& vp, const RenderOptions& o, bool shared) {
+    const Inherited none;
+    const double s = vp.scale();
+    std::size_t drawn = 0;
+    for (auto id : ids) {
+        const auto& item = index.items()[id];
+        const double w = (item.box.max.x - item.box.min.x) * s,
+                     h = (item.box.max.y - item.box.min.y) * s;
+        if (w < o.dotPixels && h < o.dotPixels && !item.unbounded) {
+            const QPointF c = vp.toScreen({(item.box.min.x + item.box.max.x) / 2,
+                                           (item.box.min.y + item.box.max.y) / 2, 0});
+            if (pass.dot(*item.record, *item.layer, c)) ++drawn;
+            continue;
+        }
+        if (pass.entity(*item.record, nullptr, none, 0, pass.remaining(), item.layer,
+                        shared ? item.shape : nullptr))
+            ++drawn;
+    }
+    return drawn;
+}
+
+} // namespace
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const SpatialIndex& index,
+                             const Viewport& vp, const RenderOptions& o,
+                             const RenderArea* area) const {
+    RenderStats stats;
+    p.save();
+    if (area) p.setClipRegion(area->region, Qt::IntersectClip);
+    const std::vector<std::uint32_t> ids = inView(index, vp, area);
     stats.inView = ids.size();
     {
         Pass pass(p, d, vp, o, shapes_);
-        bool smooth = false;
-        if (area) {
-            smooth = area->smooth;
-        } else {
-            // What block references hold counts too: a few can stand for millions.
-            // Each entity weighs one at least: past the limit in number, no need to weigh.
-            double weight = static_cast<double>(ids.size() >= o.antialiasBelow ? ids.size() : 0);
-            for (std::size_t i = 0; i < ids.size() && weight < o.antialiasBelow; ++i)
-                weight += pass.weight(*index.items()[ids[i]].record);
-            smooth = weight < o.antialiasBelow;
-        }
-        stats.smooth = smooth;
-        p.setRenderHint(QPainter::Antialiasing, smooth);
-        // Smoothed one-pixel lines on pixel centres stay crisp when level or upright.
-        if (smooth) p.translate(0.5, 0.5);
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        const Inherited none;
-        const double s = vp.scale();
+        DrawingLookup look(d, &shapes_);
+        stats.smooth = area ? area->smooth : smoothFor(look, index, ids, o);
+        const QRectF all(QPointF(0, 0), vp.size());
+        prepare(p, &all, o, stats.smooth);
         const bool shared = index.sharesShapes(shapes_); // after the pass checked the cache
-        for (auto id : ids) {
-            const auto& item = index.items()[id];
-            const double w = (item.box.max.x - item.box.min.x) * s,
-                         h = (item.box.max.y - item.box.min.y) * s;
-            if (w < o.dotPixels && h < o.dotPixels && !item.unbounded) {
-                const QPointF c = vp.toScreen({(item.box.min.x + item.box.max.x) / 2,
-                                               (item.box.min.y + item.box.max.y) / 2, 0});
-                if (pass.dot(*item.record, *item.layer, c)) ++stats.drawn;
-                continue;
-            }
-            if (pass.entity(*item.record, nullptr, none, 0, pass.remaining(), item.layer,
-                            shared ? item.shape : nullptr))
-                ++stats.drawn;
-        }
+        stats.drawn = paintItems(pass, index, ids, vp, o, shared);
     }
     p.restore();
+    return stats;
+}
+
+void Renderer::inParallel(std::size_t threads, const std::function<void(std::size_t)>& f) const {
+    if (!pool_) {
+        pool_ = std::make_unique<QThreadPool>();
+        pool_->setExpiryTimeout(-1); // its threads keep their faces and glyph caches
+    }
+    pool_->setMaxThreadCount(static_cast<int>(threads) - 1);
+    std::mutex failed;
+    std::exception_ptr failure;
+    const auto run = [&](std::size_t k) {
+        try {
+            f(k);
+        } catch (...) {
+            const std::lock_guard g(failed);
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    // Waited for by count: the pool's own wait would end its threads.
+    std::latch done(static_cast<std::ptrdiff_t>(threads) - 1);
+    for (std::size_t k = 1; k < threads; ++k)
+        pool_->start([&, k] {
+            run(k);
+            done.count_down();
+        });
+    run(0);
+    done.wait();
+    if (failure) std::rethrow_exception(failure);
+}
+
+RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
+                                  const SpatialIndex& index, const Viewport& vp,
+                                  const RenderOptions& o, const RenderPart* part) const {
+    const int h = image.height(), w = image.width();
+    // Where the image lies in the view; a part is painted as the picture it
+    // belongs to was, and the painters are moved by whole pixels to it.
+    const QRect place = part ? part->rect : QRect(0, 0, w, h);
+    std::optional<RenderArea> area;
+    if (part) area = RenderArea{QRegion(place), part->smooth};
+    const std::vector<std::uint32_t> ids = inView(index, vp, area ? &*area : nullptr);
+    const std::size_t threads =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    if (ids.size() < o.threadsFrom || threads < 2 ||
+        image.format() != QImage::Format_ARGB32_Premultiplied) {
+        QPainter p(&image);
+        p.translate(-place.topLeft());
+        return render(p, d, index, vp, o, area ? &*area : nullptr);
+    }
+    RenderStats stats;
+    stats.inView = ids.size();
+    if (part) {
+        stats.smooth = part->smooth;
+    } else {
+        DrawingLookup look(d, &shapes_); // the cache checked here, then only read
+        stats.smooth = smoothFor(look, index, ids, o);
+    }
+    const bool shared = index.sharesShapes(shapes_);
+    // Each thread paints a share of the entities in drawing order, the first
+    // on the picture, the others on clear layers laid over it in their order.
+    std::vector<ShapeCache> own;
+    own.reserve(threads);
+    for (std::size_t k = 0; k < threads; ++k)
+        own.emplace_back(&shapes_);
+    std::vector<QImage> layers(threads);
+    std::vector<std::size_t> drawn(threads, 0);
+    const QRectF within(place);
+    inParallel(threads, [&](std::size_t k) {
+        QImage& target = k == 0 ? image : layers[k];
+        if (k > 0) {
+            target = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+            target.fill(Qt::transparent);
+        }
+        QPainter p(&target);
+        p.translate(-place.topLeft());
+        prepare(p, k == 0 ? &within : nullptr, o, stats.smooth);
+        Pass pass(p, d, vp, o, own[k], &within);
+        const std::size_t from = ids.size() * k / threads, to = ids.size() * (k + 1) / threads;
+        drawn[k] = paintItems(pass, index, std::span(ids).subspan(from, to - from), vp, o, shared);
+    });
+    for (ShapeCache& c : own)
+        shapes_.absorb(c);
+    // The layers laid over the picture, each thread a band of rows.
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    inParallel(threads, [&](std::size_t k) {
+        const int y0 = static_cast<int>(h * k / threads), y1 = static_cast<int>(h * (k + 1) / threads);
+        if (y1 <= y0) return;
+        QImage rows(bits + y0 * stride, w, y1 - y0, stride, image.format());
+        QPainter p(&rows);
+        for (std::size_t l = 1; l < threads; ++l)
+            p.drawImage(QPoint(0, 0), layers[l], QRect(0, y0, w, y1 - y0));
+    });
+    for (std::size_t n : drawn)
+        stats.drawn += n;
     return stats;
 }
 
