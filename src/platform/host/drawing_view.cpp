@@ -255,10 +255,17 @@ constexpr std::size_t kPicturesKept = 4;
 } // namespace
 
 void DrawingView::repaintArea(QImage& image, const Viewport& vp, const QRegion& area, bool smooth) {
-    if (area.isEmpty()) return;
-    QPainter p(&image);
-    RenderArea a{area, smooth};
-    renderer_.render(p, *doc_, index_, vp, options_, &a);
+    // Each piece painted by itself into its place in the picture (by several
+    // threads when much lies there), with no clip: the same pixels as a whole
+    // picture painted from nothing.
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (const QRect& r : area) {
+        QImage piece(bits + r.top() * stride + r.left() * 4, r.width(), r.height(), stride,
+                     image.format());
+        const RenderPart part{r, smooth};
+        renderer_.renderImage(piece, *doc_, index_, vp, options_, &part);
+    }
 }
 
 void DrawingView::renderCache() {
@@ -316,16 +323,7 @@ void DrawingView::renderCache() {
             }
             pic.image = std::move(moved);
             pic.vp = vp_;
-            // The strips left bare, each painted by itself (by several threads
-            // on a large plan) into its place in the picture.
-            uchar* bits = pic.image.bits();
-            const qsizetype stride = pic.image.bytesPerLine();
-            for (const QRect& r : QRegion(all).subtracted(kept)) {
-                QImage strip(bits + r.top() * stride + r.left() * 4, r.width(), r.height(), stride,
-                             pic.image.format());
-                const RenderPart part{r, pic.stats.smooth};
-                renderer_.renderImage(strip, *doc_, index_, vp_, options_, &part);
-            }
+            repaintArea(pic.image, vp_, QRegion(all).subtracted(kept), pic.stats.smooth);
         }
         stats_ = pic.stats;
         pictures_.insert(pictures_.begin(), std::move(pic));

@@ -78,6 +78,73 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
     return true;
 }
 
+// One-pixel lines and dots without smoothing written straight into the image
+// the painter paints on, when nothing stands between (no clip, no transform
+// but a move by whole pixels, plain opaque colour): the painter's own path
+// costs several times more per short line, and a plan is short lines.
+class Pixels {
+public:
+    explicit Pixels(QPainter& p) {
+        QPaintDevice* dev = p.device();
+        if (!dev || dev->devType() != QInternal::Image || p.hasClipping() ||
+            p.testRenderHint(QPainter::Antialiasing) || p.opacity() != 1.0 ||
+            p.compositionMode() != QPainter::CompositionMode_SourceOver)
+            return;
+        auto* img = static_cast<QImage*>(dev);
+        if (img->format() != QImage::Format_ARGB32_Premultiplied &&
+            img->format() != QImage::Format_RGB32)
+            return;
+        const QTransform t = p.transform();
+        if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) ||
+            t.dy() != std::round(t.dy()))
+            return;
+        bits_ = reinterpret_cast<QRgb*>(img->bits());
+        stride_ = img->bytesPerLine() / 4;
+        w_ = img->width();
+        h_ = img->height();
+        dx_ = t.dx();
+        dy_ = t.dy();
+    }
+    bool usable() const { return bits_ != nullptr; }
+    // Whether the pen draws as this writer does: solid, one pixel, opaque.
+    static bool plain(const QPen& pen) {
+        return pen.style() == Qt::SolidLine && pen.widthF() == 0 && pen.color().alpha() == 255 &&
+               pen.brush().style() == Qt::SolidPattern;
+    }
+
+    void line(QPointF a, QPointF b, QRgb c) {
+        a += QPointF(dx_, dy_);
+        b += QPointF(dx_, dy_);
+        if (!clipSegment(a, b, QRectF(0, 0, w_ - 1e-6, h_ - 1e-6))) return;
+        int x0 = clampX(a.x()), y0 = clampY(a.y());
+        const int x1 = clampX(b.x()), y1 = clampY(b.y());
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        const int ddx = std::abs(x1 - x0), ddy = -std::abs(y1 - y0);
+        int err = ddx + ddy;
+        for (;;) {
+            bits_[static_cast<qsizetype>(y0) * stride_ + x0] = c;
+            if (x0 == x1 && y0 == y1) break;
+            const int e2 = 2 * err;
+            if (e2 >= ddy) err += ddy, x0 += sx;
+            if (e2 <= ddx) err += ddx, y0 += sy;
+        }
+    }
+    void dot(QPointF a, QRgb c) {
+        const double x = std::floor(a.x() + dx_), y = std::floor(a.y() + dy_);
+        if (x >= 0 && y >= 0 && x < w_ && y < h_)
+            bits_[static_cast<qsizetype>(y) * stride_ + static_cast<qsizetype>(x)] = c;
+    }
+
+private:
+    int clampX(double x) const { return std::clamp(static_cast<int>(std::floor(x)), 0, w_ - 1); }
+    int clampY(double y) const { return std::clamp(static_cast<int>(std::floor(y)), 0, h_ - 1); }
+
+    QRgb* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    int w_ = 0, h_ = 0;
+    double dx_ = 0, dy_ = 0;
+};
+
 // How many entities drawing r visits: those inside the blocks it draws through too.
 double weightOf(DrawingLookup& look, const cad::EntityRecord& r) {
     const bool nests = r.type == cad::EntityType::BlockReference ||
@@ -103,6 +170,8 @@ public:
         if (beside) clip_ = clip_.intersected(beside->adjusted(-4, -4, 4, 4));
         p_.setBrush(Qt::NoBrush);
     }
+    // Whether lines may go straight into the image: the painter as it is now.
+    bool direct() const { return pixels_.usable() && Pixels::plain(p_.pen()); }
     ~Pass() {
         flush();
         flushDots();
@@ -269,14 +338,27 @@ public:
     }
 
     void flush() {
-        if (!lines_.isEmpty()) {
+        if (lines_.isEmpty()) return;
+        if (direct()) {
+            const QRgb c = p_.pen().color().rgba();
+            for (const QLineF& l : lines_)
+                pixels_.line(l.p1(), l.p2(), c);
+        } else {
             p_.drawLines(lines_);
-            lines_.clear();
         }
+        lines_.clear();
     }
 
     void flushDots() {
         if (dots_.empty()) return;
+        if (pixels_.usable()) {
+            for (const auto& [rgb, pts] : dots_)
+                for (const QPointF& q : pts)
+                    pixels_.dot(q, rgb | 0xff000000u);
+            dots_.clear();
+            lastDots_ = 0;
+            return;
+        }
         p_.save();
         p_.setRenderHint(QPainter::Antialiasing, false);
         for (const auto& [rgb, pts] : dots_) {
@@ -479,7 +561,7 @@ private:
             return;
         }
         if (r <= kEllipseLimit) {
-            chords(c, r, start, start + sweep);
+            chords(c, r, start, start + sweep, start, start + sweep);
             return;
         }
         // A large arc: only the part that can be in view is drawn.
@@ -488,7 +570,7 @@ private:
             for (const QPointF& k :
                  {clip_.topLeft(), clip_.topRight(), clip_.bottomLeft(), clip_.bottomRight()})
                 far = std::max(far, std::hypot(k.x() - c.x(), k.y() - c.y()));
-            if (r <= far) chords(c, r, start, start + sweep);
+            if (r <= far) chords(c, r, start, start + sweep, start, start + sweep);
             return;
         }
         // Drawing angles of the view's corners seen from the centre (screen Y
@@ -512,23 +594,39 @@ private:
             w0 -= kTwoPi, w1 -= kTwoPi;
         for (int k = 0; k < 3; ++k, w0 += kTwoPi, w1 += kTwoPi) {
             const double s0 = std::max(w0, start), s1 = std::min(w1, start + sweep);
-            if (s0 < s1) chords(c, r, s0, s1);
+            if (s0 < s1) chords(c, r, start, start + sweep, s0, s1);
         }
     }
 
-    void chords(QPointF c, double r, double a0, double a1) {
+    // The arc from a0 to a1 as chords, those between `from` and `to` drawn: the
+    // chords are the arc's own whatever part of it is in view.
+    void chords(QPointF c, double r, double a0, double a1, double from, double to) {
         const double step = 2 * std::acos(std::max(-1.0, 1 - kChordTolerance / r));
         const int n = pieceCount(std::ceil((a1 - a0) / std::max(step, 1e-9)), 1, 20000);
+        const double d = (a1 - a0) / n;
+        const int first = std::clamp(static_cast<int>(std::floor((from - a0) / d)), 0, n);
+        const int last = std::clamp(static_cast<int>(std::ceil((to - a0) / d)), first, n);
         QPolygonF poly;
-        poly.reserve(n + 1);
+        poly.reserve(last - first + 1);
         // Each point the last one turned by the step: one sine and cosine per arc.
-        const double d = (a1 - a0) / n, cd = std::cos(d), sd = std::sin(d);
-        double x = std::cos(a0), y = std::sin(a0);
-        for (int i = 0; i <= n; ++i) {
+        const double cd = std::cos(d), sd = std::sin(d);
+        double x = std::cos(a0 + first * d), y = std::sin(a0 + first * d);
+        for (int i = first; i <= last; ++i) {
             poly.push_back(QPointF(c.x() + r * x, c.y() - r * y));
             const double nx = x * cd - y * sd;
             y = x * sd + y * cd;
             x = nx;
+        }
+        strokes(poly);
+    }
+
+    // A polyline: as lines batched with the others when they go straight into
+    // the image (the same pixels), else in one call.
+    void strokes(const QPolygonF& poly) {
+        if (direct()) {
+            for (qsizetype i = 0; i + 1 < poly.size(); ++i)
+                line(poly[i], poly[i + 1]);
+            return;
         }
         flush();
         p_.drawPolyline(poly);
@@ -548,8 +646,7 @@ private:
     void polyline(const std::vector<Point>& pts, const QTransform* local) {
         const QPolygonF poly = onScreen(pts, local, 2);
         if (poly.isEmpty()) return;
-        flush();
-        p_.drawPolyline(poly);
+        strokes(poly);
     }
 
     void fill(const std::vector<Point>& pts, const QTransform* local) {
@@ -826,6 +923,7 @@ private:
     const RenderOptions& opt_;
     QRectF clip_;
     bool ownFaces_ = false; // painting beside other threads
+    Pixels pixels_{p_};     // as the painter was made ready before the pass
     PenKey pen_;
     bool penSet_ = false;
     QColor brush_;
@@ -919,16 +1017,24 @@ RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const Spa
                              const RenderArea* area) const {
     RenderStats stats;
     p.save();
-    if (area) p.setClipRegion(area->region, Qt::IntersectClip);
+    // No clip where the area is all the painter reaches: lines then go
+    // straight into the image, as in the rest of the picture.
+    if (area) {
+        const QPaintDevice* dev = p.device();
+        const QRect reach =
+            p.transform().inverted().mapRect(QRect(0, 0, dev->width(), dev->height()));
+        if (area->region.rectCount() != 1 || !area->region.boundingRect().contains(reach))
+            p.setClipRegion(area->region, Qt::IntersectClip);
+    }
     const std::vector<std::uint32_t> ids = inView(index, vp, area);
     stats.inView = ids.size();
     {
-        Pass pass(p, d, vp, o, shapes_);
-        DrawingLookup look(d, &shapes_);
+        DrawingLookup look(d, &shapes_); // checks the cache
         stats.smooth = area ? area->smooth : smoothFor(look, index, ids, o);
         const QRectF all(QPointF(0, 0), vp.size());
         prepare(p, &all, o, stats.smooth);
-        const bool shared = index.sharesShapes(shapes_); // after the pass checked the cache
+        Pass pass(p, d, vp, o, shapes_);
+        const bool shared = index.sharesShapes(shapes_);
         stats.drawn = paintItems(pass, index, ids, vp, o, shared);
     }
     p.restore();

@@ -47,7 +47,7 @@ Differenza confronta(const QImage& a, const QImage& b) {
 struct DueFinestre {
     cad::Application app;
     std::unique_ptr<host::HostWindow> fili, uno;
-    DueFinestre() = default;
+    explicit DueFinestre(cad::Application a = {}) : app(std::move(a)) {}
     void apri() {
         for (auto* w : {&fili, &uno}) {
             *w = std::make_unique<host::HostWindow>(app);
@@ -98,51 +98,97 @@ void trascina(host::DrawingView& v, QPointF da, QPointF di) {
 } // namespace
 
 TEST(PitturaAPiuFili, OgniDisegnoComeDaUnSoloFilo) {
-    const char* disegni[] = {"vista_attributi.dxf",  "vista_minsert.dxf",
-                             "vista_mtext.dxf",      "vista_tabella.dxf",
-                             "vista_wipeout.dxf",    "vista_retini_curvi.dxf",
+    const char* disegni[] = {"vista_attributi.dxf",      "vista_minsert.dxf",
+                             "vista_mtext.dxf",          "vista_tabella.dxf",
+                             "vista_wipeout.dxf",        "vista_retini_curvi.dxf",
                              "vista_linee_infinite.dxf", "vista_immagine.dxf",
-                             "pianta_ezdxf_r2018.dxf", "testo_r2018.dxf"};
-    for (const char* nome : disegni) {
-        SCOPED_TRACE(nome);
-        DueFinestre f;
-        cad::dxf::open(f.app, fixture(nome));
+                             "pianta_ezdxf_r2018.dxf",   "testo_r2018.dxf"};
+    for (const char* nome : disegni)
+        for (const bool liscio : {true, false}) {
+            SCOPED_TRACE(std::string(nome) + (liscio ? ", linee smussate" : ", linee a pixel"));
+            DueFinestre f;
+            cad::dxf::open(f.app, fixture(nome));
+            f.apri();
+            f.fai([&](host::DrawingView& v) {
+                if (!liscio) v.renderOptions().antialiasBelow = 0;
+                v.zoomExtents();
+            });
+            f.uguali(std::string(nome) + "_estensioni");
+            // Closer in, where the texts are drawn letter by letter.
+            f.fai([](host::DrawingView& v) {
+                v.zoomAbout(QPointF(v.width() * 0.45, v.height() * 0.55), 3);
+            });
+            f.uguali(std::string(nome) + "_vicino");
+            // Dragged with the middle button: the picture moved, the strips it
+            // leaves bare painted each by itself.
+            f.fai([](host::DrawingView& v) {
+                trascina(v, QPointF(v.width() / 2.0, v.height() / 2.0), QPointF(-157, 93));
+            });
+            f.uguali(std::string(nome) + "_trascinato");
+        }
+}
+
+// The test drawing with every kind of entity, smoothed and not: whole, then
+// dragged (the picture moved, the strips left bare painted by themselves).
+TEST(PitturaAPiuFili, IlDisegnoDiProvaComeDaUnSoloFilo) {
+    for (const bool liscio : {true, false}) {
+        SCOPED_TRACE(liscio ? "linee smussate" : "linee a pixel");
+        DisegnoProva d;
+        DueFinestre f(d.app);
         f.apri();
-        f.fai([](host::DrawingView& v) { v.zoomExtents(); });
-        f.uguali(std::string(nome) + "_estensioni");
-        // Closer in, where the texts are drawn letter by letter.
-        f.fai([](host::DrawingView& v) {
-            v.zoomAbout(QPointF(v.width() * 0.45, v.height() * 0.55), 3);
+        f.fai([&](host::DrawingView& v) {
+            if (!liscio) v.renderOptions().antialiasBelow = 0;
+            v.zoomExtents();
         });
-        f.uguali(std::string(nome) + "_vicino");
-        // Dragged with the middle button: the picture moved, the strips it
-        // leaves bare painted each by itself.
-        f.fai([](host::DrawingView& v) {
-            trascina(v, QPointF(v.width() / 2.0, v.height() / 2.0), QPointF(-157, 93));
-        });
-        f.uguali(std::string(nome) + "_trascinato");
+        f.uguali(std::string("disegno_prova_") + (liscio ? "smussato" : "pixel"));
+        f.fai([](host::DrawingView& v) { trascina(v, QPointF(500, 380), QPointF(-157, 93)); });
+        f.uguali(std::string("disegno_prova_trascinato_") + (liscio ? "smussato" : "pixel"));
     }
 }
 
-TEST(PitturaAPiuFili, IlDisegnoDiProvaComeDaUnSoloFilo) {
+// Lines without smoothing written straight into the picture lie where the
+// painter would have drawn them: every pixel of the one has a pixel of the same
+// colour at most one step away in the other.
+TEST(PitturaAPiuFili, LineeAPixelDoveLeDisegnerebbeIlPittore) {
     DisegnoProva d;
-    host::HostWindow w(d.app);
-    w.resize(1000, 760);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.view().renderOptions().threadsFrom = 0;
-    w.view().zoomExtents();
-    const QImage mostrata = w.view().drawingImage();
     host::SpatialIndex indice;
     indice.build(*d.doc.state());
-    QImage sola(mostrata.size(), QImage::Format_ARGB32_Premultiplied);
-    host::RenderStats attese;
+    host::Viewport vista;
+    vista.setSize(QSizeF(1000, 760));
+    vista.fit(*indice.bounds());
+    host::RenderOptions o;
+    o.antialiasBelow = 0;
+    QImage dirette(1000, 760, QImage::Format_ARGB32_Premultiplied),
+        pittore(1000, 760, QImage::Format_ARGB32_Premultiplied);
     {
-        QPainter p(&sola);
-        attese = host::Renderer().render(p, *d.doc.state(), indice, w.view().viewport(),
-                                         w.view().renderOptions());
+        QPainter p(&dirette);
+        host::Renderer().render(p, *d.doc.state(), indice, vista, o);
     }
-    EXPECT_EQ(w.view().lastRenderStats().drawn, attese.drawn);
-    const Differenza diff = confronta(mostrata, sola);
-    EXPECT_LE(diff.massimo, 8) << diff.pixel << " pixel diversi";
+    {
+        QPainter p(&pittore);
+        p.setClipRect(QRect(0, 0, 1000, 760)); // a clip: the painter draws every line
+        host::Renderer().render(p, *d.doc.state(), indice, vista, o);
+    }
+    const auto vicino = [](const QImage& img, int x, int y, QRgb c) {
+        for (int j = std::max(0, y - 1); j <= std::min(img.height() - 1, y + 1); ++j)
+            for (int i = std::max(0, x - 1); i <= std::min(img.width() - 1, x + 1); ++i)
+                if (img.pixel(i, j) == c) return true;
+        return false;
+    };
+    const QRgb sfondo = o.background.rgb();
+    for (const auto& [da, in, nome] : {std::tuple{&dirette, &pittore, "dirette"},
+                                       std::tuple{&pittore, &dirette, "del pittore"}}) {
+        int inchiostrati = 0, lontani = 0;
+        for (int y = 0; y < da->height(); ++y)
+            for (int x = 0; x < da->width(); ++x) {
+                const QRgb c = da->pixel(x, y);
+                if (c == sfondo) continue;
+                ++inchiostrati;
+                lontani += !vicino(*in, x, y, c);
+            }
+        EXPECT_GT(inchiostrati, 2000) << nome;
+        // Texts and fills are the painter's in both; a line out of place
+        // leaves hundreds of pixels without a match.
+        EXPECT_LT(lontani, inchiostrati / 200) << nome << ": " << lontani << " su " << inchiostrati;
+    }
 }
