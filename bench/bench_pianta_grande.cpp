@@ -157,6 +157,26 @@ void BM_PiantaEstensioni(benchmark::State& state) {
     }
 }
 
+void BM_PiantaEstensioniDaCapo(benchmark::State& state) {
+    // Zoom extents after working closer in: the pictures kept are of the
+    // views seen since, the whole plan is painted again.
+    Sessione& s = sessione(static_cast<int>(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int k = 0; k < 5; ++k, ++i) {
+            const QPointF dove(s.vista().width() * (0.2 + 0.1 * (i % 7)),
+                               s.vista().height() * (0.3 + 0.08 * (i % 5)));
+            s.vista().zoomAbout(dove, 1.7);
+            s.vista().drawingImage();
+        }
+        state.ResumeTiming();
+        s.vista().zoomExtents();
+        s.vista().drawingImage();
+    }
+    state.counters["in_vista"] = static_cast<double>(s.vista().lastRenderStats().inView);
+}
+
 void BM_PiantaRotella(benchmark::State& state) {
     // A notch in, a notch out, about a point off the centre: each a new picture.
     Sessione& s = sessione(static_cast<int>(state.range(0)));
@@ -298,6 +318,7 @@ void BM_PiantaSalva(benchmark::State& state) {
 #define PIANTE ->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_PiantaApri) PIANTE->Iterations(3);
 BENCHMARK(BM_PiantaEstensioni) PIANTE->Iterations(5);
+BENCHMARK(BM_PiantaEstensioniDaCapo) PIANTE->Iterations(5);
 BENCHMARK(BM_PiantaRotella) PIANTE->Iterations(10);
 BENCHMARK(BM_PiantaRotellaSempreNuova)
     ->Args({100000, 0})

@@ -230,7 +230,30 @@ void ShapeCache::absorb(ShapeCache& other) {
     attributes_.merge(other.attributes_);
     pictures_.merge(other.pictures_);
     hatches_.merge(other.hatches_);
+    std::vector<const cad::BlockState*> taken;
+    for (const auto& [b, summary] : other.blocks_)
+        if (!blocks_.count(b)) taken.push_back(b);
     blocks_.merge(other.blocks_);
+    // A summary taken over may point at shapes another thread laid out too,
+    // kept here in place of its own: it points at the ones kept.
+    for (const cad::BlockState* b : taken) {
+        std::vector<const void*>& shapes = blocks_.at(b).shapes;
+        std::size_t i = 0;
+        b->forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
+            if (i >= shapes.size() || !shapes[i]) {
+                ++i;
+                return;
+            }
+            const cad::EntityRecord* k = r.get();
+            if (r->type == cad::EntityType::Foreign)
+                shapes[i] = &foreign_.at(k);
+            else if (r->type == cad::EntityType::Text)
+                shapes[i] = &texts_.at(k);
+            else if (r->type == cad::EntityType::BlockReference)
+                shapes[i] = &attributes_.at(k);
+            ++i;
+        });
+    }
     missed_.layers.merge(other.missed_.layers);
     missed_.styles.merge(other.missed_.styles);
     missed_.blocks.merge(other.missed_.blocks);
@@ -392,7 +415,22 @@ BlockSummary ShapeCache::summarize(DrawingLookup& look, const cad::BlockState& b
         if (inner) s.entities += it->entities;
         if (auto e = displayExtents(look, *r)) include(*e);
     });
+    s.shapes.reserve(b.count());
+    b.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) { s.shapes.push_back(shapeOf(look, *r)); });
     return s;
+}
+
+const void* ShapeCache::shapeOf(DrawingLookup& look, const cad::EntityRecord& r) {
+    switch (r.type) {
+    case cad::EntityType::Foreign:
+        return &foreign(r);
+    case cad::EntityType::Text:
+        return &text(look, r);
+    case cad::EntityType::BlockReference:
+        return &attributes(look, r);
+    default:
+        return nullptr;
+    }
 }
 
 const PreparedAnnotation& ShapeCache::dimension(DrawingLookup& look, const cad::EntityRecord& r) {

@@ -93,6 +93,9 @@ struct PreparedAnnotation {
 struct BlockSummary {
     std::optional<cad::Box> extents;
     double entities = 0;
+    // The kept shape of each of its entities in their order (see shapeOf):
+    // references drawn by the thousand look none of them up.
+    std::vector<const void*> shapes;
 };
 
 // An attribute of a block reference ready for painting: its text laid out, on
@@ -149,6 +152,10 @@ public:
     const std::vector<TextLayout>& mtext(DrawingLookup& look, const cad::EntityRecord& r);
     const std::vector<std::vector<geom::Curve>>& hatch(const cad::EntityRecord& r);
     const BlockSummary& block(DrawingLookup& look, const cad::BlockState& b);
+    // What a painter takes for an entity, as the spatial index keeps it: the
+    // shape of a record of another program, the layout of a text, the
+    // attributes of a block reference; null for the rest.
+    const void* shapeOf(DrawingLookup& look, const cad::EntityRecord& r);
 
 private:
     BlockSummary summarize(DrawingLookup& look, const cad::BlockState& b);

@@ -431,9 +431,11 @@ private:
         chain_.push_back(&def);
         std::size_t n = 0;
         def.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
+            const void* shape = n < summary.shapes.size() ? summary.shapes[n] : nullptr;
             if (++n % 256 == 0 && late()) return; // the rest of a large definition waits
             const double before = spent_;
-            entity(*r, t, inner, depth + 1, whole ? kAccounted : std::max(left, 0.0));
+            entity(*r, t, inner, depth + 1, whole ? kAccounted : std::max(left, 0.0), nullptr,
+                   shape);
             if (!whole) left -= spent_ - before;
         });
         chain_.pop_back();
