@@ -176,6 +176,14 @@ const cad::BlockState* DrawingLookup::nestedBlock(const cad::EntityRecord& r) {
 
 // ---- dimensions and leaders ----------------------------------------------------------
 
+bool drawnByBlock(const cad::EntityRecord& r) {
+    if (auto d = cad::geometryIf<cad::DimensionData>(&r.geometry)) return !d->geometryBlock.empty();
+    if (auto f = std::get_if<cad::ForeignData>(&r.geometry); f && f->dxfName == "DIMENSION")
+        for (const auto& t : f->tags)
+            if (t.code == 2) return !t.value.empty();
+    return false;
+}
+
 std::string dimensionBlockName(const cad::EntityRecord& r) {
     if (auto d = cad::geometryIf<cad::DimensionData>(&r.geometry)) return d->geometryBlock;
     if (auto f = std::get_if<cad::ForeignData>(&r.geometry); f && f->dxfName == "DIMENSION")

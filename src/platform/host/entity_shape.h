@@ -232,6 +232,8 @@ DimensionDrawing dimensionDrawing(DrawingLookup& look, const cad::EntityRecord& 
 // The block a dimension is drawn with: its own, or the one a dimension of
 // another program's file names (empty for none).
 std::string dimensionBlockName(const cad::EntityRecord& r);
+// Whether it names one: asked for every entity painted, without a copy.
+bool drawnByBlock(const cad::EntityRecord& r);
 
 struct LeaderShape {
     std::vector<geom::Curve> curves;

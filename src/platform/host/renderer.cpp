@@ -148,7 +148,7 @@ private:
 // How many entities drawing r visits: those inside the blocks it draws through too.
 double weightOf(DrawingLookup& look, const cad::EntityRecord& r) {
     const bool nests = r.type == cad::EntityType::BlockReference ||
-                       r.type == cad::EntityType::Foreign || !dimensionBlockName(r).empty();
+                       r.type == cad::EntityType::Foreign || drawnByBlock(r);
     const cad::BlockState* def = nests ? look.nestedBlock(r) : nullptr;
     if (!def) return 1;
     const double cells = r.type == cad::EntityType::Foreign
@@ -280,7 +280,7 @@ public:
         }
         case cad::EntityType::Foreign:
             // A dimension of another program is drawn by the block its file gives it.
-            if (!dimensionBlockName(r).empty()) {
+            if (drawnByBlock(r)) {
                 if (const cad::BlockState* b = look_.shapes().dimension(look_, r).block)
                     dimensionBlock(*b, local, layer, aci, lt, in, depth, allowance);
                 break;
@@ -603,7 +603,11 @@ private:
     // The arc from a0 to a1 as chords, those between `from` and `to` drawn: the
     // chords are the arc's own whatever part of it is in view.
     void chords(QPointF c, double r, double a0, double a1, double from, double to) {
-        const double step = 2 * std::acos(std::max(-1.0, 1 - kChordTolerance / r));
+        // The angle of a chord that strays the tolerance: 2 acos(1 - x), by its
+        // series where x is small (most arcs), which costs no arc cosine.
+        const double q = kChordTolerance / r;
+        const double step = q < 0.02 ? 2 * std::sqrt(2 * q) * (1 + q / 12)
+                                     : 2 * std::acos(std::max(-1.0, 1 - q));
         const int n = pieceCount(std::ceil((a1 - a0) / std::max(step, 1e-9)), 1, 20000);
         const double d = (a1 - a0) / n;
         const int first = std::clamp(static_cast<int>(std::floor((from - a0) / d)), 0, n);

@@ -90,7 +90,7 @@ private:
     void inParallel(std::size_t threads, const std::function<void(std::size_t)>& f) const;
 
     mutable ShapeCache shapes_;
-    mutable std::unique_ptr<QThreadPool> pool_; // made at the first picture painted in bands
+    mutable std::unique_ptr<QThreadPool> pool_; // made at the first picture painted by several threads
 };
 
 } // namespace host
