@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -156,6 +157,26 @@ void BM_PiantaEstensioni(benchmark::State& state) {
     }
 }
 
+void BM_PiantaEstensioniDaCapo(benchmark::State& state) {
+    // Zoom extents after working closer in: the pictures kept are of the
+    // views seen since, the whole plan is painted again.
+    Sessione& s = sessione(static_cast<int>(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int k = 0; k < 5; ++k, ++i) {
+            const QPointF dove(s.vista().width() * (0.2 + 0.1 * (i % 7)),
+                               s.vista().height() * (0.3 + 0.08 * (i % 5)));
+            s.vista().zoomAbout(dove, 1.7);
+            s.vista().drawingImage();
+        }
+        state.ResumeTiming();
+        s.vista().zoomExtents();
+        s.vista().drawingImage();
+    }
+    state.counters["in_vista"] = static_cast<double>(s.vista().lastRenderStats().inView);
+}
+
 void BM_PiantaRotella(benchmark::State& state) {
     // A notch in, a notch out, about a point off the centre: each a new picture.
     Sessione& s = sessione(static_cast<int>(state.range(0)));
@@ -171,6 +192,34 @@ void BM_PiantaRotella(benchmark::State& state) {
         s.vista().drawingImage();
         verso = -verso;
     }
+}
+
+void BM_PiantaRotellaSempreNuova(benchmark::State& state) {
+    // Notches in and out about a pointer that moves between them: no picture
+    // kept from before shows the new view, each is painted whole; by all the
+    // threads of the machine, or by one (second argument 1).
+    Sessione& s = sessione(static_cast<int>(state.range(0)));
+    const bool unFilo = state.range(1) == 1;
+    s.vista().renderOptions().threadsFrom =
+        unFilo ? std::numeric_limits<std::size_t>::max() : host::RenderOptions{}.threadsFrom;
+    s.vista().zoomExtents();
+    const QPointF centro(s.vista().width() * 0.5, s.vista().height() * 0.5);
+    for (int i = 0; i < 6; ++i)
+        s.vista().zoomAbout(centro, host::DrawingView::kWheelStep);
+    s.vista().drawingImage();
+    int verso = 1, i = 0;
+    for (auto _ : state) {
+        const QPointF dove(s.vista().width() * (0.3 + 0.05 * (i % 7)),
+                           s.vista().height() * (0.35 + 0.04 * (i % 5)));
+        ++i;
+        QWheelEvent e(dove, s.vista().mapToGlobal(dove), {}, QPoint(0, 120 * verso), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&s.vista(), &e);
+        s.vista().drawingImage();
+        verso = -verso;
+    }
+    state.counters["in_vista"] = static_cast<double>(s.vista().lastRenderStats().inView);
+    s.vista().renderOptions().threadsFrom = host::RenderOptions{}.threadsFrom;
 }
 
 void BM_PiantaPanoramica(benchmark::State& state) {
@@ -269,7 +318,15 @@ void BM_PiantaSalva(benchmark::State& state) {
 #define PIANTE ->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_PiantaApri) PIANTE->Iterations(3);
 BENCHMARK(BM_PiantaEstensioni) PIANTE->Iterations(5);
+BENCHMARK(BM_PiantaEstensioniDaCapo) PIANTE->Iterations(5);
 BENCHMARK(BM_PiantaRotella) PIANTE->Iterations(10);
+BENCHMARK(BM_PiantaRotellaSempreNuova)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({300000, 0})
+    ->Args({300000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_PiantaPanoramica) PIANTE->Iterations(4);
 BENCHMARK(BM_PiantaPuntoConSnap) PIANTE->Iterations(200);
 BENCHMARK(BM_PiantaRotatoriaERigenera) PIANTE->Iterations(2);

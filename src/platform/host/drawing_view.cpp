@@ -255,10 +255,17 @@ constexpr std::size_t kPicturesKept = 4;
 } // namespace
 
 void DrawingView::repaintArea(QImage& image, const Viewport& vp, const QRegion& area, bool smooth) {
-    if (area.isEmpty()) return;
-    QPainter p(&image);
-    RenderArea a{area, smooth};
-    renderer_.render(p, *doc_, index_, vp, options_, &a);
+    // Each piece painted by itself into its place in the picture (by several
+    // threads when much lies there), with no clip: the same pixels as a whole
+    // picture painted from nothing.
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (const QRect& r : area) {
+        QImage piece(bits + r.top() * stride + r.left() * 4, r.width(), r.height(), stride,
+                     image.format());
+        const RenderPart part{r, smooth};
+        renderer_.renderImage(piece, *doc_, index_, vp, options_, &part);
+    }
 }
 
 void DrawingView::renderCache() {
@@ -324,10 +331,7 @@ void DrawingView::renderCache() {
     }
     if (!done) {
         Picture pic{QImage(size(), QImage::Format_ARGB32_Premultiplied), vp_, {}};
-        {
-            QPainter p(&pic.image);
-            pic.stats = renderer_.render(p, *doc_, index_, vp_, options_);
-        }
+        pic.stats = renderer_.renderImage(pic.image, *doc_, index_, vp_, options_);
         stats_ = pic.stats;
         pictures_.insert(pictures_.begin(), std::move(pic));
         if (pictures_.size() > kPicturesKept) pictures_.resize(kPicturesKept);

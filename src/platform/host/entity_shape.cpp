@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <mutex>
 #include <numbers>
 #include <tuple>
 #include <unordered_set>
@@ -82,6 +83,22 @@ std::vector<Point> throughPoints(const std::vector<Point>& pts) {
 
 } // namespace
 
+namespace {
+
+// What threads painting at once work out: measuring texts shares the faces'
+// state, and the drawing's block index fills as it is asked.
+std::recursive_mutex& threadsWorkingOut() {
+    static std::recursive_mutex m;
+    return m;
+}
+
+} // namespace
+
+std::unique_lock<std::recursive_mutex> ShapeCache::workingOut() const {
+    return overlay() ? std::unique_lock(threadsWorkingOut())
+                     : std::unique_lock<std::recursive_mutex>();
+}
+
 // ---- lookups ------------------------------------------------------------------------
 
 DrawingLookup::DrawingLookup(const cad::DocumentState& d, ShapeCache* shapes)
@@ -133,7 +150,11 @@ const cad::TextStyleState* DrawingLookup::textStyle(const std::string& name) {
 const cad::BlockState* DrawingLookup::block(const std::string& name) {
     auto it = blocks_.find(name);
     if (it != blocks_.end()) return it->second;
-    auto b = doc_.findBlock(name);
+    std::shared_ptr<cad::BlockState> b;
+    {
+        const auto lock = shapes_->workingOut();
+        b = doc_.findBlock(name);
+    }
     const cad::BlockState* p = b && b->alive ? b.get() : nullptr;
     if (!p) shapes_->missed().blocks.insert(cad::upper(name));
     blocks_.emplace(name, p);
@@ -154,6 +175,14 @@ const cad::BlockState* DrawingLookup::nestedBlock(const cad::EntityRecord& r) {
 }
 
 // ---- dimensions and leaders ----------------------------------------------------------
+
+bool drawnByBlock(const cad::EntityRecord& r) {
+    if (auto d = cad::geometryIf<cad::DimensionData>(&r.geometry)) return !d->geometryBlock.empty();
+    if (auto f = std::get_if<cad::ForeignData>(&r.geometry); f && f->dxfName == "DIMENSION")
+        for (const auto& t : f->tags)
+            if (t.code == 2) return !t.value.empty();
+    return false;
+}
 
 std::string dimensionBlockName(const cad::EntityRecord& r) {
     if (auto d = cad::geometryIf<cad::DimensionData>(&r.geometry)) return d->geometryBlock;
@@ -201,6 +230,43 @@ void ShapeCache::advance(const cad::DocumentState& d) {
     revision_ = d.revision;
 }
 
+void ShapeCache::absorb(ShapeCache& other) {
+    dimensions_.merge(other.dimensions_);
+    texts_.merge(other.texts_);
+    foreign_.merge(other.foreign_);
+    mtexts_.merge(other.mtexts_);
+    attributes_.merge(other.attributes_);
+    pictures_.merge(other.pictures_);
+    hatches_.merge(other.hatches_);
+    std::vector<const cad::BlockState*> taken;
+    for (const auto& [b, summary] : other.blocks_)
+        if (!blocks_.count(b)) taken.push_back(b);
+    blocks_.merge(other.blocks_);
+    // A summary taken over may point at shapes another thread laid out too,
+    // kept here in place of its own: it points at the ones kept.
+    for (const cad::BlockState* b : taken) {
+        std::vector<const void*>& shapes = blocks_.at(b).shapes;
+        std::size_t i = 0;
+        b->forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
+            if (i >= shapes.size() || !shapes[i]) {
+                ++i;
+                return;
+            }
+            const cad::EntityRecord* k = r.get();
+            if (r->type == cad::EntityType::Foreign)
+                shapes[i] = &foreign_.at(k);
+            else if (r->type == cad::EntityType::Text)
+                shapes[i] = &texts_.at(k);
+            else if (r->type == cad::EntityType::BlockReference)
+                shapes[i] = &attributes_.at(k);
+            ++i;
+        });
+    }
+    missed_.layers.merge(other.missed_.layers);
+    missed_.styles.merge(other.missed_.styles);
+    missed_.blocks.merge(other.missed_.blocks);
+}
+
 void ShapeCache::clear() {
     dimensions_.clear();
     texts_.clear();
@@ -216,15 +282,15 @@ void ShapeCache::clear() {
 }
 
 const ForeignShape& ShapeCache::foreign(const cad::EntityRecord& r) {
-    auto it = foreign_.find(&r);
-    if (it != foreign_.end()) return it->second;
+    if (auto v = held(&ShapeCache::foreign_, &r)) return *v;
+    const auto lock = workingOut();
     return foreign_.emplace(&r, foreignShape(std::get<cad::ForeignData>(r.geometry))).first->second;
 }
 
 const std::vector<PreparedAttribute>& ShapeCache::attributes(DrawingLookup& look,
                                                             const cad::EntityRecord& r) {
-    auto it = attributes_.find(&r);
-    if (it != attributes_.end()) return it->second;
+    if (auto v = held(&ShapeCache::attributes_, &r)) return *v;
+    const auto lock = workingOut();
     std::vector<PreparedAttribute> out;
     for (auto& a : insertAttributes(r))
         out.push_back({layoutText(a.text, look.textStyle(a.text.styleName), a.mirror),
@@ -272,31 +338,33 @@ std::optional<QImage> loadPicture(const cad::DocumentState& d, const RasterPlace
 } // namespace
 
 const QImage* ShapeCache::picture(DrawingLookup& look, const cad::EntityRecord& r) {
-    auto it = pictures_.find(&r);
-    if (it == pictures_.end()) {
-        std::optional<QImage> img;
-        if (const auto& rp = foreign(r).raster) img = loadPicture(look.document(), *rp);
-        it = pictures_.emplace(&r, std::move(img)).first;
+    const std::optional<QImage>* img = held(&ShapeCache::pictures_, &r);
+    if (!img) {
+        const auto lock = workingOut();
+        std::optional<QImage> loaded;
+        if (const auto& rp = foreign(r).raster) loaded = loadPicture(look.document(), *rp);
+        img = &pictures_.emplace(&r, std::move(loaded)).first->second;
     }
-    return it->second ? &*it->second : nullptr;
+    return *img ? &**img : nullptr;
 }
 
 const std::vector<TextLayout>& ShapeCache::mtext(DrawingLookup& look, const cad::EntityRecord& r) {
-    auto it = mtexts_.find(&r);
-    if (it != mtexts_.end()) return it->second;
+    if (auto v = held(&ShapeCache::mtexts_, &r)) return *v;
+    const auto lock = workingOut();
     std::vector<TextLayout> pieces;
     if (const auto& m = foreign(r).mtext) pieces = layoutMText(*m, look.textStyle(m->styleName));
     return mtexts_.emplace(&r, std::move(pieces)).first->second;
 }
 
 const std::vector<std::vector<Curve>>& ShapeCache::hatch(const cad::EntityRecord& r) {
-    auto it = hatches_.find(&r);
-    if (it != hatches_.end()) return it->second;
+    if (auto v = held(&ShapeCache::hatches_, &r)) return *v;
+    const auto lock = workingOut();
     return hatches_.emplace(&r, hatchLoops(cad::geometryAs<cad::HatchData>(r.geometry))).first->second;
 }
 
 const BlockSummary& ShapeCache::block(DrawingLookup& look, const cad::BlockState& root) {
-    if (auto it = blocks_.find(&root); it != blocks_.end()) return it->second;
+    if (auto v = held(&ShapeCache::blocks_, &root)) return *v;
+    const auto lock = workingOut();
     // The definitions it uses first, without recursion: a file may nest blocks
     // thousands deep. A definition still open when met again is a cycle.
     struct Frame {
@@ -319,7 +387,7 @@ const BlockSummary& ShapeCache::block(DrawingLookup& look, const cad::BlockState
         Frame& f = stack.back();
         if (f.next < f.uses.size()) {
             const cad::BlockState* u = f.uses[f.next++];
-            if (!blocks_.count(u) && !open.count(u)) push(u);
+            if (!held(&ShapeCache::blocks_, u) && !open.count(u)) push(u);
             continue;
         }
         const cad::BlockState* b = f.block;
@@ -339,12 +407,12 @@ BlockSummary ShapeCache::summarize(DrawingLookup& look, const cad::BlockState& b
     b.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
         s.entities += 1;
         const cad::BlockState* inner = look.nestedBlock(*r);
-        auto it = inner ? blocks_.find(inner) : blocks_.end();
-        if (inner && it == blocks_.end()) return; // holds this one: adds nothing
+        const BlockSummary* it = inner ? held(&ShapeCache::blocks_, inner) : nullptr;
+        if (inner && !it) return; // holds this one: adds nothing
         if (auto ref = std::get_if<cad::BlockReferenceData>(&r->geometry)) {
             if (!inner) return; // its block is missing: nothing to draw
-            s.entities += it->second.entities;
-            if (const auto& e = it->second.extents) {
+            s.entities += it->entities;
+            if (const auto& e = it->extents) {
                 const QTransform t = blockTransform(*ref, *inner);
                 for (const Point& c :
                      {e->min, e->max, Point{e->min.x, e->max.y, 0}, Point{e->max.x, e->min.y, 0}})
@@ -352,15 +420,30 @@ BlockSummary ShapeCache::summarize(DrawingLookup& look, const cad::BlockState& b
             }
             return;
         }
-        if (inner) s.entities += it->second.entities;
+        if (inner) s.entities += it->entities;
         if (auto e = displayExtents(look, *r)) include(*e);
     });
+    s.shapes.reserve(b.count());
+    b.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) { s.shapes.push_back(shapeOf(look, *r)); });
     return s;
 }
 
+const void* ShapeCache::shapeOf(DrawingLookup& look, const cad::EntityRecord& r) {
+    switch (r.type) {
+    case cad::EntityType::Foreign:
+        return &foreign(r);
+    case cad::EntityType::Text:
+        return &text(look, r);
+    case cad::EntityType::BlockReference:
+        return &attributes(look, r);
+    default:
+        return nullptr;
+    }
+}
+
 const PreparedAnnotation& ShapeCache::dimension(DrawingLookup& look, const cad::EntityRecord& r) {
-    auto it = dimensions_.find(&r);
-    if (it != dimensions_.end()) return it->second;
+    if (auto v = held(&ShapeCache::dimensions_, &r)) return *v;
+    const auto lock = workingOut();
     PreparedAnnotation a;
     DimensionDrawing drawing = dimensionDrawing(look, r);
     a.block = drawing.block;
@@ -380,8 +463,8 @@ const PreparedAnnotation& ShapeCache::dimension(DrawingLookup& look, const cad::
 }
 
 const TextLayout& ShapeCache::text(DrawingLookup& look, const cad::EntityRecord& r) {
-    auto it = texts_.find(&r);
-    if (it != texts_.end()) return it->second;
+    if (auto v = held(&ShapeCache::texts_, &r)) return *v;
+    const auto lock = workingOut();
     const auto& t = cad::geometryAs<cad::TextData>(r.geometry);
     return texts_.emplace(&r, layoutText(t, look.textStyle(t.styleName))).first->second;
 }

@@ -17,6 +17,7 @@
 #include <QTransform>
 
 #include <array>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -92,6 +93,9 @@ struct PreparedAnnotation {
 struct BlockSummary {
     std::optional<cad::Box> extents;
     double entities = 0;
+    // The kept shape of each of its entities in their order (see shapeOf):
+    // references drawn by the thousand look none of them up.
+    std::vector<const void*> shapes;
 };
 
 // An attribute of a block reference ready for painting: its text laid out, on
@@ -108,6 +112,16 @@ struct PreparedAttribute {
 // block definition are shared by all its references, so each is worked out once.
 class ShapeCache {
 public:
+    ShapeCache() = default;
+    // The cache of one painting thread among several: it reads what `base`
+    // holds, which must not change meanwhile, and keeps what it works out
+    // itself (one at a time across threads) until the base absorbs it.
+    explicit ShapeCache(const ShapeCache* base) : base_(base) {}
+    void absorb(ShapeCache& other); // takes what other worked out and this lacks
+    bool overlay() const { return base_ != nullptr; }
+    // Held while working out a shape beside other threads (none needed otherwise).
+    std::unique_lock<std::recursive_mutex> workingOut() const;
+
     void validate(const cad::DocumentState& d); // forgets all when the drawing changed
     bool current(const cad::DocumentState& d) const {
         return doc_ == &d && revision_ == d.revision;
@@ -138,9 +152,21 @@ public:
     const std::vector<TextLayout>& mtext(DrawingLookup& look, const cad::EntityRecord& r);
     const std::vector<std::vector<geom::Curve>>& hatch(const cad::EntityRecord& r);
     const BlockSummary& block(DrawingLookup& look, const cad::BlockState& b);
+    // What a painter takes for an entity, as the spatial index keeps it: the
+    // shape of a record of another program, the layout of a text, the
+    // attributes of a block reference; null for the rest.
+    const void* shapeOf(DrawingLookup& look, const cad::EntityRecord& r);
 
 private:
     BlockSummary summarize(DrawingLookup& look, const cad::BlockState& b);
+    template <class K, class V> const V* held(std::unordered_map<K, V> ShapeCache::*m, K k) const {
+        if (auto it = (this->*m).find(k); it != (this->*m).end()) return &it->second;
+        if (base_)
+            if (auto it = (base_->*m).find(k); it != (base_->*m).end()) return &it->second;
+        return nullptr;
+    }
+
+    const ShapeCache* base_ = nullptr;
 
     const cad::DocumentState* doc_ = nullptr;
     std::uint64_t revision_ = 0;
@@ -206,6 +232,8 @@ DimensionDrawing dimensionDrawing(DrawingLookup& look, const cad::EntityRecord& 
 // The block a dimension is drawn with: its own, or the one a dimension of
 // another program's file names (empty for none).
 std::string dimensionBlockName(const cad::EntityRecord& r);
+// Whether it names one: asked for every entity painted, without a copy.
+bool drawnByBlock(const cad::EntityRecord& r);
 
 struct LeaderShape {
     std::vector<geom::Curve> curves;

@@ -7,13 +7,21 @@
 
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QThreadPool>
 #include <QVector>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <exception>
+#include <latch>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <span>
 #include <unordered_map>
 
 namespace host {
@@ -70,15 +78,100 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
     return true;
 }
 
+// One-pixel lines and dots without smoothing written straight into the image
+// the painter paints on, when nothing stands between (no clip, no transform
+// but a move by whole pixels, plain opaque colour): the painter's own path
+// costs several times more per short line, and a plan is short lines.
+class Pixels {
+public:
+    explicit Pixels(QPainter& p) {
+        QPaintDevice* dev = p.device();
+        if (!dev || dev->devType() != QInternal::Image || p.hasClipping() ||
+            p.testRenderHint(QPainter::Antialiasing) || p.opacity() != 1.0 ||
+            p.compositionMode() != QPainter::CompositionMode_SourceOver)
+            return;
+        auto* img = static_cast<QImage*>(dev);
+        if (img->format() != QImage::Format_ARGB32_Premultiplied &&
+            img->format() != QImage::Format_RGB32)
+            return;
+        const QTransform t = p.transform();
+        if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) ||
+            t.dy() != std::round(t.dy()))
+            return;
+        bits_ = reinterpret_cast<QRgb*>(img->bits());
+        stride_ = img->bytesPerLine() / 4;
+        w_ = img->width();
+        h_ = img->height();
+        dx_ = t.dx();
+        dy_ = t.dy();
+    }
+    bool usable() const { return bits_ != nullptr; }
+    // Whether the pen draws as this writer does: solid, one pixel, opaque.
+    static bool plain(const QPen& pen) {
+        return pen.style() == Qt::SolidLine && pen.widthF() == 0 && pen.color().alpha() == 255 &&
+               pen.brush().style() == Qt::SolidPattern;
+    }
+
+    void line(QPointF a, QPointF b, QRgb c) {
+        a += QPointF(dx_, dy_);
+        b += QPointF(dx_, dy_);
+        if (!clipSegment(a, b, QRectF(0, 0, w_ - 1e-6, h_ - 1e-6))) return;
+        int x0 = clampX(a.x()), y0 = clampY(a.y());
+        const int x1 = clampX(b.x()), y1 = clampY(b.y());
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        const int ddx = std::abs(x1 - x0), ddy = -std::abs(y1 - y0);
+        int err = ddx + ddy;
+        for (;;) {
+            bits_[static_cast<qsizetype>(y0) * stride_ + x0] = c;
+            if (x0 == x1 && y0 == y1) break;
+            const int e2 = 2 * err;
+            if (e2 >= ddy) err += ddy, x0 += sx;
+            if (e2 <= ddx) err += ddx, y0 += sy;
+        }
+    }
+    void dot(QPointF a, QRgb c) {
+        const double x = std::floor(a.x() + dx_), y = std::floor(a.y() + dy_);
+        if (x >= 0 && y >= 0 && x < w_ && y < h_)
+            bits_[static_cast<qsizetype>(y) * stride_ + static_cast<qsizetype>(x)] = c;
+    }
+
+private:
+    int clampX(double x) const { return std::clamp(static_cast<int>(std::floor(x)), 0, w_ - 1); }
+    int clampY(double y) const { return std::clamp(static_cast<int>(std::floor(y)), 0, h_ - 1); }
+
+    QRgb* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    int w_ = 0, h_ = 0;
+    double dx_ = 0, dy_ = 0;
+};
+
+// How many entities drawing r visits: those inside the blocks it draws through too.
+double weightOf(DrawingLookup& look, const cad::EntityRecord& r) {
+    const bool nests = r.type == cad::EntityType::BlockReference ||
+                       r.type == cad::EntityType::Foreign || drawnByBlock(r);
+    const cad::BlockState* def = nests ? look.nestedBlock(r) : nullptr;
+    if (!def) return 1;
+    const double cells = r.type == cad::EntityType::Foreign
+                             ? static_cast<double>(look.shapes().foreign(r).references.size())
+                             : 1.0;
+    return 1 + cells * look.shapes().block(look, *def).entities;
+}
+
 class Pass {
 public:
+    // `beside`: the part of the view painted, while other threads paint other
+    // entities of the same view.
     Pass(QPainter& p, const cad::DocumentState& d, const Viewport& vp, const RenderOptions& o,
-         ShapeCache& shapes)
-        : p_(p), look_(d, &shapes), vp_(vp), view_(vp.transform()), scale_(vp.scale()), opt_(o) {
+         ShapeCache& shapes, const QRectF* beside = nullptr)
+        : p_(p), look_(d, &shapes), vp_(vp), view_(vp.transform()), scale_(vp.scale()), opt_(o),
+          ownFaces_(beside != nullptr) {
         const QSizeF s = vp.size();
         clip_ = QRectF(-4, -4, s.width() + 8, s.height() + 8);
+        if (beside) clip_ = clip_.intersected(beside->adjusted(-4, -4, 4, 4));
         p_.setBrush(Qt::NoBrush);
     }
+    // Whether lines may go straight into the image: the painter as it is now.
+    bool direct() const { return pixels_.usable() && Pixels::plain(p_.pen()); }
     ~Pass() {
         flush();
         flushDots();
@@ -99,16 +192,7 @@ public:
     double remaining() const { return std::max(0.0, opt_.nestedBudget - spent_); }
 
     // How many entities drawing r visits: those inside the blocks it draws through too.
-    double weight(const cad::EntityRecord& r) {
-        const bool nests = r.type == cad::EntityType::BlockReference ||
-                           r.type == cad::EntityType::Foreign || !dimensionBlockName(r).empty();
-        const cad::BlockState* def = nests ? look_.nestedBlock(r) : nullptr;
-        if (!def) return 1;
-        const double cells = r.type == cad::EntityType::Foreign
-                                 ? static_cast<double>(look_.shapes().foreign(r).references.size())
-                                 : 1.0;
-        return 1 + cells * look_.shapes().block(look_, *def).entities;
-    }
+    double weight(const cad::EntityRecord& r) { return weightOf(look_, r); }
 
     // Draws r unless its layer hides it; returns whether it was drawn. A block
     // reference or a dimension drawn by a block may visit `allowance` entities
@@ -196,7 +280,7 @@ public:
         }
         case cad::EntityType::Foreign:
             // A dimension of another program is drawn by the block its file gives it.
-            if (!dimensionBlockName(r).empty()) {
+            if (drawnByBlock(r)) {
                 if (const cad::BlockState* b = look_.shapes().dimension(look_, r).block)
                     dimensionBlock(*b, local, layer, aci, lt, in, depth, allowance);
                 break;
@@ -254,14 +338,27 @@ public:
     }
 
     void flush() {
-        if (!lines_.isEmpty()) {
+        if (lines_.isEmpty()) return;
+        if (direct()) {
+            const QRgb c = p_.pen().color().rgba();
+            for (const QLineF& l : lines_)
+                pixels_.line(l.p1(), l.p2(), c);
+        } else {
             p_.drawLines(lines_);
-            lines_.clear();
         }
+        lines_.clear();
     }
 
     void flushDots() {
         if (dots_.empty()) return;
+        if (pixels_.usable()) {
+            for (const auto& [rgb, pts] : dots_)
+                for (const QPointF& q : pts)
+                    pixels_.dot(q, rgb | 0xff000000u);
+            dots_.clear();
+            lastDots_ = 0;
+            return;
+        }
         p_.save();
         p_.setRenderHint(QPainter::Antialiasing, false);
         for (const auto& [rgb, pts] : dots_) {
@@ -334,9 +431,11 @@ private:
         chain_.push_back(&def);
         std::size_t n = 0;
         def.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
+            const void* shape = n < summary.shapes.size() ? summary.shapes[n] : nullptr;
             if (++n % 256 == 0 && late()) return; // the rest of a large definition waits
             const double before = spent_;
-            entity(*r, t, inner, depth + 1, whole ? kAccounted : std::max(left, 0.0));
+            entity(*r, t, inner, depth + 1, whole ? kAccounted : std::max(left, 0.0), nullptr,
+                   shape);
             if (!whole) left -= spent_ - before;
         });
         chain_.pop_back();
@@ -464,7 +563,7 @@ private:
             return;
         }
         if (r <= kEllipseLimit) {
-            chords(c, r, start, start + sweep);
+            chords(c, r, start, start + sweep, start, start + sweep);
             return;
         }
         // A large arc: only the part that can be in view is drawn.
@@ -473,7 +572,7 @@ private:
             for (const QPointF& k :
                  {clip_.topLeft(), clip_.topRight(), clip_.bottomLeft(), clip_.bottomRight()})
                 far = std::max(far, std::hypot(k.x() - c.x(), k.y() - c.y()));
-            if (r <= far) chords(c, r, start, start + sweep);
+            if (r <= far) chords(c, r, start, start + sweep, start, start + sweep);
             return;
         }
         // Drawing angles of the view's corners seen from the centre (screen Y
@@ -497,23 +596,43 @@ private:
             w0 -= kTwoPi, w1 -= kTwoPi;
         for (int k = 0; k < 3; ++k, w0 += kTwoPi, w1 += kTwoPi) {
             const double s0 = std::max(w0, start), s1 = std::min(w1, start + sweep);
-            if (s0 < s1) chords(c, r, s0, s1);
+            if (s0 < s1) chords(c, r, start, start + sweep, s0, s1);
         }
     }
 
-    void chords(QPointF c, double r, double a0, double a1) {
-        const double step = 2 * std::acos(std::max(-1.0, 1 - kChordTolerance / r));
+    // The arc from a0 to a1 as chords, those between `from` and `to` drawn: the
+    // chords are the arc's own whatever part of it is in view.
+    void chords(QPointF c, double r, double a0, double a1, double from, double to) {
+        // The angle of a chord that strays the tolerance: 2 acos(1 - x), by its
+        // series where x is small (most arcs), which costs no arc cosine.
+        const double q = kChordTolerance / r;
+        const double step = q < 0.02 ? 2 * std::sqrt(2 * q) * (1 + q / 12)
+                                     : 2 * std::acos(std::max(-1.0, 1 - q));
         const int n = pieceCount(std::ceil((a1 - a0) / std::max(step, 1e-9)), 1, 20000);
+        const double d = (a1 - a0) / n;
+        const int first = std::clamp(static_cast<int>(std::floor((from - a0) / d)), 0, n);
+        const int last = std::clamp(static_cast<int>(std::ceil((to - a0) / d)), first, n);
         QPolygonF poly;
-        poly.reserve(n + 1);
+        poly.reserve(last - first + 1);
         // Each point the last one turned by the step: one sine and cosine per arc.
-        const double d = (a1 - a0) / n, cd = std::cos(d), sd = std::sin(d);
-        double x = std::cos(a0), y = std::sin(a0);
-        for (int i = 0; i <= n; ++i) {
+        const double cd = std::cos(d), sd = std::sin(d);
+        double x = std::cos(a0 + first * d), y = std::sin(a0 + first * d);
+        for (int i = first; i <= last; ++i) {
             poly.push_back(QPointF(c.x() + r * x, c.y() - r * y));
             const double nx = x * cd - y * sd;
             y = x * sd + y * cd;
             x = nx;
+        }
+        strokes(poly);
+    }
+
+    // A polyline: as lines batched with the others when they go straight into
+    // the image (the same pixels), else in one call.
+    void strokes(const QPolygonF& poly) {
+        if (direct()) {
+            for (qsizetype i = 0; i + 1 < poly.size(); ++i)
+                line(poly[i], poly[i + 1]);
+            return;
         }
         flush();
         p_.drawPolyline(poly);
@@ -533,8 +652,7 @@ private:
     void polyline(const std::vector<Point>& pts, const QTransform* local) {
         const QPolygonF poly = onScreen(pts, local, 2);
         if (poly.isEmpty()) return;
-        flush();
-        p_.drawPolyline(poly);
+        strokes(poly);
     }
 
     void fill(const std::vector<Point>& pts, const QTransform* local) {
@@ -578,7 +696,7 @@ private:
             flush();
             p_.save();
             p_.setTransform(full, true);
-            p_.setFont(*l.font);
+            p_.setFont(ownFaces_ ? fontForThisThread(*l.font) : *l.font);
             for (int i = 0; i < l.lines.size(); ++i)
                 p_.drawText(QPointF(0, i * l.lineSpacing), l.lines[i]);
             p_.restore();
@@ -793,8 +911,14 @@ private:
             line(q - QPointF(1, 0), q + QPointF(1, 0));
             line(q - QPointF(0, 1), q + QPointF(0, 1));
         }
-        if (s.text)
-            text(layoutText(*s.text, look_.textStyle(s.text->styleName), s.textMirror), local);
+        if (s.text) {
+            TextLayout l;
+            {
+                const auto working = look_.shapes().workingOut();
+                l = layoutText(*s.text, look_.textStyle(s.text->styleName), s.textMirror);
+            }
+            text(l, local);
+        }
     }
 
     QPainter& p_;
@@ -804,6 +928,8 @@ private:
     double scale_;
     const RenderOptions& opt_;
     QRectF clip_;
+    bool ownFaces_ = false; // painting beside other threads
+    Pixels pixels_{p_};     // as the painter was made ready before the pass
     PenKey pen_;
     bool penSet_ = false;
     QColor brush_;
@@ -818,18 +944,14 @@ private:
     bool late_ = false;
 };
 
-} // namespace
-
-RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const SpatialIndex& index,
-                             const Viewport& vp, const RenderOptions& o,
-                             const RenderArea* area) const {
-    RenderStats stats;
-    p.save();
+// Entities the index gives for the area (the whole view without one), in
+// drawing order; those with nothing to draw are indexed only for the extents.
+std::vector<std::uint32_t> inView(const SpatialIndex& index, const Viewport& vp,
+                                  const RenderArea* area) {
     std::vector<std::uint32_t> ids;
     if (area) {
         // What can reach each piece of the area: a few pixels around it (line
         // ends, smoothing).
-        p.setClipRegion(area->region, Qt::IntersectClip);
         std::vector<std::uint32_t> some;
         for (const QRect& piece : area->region) {
             const QRectF r = QRectF(piece).adjusted(-4, -4, 4, 4);
@@ -844,47 +966,179 @@ RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const Spa
     } else {
         index.query(vp.visibleBox(), ids);
     }
-    p.fillRect(QRectF(QPointF(0, 0), vp.size()), o.background);
-    // Entities with nothing to draw are indexed only for the drawing's extents.
     std::erase_if(ids, [&](std::uint32_t id) { return !index.items()[id].shown; });
+    return ids;
+}
+
+// Smooth lines cost time: only while what is in view weighs little. What block
+// references hold counts too: a few can stand for millions. Each entity weighs
+// one at least: past the limit in number, no need to weigh.
+bool smoothFor(DrawingLookup& look, const SpatialIndex& index,
+               const std::vector<std::uint32_t>& ids, const RenderOptions& o) {
+    double weight = static_cast<double>(ids.size() >= o.antialiasBelow ? ids.size() : 0);
+    for (std::size_t i = 0; i < ids.size() && weight < o.antialiasBelow; ++i)
+        weight += weightOf(look, *index.items()[ids[i]].record);
+    return weight < o.antialiasBelow;
+}
+
+void prepare(QPainter& p, const QRectF* background, const RenderOptions& o, bool smooth) {
+    if (background) p.fillRect(*background, o.background);
+    p.setRenderHint(QPainter::Antialiasing, smooth);
+    // Smoothed one-pixel lines on pixel centres stay crisp when level or upright.
+    if (smooth) p.translate(0.5, 0.5);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+// The entities through the pass, those smaller than a dot as one; returns how
+// many were drawn.
+std::size_t paintItems(Pass& pass, const SpatialIndex& index, std::span<const std::uint32_t> ids,
+                       const Viewport& vp, const RenderOptions& o, bool shared) {
+    const Inherited none;
+    const double s = vp.scale();
+    std::size_t drawn = 0;
+    for (auto id : ids) {
+        const auto& item = index.items()[id];
+        const double w = (item.box.max.x - item.box.min.x) * s,
+                     h = (item.box.max.y - item.box.min.y) * s;
+        if (w < o.dotPixels && h < o.dotPixels && !item.unbounded) {
+            const QPointF c = vp.toScreen({(item.box.min.x + item.box.max.x) / 2,
+                                           (item.box.min.y + item.box.max.y) / 2, 0});
+            if (pass.dot(*item.record, *item.layer, c)) ++drawn;
+            continue;
+        }
+        if (pass.entity(*item.record, nullptr, none, 0, pass.remaining(), item.layer,
+                        shared ? item.shape : nullptr))
+            ++drawn;
+    }
+    return drawn;
+}
+
+} // namespace
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const SpatialIndex& index,
+                             const Viewport& vp, const RenderOptions& o,
+                             const RenderArea* area) const {
+    RenderStats stats;
+    p.save();
+    // No clip where the area is all the painter reaches: lines then go
+    // straight into the image, as in the rest of the picture.
+    if (area) {
+        const QPaintDevice* dev = p.device();
+        const QRect reach =
+            p.transform().inverted().mapRect(QRect(0, 0, dev->width(), dev->height()));
+        if (area->region.rectCount() != 1 || !area->region.boundingRect().contains(reach))
+            p.setClipRegion(area->region, Qt::IntersectClip);
+    }
+    const std::vector<std::uint32_t> ids = inView(index, vp, area);
     stats.inView = ids.size();
     {
+        DrawingLookup look(d, &shapes_); // checks the cache
+        stats.smooth = area ? area->smooth : smoothFor(look, index, ids, o);
+        const QRectF all(QPointF(0, 0), vp.size());
+        prepare(p, &all, o, stats.smooth);
         Pass pass(p, d, vp, o, shapes_);
-        bool smooth = false;
-        if (area) {
-            smooth = area->smooth;
-        } else {
-            // What block references hold counts too: a few can stand for millions.
-            // Each entity weighs one at least: past the limit in number, no need to weigh.
-            double weight = static_cast<double>(ids.size() >= o.antialiasBelow ? ids.size() : 0);
-            for (std::size_t i = 0; i < ids.size() && weight < o.antialiasBelow; ++i)
-                weight += pass.weight(*index.items()[ids[i]].record);
-            smooth = weight < o.antialiasBelow;
-        }
-        stats.smooth = smooth;
-        p.setRenderHint(QPainter::Antialiasing, smooth);
-        // Smoothed one-pixel lines on pixel centres stay crisp when level or upright.
-        if (smooth) p.translate(0.5, 0.5);
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        const Inherited none;
-        const double s = vp.scale();
-        const bool shared = index.sharesShapes(shapes_); // after the pass checked the cache
-        for (auto id : ids) {
-            const auto& item = index.items()[id];
-            const double w = (item.box.max.x - item.box.min.x) * s,
-                         h = (item.box.max.y - item.box.min.y) * s;
-            if (w < o.dotPixels && h < o.dotPixels && !item.unbounded) {
-                const QPointF c = vp.toScreen({(item.box.min.x + item.box.max.x) / 2,
-                                               (item.box.min.y + item.box.max.y) / 2, 0});
-                if (pass.dot(*item.record, *item.layer, c)) ++stats.drawn;
-                continue;
-            }
-            if (pass.entity(*item.record, nullptr, none, 0, pass.remaining(), item.layer,
-                            shared ? item.shape : nullptr))
-                ++stats.drawn;
-        }
+        const bool shared = index.sharesShapes(shapes_);
+        stats.drawn = paintItems(pass, index, ids, vp, o, shared);
     }
     p.restore();
+    return stats;
+}
+
+void Renderer::inParallel(std::size_t threads, const std::function<void(std::size_t)>& f) const {
+    if (!pool_) {
+        pool_ = std::make_unique<QThreadPool>();
+        pool_->setExpiryTimeout(-1); // its threads keep their faces and glyph caches
+    }
+    pool_->setMaxThreadCount(static_cast<int>(threads) - 1);
+    std::mutex failed;
+    std::exception_ptr failure;
+    const auto run = [&](std::size_t k) {
+        try {
+            f(k);
+        } catch (...) {
+            const std::lock_guard g(failed);
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    // Waited for by count: the pool's own wait would end its threads.
+    std::latch done(static_cast<std::ptrdiff_t>(threads) - 1);
+    for (std::size_t k = 1; k < threads; ++k)
+        pool_->start([&, k] {
+            run(k);
+            done.count_down();
+        });
+    run(0);
+    done.wait();
+    if (failure) std::rethrow_exception(failure);
+}
+
+RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
+                                  const SpatialIndex& index, const Viewport& vp,
+                                  const RenderOptions& o, const RenderPart* part) const {
+    const int h = image.height(), w = image.width();
+    // Where the image lies in the view; a part is painted as the picture it
+    // belongs to was, and the painters are moved by whole pixels to it.
+    const QRect place = part ? part->rect : QRect(0, 0, w, h);
+    std::optional<RenderArea> area;
+    if (part) area = RenderArea{QRegion(place), part->smooth};
+    const std::vector<std::uint32_t> ids = inView(index, vp, area ? &*area : nullptr);
+    const std::size_t threads =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    if (ids.size() < o.threadsFrom || threads < 2 ||
+        image.format() != QImage::Format_ARGB32_Premultiplied) {
+        QPainter p(&image);
+        p.translate(-place.topLeft());
+        return render(p, d, index, vp, o, area ? &*area : nullptr);
+    }
+    RenderStats stats;
+    stats.inView = ids.size();
+    if (part) {
+        stats.smooth = part->smooth;
+    } else {
+        DrawingLookup look(d, &shapes_); // the cache checked here, then only read
+        stats.smooth = smoothFor(look, index, ids, o);
+    }
+    const bool shared = index.sharesShapes(shapes_);
+    // Each thread paints a share of the entities in drawing order, the first
+    // on the picture, the others on clear layers laid over it in their order.
+    std::vector<ShapeCache> own;
+    own.reserve(threads);
+    for (std::size_t k = 0; k < threads; ++k)
+        own.emplace_back(&shapes_);
+    std::vector<QImage> layers(threads);
+    std::vector<std::size_t> drawn(threads, 0);
+    const QRectF within(place);
+    inParallel(threads, [&](std::size_t k) {
+        QImage& target = k == 0 ? image : layers[k];
+        if (k > 0) {
+            target = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+            target.fill(Qt::transparent);
+        }
+        QPainter p(&target);
+        p.translate(-place.topLeft());
+        prepare(p, k == 0 ? &within : nullptr, o, stats.smooth);
+        Pass pass(p, d, vp, o, own[k], &within);
+        const std::size_t from = ids.size() * k / threads, to = ids.size() * (k + 1) / threads;
+        drawn[k] = paintItems(pass, index, std::span(ids).subspan(from, to - from), vp, o, shared);
+    });
+    for (ShapeCache& c : own)
+        shapes_.absorb(c);
+    // The layers laid over the picture, each thread a band of rows.
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    inParallel(threads, [&](std::size_t k) {
+        const int y0 = static_cast<int>(h * k / threads), y1 = static_cast<int>(h * (k + 1) / threads);
+        if (y1 <= y0) return;
+        QImage rows(bits + y0 * stride, w, y1 - y0, stride, image.format());
+        QPainter p(&rows);
+        for (std::size_t l = 1; l < threads; ++l)
+            p.drawImage(QPoint(0, 0), layers[l], QRect(0, y0, w, y1 - y0));
+    });
+    for (std::size_t n : drawn)
+        stats.drawn += n;
     return stats;
 }
 

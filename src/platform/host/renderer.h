@@ -18,6 +18,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
+#include <memory>
+
+class QThreadPool;
 
 namespace host {
 
@@ -32,6 +36,8 @@ struct RenderOptions {
     // outline), and the frame keeps its pace.
     double nestedBudget = 150000;
     std::chrono::milliseconds nestedTime{250};
+    // Entities in view from which a whole picture is painted by several threads.
+    std::size_t threadsFrom = 3000;
 };
 
 struct RenderStats {
@@ -48,12 +54,28 @@ struct RenderArea {
     bool smooth = false;
 };
 
+// A part of a picture painted by itself into an image of its size: the
+// pixels of `rect` in the view, with the smoothness of the picture.
+struct RenderPart {
+    QRect rect;
+    bool smooth = false;
+};
+
 class Renderer {
 public:
+    Renderer();
+    ~Renderer();
+
     // The index must be up to date with the drawing.
     RenderStats render(QPainter& p, const cad::DocumentState& d, const SpatialIndex& index,
                        const Viewport& vp, const RenderOptions& o = {},
                        const RenderArea* area = nullptr) const;
+
+    // The whole view painted into the image (of the view's size), or a part of
+    // it, by several threads when much is in view.
+    RenderStats renderImage(QImage& image, const cad::DocumentState& d, const SpatialIndex& index,
+                            const Viewport& vp, const RenderOptions& o = {},
+                            const RenderPart* part = nullptr) const;
 
     // One entity in a single colour with a dashed pen, over what render() drew:
     // how the window marks the entities of a selection.
@@ -64,7 +86,11 @@ public:
     ShapeCache& shapes() const { return shapes_; }
 
 private:
+    // f(0) here and f(1) ... f(threads - 1) on the pool's threads, all ended on return.
+    void inParallel(std::size_t threads, const std::function<void(std::size_t)>& f) const;
+
     mutable ShapeCache shapes_;
+    mutable std::unique_ptr<QThreadPool> pool_; // made at the first picture painted by several threads
 };
 
 } // namespace host

@@ -31,6 +31,18 @@ QString familyOf(const std::string& fontFile) {
     return "DejaVu Sans";
 }
 
+// The face every layout is measured with; a painting thread makes its own
+// from the same values.
+QFont referenceFace(const QString& family, bool bold, bool italic) {
+    QFont f(family);
+    f.setPixelSize(kReferencePixels);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
 const FontEntry& fontEntry(const std::string& fontFile, const QString& family = {},
                            bool bold = false, bool italic = false) {
     // Node-based: layouts keep pointers to the fonts.
@@ -40,12 +52,8 @@ const FontEntry& fontEntry(const std::string& fontFile, const QString& family = 
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     FontEntry e;
-    e.font = QFont(family.isEmpty() ? familyOf(fontFile) : familyOf(family.toStdString()));
-    e.font.setPixelSize(kReferencePixels);
-    e.font.setHintingPreference(QFont::PreferNoHinting);
-    e.font.setKerning(false);
-    e.font.setBold(bold);
-    e.font.setItalic(italic);
+    e.font = referenceFace(family.isEmpty() ? familyOf(fontFile) : familyOf(family.toStdString()),
+                           bold, italic);
     e.metrics = QFontMetricsF(e.font);
     const QFontMetricsF& m = e.metrics;
     e.capHeight = m.capHeight() > 0 ? m.capHeight() : 0.72 * kReferencePixels;
@@ -200,6 +208,15 @@ std::array<cad::Point, 4> textCorners(const TextLayout& l) {
         out[i] = {p.x(), p.y(), 0};
     }
     return out;
+}
+
+const QFont& fontForThisThread(const QFont& f) {
+    // Faces share their engine's state between copies: each thread that paints
+    // keeps faces of its own, made like the reference ones.
+    thread_local std::unordered_map<const QFont*, QFont> own;
+    auto it = own.find(&f);
+    if (it == own.end()) it = own.emplace(&f, referenceFace(f.family(), f.bold(), f.italic())).first;
+    return it->second;
 }
 
 } // namespace host

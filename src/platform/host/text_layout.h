@@ -34,6 +34,10 @@ struct TextLayout {
 // shape fonts of the CAD programs by a plain sans-serif face.
 const QFont& fontForStyle(const std::string& fontFile);
 
+// The same face as `f` (a reference font) for painting in this thread: a
+// thread other than the one that laid the text out must not use `f` itself.
+const QFont& fontForThisThread(const QFont& f);
+
 // A reference font with the measures layouts need. `family` (a face named
 // inline by a multi-line text) takes the place of the style's file when given.
 struct ReferenceFont {
