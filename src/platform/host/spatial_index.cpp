@@ -341,14 +341,7 @@ SpatialIndex::Item SpatialIndex::makeItem(DrawingLookup& look,
     }
     item.box = *b;
     item.unbounded = unbounded(*r);
-    if (shapes_ && &look.shapes() == shapes_) {
-        if (r->type == cad::EntityType::Foreign)
-            item.shape = &look.shapes().foreign(*r);
-        else if (r->type == cad::EntityType::Text)
-            item.shape = &look.shapes().text(look, *r);
-        else if (r->type == cad::EntityType::BlockReference)
-            item.shape = &look.shapes().attributes(look, *r);
-    }
+    if (shapes_ && &look.shapes() == shapes_) item.shape = look.shapes().shapeOf(look, *r);
     return item;
 }
 
