@@ -115,7 +115,8 @@ public:
     void line(QPointF a, QPointF b, QRgb c) {
         a += QPointF(dx_, dy_);
         b += QPointF(dx_, dy_);
-        if (!clipSegment(a, b, QRectF(0, 0, w_ - 1e-6, h_ - 1e-6))) return;
+        if (!(inside(a) && inside(b)) && !clipSegment(a, b, QRectF(0, 0, w_ - 1e-6, h_ - 1e-6)))
+            return;
         int x0 = clampX(a.x()), y0 = clampY(a.y());
         const int x1 = clampX(b.x()), y1 = clampY(b.y());
         const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
@@ -136,6 +137,7 @@ public:
     }
 
 private:
+    bool inside(QPointF a) const { return a.x() >= 0 && a.y() >= 0 && a.x() < w_ && a.y() < h_; }
     int clampX(double x) const { return std::clamp(static_cast<int>(std::floor(x)), 0, w_ - 1); }
     int clampY(double y) const { return std::clamp(static_cast<int>(std::floor(y)), 0, h_ - 1); }
 
