@@ -3,6 +3,7 @@
 #include "platform/host/entity_shape.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <optional>
@@ -628,6 +629,31 @@ std::optional<cad::Box> SpatialIndex::bounds() const {
     return box;
 }
 
+namespace {
+
+// Ids back in drawing order. A view of a plan finds tens of thousands: three
+// passes of counting on 11 bits each take a fraction of a comparison sort.
+void inOrder(std::vector<std::uint32_t>& ids) {
+    if (ids.size() < 4096) {
+        std::sort(ids.begin(), ids.end());
+        return;
+    }
+    std::vector<std::uint32_t> other(ids.size());
+    for (int shift = 0; shift < 32; shift += 11) {
+        std::array<std::size_t, 2049> at{};
+        for (std::uint32_t id : ids)
+            ++at[((id >> shift) & 2047) + 1];
+        if (at[1] == ids.size()) continue; // every id has this digit nought
+        for (std::size_t d = 1; d < at.size(); ++d)
+            at[d] += at[d - 1];
+        for (std::uint32_t id : ids)
+            other[at[(id >> shift) & 2047]++] = id;
+        ids.swap(other);
+    }
+}
+
+} // namespace
+
 void SpatialIndex::query(const cad::Box& box, std::vector<std::uint32_t>& out) const {
     out.clear();
     const auto wanted = [&](std::uint32_t id) {
@@ -664,7 +690,7 @@ void SpatialIndex::query(const cad::Box& box, std::vector<std::uint32_t>& out) c
     for (auto id : unbounded_)
         if (items_[id].record && items_[id].unbounded && !items_[id].box.overlaps(box))
             out.push_back(id);
-    std::sort(out.begin(), out.end());
+    inOrder(out);
 }
 
 } // namespace host

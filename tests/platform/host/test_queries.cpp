@@ -28,7 +28,8 @@ TEST(IndiceSpaziale, StesseEntitaDiUnaScansioneCompleta) {
     cad::Block ms = doc.ModelSpace();
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> pos(-500, 500), size(0.1, 40);
-    for (int i = 0; i < 3000; ++i) {
+    // Enough that a wide view finds many thousands, sorted another way.
+    for (int i = 0; i < 12000; ++i) {
         const Point p{pos(rng), pos(rng), 0};
         switch (i % 4) {
         case 0:
@@ -57,7 +58,7 @@ TEST(IndiceSpaziale, StesseEntitaDiUnaScansioneCompleta) {
     std::vector<std::uint32_t> trovati;
     for (int q = 0; q < 200; ++q) {
         Point a{pos(rng), pos(rng), 0};
-        const double w = q % 10 == 0 ? 2000 : size(rng) * 3, h = size(rng) * 3;
+        const double w = q % 10 == 0 ? 2000 : size(rng) * 3, h = q % 10 == 0 ? 700 : size(rng) * 3;
         const cad::Box box{a, {a.x + w, a.y + h, 0}};
         index.query(box, trovati);
         std::vector<std::uint32_t> attesi;
