@@ -7,14 +7,13 @@
 
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QThreadPool>
 #include <QVector>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
-#include <latch>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <cmath>
@@ -1017,9 +1016,6 @@ std::size_t paintItems(Pass& pass, const SpatialIndex& index, std::span<const st
 
 } // namespace
 
-Renderer::Renderer() = default;
-Renderer::~Renderer() = default;
-
 RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const SpatialIndex& index,
                              const Viewport& vp, const RenderOptions& o,
                              const RenderArea* area) const {
@@ -1049,31 +1045,88 @@ RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const Spa
     return stats;
 }
 
-void Renderer::inParallel(std::size_t threads, const std::function<void(std::size_t)>& f) const {
-    if (!pool_) {
-        pool_ = std::make_unique<QThreadPool>();
-        pool_->setExpiryTimeout(-1); // its threads keep their faces and glyph caches
+// Threads kept for painting, the same ones each time: their faces and glyph
+// caches stay warm from one picture to the next.
+class PaintThreads {
+public:
+    explicit PaintThreads(std::size_t helpers) {
+        for (std::size_t k = 1; k <= helpers; ++k)
+            threads_.emplace_back([this, k] { serve(k); });
     }
-    pool_->setMaxThreadCount(static_cast<int>(threads) - 1);
+    ~PaintThreads() {
+        {
+            const std::lock_guard g(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : threads_)
+            t.join();
+    }
+    std::size_t size() const { return threads_.size() + 1; }
+
+    // f(0) here and f(1) ... on the helpers; returns once all have returned.
+    // f must not throw.
+    void run(const std::function<void(std::size_t)>& f) {
+        {
+            const std::lock_guard g(m_);
+            job_ = &f;
+            left_ = threads_.size();
+            ++round_;
+        }
+        wake_.notify_all();
+        f(0);
+        std::unique_lock l(m_);
+        done_.wait(l, [&] { return left_ == 0; });
+        job_ = nullptr;
+    }
+
+private:
+    void serve(std::size_t k) {
+        std::uint64_t seen = 0;
+        std::unique_lock l(m_);
+        for (;;) {
+            wake_.wait(l, [&] { return stop_ || round_ != seen; });
+            if (stop_) return;
+            seen = round_;
+            const auto* job = job_;
+            l.unlock();
+            (*job)(k);
+            l.lock();
+            if (--left_ == 0) done_.notify_one();
+        }
+    }
+
+    std::vector<std::thread> threads_;
+    std::mutex m_;
+    std::condition_variable wake_, done_;
+    const std::function<void(std::size_t)>* job_ = nullptr;
+    std::uint64_t round_ = 0;
+    std::size_t left_ = 0;
+    bool stop_ = false;
+};
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+std::size_t Renderer::threads() const {
+    if (!pool_)
+        pool_ = std::make_unique<PaintThreads>(
+            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) - 1);
+    return pool_->size();
+}
+
+void Renderer::inParallel(const std::function<void(std::size_t)>& f) const {
     std::mutex failed;
     std::exception_ptr failure;
-    const auto run = [&](std::size_t k) {
+    threads();
+    pool_->run([&](std::size_t k) {
         try {
             f(k);
         } catch (...) {
             const std::lock_guard g(failed);
             if (!failure) failure = std::current_exception();
         }
-    };
-    // Waited for by count: the pool's own wait would end its threads.
-    std::latch done(static_cast<std::ptrdiff_t>(threads) - 1);
-    for (std::size_t k = 1; k < threads; ++k)
-        pool_->start([&, k] {
-            run(k);
-            done.count_down();
-        });
-    run(0);
-    done.wait();
+    });
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -1087,9 +1140,7 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
     std::optional<RenderArea> area;
     if (part) area = RenderArea{QRegion(place), part->smooth};
     const std::vector<std::uint32_t> ids = inView(index, vp, area ? &*area : nullptr);
-    const std::size_t threads =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    if (ids.size() < o.threadsFrom || threads < 2 ||
+    if (ids.size() < o.threadsFrom || threads() < 2 ||
         image.format() != QImage::Format_ARGB32_Premultiplied) {
         QPainter p(&image);
         p.translate(-place.topLeft());
@@ -1106,6 +1157,7 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
     const bool shared = index.sharesShapes(shapes_);
     // Each thread paints a share of the entities in drawing order, the first
     // on the picture, the others on clear layers laid over it in their order.
+    const std::size_t threads = this->threads();
     std::vector<ShapeCache> own;
     own.reserve(threads);
     for (std::size_t k = 0; k < threads; ++k)
@@ -1113,7 +1165,7 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
     std::vector<QImage> layers(threads);
     std::vector<std::size_t> drawn(threads, 0);
     const QRectF within(place);
-    inParallel(threads, [&](std::size_t k) {
+    inParallel([&](std::size_t k) {
         QImage& target = k == 0 ? image : layers[k];
         if (k > 0) {
             target = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -1131,7 +1183,7 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
     // The layers laid over the picture, each thread a band of rows.
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    inParallel(threads, [&](std::size_t k) {
+    inParallel([&](std::size_t k) {
         const int y0 = static_cast<int>(h * k / threads), y1 = static_cast<int>(h * (k + 1) / threads);
         if (y1 <= y0) return;
         QImage rows(bits + y0 * stride, w, y1 - y0, stride, image.format());

@@ -21,7 +21,6 @@
 #include <functional>
 #include <memory>
 
-class QThreadPool;
 
 namespace host {
 
@@ -86,11 +85,12 @@ public:
     ShapeCache& shapes() const { return shapes_; }
 
 private:
-    // f(0) here and f(1) ... f(threads - 1) on the pool's threads, all ended on return.
-    void inParallel(std::size_t threads, const std::function<void(std::size_t)>& f) const;
+    std::size_t threads() const; // that paint a picture, this one among them
+    // f(0) here and f(1) ... f(threads() - 1) on the painting threads, all ended on return.
+    void inParallel(const std::function<void(std::size_t)>& f) const;
 
     mutable ShapeCache shapes_;
-    mutable std::unique_ptr<QThreadPool> pool_; // made at the first picture painted by several threads
+    mutable std::unique_ptr<class PaintThreads> pool_; // made when first asked for
 };
 
 } // namespace host
