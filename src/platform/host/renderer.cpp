@@ -105,12 +105,6 @@ public:
         dy_ = t.dy();
     }
     bool usable() const { return bits_ != nullptr; }
-    // Whether the pen draws as this writer does: solid, one pixel, opaque.
-    static bool plain(const QPen& pen) {
-        return pen.style() == Qt::SolidLine && pen.widthF() == 0 && pen.color().alpha() == 255 &&
-               pen.brush().style() == Qt::SolidPattern;
-    }
-
     void line(QPointF a, QPointF b, QRgb c) {
         a += QPointF(dx_, dy_);
         b += QPointF(dx_, dy_);
@@ -172,7 +166,7 @@ public:
         p_.setBrush(Qt::NoBrush);
     }
     // Whether lines may go straight into the image: the painter as it is now.
-    bool direct() const { return pixels_.usable() && Pixels::plain(p_.pen()); }
+    bool direct() const { return pixels_.usable() && plainPen_; }
     ~Pass() {
         flush();
         flushDots();
@@ -341,10 +335,11 @@ public:
     void flush() {
         if (lines_.isEmpty()) return;
         if (direct()) {
-            const QRgb c = p_.pen().color().rgba();
+            const QRgb c = lineColour_ | 0xff000000u;
             for (const QLineF& l : lines_)
                 pixels_.line(l.p1(), l.p2(), c);
         } else {
+            applyPen();
             p_.drawLines(lines_);
         }
         lines_.clear();
@@ -456,11 +451,13 @@ private:
     }
 
     // ---- pens --------------------------------------------------------------------
+    // The pen is only worked out here; the painter gets it when it draws with
+    // it (applyPen): lines that go straight into the image never need it.
     void setStyle(int aci, const std::string& linetype, double ltScale) {
         PenKey key;
         key.colour = override_.isValid() ? override_.rgb() : aciColor(aci).rgb();
         const std::vector<double>& pattern =
-            override_.isValid() ? highlightPattern() : look_.linetypePattern(linetype);
+            override_.isValid() ? highlightPattern() : patternOf(linetype);
         if (!pattern.empty()) {
             key.pattern = &pattern;
             key.patternPixels = override_.isValid() ? 1.0 : ltScale * scale_;
@@ -469,35 +466,56 @@ private:
         flush();
         pen_ = key;
         penSet_ = true;
-        QPen pen(QColor::fromRgb(key.colour), 0);
-        pen.setCapStyle(Qt::FlatCap);
-        if (key.pattern) {
-            // The pattern in pixels; a pattern too fine to see draws continuous.
-            QVector<qreal> dashes;
-            bool visible = true;
-            double period = 0;
-            for (double v : *key.pattern) {
-                double px = std::abs(v) * key.patternPixels;
-                if (v == 0) px = 1;
-                const bool dash = v >= 0;
-                if ((dashes.size() % 2 == 0) != dash) {
-                    if (dashes.isEmpty())
-                        dashes.push_back(0.0); // starts with a gap
-                    else {
-                        dashes.back() += px;
-                        continue;
-                    }
-                }
-                dashes.push_back(px);
-                period += px;
-            }
-            if (dashes.size() % 2) dashes.push_back(0.0);
-            for (int i = 1; i < dashes.size(); i += 2)
-                if (dashes[i] < 1.5) visible = false;
-            if (visible && period < 1e5) pen.setDashPattern(dashes);
-        }
-        p_.setPen(pen);
+        dashes_ = key.pattern ? dashesOf(key) : QVector<qreal>();
+        plainPen_ = dashes_.isEmpty();
+        lineColour_ = key.colour;
+        penDirty_ = true;
         brush_ = QColor::fromRgb(key.colour);
+    }
+
+    // The pattern in pixels; none when too fine to see (drawn continuous).
+    static QVector<qreal> dashesOf(const PenKey& key) {
+        QVector<qreal> dashes;
+        bool visible = true;
+        double period = 0;
+        for (double v : *key.pattern) {
+            double px = std::abs(v) * key.patternPixels;
+            if (v == 0) px = 1;
+            const bool dash = v >= 0;
+            if ((dashes.size() % 2 == 0) != dash) {
+                if (dashes.isEmpty())
+                    dashes.push_back(0.0); // starts with a gap
+                else {
+                    dashes.back() += px;
+                    continue;
+                }
+            }
+            dashes.push_back(px);
+            period += px;
+        }
+        if (dashes.size() % 2) dashes.push_back(0.0);
+        for (int i = 1; i < dashes.size(); i += 2)
+            if (dashes[i] < 1.5) visible = false;
+        if (!visible || period >= 1e5) dashes.clear();
+        return dashes;
+    }
+
+    void applyPen() {
+        if (!penDirty_) return;
+        QPen pen(QColor::fromRgb(lineColour_), 0);
+        pen.setCapStyle(Qt::FlatCap);
+        if (!dashes_.isEmpty()) pen.setDashPattern(dashes_);
+        p_.setPen(pen);
+        penDirty_ = false;
+    }
+
+    // Entities come in runs on one line type: the last one's pattern is kept.
+    const std::vector<double>& patternOf(const std::string& linetype) {
+        if (!lastPattern_ || linetype != lastLinetype_) {
+            lastLinetype_ = linetype;
+            lastPattern_ = &look_.linetypePattern(linetype);
+        }
+        return *lastPattern_;
     }
 
     static const std::vector<double>& highlightPattern() {
@@ -524,6 +542,7 @@ private:
             return;
         if (pen_.pattern) {
             // Dashed lines go one by one so that each starts its pattern at its start.
+            applyPen();
             p_.drawLine(a, b);
             return;
         }
@@ -560,6 +579,7 @@ private:
         const double start = a.fullCircle ? 0.0 : a.startAngle;
         if (a.fullCircle && r <= kEllipseLimit && !pen_.pattern) {
             flush();
+            applyPen();
             p_.drawEllipse(c, r, r);
             return;
         }
@@ -636,6 +656,7 @@ private:
             return;
         }
         flush();
+        applyPen();
         p_.drawPolyline(poly);
     }
 
@@ -660,6 +681,7 @@ private:
         const QPolygonF poly = onScreen(pts, local, 3);
         if (poly.isEmpty()) return;
         flush();
+        applyPen();
         p_.setBrush(brush_);
         p_.drawPolygon(poly);
         p_.setBrush(Qt::NoBrush);
@@ -678,14 +700,14 @@ private:
         if (heightPx > 20000) return; // one character fills many screens
         // A colour of its own (a multi-line text's code), unless everything is marked.
         const bool ownColour = !override_.isValid() && (l.rgb || (l.aci >= 1 && l.aci <= 255));
-        QPen before;
+        const QRgb colourBefore = lineColour_;
+        const QVector<qreal> dashesBefore = dashes_;
         if (ownColour) {
             flush();
-            before = p_.pen();
-            QPen pen = before;
-            pen.setColor(l.rgb ? QColor::fromRgb(*l.rgb) : aciColor(l.aci));
-            pen.setStyle(Qt::SolidLine);
-            p_.setPen(pen);
+            lineColour_ = l.rgb ? *l.rgb : aciColor(l.aci).rgb();
+            dashes_.clear();
+            plainPen_ = true;
+            penDirty_ = true;
         }
         if (heightPx < opt_.greekPixels) {
             // Unreadable at this zoom: a stroke where the characters are.
@@ -695,6 +717,7 @@ private:
             }
         } else {
             flush();
+            applyPen();
             p_.save();
             p_.setTransform(full, true);
             p_.setFont(ownFaces_ ? fontForThisThread(*l.font) : *l.font);
@@ -714,7 +737,10 @@ private:
         }
         if (ownColour) {
             flush();
-            p_.setPen(before);
+            lineColour_ = colourBefore;
+            dashes_ = dashesBefore;
+            plainPen_ = dashes_.isEmpty();
+            penDirty_ = true;
         }
     }
 
@@ -828,6 +854,7 @@ private:
             p_.fillPath(path, shade);
             return;
         }
+        applyPen();
         p_.save();
         p_.setClipPath(path, Qt::IntersectClip);
         QPen pen = p_.pen();
@@ -844,6 +871,7 @@ private:
         flush();
         if (override_.isValid()) {
             poly.push_back(poly.front());
+            applyPen();
             p_.drawPolyline(poly);
             return;
         }
@@ -933,6 +961,12 @@ private:
     Pixels pixels_{p_};     // as the painter was made ready before the pass
     PenKey pen_;
     bool penSet_ = false;
+    QVector<qreal> dashes_;  // of the pen: none, continuous
+    bool plainPen_ = true;   // continuous: lines may go straight into the image
+    QRgb lineColour_ = 0;
+    bool penDirty_ = false;  // the painter's pen is not yet the one worked out
+    std::string lastLinetype_;
+    const std::vector<double>* lastPattern_ = nullptr;
     QColor brush_;
     QColor override_;
     QVector<QLineF> lines_;
