@@ -127,8 +127,14 @@ const std::vector<double>& DrawingLookup::linetypePattern(const std::string& nam
 }
 
 const cad::LayerState& DrawingLookup::layer(const std::string& name) {
+    // Entities come in runs on one layer: the last one asked for first.
+    if (lastLayer_ && name == lastLayerName_) return *lastLayer_;
     auto it = layers_.find(name);
-    if (it != layers_.end()) return *it->second;
+    if (it != layers_.end()) {
+        lastLayerName_ = name;
+        lastLayer_ = it->second;
+        return *it->second;
+    }
     auto l = doc_.findLayer(name);
     if (!l) shapes_->missed().layers.insert(cad::upper(name));
     const cad::LayerState* p = l ? l.get() : doc_.layers.front().get();
@@ -177,11 +183,15 @@ const cad::BlockState* DrawingLookup::nestedBlock(const cad::EntityRecord& r) {
 // ---- dimensions and leaders ----------------------------------------------------------
 
 bool drawnByBlock(const cad::EntityRecord& r) {
-    if (auto d = cad::geometryIf<cad::DimensionData>(&r.geometry)) return !d->geometryBlock.empty();
-    if (auto f = std::get_if<cad::ForeignData>(&r.geometry); f && f->dxfName == "DIMENSION")
-        for (const auto& t : f->tags)
+    if (r.type == cad::EntityType::Foreign) {
+        const auto& f = std::get<cad::ForeignData>(r.geometry);
+        if (f.dxfName.size() != 9 || f.dxfName != "DIMENSION") return false;
+        for (const auto& t : f.tags)
             if (t.code == 2) return !t.value.empty();
-    return false;
+        return false;
+    }
+    const auto* d = cad::geometryIf<cad::DimensionData>(&r.geometry);
+    return d && !d->geometryBlock.empty();
 }
 
 std::string dimensionBlockName(const cad::EntityRecord& r) {

@@ -207,6 +207,8 @@ public:
 private:
     const cad::DocumentState& doc_;
     std::unordered_map<std::string, const cad::LayerState*> layers_;
+    std::string lastLayerName_;
+    const cad::LayerState* lastLayer_ = nullptr;
     std::unordered_map<std::string, const cad::TextStyleState*> styles_;
     std::unordered_map<std::string, const cad::BlockState*> blocks_;
     std::unordered_map<std::string, cad::dxf::DimStyle> dimStyles_;

@@ -624,11 +624,12 @@ private:
     // The arc from a0 to a1 as chords, those between `from` and `to` drawn: the
     // chords are the arc's own whatever part of it is in view.
     void chords(QPointF c, double r, double a0, double a1, double from, double to) {
-        // The angle of a chord that strays the tolerance: 2 acos(1 - x), by its
-        // series where x is small (most arcs), which costs no arc cosine.
+        // The angle of a chord that strays the tolerance: 2 acos(1 - q), by its
+        // series where q is small (most arcs), which costs no arc cosine.
         const double q = kChordTolerance / r;
-        const double step = q < 0.02 ? 2 * std::sqrt(2 * q) * (1 + q / 12)
-                                     : 2 * std::acos(std::max(-1.0, 1 - q));
+        const double step =
+            q < 0.5 ? 2 * std::sqrt(2 * q) * (1 + q * (1.0 / 12 + q * (3.0 / 160 + q * 5.0 / 896)))
+                    : 2 * std::acos(std::max(-1.0, 1 - q));
         const int n = pieceCount(std::ceil((a1 - a0) / std::max(step, 1e-9)), 1, 20000);
         const double d = (a1 - a0) / n;
         const int first = std::clamp(static_cast<int>(std::floor((from - a0) / d)), 0, n);
