@@ -18,6 +18,7 @@
 
 #include <array>
 #include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -47,19 +48,50 @@ struct RasterPlacement {
 // The drawable part of a record the database keeps as it came from another
 // program (polylines, points, solids, ellipses, splines, multi-line texts,
 // hatches the database does not model, such as those bounded by polylines).
+// A part of a shape that few records have, held apart: the shapes of the
+// common ones (lines and polylines of another program) stay small, and a plan
+// holds a hundred thousand of them.
+template <class T> class Rare {
+public:
+    Rare() = default;
+    Rare(const Rare& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    Rare(Rare&&) noexcept = default;
+    Rare& operator=(const Rare& o) {
+        p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        return *this;
+    }
+    Rare& operator=(Rare&&) noexcept = default;
+    Rare& operator=(T v) {
+        p_ = std::make_unique<T>(std::move(v));
+        return *this;
+    }
+    Rare& operator=(std::optional<T> v) {
+        p_ = v ? std::make_unique<T>(std::move(*v)) : nullptr;
+        return *this;
+    }
+    explicit operator bool() const { return p_ != nullptr; }
+    const T& operator*() const { return *p_; }
+    T& operator*() { return *p_; }
+    const T* operator->() const { return p_.get(); }
+    T* operator->() { return p_.get(); }
+
+private:
+    std::unique_ptr<T> p_;
+};
+
 struct ForeignShape {
     std::vector<geom::Curve> curves;
-    std::optional<cad::HatchData> hatch;              // drawn as the host's own hatches
+    Rare<cad::HatchData> hatch;                       // drawn as the host's own hatches
     std::vector<std::vector<geom::Curve>> hatchLoops; // its loops, chained
     std::vector<std::vector<cad::Point>> polylines; // flattened curves (ellipses, splines)
     std::vector<std::vector<cad::Point>> fills;     // filled polygons
     std::vector<cad::Point> points;
-    std::optional<cad::TextData> text;
-    int textMirror = 0;             // of an attribute definition: 2 backwards, 4 upside down
-    std::optional<MTextData> mtext; // laid out by the shape cache, which knows the styles
+    Rare<cad::TextData> text;
+    int textMirror = 0;       // of an attribute definition: 2 backwards, 4 upside down
+    Rare<MTextData> mtext;    // laid out by the shape cache, which knows the styles
     std::vector<InfiniteLine> infinite;
     std::vector<std::vector<cad::Point>> masks; // wipeouts: painted in the background colour
-    std::optional<RasterPlacement> raster;       // an image: its frame is among the curves
+    Rare<RasterPlacement> raster;                 // an image: its frame is among the curves
     // Block references drawn by other kinds of record: each cell of a multiple
     // insert, the block of a table.
     std::vector<cad::BlockReferenceData> references;
