@@ -440,8 +440,14 @@ BlockSummary ShapeCache::summarize(DrawingLookup& look, const cad::BlockState& b
 
 const void* ShapeCache::shapeOf(DrawingLookup& look, const cad::EntityRecord& r) {
     switch (r.type) {
-    case cad::EntityType::Foreign:
-        return &foreign(r);
+    case cad::EntityType::Foreign: {
+        const ForeignShape& s = foreign(r);
+        // Its pieces found without a lookup at each frame. Not from a thread's
+        // own cache: what it lays out may be dropped for another's when joined.
+        if (s.mtext && !s.mtextPieces && !overlay())
+            foreign_.at(&r).mtextPieces = &mtext(look, r);
+        return &s;
+    }
     case cad::EntityType::Text:
         return &text(look, r);
     case cad::EntityType::BlockReference:

@@ -89,6 +89,8 @@ struct ForeignShape {
     Rare<cad::TextData> text;
     int textMirror = 0;       // of an attribute definition: 2 backwards, 4 upside down
     Rare<MTextData> mtext;    // laid out by the shape cache, which knows the styles
+    // Its pieces once the cache has laid them out for the index (kept with them).
+    const std::vector<TextLayout>* mtextPieces = nullptr;
     std::vector<InfiniteLine> infinite;
     std::vector<std::vector<cad::Point>> masks; // wipeouts: painted in the background colour
     Rare<RasterPlacement> raster;                 // an image: its frame is among the curves

@@ -291,7 +291,8 @@ public:
             setStyle(aci, lt, ltScale);
             foreign(s, local);
             if (s.mtext)
-                for (const auto& piece : look_.shapes().mtext(look_, r))
+                for (const auto& piece :
+                     s.mtextPieces ? *s.mtextPieces : look_.shapes().mtext(look_, r))
                     text(piece, local);
             break;
         }
