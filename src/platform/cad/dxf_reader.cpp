@@ -362,15 +362,21 @@ private:
     void seen(std::uint64_t h) { maxHandle_ = std::max(maxHandle_, h); }
 
     // Records are made in blocks of many, each record's handle sharing its block's
-    // count: one allocation for hundreds of entities, not one each.
+    // count: one allocation for hundreds of entities, not one each. Every block
+    // holds the pool of the kept tags, so the pool outlives every record.
+    struct BloccoRecord {
+        std::shared_ptr<TagPool> tags;       // freed after the records that read it
+        std::vector<EntityRecord> records;
+    };
     std::shared_ptr<EntityRecord> newRecord() {
         constexpr std::size_t kBlock = 512;
-        if (!records_ || records_->size() == records_->capacity()) {
-            records_ = std::make_shared<std::vector<EntityRecord>>();
-            records_->reserve(kBlock);
+        if (!records_ || records_->records.size() == records_->records.capacity()) {
+            records_ = std::make_shared<BloccoRecord>();
+            records_->tags = pool_;
+            records_->records.reserve(kBlock);
         }
-        records_->emplace_back(); // within the capacity: nothing before it moves
-        return std::shared_ptr<EntityRecord>(records_, &records_->back());
+        records_->records.emplace_back(); // within the capacity: nothing before it moves
+        return std::shared_ptr<EntityRecord>(records_, &records_->records.back());
     }
 
     // A layer or line type name, decoded and interned once per text met in the file.
@@ -964,15 +970,14 @@ private:
             if (!markers) upgrade(type, own);
             for (std::size_t i = 0; i < subs.size(); ++i)
                 appendFollowing(own, subs[i]);
-            f.tags.assign(std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+            f.tags = pool_->keep(own);
             r->type = EntityType::Foreign;
             r->geometry = std::move(f);
         } else {
             for (std::size_t i = 0; i < subs.size(); ++i)
                 appendFollowing(kept, subs[i]);
         }
-        r->keptTags.assign(std::make_move_iterator(kept.begin()),
-                           std::make_move_iterator(kept.end()));
+        r->keptTags = pool_->keep(kept);
 
         BlockState* target = block;
         if (!target) {
@@ -1481,18 +1486,27 @@ private:
             layers.insert(upper(l->name));
         for (const auto& s : d_.textStyles)
             styles.insert(upper(s->name));
+        // Entities come in runs on one layer and style: a name like the one before
+        // needs no look-up.
+        const std::string* lastLayer = nullptr;
+        const TextData* lastText = nullptr;
         for (const auto& [block, r] : pending_) {
-            if (seen.insert(&r->layer.str()).second && layers.insert(upper(r->layer)).second) {
+            const std::string* layer = &r->layer.str();
+            if (layer != lastLayer && seen.insert(layer).second &&
+                layers.insert(upper(r->layer)).second) {
                 auto l = std::make_shared<LayerState>();
                 l->name = r->layer;
                 d_.layers.push_back(l);
             }
-            if (auto t = cad::geometryIf<TextData>(&r->geometry);
-                t && styles.insert(upper(t->styleName)).second) {
+            lastLayer = layer;
+            const TextData* t = cad::geometryIf<TextData>(&r->geometry);
+            if (t && !(lastText && lastText->styleName == t->styleName) &&
+                styles.insert(upper(t->styleName)).second) {
                 auto s = std::make_shared<TextStyleState>();
                 s->name = t->styleName;
                 d_.textStyles.push_back(s);
             }
+            if (t) lastText = t;
             if (auto i = std::get_if<BlockReferenceData>(&r->geometry);
                 i && blocksSeen.insert(i->name).second)
                 blockNamed(i->name);
@@ -1525,7 +1539,8 @@ private:
     std::shared_ptr<BlockState> paper_;
     std::unordered_set<std::string> layersRead_, stylesRead_;
     std::unordered_map<std::string_view, Name> names_; // raw text in the file -> name
-    std::shared_ptr<std::vector<EntityRecord>> records_; // the block records are made in
+    std::shared_ptr<TagPool> pool_ = std::make_shared<TagPool>(); // the records' kept tags
+    std::shared_ptr<BloccoRecord> records_; // the block records are made in
     std::unordered_map<std::string, std::shared_ptr<BlockState>> blockIndex_;
     InsiemeHandle handles_;                                      // of the records read
     std::unordered_map<std::uint64_t, std::string> recordNames_; // block record -> name

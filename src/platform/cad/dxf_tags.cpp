@@ -616,6 +616,42 @@ bool TagReader::next(Tag& t) {
     }
     for (;;) {
         if (pos_ >= text_.size()) return false;
+        // Nearly every group code line is a few blanks, up to four digits and the
+        // line end: read in place, without a search for the end of the line.
+        {
+            const char* const begin = text_.data();
+            const char* const end = begin + text_.size();
+            const char* q = begin + pos_;
+            while (q < end && *q == ' ')
+                ++q;
+            const char* const digits = q;
+            int code = 0;
+            while (q < end && q - digits < 5 && static_cast<unsigned char>(*q - '0') < 10)
+                code = code * 10 + (*q++ - '0');
+            const std::size_t n = static_cast<std::size_t>(q - digits);
+            if (n > 0 && n <= 4 && q < end && *q == '\r') ++q;
+            if (n > 0 && n <= 4 && code <= 1071 && q < end && *q == '\n') {
+                pos_ = static_cast<std::size_t>(q + 1 - begin);
+                const std::size_t codeLine = ++line_;
+                if (pos_ >= text_.size())
+                    fail(codeLine,
+                         fmt::format("file troncato: manca il valore del codice di gruppo {}", code));
+                const char* start = begin + pos_;
+                const void* nl = std::memchr(start, '\n', text_.size() - pos_);
+                const std::size_t len =
+                    nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start)
+                       : text_.size() - pos_;
+                pos_ += len + (nl ? 1 : 0);
+                ++line_;
+                std::string_view value(start, len);
+                if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+                if (code == 999) continue; // comment
+                t.code = code;
+                t.value = value;
+                t.line = codeLine;
+                return true;
+            }
+        }
         auto readLine = [&]() {
             const char* start = text_.data() + pos_;
             const void* nl = std::memchr(start, '\n', text_.size() - pos_);

@@ -177,7 +177,7 @@ private:
     }
     std::uint64_t keepOrFresh(std::uint64_t h) { return h ? h : fresh(); }
     bool exists(std::uint64_t h) const { return h == 0 || used_.count(h) || isEntity(h); }
-    void keepFollowing(const std::vector<RawTag>& tags) {
+    void keepFollowing(std::span<const RawTag> tags) {
         for (std::size_t i = 0; i + 1 < tags.size(); ++i) {
             std::uint64_t h = 0;
             if (tags[i].code == 0 && tags[i + 1].code == 5 && parseHandle(tags[i + 1].value, h) &&
