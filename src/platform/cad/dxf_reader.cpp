@@ -346,10 +346,17 @@ private:
             seen(h);
             return {t.code, keptText(trimmed(t.value))};
         }
+        case Kind::Real:
+            in_.checkReal(t);
+            break;
+        case Kind::Int64:
+            in_.integer64(t);
+            break;
         default:
-            in_.check(t);
-            return {t.code, trimmed(t.value)};
+            in_.integer(t);
+            break;
         }
+        return {t.code, trimmed(t.value)};
     }
     // Text that needs no decoding (plain ASCII, no escape) goes into the tag as it
     // stands, without a string made on the way.
@@ -960,24 +967,40 @@ private:
         if (r->layer.empty()) r->layer = "0";
         r->xdata = xdata(tags, xdataStart);
 
-        if (!model(*r, type, data, subs)) {
+        const bool modelled = model(*r, type, data, subs);
+        if (!modelled) {
             ForeignData f;
             f.dxfName = std::string(type);
-            std::vector<RawTag>& own = tagScratch_;
-            own.clear();
-            for (const Tag* t : data)
-                own.push_back(raw(*t));
-            if (!markers) upgrade(type, own);
+            TagPool::Run own(*pool_);
+            if (markers) {
+                for (const Tag* t : data)
+                    own.push_back(raw(*t));
+            } else {
+                std::vector<RawTag>& data12 = tagScratch_;
+                data12.clear();
+                for (const Tag* t : data)
+                    data12.push_back(raw(*t));
+                upgrade(type, data12);
+                for (RawTag& t : data12)
+                    own.push_back(std::move(t));
+            }
             for (std::size_t i = 0; i < subs.size(); ++i)
                 appendFollowing(own, subs[i]);
-            f.tags = pool_->keep(own);
+            f.tags = own.close();
             r->type = EntityType::Foreign;
             r->geometry = std::move(f);
-        } else {
-            for (std::size_t i = 0; i < subs.size(); ++i)
-                appendFollowing(kept, subs[i]);
         }
-        r->keptTags = pool_->keep(kept);
+        // The records that follow a modelled one (attributes) go with its kept tags.
+        if (modelled && !subs.empty()) {
+            TagPool::Run run(*pool_);
+            for (RawTag& t : kept)
+                run.push_back(std::move(t));
+            for (std::size_t i = 0; i < subs.size(); ++i)
+                appendFollowing(run, subs[i]);
+            r->keptTags = run.close();
+        } else {
+            r->keptTags = pool_->keep(kept);
+        }
 
         BlockState* target = block;
         if (!target) {
@@ -993,7 +1016,7 @@ private:
 
     // A following record keeps its handle and its application groups (the link to
     // its extension dictionary, its reactors); its owner is the record it follows.
-    void appendFollowing(std::vector<RawTag>& out, std::span<const Tag> rec) {
+    template <class Out> void appendFollowing(Out& out, std::span<const Tag> rec) {
         const std::string_view type = trimmed(rec.front().value);
         out.push_back({0, type});
         const std::span<const Tag> body(rec.data() + 1, rec.size() - 1);
@@ -1005,8 +1028,8 @@ private:
                 *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
             out.push_back({5, std::string_view(hex, static_cast<std::size_t>(end - hex))});
         }
-        out.insert(out.end(), std::make_move_iterator(h.groups.begin()),
-                   std::make_move_iterator(h.groups.end()));
+        for (RawTag& t : h.groups)
+            out.push_back(std::move(t));
         bool markers = false;
         for (std::size_t i = h.body; i < body.size(); ++i)
             markers = markers || (body[i].code == 100 && trimmed(body[i].value) != "AcDbEntity");
@@ -1030,7 +1053,8 @@ private:
                 data.push_back(raw(body[i]));
         }
         upgrade(type, data);
-        out.insert(out.end(), data.begin(), data.end());
+        for (RawTag& t : data)
+            out.push_back(std::move(t));
         for (std::size_t i = x; i < body.size(); ++i)
             out.push_back(raw(body[i]));
     }

@@ -3,6 +3,7 @@
 #include "platform/cad/host_error.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -160,7 +161,8 @@ void appendHex4(std::string& out, unsigned v) {
 
 // ---- kinds of group codes ----------------------------------------------------------
 
-Kind kindOfCode(int c) {
+namespace {
+constexpr Kind kindByRanges(int c) {
     if (c < 10) return Kind::Text;
     if (c < 60) return Kind::Real;
     if (c < 80) return Kind::Int16;
@@ -188,6 +190,15 @@ Kind kindOfCode(int c) {
     if (c == 1071) return Kind::Int32;
     return Kind::Text;
 }
+} // namespace
+
+// Asked for every tag read: one look-up, not a walk through the ranges.
+constexpr std::array<Kind, kCodes> kKindOfCode = [] {
+    std::array<Kind, kCodes> k{};
+    for (int c = 0; c < kCodes; ++c)
+        k[static_cast<std::size_t>(c)] = kindByRanges(c);
+    return k;
+}();
 
 // ---- numbers -------------------------------------------------------------------------
 
@@ -214,6 +225,36 @@ bool parseReal(std::string_view s, double& v) {
     if (s.empty()) return false;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+
+bool isReal(std::string_view s) {
+    // What parseReal takes, told without working out the value: a plain decimal
+    // ([-]digits[.digits]) always reads as a finite double once it has fewer than
+    // 309 digits before the point; an exponent, or more digits, is worked out.
+    const std::string_view whole = s;
+    s = trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    std::size_t i = 0;
+    if (i < s.size() && s[i] == '-') ++i;
+    const std::size_t intStart = i;
+    while (i < s.size() && static_cast<unsigned char>(s[i] - '0') < 10)
+        ++i;
+    const std::size_t intDigits = i - intStart;
+    std::size_t fracDigits = 0;
+    if (i < s.size() && s[i] == '.') {
+        const std::size_t fracStart = ++i;
+        while (i < s.size() && static_cast<unsigned char>(s[i] - '0') < 10)
+            ++i;
+        fracDigits = i - fracStart;
+    }
+    if (i == s.size()) {
+        if (intDigits + fracDigits == 0) return false;
+        if (intDigits < 309) return true;
+    } else if (s[i] != 'e' && s[i] != 'E') {
+        return false; // the number would end before the text does, or is not finite
+    }
+    double v;
+    return parseReal(whole, v);
 }
 
 namespace {
@@ -705,6 +746,10 @@ double TagReader::real(const Tag& t) const {
         fail(t.line, fmt::format("atteso un numero per il codice di gruppo {}, trovato \"{}\"",
                                  t.code, trim(t.value).substr(0, 40)));
     return v;
+}
+
+void TagReader::checkReal(const Tag& t) const {
+    if (!isReal(t.value)) real(t); // names the fault
 }
 
 std::int64_t TagReader::integer64(const Tag& t) const {

@@ -187,7 +187,51 @@ public:
         return TagList::inPool(at, tags.size());
     }
 
+    // Tags written one after the other straight into the pool, without a list
+    // of their own on the way; one run at a time.
+    class Run {
+    public:
+        explicit Run(TagPool& pool) : pool_(pool) { pool_.open(); }
+        void push_back(RawTag&& t) { pool_.add(std::move(t)); }
+        void push_back(const RawTag& t) { pool_.add(RawTag(t)); }
+        TagList close() { return pool_.close(); }
+
+    private:
+        TagPool& pool_;
+    };
+
 private:
+    void open() { start_ = blocks_.empty() ? 0 : blocks_.back().used; }
+    void add(RawTag&& t) {
+        if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) moveRun();
+        Blocco& b = blocks_.back();
+        new (b.tags + b.used) RawTag(std::move(t));
+        ++b.used;
+    }
+    TagList close() {
+        if (blocks_.empty()) return {};
+        Blocco& b = blocks_.back();
+        return b.used == start_ ? TagList() : TagList::inPool(b.tags + start_, b.used - start_);
+    }
+    // The block is full: the open run goes on in a new block, with what it holds so far.
+    void moveRun() {
+        const std::size_t held = blocks_.empty() ? 0 : blocks_.back().used - start_;
+        const std::size_t n = std::max(2 * held, next_);
+        if (next_ < kLargest) next_ *= 2;
+        Blocco nb{static_cast<RawTag*>(::operator new(n * sizeof(RawTag))), 0, n};
+        if (held) {
+            Blocco& old = blocks_.back();
+            for (std::size_t i = 0; i < held; ++i) {
+                new (nb.tags + i) RawTag(std::move(old.tags[start_ + i]));
+                old.tags[start_ + i].~RawTag();
+            }
+            old.used = start_;
+            nb.used = held;
+        }
+        blocks_.push_back(nb);
+        start_ = 0;
+    }
+
     // Small drawings take small blocks; large ones end in blocks of 1.5 MB.
     static constexpr std::size_t kLargest = 65536;
     struct Blocco {
@@ -196,6 +240,7 @@ private:
     };
     std::vector<Blocco> blocks_;
     std::size_t next_ = 256;
+    std::size_t start_ = 0; // of the open run, in the last block
 };
 
 } // namespace cad
