@@ -90,19 +90,31 @@ bool commonCode(int c) {
     return c == 8 || c == 6 || c == 62 || c == 48 || c == 67;
 }
 
-// The handles met in a file, to tell a repeated one: open addressing over one
-// array, since a node per handle made this set a tenth of the whole read.
+// The handles met in a file, to tell a repeated one. Files number their records
+// from 1 up: the handles below a few million are bits of one array (a handle
+// costs a bit, and the array stays in the cache); larger ones, which only an
+// odd writer gives, go to open addressing over another array.
 class InsiemeHandle {
 public:
-    void reserve(std::size_t n) {
-        std::size_t size = 64;
-        while (size < 2 * n)
-            size *= 2;
-        if (size > slots_.size()) rehash(size);
-    }
+    void reserve(std::size_t n) { expected_ = n; }
     // False when `h` was already there; 0 is never held.
     bool insert(std::uint64_t h) {
         if (h == 0) return true;
+        if (h < kDense) {
+            const std::size_t word = static_cast<std::size_t>(h >> 6);
+            if (word >= bits_.size())
+                bits_.resize(std::min<std::size_t>(kDense / 64, std::max(word + 1, 2 * bits_.size())));
+            const std::uint64_t bit = std::uint64_t(1) << (h & 63);
+            if (bits_[word] & bit) return false;
+            bits_[word] |= bit;
+            return true;
+        }
+        if (slots_.empty()) {
+            std::size_t size = 64;
+            while (size < 2 * expected_)
+                size *= 2;
+            rehash(size);
+        }
         if (2 * (count_ + 1) > slots_.size()) rehash(std::max<std::size_t>(64, 2 * slots_.size()));
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = place(h) & mask;; i = (i + 1) & mask) {
@@ -134,6 +146,9 @@ private:
         for (std::uint64_t h : old)
             if (h) insert(h);
     }
+    static constexpr std::uint64_t kDense = std::uint64_t(1) << 26; // 8 MB of bits at most
+    std::vector<std::uint64_t> bits_;
+    std::size_t expected_ = 0;
     std::vector<std::uint64_t> slots_;
     std::size_t count_ = 0;
     int runBits_ = 0;
@@ -146,6 +161,7 @@ public:
         sniff(text);
         // A record takes a few hundred bytes of text: the handle set grows once or twice.
         handles_.reserve(text.size() / 256);
+        pending_.reserve(text.size() / 256); // pages not reached are never touched
     }
     // A binary file, already turned into the ASCII form.
     Lettore(DocumentState& d, std::string_view text, const std::string& name,
