@@ -80,8 +80,9 @@ public:
     const RawTag& front() const { return data_[0]; }
     const RawTag& back() const { return data_[size_ - 1]; }
 
+    // A list in a pool has no room of its own (capacity 0): it grows first.
     void push_back(const RawTag& t) {
-        if (size_ == capacity_) {
+        if (size_ >= capacity_) {
             RawTag copy(t); // t may lie in this very list
             grow(size_ ? 2 * size_ : 4);
             new (data_ + size_) RawTag(std::move(copy));
@@ -91,7 +92,7 @@ public:
         ++size_;
     }
     void push_back(RawTag&& t) {
-        if (size_ == capacity_) {
+        if (size_ >= capacity_) {
             RawTag moved(std::move(t));
             grow(size_ ? 2 * size_ : 4);
             new (data_ + size_) RawTag(std::move(moved));
@@ -101,7 +102,7 @@ public:
         ++size_;
     }
     void reserve(std::size_t n) {
-        if (n > capacity_) grow(n);
+        if (n > capacity_ || inPool()) grow(std::max<std::size_t>(n, size_));
     }
     void clear() { release(); }
     void swap(TagList& o) noexcept {
