@@ -103,7 +103,8 @@ public:
         if (h < kDense) {
             const std::size_t word = static_cast<std::size_t>(h >> 6);
             if (word >= bits_.size())
-                bits_.resize(std::min<std::size_t>(kDense / 64, std::max(word + 1, 2 * bits_.size())));
+                bits_.resize(
+                    std::min<std::size_t>(kDense / 64, std::max(word + 1, 2 * bits_.size())));
             const std::uint64_t bit = std::uint64_t(1) << (h & 63);
             if (bits_[word] & bit) return false;
             bits_[word] |= bit;
@@ -388,7 +389,7 @@ private:
     // count: one allocation for hundreds of entities, not one each. Every block
     // holds the pool of the kept tags, so the pool outlives every record.
     struct BloccoRecord {
-        std::shared_ptr<TagPool> tags;       // freed after the records that read it
+        std::shared_ptr<TagPool> tags; // freed after the records that read it
         std::vector<EntityRecord> records;
     };
     std::shared_ptr<EntityRecord> newRecord() {
@@ -1579,8 +1580,9 @@ private:
     std::shared_ptr<BlockState> paper_;
     std::unordered_set<std::string> layersRead_, stylesRead_;
     std::unordered_map<std::string_view, Name> names_; // raw text in the file -> name
-    std::shared_ptr<TagPool> pool_ = std::make_shared<TagPool>(); // the records' kept tags
-    std::shared_ptr<BloccoRecord> records_; // the block records are made in
+    // The records' kept tags, and the block the records are made in.
+    std::shared_ptr<TagPool> pool_ = std::make_shared<TagPool>();
+    std::shared_ptr<BloccoRecord> records_;
     std::unordered_map<std::string, std::shared_ptr<BlockState>> blockIndex_;
     InsiemeHandle handles_;                                      // of the records read
     std::unordered_map<std::uint64_t, std::string> recordNames_; // block record -> name

@@ -676,7 +676,8 @@ bool TagReader::next(Tag& t) {
                 const std::size_t codeLine = ++line_;
                 if (pos_ >= text_.size())
                     fail(codeLine,
-                         fmt::format("file troncato: manca il valore del codice di gruppo {}", code));
+                         fmt::format("file troncato: manca il valore del codice di gruppo {}",
+                                     code));
                 const char* start = begin + pos_;
                 const void* nl = std::memchr(start, '\n', text_.size() - pos_);
                 const std::size_t len =

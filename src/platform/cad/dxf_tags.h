@@ -59,7 +59,8 @@ public:
     [[noreturn]] void failAtEnd(const std::string& message) const;
 
     double real(const Tag& t) const;
-    void checkReal(const Tag& t) const; // as real(), for a value kept as text
+    // As real(), for a value kept as text.
+    void checkReal(const Tag& t) const;
     int integer(const Tag& t) const; // any integer kind, range-checked by code
     std::int64_t integer64(const Tag& t) const;
     std::uint64_t handle(const Tag& t) const; // hexadecimal; 0 = none

@@ -1,11 +1,12 @@
-// The DXF tags a record keeps as read (see RawTag in entity.h), and the pool the
-// reader puts them in. A drawing from another program keeps millions of tags in
-// a few hundred thousand records: one heap block per record was most of the
-// allocation of a read. The reader moves each record's tags into a pool shared
-// by every record of the read, and the record's list reads them where they lie;
-// the pool lives as long as any of those records (the record blocks hold it), so
-// a list never outlives its tags. A list that is changed copies its tags to a
-// block of its own first; a copied list always owns its copy.
+// The DXF tags a record keeps as read, and the pool the reader puts them in. A
+// drawing from another program keeps millions of tags in a few hundred thousand
+// records: one heap block per record was most of the allocation of a read. The
+// reader moves each record's tags into a pool shared by every record of the
+// read, and the record's list reads them where they lie; the pool lives as long
+// as any of those records (the record blocks hold it), so a list never outlives
+// its tags. A list that is changed copies its tags to a
+// block of its own first; a copied list always owns its copy (a moved one still
+// reads the pool: only the reader moves them, between records of one read).
 #pragma once
 
 #include "platform/cad/tag_text.h"
@@ -122,9 +123,8 @@ public:
 private:
     void copyFrom(const RawTag* from, std::size_t n) {
         reserve(n);
-        for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < n; ++i, ++size_)
             new (data_ + i) RawTag(from[i]);
-        size_ = static_cast<std::uint32_t>(n);
     }
     // Gives the list a block of its own of `n` places; the tags of a pool are
     // copied, the list's own moved.
