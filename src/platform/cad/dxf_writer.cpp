@@ -201,6 +201,10 @@ private:
             for (const auto& o : kept_->objects)
                 keptEntryHandle_[&o] = keep(o.handle);
         }
+        // Sized once: a drawing can hold tens of thousands of blocks (dimensions).
+        for (auto* m : {&recordH_, &beginH_, &endH_})
+            m->reserve(d_.blocks.size());
+        used_.reserve(4 * d_.blocks.size() + d_.layers.size() + d_.textStyles.size());
         for (const auto& l : d_.layers)
             handle_[l.get()] = keep(l->handle);
         for (const auto& s : d_.textStyles)
