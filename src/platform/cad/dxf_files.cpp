@@ -36,7 +36,7 @@ bool isHandleCode(int c) {
 
 // Tags that came with the file, without application groups and references to
 // records of the file: in the drawing those handles name other things.
-std::vector<RawTag> withoutReferences(const std::vector<RawTag>& tags) {
+std::vector<RawTag> withoutReferences(std::span<const RawTag> tags) {
     std::vector<RawTag> out;
     bool inGroup = false;
     for (const auto& t : tags) {
@@ -155,10 +155,10 @@ private:
     }
 
     // Handles of vertices and attributes belong to the file: the drawing gives its own.
-    static void withoutFollowingHandles(std::vector<RawTag>& tags) {
+    static void withoutFollowingHandles(TagList& tags) {
         std::vector<RawTag> out;
         for (std::size_t i = 0; i < tags.size(); ++i) {
-            out.push_back(std::move(tags[i]));
+            out.push_back(tags[i]);
             if (out.back().code == 0 && i + 1 < tags.size() && tags[i + 1].code == 5) ++i;
         }
         tags = std::move(out);
@@ -175,11 +175,12 @@ private:
             dm->geometryBlock = renamed(dm->geometryBlock);
         if (auto f = std::get_if<ForeignData>(&r->geometry)) {
             std::vector<RawTag> tags;
-            for (auto& t : f->tags) {
+            for (const auto& t : f->tags) {
                 if (isHandleCode(t.code)) continue;
                 if (t.code == 2 && (f->dxfName == "INSERT" || f->dxfName == "DIMENSION"))
-                    t.value = renamed(t.value.str());
-                tags.push_back(std::move(t));
+                    tags.push_back({t.code, renamed(t.value.str())});
+                else
+                    tags.push_back(t);
             }
             f->tags = std::move(tags);
             withoutFollowingHandles(f->tags);

@@ -90,19 +90,32 @@ bool commonCode(int c) {
     return c == 8 || c == 6 || c == 62 || c == 48 || c == 67;
 }
 
-// The handles met in a file, to tell a repeated one: open addressing over one
-// array, since a node per handle made this set a tenth of the whole read.
+// The handles met in a file, to tell a repeated one. Files number their records
+// from 1 up: the handles below a few million are bits of one array (a handle
+// costs a bit, and the array stays in the cache); larger ones, which only an
+// odd writer gives, go to open addressing over another array.
 class InsiemeHandle {
 public:
-    void reserve(std::size_t n) {
-        std::size_t size = 64;
-        while (size < 2 * n)
-            size *= 2;
-        if (size > slots_.size()) rehash(size);
-    }
+    void reserve(std::size_t n) { expected_ = n; }
     // False when `h` was already there; 0 is never held.
     bool insert(std::uint64_t h) {
         if (h == 0) return true;
+        if (h < kDense) {
+            const std::size_t word = static_cast<std::size_t>(h >> 6);
+            if (word >= bits_.size())
+                bits_.resize(
+                    std::min<std::size_t>(kDense / 64, std::max(word + 1, 2 * bits_.size())));
+            const std::uint64_t bit = std::uint64_t(1) << (h & 63);
+            if (bits_[word] & bit) return false;
+            bits_[word] |= bit;
+            return true;
+        }
+        if (slots_.empty()) {
+            std::size_t size = 64;
+            while (size < 2 * expected_)
+                size *= 2;
+            rehash(size);
+        }
         if (2 * (count_ + 1) > slots_.size()) rehash(std::max<std::size_t>(64, 2 * slots_.size()));
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = place(h) & mask;; i = (i + 1) & mask) {
@@ -134,6 +147,9 @@ private:
         for (std::uint64_t h : old)
             if (h) insert(h);
     }
+    static constexpr std::uint64_t kDense = std::uint64_t(1) << 26; // 8 MB of bits at most
+    std::vector<std::uint64_t> bits_;
+    std::size_t expected_ = 0;
     std::vector<std::uint64_t> slots_;
     std::size_t count_ = 0;
     int runBits_ = 0;
@@ -146,6 +162,7 @@ public:
         sniff(text);
         // A record takes a few hundred bytes of text: the handle set grows once or twice.
         handles_.reserve(text.size() / 256);
+        pending_.reserve(text.size() / 256); // pages not reached are never touched
     }
     // A binary file, already turned into the ASCII form.
     Lettore(DocumentState& d, std::string_view text, const std::string& name,
@@ -346,10 +363,17 @@ private:
             seen(h);
             return {t.code, keptText(trimmed(t.value))};
         }
+        case Kind::Real:
+            in_.checkReal(t);
+            break;
+        case Kind::Int64:
+            in_.integer64(t);
+            break;
         default:
-            in_.check(t);
-            return {t.code, trimmed(t.value)};
+            in_.integer(t);
+            break;
         }
+        return {t.code, trimmed(t.value)};
     }
     // Text that needs no decoding (plain ASCII, no escape) goes into the tag as it
     // stands, without a string made on the way.
@@ -362,15 +386,21 @@ private:
     void seen(std::uint64_t h) { maxHandle_ = std::max(maxHandle_, h); }
 
     // Records are made in blocks of many, each record's handle sharing its block's
-    // count: one allocation for hundreds of entities, not one each.
+    // count: one allocation for hundreds of entities, not one each. Every block
+    // holds the pool of the kept tags, so the pool outlives every record.
+    struct BloccoRecord {
+        std::shared_ptr<TagPool> tags; // freed after the records that read it
+        std::vector<EntityRecord> records;
+    };
     std::shared_ptr<EntityRecord> newRecord() {
         constexpr std::size_t kBlock = 512;
-        if (!records_ || records_->size() == records_->capacity()) {
-            records_ = std::make_shared<std::vector<EntityRecord>>();
-            records_->reserve(kBlock);
+        if (!records_ || records_->records.size() == records_->records.capacity()) {
+            records_ = std::make_shared<BloccoRecord>();
+            records_->tags = pool_;
+            records_->records.reserve(kBlock);
         }
-        records_->emplace_back(); // within the capacity: nothing before it moves
-        return std::shared_ptr<EntityRecord>(records_, &records_->back());
+        records_->records.emplace_back(); // within the capacity: nothing before it moves
+        return std::shared_ptr<EntityRecord>(records_, &records_->records.back());
     }
 
     // A layer or line type name, decoded and interned once per text met in the file.
@@ -954,25 +984,40 @@ private:
         if (r->layer.empty()) r->layer = "0";
         r->xdata = xdata(tags, xdataStart);
 
-        if (!model(*r, type, data, subs)) {
+        const bool modelled = model(*r, type, data, subs);
+        if (!modelled) {
             ForeignData f;
             f.dxfName = std::string(type);
-            std::vector<RawTag>& own = tagScratch_;
-            own.clear();
-            for (const Tag* t : data)
-                own.push_back(raw(*t));
-            if (!markers) upgrade(type, own);
+            TagPool::Run own(*pool_);
+            if (markers) {
+                for (const Tag* t : data)
+                    own.push_back(raw(*t));
+            } else {
+                std::vector<RawTag>& data12 = tagScratch_;
+                data12.clear();
+                for (const Tag* t : data)
+                    data12.push_back(raw(*t));
+                upgrade(type, data12);
+                for (RawTag& t : data12)
+                    own.push_back(std::move(t));
+            }
             for (std::size_t i = 0; i < subs.size(); ++i)
                 appendFollowing(own, subs[i]);
-            f.tags.assign(std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+            f.tags = own.close();
             r->type = EntityType::Foreign;
             r->geometry = std::move(f);
-        } else {
-            for (std::size_t i = 0; i < subs.size(); ++i)
-                appendFollowing(kept, subs[i]);
         }
-        r->keptTags.assign(std::make_move_iterator(kept.begin()),
-                           std::make_move_iterator(kept.end()));
+        // The records that follow a modelled one (attributes) go with its kept tags.
+        if (modelled && !subs.empty()) {
+            TagPool::Run run(*pool_);
+            for (RawTag& t : kept)
+                run.push_back(std::move(t));
+            for (std::size_t i = 0; i < subs.size(); ++i)
+                appendFollowing(run, subs[i]);
+            r->keptTags = run.close();
+        } else {
+            r->keptTags = pool_->keep(kept);
+        }
 
         BlockState* target = block;
         if (!target) {
@@ -988,7 +1033,7 @@ private:
 
     // A following record keeps its handle and its application groups (the link to
     // its extension dictionary, its reactors); its owner is the record it follows.
-    void appendFollowing(std::vector<RawTag>& out, std::span<const Tag> rec) {
+    template <class Out> void appendFollowing(Out& out, std::span<const Tag> rec) {
         const std::string_view type = trimmed(rec.front().value);
         out.push_back({0, type});
         const std::span<const Tag> body(rec.data() + 1, rec.size() - 1);
@@ -1000,8 +1045,8 @@ private:
                 *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
             out.push_back({5, std::string_view(hex, static_cast<std::size_t>(end - hex))});
         }
-        out.insert(out.end(), std::make_move_iterator(h.groups.begin()),
-                   std::make_move_iterator(h.groups.end()));
+        for (RawTag& t : h.groups)
+            out.push_back(std::move(t));
         bool markers = false;
         for (std::size_t i = h.body; i < body.size(); ++i)
             markers = markers || (body[i].code == 100 && trimmed(body[i].value) != "AcDbEntity");
@@ -1025,7 +1070,8 @@ private:
                 data.push_back(raw(body[i]));
         }
         upgrade(type, data);
-        out.insert(out.end(), data.begin(), data.end());
+        for (RawTag& t : data)
+            out.push_back(std::move(t));
         for (std::size_t i = x; i < body.size(); ++i)
             out.push_back(raw(body[i]));
     }
@@ -1481,18 +1527,27 @@ private:
             layers.insert(upper(l->name));
         for (const auto& s : d_.textStyles)
             styles.insert(upper(s->name));
+        // Entities come in runs on one layer and style: a name like the one before
+        // needs no look-up.
+        const std::string* lastLayer = nullptr;
+        const TextData* lastText = nullptr;
         for (const auto& [block, r] : pending_) {
-            if (seen.insert(&r->layer.str()).second && layers.insert(upper(r->layer)).second) {
+            const std::string* layer = &r->layer.str();
+            if (layer != lastLayer && seen.insert(layer).second &&
+                layers.insert(upper(r->layer)).second) {
                 auto l = std::make_shared<LayerState>();
                 l->name = r->layer;
                 d_.layers.push_back(l);
             }
-            if (auto t = cad::geometryIf<TextData>(&r->geometry);
-                t && styles.insert(upper(t->styleName)).second) {
+            lastLayer = layer;
+            const TextData* t = cad::geometryIf<TextData>(&r->geometry);
+            if (t && !(lastText && lastText->styleName == t->styleName) &&
+                styles.insert(upper(t->styleName)).second) {
                 auto s = std::make_shared<TextStyleState>();
                 s->name = t->styleName;
                 d_.textStyles.push_back(s);
             }
+            if (t) lastText = t;
             if (auto i = std::get_if<BlockReferenceData>(&r->geometry);
                 i && blocksSeen.insert(i->name).second)
                 blockNamed(i->name);
@@ -1525,7 +1580,9 @@ private:
     std::shared_ptr<BlockState> paper_;
     std::unordered_set<std::string> layersRead_, stylesRead_;
     std::unordered_map<std::string_view, Name> names_; // raw text in the file -> name
-    std::shared_ptr<std::vector<EntityRecord>> records_; // the block records are made in
+    // The records' kept tags, and the block the records are made in.
+    std::shared_ptr<TagPool> pool_ = std::make_shared<TagPool>();
+    std::shared_ptr<BloccoRecord> records_;
     std::unordered_map<std::string, std::shared_ptr<BlockState>> blockIndex_;
     InsiemeHandle handles_;                                      // of the records read
     std::unordered_map<std::uint64_t, std::string> recordNames_; // block record -> name

@@ -3,6 +3,7 @@
 #include "platform/cad/host_error.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -160,7 +161,8 @@ void appendHex4(std::string& out, unsigned v) {
 
 // ---- kinds of group codes ----------------------------------------------------------
 
-Kind kindOfCode(int c) {
+namespace {
+constexpr Kind kindByRanges(int c) {
     if (c < 10) return Kind::Text;
     if (c < 60) return Kind::Real;
     if (c < 80) return Kind::Int16;
@@ -188,6 +190,15 @@ Kind kindOfCode(int c) {
     if (c == 1071) return Kind::Int32;
     return Kind::Text;
 }
+} // namespace
+
+// Asked for every tag read: one look-up, not a walk through the ranges.
+constexpr std::array<Kind, kCodes> kKindOfCode = [] {
+    std::array<Kind, kCodes> k{};
+    for (int c = 0; c < kCodes; ++c)
+        k[static_cast<std::size_t>(c)] = kindByRanges(c);
+    return k;
+}();
 
 // ---- numbers -------------------------------------------------------------------------
 
@@ -214,6 +225,36 @@ bool parseReal(std::string_view s, double& v) {
     if (s.empty()) return false;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+
+bool isReal(std::string_view s) {
+    // What parseReal takes, told without working out the value: a plain decimal
+    // ([-]digits[.digits]) always reads as a finite double once it has fewer than
+    // 309 digits before the point; an exponent, or more digits, is worked out.
+    const std::string_view whole = s;
+    s = trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    std::size_t i = 0;
+    if (i < s.size() && s[i] == '-') ++i;
+    const std::size_t intStart = i;
+    while (i < s.size() && static_cast<unsigned char>(s[i] - '0') < 10)
+        ++i;
+    const std::size_t intDigits = i - intStart;
+    std::size_t fracDigits = 0;
+    if (i < s.size() && s[i] == '.') {
+        const std::size_t fracStart = ++i;
+        while (i < s.size() && static_cast<unsigned char>(s[i] - '0') < 10)
+            ++i;
+        fracDigits = i - fracStart;
+    }
+    if (i == s.size()) {
+        if (intDigits + fracDigits == 0) return false;
+        if (intDigits < 309) return true;
+    } else if (s[i] != 'e' && s[i] != 'E') {
+        return false; // the number would end before the text does, or is not finite
+    }
+    double v;
+    return parseReal(whole, v);
 }
 
 namespace {
@@ -616,6 +657,43 @@ bool TagReader::next(Tag& t) {
     }
     for (;;) {
         if (pos_ >= text_.size()) return false;
+        // Nearly every group code line is a few blanks, up to four digits and the
+        // line end: read in place, without a search for the end of the line.
+        {
+            const char* const begin = text_.data();
+            const char* const end = begin + text_.size();
+            const char* q = begin + pos_;
+            while (q < end && *q == ' ')
+                ++q;
+            const char* const digits = q;
+            int code = 0;
+            while (q < end && q - digits < 5 && static_cast<unsigned char>(*q - '0') < 10)
+                code = code * 10 + (*q++ - '0');
+            const std::size_t n = static_cast<std::size_t>(q - digits);
+            if (n > 0 && n <= 4 && q < end && *q == '\r') ++q;
+            if (n > 0 && n <= 4 && code <= 1071 && q < end && *q == '\n') {
+                pos_ = static_cast<std::size_t>(q + 1 - begin);
+                const std::size_t codeLine = ++line_;
+                if (pos_ >= text_.size())
+                    fail(codeLine,
+                         fmt::format("file troncato: manca il valore del codice di gruppo {}",
+                                     code));
+                const char* start = begin + pos_;
+                const void* nl = std::memchr(start, '\n', text_.size() - pos_);
+                const std::size_t len =
+                    nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start)
+                       : text_.size() - pos_;
+                pos_ += len + (nl ? 1 : 0);
+                ++line_;
+                std::string_view value(start, len);
+                if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+                if (code == 999) continue; // comment
+                t.code = code;
+                t.value = value;
+                t.line = codeLine;
+                return true;
+            }
+        }
         auto readLine = [&]() {
             const char* start = text_.data() + pos_;
             const void* nl = std::memchr(start, '\n', text_.size() - pos_);
@@ -669,6 +747,10 @@ double TagReader::real(const Tag& t) const {
         fail(t.line, fmt::format("atteso un numero per il codice di gruppo {}, trovato \"{}\"",
                                  t.code, trim(t.value).substr(0, 40)));
     return v;
+}
+
+void TagReader::checkReal(const Tag& t) const {
+    if (!isReal(t.value)) real(t); // names the fault
 }
 
 std::int64_t TagReader::integer64(const Tag& t) const {

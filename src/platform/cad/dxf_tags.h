@@ -6,6 +6,7 @@
 
 #include "platform/cad/entity.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,7 +22,11 @@ struct Tag {
 };
 
 enum class Kind { Text, Real, Int16, Int32, Int64, Bool, Handle, Binary };
-Kind kindOfCode(int code);
+inline constexpr int kCodes = 1072; // group codes run from 0 to 1071
+extern const std::array<Kind, kCodes> kKindOfCode;
+inline Kind kindOfCode(int code) {
+    return code >= 0 && code < kCodes ? kKindOfCode[static_cast<std::size_t>(code)] : Kind::Text;
+}
 
 // Text of the file as it came: the code page of older versions, UTF-8 from R2007.
 enum class Encoding { Ansi1252, Utf8 };
@@ -54,6 +59,8 @@ public:
     [[noreturn]] void failAtEnd(const std::string& message) const;
 
     double real(const Tag& t) const;
+    // As real(), for a value kept as text.
+    void checkReal(const Tag& t) const;
     int integer(const Tag& t) const; // any integer kind, range-checked by code
     std::int64_t integer64(const Tag& t) const;
     std::uint64_t handle(const Tag& t) const; // hexadecimal; 0 = none
@@ -107,6 +114,7 @@ void appendReal(std::string& out, double v);
 // Degrees for an angle in radians such that parseAngle gives the same radians.
 void appendAngle(std::string& out, double radians);
 bool parseReal(std::string_view s, double& v);
+bool isReal(std::string_view s); // parseReal would take it
 bool parseAngle(std::string_view s, double& radians);
 bool parseInteger(std::string_view s, std::int64_t& v);
 bool parseHandle(std::string_view s, std::uint64_t& h);

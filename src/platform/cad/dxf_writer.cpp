@@ -177,7 +177,7 @@ private:
     }
     std::uint64_t keepOrFresh(std::uint64_t h) { return h ? h : fresh(); }
     bool exists(std::uint64_t h) const { return h == 0 || used_.count(h) || isEntity(h); }
-    void keepFollowing(const std::vector<RawTag>& tags) {
+    void keepFollowing(std::span<const RawTag> tags) {
         for (std::size_t i = 0; i + 1 < tags.size(); ++i) {
             std::uint64_t h = 0;
             if (tags[i].code == 0 && tags[i + 1].code == 5 && parseHandle(tags[i + 1].value, h) &&
@@ -201,6 +201,10 @@ private:
             for (const auto& o : kept_->objects)
                 keptEntryHandle_[&o] = keep(o.handle);
         }
+        // Sized once: a drawing can hold tens of thousands of blocks (dimensions).
+        for (auto* m : {&recordH_, &beginH_, &endH_})
+            m->reserve(d_.blocks.size());
+        used_.reserve(4 * d_.blocks.size() + d_.layers.size() + d_.textStyles.size());
         for (const auto& l : d_.layers)
             handle_[l.get()] = keep(l->handle);
         for (const auto& s : d_.textStyles)

@@ -9,7 +9,7 @@
 #include "platform/cad/geometry.h"
 #include "platform/cad/host_error.h"
 #include "platform/cad/name.h"
-#include "platform/cad/tag_text.h"
+#include "platform/cad/tag_list.h"
 #include "platform/cad/point.h"
 #include "platform/cad/value.h"
 
@@ -103,14 +103,9 @@ struct BlockReferenceData {
     double xScale = 1, yScale = 1, zScale = 1;
     double rotation = 0;
 };
-// One tag of a DXF record kept verbatim.
-struct RawTag {
-    int code = 0;
-    TagText value;
-};
 struct ForeignData {
     std::string dxfName;          // e.g. "LWPOLYLINE"
-    std::vector<RawTag> tags;     // everything after the common properties
+    TagList tags;                 // everything after the common properties
 };
 
 // The data of a kind of entity that is large and comparatively rare (texts,
@@ -233,7 +228,7 @@ struct EntityRecord {
     std::vector<XDataList> xdata;
     // DXF tags of another program that the model does not hold (application
     // groups, true colour, attributes of an insertion...), written back as read.
-    std::vector<RawTag> keptTags;
+    TagList keptTags;
     BlockState* owner = nullptr;           // block holding it; null once erased
     DocumentState* document = nullptr;     // valid while not erased
     std::size_t slot = 0;                  // position in the owner's list

@@ -571,7 +571,7 @@ struct Vertex {
     double bulge = 0;
 };
 
-std::vector<Vertex> polylineVertices(const std::vector<cad::RawTag>& tags) {
+std::vector<Vertex> polylineVertices(std::span<const cad::RawTag> tags) {
     std::vector<Vertex> v;
     for (const auto& t : tags) {
         auto n = Tags::toDouble(t.value);
@@ -588,7 +588,7 @@ std::vector<Vertex> polylineVertices(const std::vector<cad::RawTag>& tags) {
 
 } // namespace
 
-std::vector<cad::ForeignData> nestedRecords(const std::vector<cad::RawTag>& tags,
+std::vector<cad::ForeignData> nestedRecords(std::span<const cad::RawTag> tags,
                                             const std::string& type) {
     std::vector<cad::ForeignData> out;
     bool inside = false;
@@ -673,7 +673,7 @@ int textAlignment(int h, int v) {
 // The boundary and pattern of a HATCH record: polyline paths (with bulges) and
 // edge paths of lines, arcs and ellipses. A path it cannot follow leaves the
 // hatch without loops.
-std::optional<cad::HatchData> foreignHatch(const std::vector<cad::RawTag>& tags) {
+std::optional<cad::HatchData> foreignHatch(std::span<const cad::RawTag> tags) {
     cad::HatchData h;
     h.patternName = "SOLID";
     std::size_t i = 0;
@@ -995,7 +995,7 @@ ForeignShape foreignShape(const cad::ForeignData& f) {
     return s;
 }
 
-std::optional<AttributeText> attributeText(const std::vector<cad::RawTag>& tags, bool definition) {
+std::optional<AttributeText> attributeText(std::span<const cad::RawTag> tags, bool definition) {
     // The text's codes come before the attribute's own subclass, whose 71, 72
     // and 11 of newer files mean other things; its tag, flags and vertical
     // alignment come after.

@@ -282,7 +282,7 @@ double leaderArrowSize(DrawingLookup& look, const cad::LeaderData& l);
 ForeignShape foreignShape(const cad::ForeignData& f);
 // Records a file nests after an entity (a polyline's vertices, an insertion's
 // attributes), kept among its tags after a 0 tag naming them.
-std::vector<cad::ForeignData> nestedRecords(const std::vector<cad::RawTag>& tags,
+std::vector<cad::ForeignData> nestedRecords(std::span<const cad::RawTag> tags,
                                             const std::string& type);
 // An attribute of a block reference (an ATTRIB following an INSERT), or an
 // attribute definition outside a block, which shows its tag.
@@ -293,7 +293,7 @@ struct AttributeText {
     int color = 256;
     bool visible = true;
 };
-std::optional<AttributeText> attributeText(const std::vector<cad::RawTag>& tags, bool definition);
+std::optional<AttributeText> attributeText(std::span<const cad::RawTag> tags, bool definition);
 // The visible attributes a block reference read from a file carries.
 std::vector<AttributeText> insertAttributes(const cad::EntityRecord& r);
 

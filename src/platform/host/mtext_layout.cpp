@@ -526,7 +526,7 @@ std::vector<MTextRun> parseMTextContents(const QString& s, const MTextFormat& ba
     return Parser(s, base).run();
 }
 
-std::optional<MTextData> readMText(const std::vector<cad::RawTag>& tags) {
+std::optional<MTextData> readMText(std::span<const cad::RawTag> tags) {
     MTextData m;
     std::optional<double> x, y, dx, dy, angle;
     std::string contents, last;

@@ -59,7 +59,7 @@ std::vector<MTextRun> parseMTextContents(const QString& s, const MTextFormat& ba
 
 // An MTEXT record's tags: its own codes, and the columns of the embedded
 // object section of newer files (whose points are not the entity's).
-std::optional<MTextData> readMText(const std::vector<cad::RawTag>& tags);
+std::optional<MTextData> readMText(std::span<const cad::RawTag> tags);
 
 // The laid-out pieces, each a one-line text in drawing coordinates with its
 // own font, colour and lines.

@@ -259,7 +259,7 @@ bool namesStyle(const cad::EntityRecord& r, const std::unordered_set<std::string
     if (auto t = cad::geometryIf<cad::TextData>(&r.geometry))
         return names.count(cad::upper(t->styleName));
     if (cad::holdsGeometry<cad::DimensionData>(r.geometry)) return true;
-    const auto tagged = [&](const std::vector<cad::RawTag>& tags) {
+    const auto tagged = [&](std::span<const cad::RawTag> tags) {
         for (const auto& t : tags)
             if (t.code == 7 && names.count(cad::upper(std::string(t.value.view())))) return true;
         return false;

@@ -1,0 +1,247 @@
+// The DXF tags a record keeps as read, and the pool the reader puts them in. A
+// drawing from another program keeps millions of tags in a few hundred thousand
+// records: one heap block per record was most of the allocation of a read. The
+// reader moves each record's tags into a pool shared by every record of the
+// read, and the record's list reads them where they lie; the pool lives as long
+// as any of those records (the record blocks hold it), so a list never outlives
+// its tags. A list that is changed copies its tags to a
+// block of its own first; a copied list always owns its copy (a moved one still
+// reads the pool: only the reader moves them, between records of one read).
+#pragma once
+
+#include "platform/cad/tag_text.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <new>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace cad {
+
+// One tag of a DXF record kept verbatim.
+struct RawTag {
+    int code = 0;
+    TagText value;
+};
+
+class TagList {
+public:
+    TagList() noexcept = default;
+    TagList(std::initializer_list<RawTag> l) { copyFrom(l.begin(), l.size()); }
+    TagList(std::span<const RawTag> s) { copyFrom(s.data(), s.size()); }
+    TagList(const std::vector<RawTag>& v) { copyFrom(v.data(), v.size()); }
+    TagList(std::vector<RawTag>&& v) {
+        reserve(v.size());
+        for (auto& t : v)
+            push_back(std::move(t));
+        v.clear();
+    }
+    TagList(const TagList& o) { copyFrom(o.data_, o.size_); }
+    TagList(TagList&& o) noexcept : data_(o.data_), size_(o.size_), capacity_(o.capacity_) {
+        o.data_ = nullptr;
+        o.size_ = o.capacity_ = 0;
+    }
+    TagList& operator=(const TagList& o) {
+        if (this != &o) {
+            TagList t(o);
+            swap(t);
+        }
+        return *this;
+    }
+    TagList& operator=(TagList&& o) noexcept {
+        if (this != &o) {
+            TagList t(std::move(o));
+            swap(t);
+        }
+        return *this;
+    }
+    ~TagList() { release(); }
+
+    // Tags that lie in a pool: read there, never freed by the list.
+    static TagList inPool(const RawTag* tags, std::size_t n) {
+        TagList l;
+        l.data_ = const_cast<RawTag*>(tags); // only read while capacity_ is 0
+        l.size_ = static_cast<std::uint32_t>(n);
+        return l;
+    }
+    bool inPool() const { return capacity_ == 0 && size_ != 0; }
+
+    // Read-only access whatever the list's own constness: reading must never
+    // make a pool's tags copied.
+    const RawTag* data() const { return data_; }
+    const RawTag* begin() const { return data_; }
+    const RawTag* end() const { return data_ + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const RawTag& operator[](std::size_t i) const { return data_[i]; }
+    const RawTag& front() const { return data_[0]; }
+    const RawTag& back() const { return data_[size_ - 1]; }
+
+    // A list in a pool has no room of its own (capacity 0): it grows first.
+    void push_back(const RawTag& t) {
+        if (size_ >= capacity_) {
+            RawTag copy(t); // t may lie in this very list
+            grow(size_ ? 2 * size_ : 4);
+            new (data_ + size_) RawTag(std::move(copy));
+        } else {
+            new (data_ + size_) RawTag(t);
+        }
+        ++size_;
+    }
+    void push_back(RawTag&& t) {
+        if (size_ >= capacity_) {
+            RawTag moved(std::move(t));
+            grow(size_ ? 2 * size_ : 4);
+            new (data_ + size_) RawTag(std::move(moved));
+        } else {
+            new (data_ + size_) RawTag(std::move(t));
+        }
+        ++size_;
+    }
+    void reserve(std::size_t n) {
+        if (n > capacity_ || inPool()) grow(std::max<std::size_t>(n, size_));
+    }
+    void clear() { release(); }
+    void swap(TagList& o) noexcept {
+        std::swap(data_, o.data_);
+        std::swap(size_, o.size_);
+        std::swap(capacity_, o.capacity_);
+    }
+
+    friend bool operator==(const TagList& a, const TagList& b) {
+        if (a.size_ != b.size_) return false;
+        for (std::size_t i = 0; i < a.size_; ++i)
+            if (a.data_[i].code != b.data_[i].code || !(a.data_[i].value == b.data_[i].value))
+                return false;
+        return true;
+    }
+
+private:
+    void copyFrom(const RawTag* from, std::size_t n) {
+        reserve(n);
+        for (std::size_t i = 0; i < n; ++i, ++size_)
+            new (data_ + i) RawTag(from[i]);
+    }
+    // Gives the list a block of its own of `n` places; the tags of a pool are
+    // copied, the list's own moved.
+    void grow(std::size_t n) {
+        auto* p = static_cast<RawTag*>(::operator new(n * sizeof(RawTag)));
+        for (std::size_t i = 0; i < size_; ++i) {
+            if (capacity_ == 0) {
+                new (p + i) RawTag(data_[i]);
+            } else {
+                new (p + i) RawTag(std::move(data_[i]));
+                data_[i].~RawTag();
+            }
+        }
+        if (capacity_) ::operator delete(data_);
+        data_ = p;
+        capacity_ = static_cast<std::uint32_t>(n);
+    }
+    void release() {
+        if (capacity_) {
+            for (std::size_t i = 0; i < size_; ++i)
+                data_[i].~RawTag();
+            ::operator delete(data_);
+        }
+        data_ = nullptr;
+        size_ = capacity_ = 0;
+    }
+
+    RawTag* data_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 0; // 0 with tags: they lie in a pool
+};
+
+// Tags of many records in a few large blocks, freed all together.
+class TagPool {
+public:
+    TagPool() = default;
+    TagPool(const TagPool&) = delete;
+    TagPool& operator=(const TagPool&) = delete;
+    ~TagPool() {
+        for (Blocco& b : blocks_) {
+            for (std::size_t i = 0; i < b.used; ++i)
+                b.tags[i].~RawTag();
+            ::operator delete(b.tags);
+        }
+    }
+
+    // The tags given are moved into the pool, side by side; the list returned
+    // reads them there. `tags` is left with emptied values.
+    TagList keep(std::span<RawTag> tags) {
+        if (tags.empty()) return {};
+        if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < tags.size()) {
+            const std::size_t n = std::max(tags.size(), next_);
+            blocks_.push_back({static_cast<RawTag*>(::operator new(n * sizeof(RawTag))), 0, n});
+            if (next_ < kLargest) next_ *= 2;
+        }
+        Blocco& b = blocks_.back();
+        RawTag* at = b.tags + b.used;
+        for (std::size_t i = 0; i < tags.size(); ++i)
+            new (at + i) RawTag(std::move(tags[i]));
+        b.used += tags.size();
+        return TagList::inPool(at, tags.size());
+    }
+
+    // Tags written one after the other straight into the pool, without a list
+    // of their own on the way; one run at a time.
+    class Run {
+    public:
+        explicit Run(TagPool& pool) : pool_(pool) { pool_.open(); }
+        void push_back(RawTag&& t) { pool_.add(std::move(t)); }
+        void push_back(const RawTag& t) { pool_.add(RawTag(t)); }
+        TagList close() { return pool_.close(); }
+
+    private:
+        TagPool& pool_;
+    };
+
+private:
+    void open() { start_ = blocks_.empty() ? 0 : blocks_.back().used; }
+    void add(RawTag&& t) {
+        if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) moveRun();
+        Blocco& b = blocks_.back();
+        new (b.tags + b.used) RawTag(std::move(t));
+        ++b.used;
+    }
+    TagList close() {
+        if (blocks_.empty()) return {};
+        Blocco& b = blocks_.back();
+        return b.used == start_ ? TagList() : TagList::inPool(b.tags + start_, b.used - start_);
+    }
+    // The block is full: the open run goes on in a new block, with what it holds so far.
+    void moveRun() {
+        const std::size_t held = blocks_.empty() ? 0 : blocks_.back().used - start_;
+        const std::size_t n = std::max(2 * held, next_);
+        if (next_ < kLargest) next_ *= 2;
+        Blocco nb{static_cast<RawTag*>(::operator new(n * sizeof(RawTag))), 0, n};
+        if (held) {
+            Blocco& old = blocks_.back();
+            for (std::size_t i = 0; i < held; ++i) {
+                new (nb.tags + i) RawTag(std::move(old.tags[start_ + i]));
+                old.tags[start_ + i].~RawTag();
+            }
+            old.used = start_;
+            nb.used = held;
+        }
+        blocks_.push_back(nb);
+        start_ = 0;
+    }
+
+    // Small drawings take small blocks; large ones end in blocks of 1.5 MB.
+    static constexpr std::size_t kLargest = 65536;
+    struct Blocco {
+        RawTag* tags;
+        std::size_t used, capacity;
+    };
+    std::vector<Blocco> blocks_;
+    std::size_t next_ = 256;
+    std::size_t start_ = 0; // of the open run, in the last block
+};
+
+} // namespace cad
