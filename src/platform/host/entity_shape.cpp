@@ -263,8 +263,12 @@ void ShapeCache::absorb(ShapeCache& other) {
                 return;
             }
             const cad::EntityRecord* k = r.get();
-            if (r->type == cad::EntityType::Foreign)
-                shapes[i] = &foreign_.at(k);
+            if (r->type == cad::EntityType::Foreign) {
+                ForeignShape& f = foreign_.at(k);
+                shapes[i] = &f;
+                if (f.mtext && !f.mtextPieces)
+                    if (auto m = mtexts_.find(k); m != mtexts_.end()) f.mtextPieces = &m->second;
+            }
             else if (r->type == cad::EntityType::Text)
                 shapes[i] = &texts_.at(k);
             else if (r->type == cad::EntityType::BlockReference)
