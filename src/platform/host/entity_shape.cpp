@@ -85,19 +85,14 @@ std::vector<Point> throughPoints(const std::vector<Point>& pts) {
 
 namespace {
 
-// What threads painting at once work out: measuring texts shares the faces'
-// state, and the drawing's block index fills as it is asked.
-std::recursive_mutex& threadsWorkingOut() {
-    static std::recursive_mutex m;
+// The drawing's block index fills as it is asked: threads painting at once
+// ask one at a time.
+std::mutex& blockIndexLock() {
+    static std::mutex m;
     return m;
 }
 
 } // namespace
-
-std::unique_lock<std::recursive_mutex> ShapeCache::workingOut() const {
-    return overlay() ? std::unique_lock(threadsWorkingOut())
-                     : std::unique_lock<std::recursive_mutex>();
-}
 
 // ---- lookups ------------------------------------------------------------------------
 
@@ -158,7 +153,8 @@ const cad::BlockState* DrawingLookup::block(const std::string& name) {
     if (it != blocks_.end()) return it->second;
     std::shared_ptr<cad::BlockState> b;
     {
-        const auto lock = shapes_->workingOut();
+        const auto lock = shapes_->overlay() ? std::unique_lock(blockIndexLock())
+                                             : std::unique_lock<std::mutex>();
         b = doc_.findBlock(name);
     }
     const cad::BlockState* p = b && b->alive ? b.get() : nullptr;
@@ -297,14 +293,12 @@ void ShapeCache::clear() {
 
 const ForeignShape& ShapeCache::foreign(const cad::EntityRecord& r) {
     if (auto v = held(&ShapeCache::foreign_, &r)) return *v;
-    const auto lock = workingOut();
     return foreign_.emplace(&r, foreignShape(std::get<cad::ForeignData>(r.geometry))).first->second;
 }
 
 const std::vector<PreparedAttribute>& ShapeCache::attributes(DrawingLookup& look,
                                                             const cad::EntityRecord& r) {
     if (auto v = held(&ShapeCache::attributes_, &r)) return *v;
-    const auto lock = workingOut();
     std::vector<PreparedAttribute> out;
     for (auto& a : insertAttributes(r))
         out.push_back({layoutText(a.text, look.textStyle(a.text.styleName), a.mirror),
@@ -354,8 +348,7 @@ std::optional<QImage> loadPicture(const cad::DocumentState& d, const RasterPlace
 const QImage* ShapeCache::picture(DrawingLookup& look, const cad::EntityRecord& r) {
     const std::optional<QImage>* img = held(&ShapeCache::pictures_, &r);
     if (!img) {
-        const auto lock = workingOut();
-        std::optional<QImage> loaded;
+            std::optional<QImage> loaded;
         if (const auto& rp = foreign(r).raster) loaded = loadPicture(look.document(), *rp);
         img = &pictures_.emplace(&r, std::move(loaded)).first->second;
     }
@@ -364,7 +357,6 @@ const QImage* ShapeCache::picture(DrawingLookup& look, const cad::EntityRecord& 
 
 const std::vector<TextLayout>& ShapeCache::mtext(DrawingLookup& look, const cad::EntityRecord& r) {
     if (auto v = held(&ShapeCache::mtexts_, &r)) return *v;
-    const auto lock = workingOut();
     std::vector<TextLayout> pieces;
     if (const auto& m = foreign(r).mtext) pieces = layoutMText(*m, look.textStyle(m->styleName));
     return mtexts_.emplace(&r, std::move(pieces)).first->second;
@@ -372,13 +364,11 @@ const std::vector<TextLayout>& ShapeCache::mtext(DrawingLookup& look, const cad:
 
 const std::vector<std::vector<Curve>>& ShapeCache::hatch(const cad::EntityRecord& r) {
     if (auto v = held(&ShapeCache::hatches_, &r)) return *v;
-    const auto lock = workingOut();
     return hatches_.emplace(&r, hatchLoops(cad::geometryAs<cad::HatchData>(r.geometry))).first->second;
 }
 
 const BlockSummary& ShapeCache::block(DrawingLookup& look, const cad::BlockState& root) {
     if (auto v = held(&ShapeCache::blocks_, &root)) return *v;
-    const auto lock = workingOut();
     // The definitions it uses first, without recursion: a file may nest blocks
     // thousands deep. A definition still open when met again is a cycle.
     struct Frame {
@@ -463,7 +453,6 @@ const void* ShapeCache::shapeOf(DrawingLookup& look, const cad::EntityRecord& r)
 
 const PreparedAnnotation& ShapeCache::dimension(DrawingLookup& look, const cad::EntityRecord& r) {
     if (auto v = held(&ShapeCache::dimensions_, &r)) return *v;
-    const auto lock = workingOut();
     PreparedAnnotation a;
     DimensionDrawing drawing = dimensionDrawing(look, r);
     a.block = drawing.block;
@@ -484,7 +473,6 @@ const PreparedAnnotation& ShapeCache::dimension(DrawingLookup& look, const cad::
 
 const TextLayout& ShapeCache::text(DrawingLookup& look, const cad::EntityRecord& r) {
     if (auto v = held(&ShapeCache::texts_, &r)) return *v;
-    const auto lock = workingOut();
     const auto& t = cad::geometryAs<cad::TextData>(r.geometry);
     return texts_.emplace(&r, layoutText(t, look.textStyle(t.styleName))).first->second;
 }

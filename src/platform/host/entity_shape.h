@@ -17,7 +17,6 @@
 #include <QTransform>
 
 #include <array>
-#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -149,12 +148,10 @@ public:
     ShapeCache() = default;
     // The cache of one painting thread among several: it reads what `base`
     // holds, which must not change meanwhile, and keeps what it works out
-    // itself (one at a time across threads) until the base absorbs it.
+    // itself until the base absorbs it.
     explicit ShapeCache(const ShapeCache* base) : base_(base) {}
     void absorb(ShapeCache& other); // takes what other worked out and this lacks
     bool overlay() const { return base_ != nullptr; }
-    // Held while working out a shape beside other threads (none needed otherwise).
-    std::unique_lock<std::recursive_mutex> workingOut() const;
 
     void validate(const cad::DocumentState& d); // forgets all when the drawing changed
     bool current(const cad::DocumentState& d) const {

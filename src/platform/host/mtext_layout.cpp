@@ -492,7 +492,7 @@ private:
                 const double k = piece.height / rf.capHeight;
                 TextLayout l;
                 l.lines = QStringList{shown};
-                l.font = &rf.font;
+                l.font = rf.face;
                 const double w = rf.metrics.horizontalAdvance(shown);
                 l.box = QRectF(0, -rf.capHeight, w, rf.capHeight + rf.descent);
                 l.lineSpacing = rf.capHeight * 5 / 3;

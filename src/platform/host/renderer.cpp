@@ -158,8 +158,7 @@ public:
     // entities of the same view.
     Pass(QPainter& p, const cad::DocumentState& d, const Viewport& vp, const RenderOptions& o,
          ShapeCache& shapes, const QRectF* beside = nullptr)
-        : p_(p), look_(d, &shapes), vp_(vp), view_(vp.transform()), scale_(vp.scale()), opt_(o),
-          ownFaces_(beside != nullptr) {
+        : p_(p), look_(d, &shapes), vp_(vp), view_(vp.transform()), scale_(vp.scale()), opt_(o) {
         const QSizeF s = vp.size();
         clip_ = QRectF(-4, -4, s.width() + 8, s.height() + 8);
         if (beside) clip_ = clip_.intersected(beside->adjusted(-4, -4, 4, 4));
@@ -722,7 +721,7 @@ private:
             applyPen();
             p_.save();
             p_.setTransform(full, true);
-            p_.setFont(ownFaces_ ? fontForThisThread(*l.font) : *l.font);
+            p_.setFont(fontForThisThread(*l.font));
             for (int i = 0; i < l.lines.size(); ++i)
                 p_.drawText(QPointF(0, i * l.lineSpacing), l.lines[i]);
             p_.restore();
@@ -942,14 +941,7 @@ private:
             line(q - QPointF(1, 0), q + QPointF(1, 0));
             line(q - QPointF(0, 1), q + QPointF(0, 1));
         }
-        if (s.text) {
-            TextLayout l;
-            {
-                const auto working = look_.shapes().workingOut();
-                l = layoutText(*s.text, look_.textStyle(s.text->styleName), s.textMirror);
-            }
-            text(l, local);
-        }
+        if (s.text) text(layoutText(*s.text, look_.textStyle(s.text->styleName), s.textMirror), local);
     }
 
     QPainter& p_;
@@ -959,7 +951,6 @@ private:
     double scale_;
     const RenderOptions& opt_;
     QRectF clip_;
-    bool ownFaces_ = false; // painting beside other threads
     Pixels pixels_{p_};     // as the painter was made ready before the pass
     PenKey pen_;
     bool penSet_ = false;
@@ -1184,20 +1175,43 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
     }
     RenderStats stats;
     stats.inView = ids.size();
-    if (part) {
-        stats.smooth = part->smooth;
-    } else {
+    {
         DrawingLookup look(d, &shapes_); // the cache checked here, then only read
-        stats.smooth = smoothFor(look, index, ids, o);
     }
     const bool shared = index.sharesShapes(shapes_);
-    // Each thread paints a share of the entities in drawing order, the first
-    // on the picture, the others on clear layers laid over it in their order.
+    // Each thread takes a share of the entities in drawing order, with a cache
+    // of its own for what it has to work out.
     const std::size_t threads = this->threads();
     std::vector<ShapeCache> own;
     own.reserve(threads);
     for (std::size_t k = 0; k < threads; ++k)
         own.emplace_back(&shapes_);
+    const auto share = [&](std::size_t k) {
+        const std::size_t from = ids.size() * k / threads, to = ids.size() * (k + 1) / threads;
+        return std::span(ids).subspan(from, to - from);
+    };
+    if (part) {
+        stats.smooth = part->smooth;
+    } else if (ids.size() >= o.antialiasBelow) {
+        stats.smooth = false; // each entity weighs one at least
+    } else {
+        // What the references in view hold is weighed by each thread for its
+        // share: the first picture of a place works out their blocks at once.
+        std::vector<double> weight(threads, 0);
+        inParallel([&](std::size_t k) {
+            DrawingLookup look(d, &own[k]);
+            for (std::uint32_t id : share(k)) {
+                weight[k] += weightOf(look, *index.items()[id].record);
+                if (weight[k] >= o.antialiasBelow) break;
+            }
+        });
+        double total = 0;
+        for (double w : weight)
+            total += w;
+        stats.smooth = total < o.antialiasBelow;
+    }
+    // Each paints its share, the first on the picture, the others on clear
+    // layers laid over it in their order.
     std::vector<QImage> layers(threads);
     std::vector<std::size_t> drawn(threads, 0);
     const QRectF within(place);
@@ -1211,8 +1225,7 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
         p.translate(-place.topLeft());
         prepare(p, k == 0 ? &within : nullptr, o, stats.smooth);
         Pass pass(p, d, vp, o, own[k], &within);
-        const std::size_t from = ids.size() * k / threads, to = ids.size() * (k + 1) / threads;
-        drawn[k] = paintItems(pass, index, std::span(ids).subspan(from, to - from), vp, o, shared);
+        drawn[k] = paintItems(pass, index, share(k), vp, o, shared);
     });
     for (ShapeCache& c : own)
         shapes_.absorb(c);

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -43,10 +44,23 @@ QFont referenceFace(const QString& family, bool bold, bool italic) {
     return f;
 }
 
+// The face layouts name for a key, made once for the whole program and kept
+// to its end: layouts outlive the threads that made them.
+const QFont* sharedFace(const std::string& key, const QFont& like) {
+    static std::mutex lock;
+    static auto* faces = new std::unordered_map<std::string, QFont>;
+    const std::lock_guard g(lock);
+    auto it = faces->find(key);
+    if (it == faces->end())
+        it = faces->emplace(key, referenceFace(like.family(), like.bold(), like.italic())).first;
+    return &it->second;
+}
+
 const FontEntry& fontEntry(const std::string& fontFile, const QString& family = {},
                            bool bold = false, bool italic = false) {
-    // Node-based: layouts keep pointers to the fonts.
-    static std::unordered_map<std::string, FontEntry> cache;
+    // Each thread measures with faces of its own, so that texts are laid out
+    // by several at once. Node-based: entries stay where they are.
+    thread_local std::unordered_map<std::string, FontEntry> cache;
     const std::string key = fontFile + '|' + family.toStdString() + (bold ? "|b" : "|") +
                             (italic ? "i" : "");
     auto it = cache.find(key);
@@ -54,6 +68,7 @@ const FontEntry& fontEntry(const std::string& fontFile, const QString& family = 
     FontEntry e;
     e.font = referenceFace(family.isEmpty() ? familyOf(fontFile) : familyOf(family.toStdString()),
                            bold, italic);
+    e.face = sharedFace(key, e.font);
     e.metrics = QFontMetricsF(e.font);
     const QFontMetricsF& m = e.metrics;
     e.capHeight = m.capHeight() > 0 ? m.capHeight() : 0.72 * kReferencePixels;
@@ -134,7 +149,7 @@ QString displayText(const std::string& raw) {
 TextLayout layoutText(const cad::TextData& t, const cad::TextStyleState* style, int mirror) {
     TextLayout l;
     const FontEntry& fe = fontEntry(style ? style->fontFile : std::string("txt"));
-    l.font = &fe.font;
+    l.font = fe.face;
     l.lines = displayText(t.text).split('\n');
     const QFontMetricsF& m = fe.metrics;
     double width = 0;

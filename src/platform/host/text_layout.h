@@ -41,7 +41,10 @@ const QFont& fontForThisThread(const QFont& f);
 // A reference font with the measures layouts need. `family` (a face named
 // inline by a multi-line text) takes the place of the style's file when given.
 struct ReferenceFont {
-    QFont font;
+    QFont font; // of this thread: measuring shares state between copies of a face
+    // The same face for every thread, named by layouts and only read: a
+    // painter takes its own copy of it (fontForThisThread).
+    const QFont* face = nullptr;
     double capHeight = 0;
     double descent = 0;
     QFontMetricsF metrics{QFont()}; // of `font`: made once, measuring is per word
