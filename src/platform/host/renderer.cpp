@@ -577,7 +577,8 @@ private:
         }
         const double sweep = geom::sweep(a);
         const double start = a.fullCircle ? 0.0 : a.startAngle;
-        if (a.fullCircle && r <= kEllipseLimit && !pen_.pattern) {
+        // A whole circle goes as chords too when they go straight into the image.
+        if (a.fullCircle && r <= kEllipseLimit && !pen_.pattern && !direct()) {
             flush();
             applyPen();
             p_.drawEllipse(c, r, r);
