@@ -976,7 +976,7 @@ private:
 // Entities the index gives for the area (the whole view without one), in
 // drawing order; those with nothing to draw are indexed only for the extents.
 std::vector<std::uint32_t> inView(const SpatialIndex& index, const Viewport& vp,
-                                  const RenderArea* area) {
+                                  const RenderArea* area, bool shownOnly = true) {
     std::vector<std::uint32_t> ids;
     if (area) {
         // What can reach each piece of the area: a few pixels around it (line
@@ -995,7 +995,7 @@ std::vector<std::uint32_t> inView(const SpatialIndex& index, const Viewport& vp,
     } else {
         index.query(vp.visibleBox(), ids);
     }
-    std::erase_if(ids, [&](std::uint32_t id) { return !index.items()[id].shown; });
+    if (shownOnly) std::erase_if(ids, [&](std::uint32_t id) { return !index.items()[id].shown; });
     return ids;
 }
 
@@ -1020,13 +1020,17 @@ void prepare(QPainter& p, const QRectF* background, const RenderOptions& o, bool
 
 // The entities through the pass, those smaller than a dot as one; returns how
 // many were drawn.
+// `shown`: counts those with something to draw, which are the only ones drawn.
 std::size_t paintItems(Pass& pass, const SpatialIndex& index, std::span<const std::uint32_t> ids,
-                       const Viewport& vp, const RenderOptions& o, bool shared) {
+                       const Viewport& vp, const RenderOptions& o, bool shared,
+                       std::size_t* shown = nullptr) {
     const Inherited none;
     const double s = vp.scale();
     std::size_t drawn = 0;
     for (auto id : ids) {
         const auto& item = index.items()[id];
+        if (!item.shown) continue;
+        if (shown) ++*shown;
         const double w = (item.box.max.x - item.box.min.x) * s,
                      h = (item.box.max.y - item.box.min.y) * s;
         if (w < o.dotPixels && h < o.dotPixels && !item.unbounded) {
@@ -1167,7 +1171,8 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
     const QRect place = part ? part->rect : QRect(0, 0, w, h);
     std::optional<RenderArea> area;
     if (part) area = RenderArea{QRegion(place), part->smooth};
-    const std::vector<std::uint32_t> ids = inView(index, vp, area ? &*area : nullptr);
+    // Those with nothing to draw are passed over by the threads, not here.
+    const std::vector<std::uint32_t> ids = inView(index, vp, area ? &*area : nullptr, false);
     if (ids.size() < o.threadsFrom || threads() < 2 ||
         image.format() != QImage::Format_ARGB32_Premultiplied) {
         QPainter p(&image);
@@ -1175,7 +1180,6 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
         return render(p, d, index, vp, o, area ? &*area : nullptr);
     }
     RenderStats stats;
-    stats.inView = ids.size();
     {
         DrawingLookup look(d, &shapes_); // the cache checked here, then only read
     }
@@ -1191,10 +1195,17 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
         const std::size_t from = ids.size() * k / threads, to = ids.size() * (k + 1) / threads;
         return std::span(ids).subspan(from, to - from);
     };
+    // Each entity weighs one at least: past the limit in number, no need to weigh.
+    const auto many = [&] {
+        std::size_t n = 0;
+        for (std::uint32_t id : ids)
+            if (index.items()[id].shown && ++n >= o.antialiasBelow) return true;
+        return false;
+    };
     if (part) {
         stats.smooth = part->smooth;
-    } else if (ids.size() >= o.antialiasBelow) {
-        stats.smooth = false; // each entity weighs one at least
+    } else if (ids.size() >= o.antialiasBelow && many()) {
+        stats.smooth = false;
     } else {
         // What the references in view hold is weighed by each thread for its
         // share: the first picture of a place works out their blocks at once.
@@ -1202,6 +1213,7 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
         inParallel([&](std::size_t k) {
             DrawingLookup look(d, &own[k]);
             for (std::uint32_t id : share(k)) {
+                if (!index.items()[id].shown) continue;
                 weight[k] += weightOf(look, *index.items()[id].record);
                 if (weight[k] >= o.antialiasBelow) break;
             }
@@ -1214,7 +1226,7 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
     // Each paints its share, the first on the picture, the others on clear
     // layers laid over it in their order.
     std::vector<QImage> layers(threads);
-    std::vector<std::size_t> drawn(threads, 0);
+    std::vector<std::size_t> drawn(threads, 0), seen(threads, 0);
     const QRectF within(place);
     inParallel([&](std::size_t k) {
         QImage& target = k == 0 ? image : layers[k];
@@ -1226,7 +1238,7 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
         p.translate(-place.topLeft());
         prepare(p, k == 0 ? &within : nullptr, o, stats.smooth);
         Pass pass(p, d, vp, o, own[k], &within);
-        drawn[k] = paintItems(pass, index, share(k), vp, o, shared);
+        drawn[k] = paintItems(pass, index, share(k), vp, o, shared, &seen[k]);
     });
     for (ShapeCache& c : own)
         shapes_.absorb(c);
@@ -1241,8 +1253,10 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
         for (std::size_t l = 1; l < threads; ++l)
             p.drawImage(QPoint(0, 0), layers[l], QRect(0, y0, w, y1 - y0));
     });
-    for (std::size_t n : drawn)
-        stats.drawn += n;
+    for (std::size_t k = 0; k < threads; ++k) {
+        stats.drawn += drawn[k];
+        stats.inView += seen[k];
+    }
     return stats;
 }
 
