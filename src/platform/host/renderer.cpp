@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <iterator>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -1147,6 +1148,39 @@ std::size_t Renderer::threads() const {
     return pool_->size();
 }
 
+std::vector<std::uint32_t> Renderer::inViewByThreads(const SpatialIndex& index,
+                                                     const Viewport& vp) const {
+    const std::size_t n = threads();
+    const cad::Box view = vp.visibleBox();
+    // The whole drawing in view: the index lists it in order in one pass.
+    if (const auto all = index.bounds(); !all || all->inside(view) || n < 2)
+        return inView(index, vp, nullptr, false);
+    // Otherwise the view cut into upright stripes, one a thread, each found in
+    // drawing order; an entity across stripes is found in each and kept once.
+    std::vector<std::vector<std::uint32_t>> found(n);
+    inParallel([&](std::size_t k) {
+        cad::Box stripe = view;
+        const double w = view.max.x - view.min.x;
+        stripe.min.x = view.min.x + w * static_cast<double>(k) / static_cast<double>(n);
+        stripe.max.x = k + 1 == n ? view.max.x
+                                  : view.min.x + w * static_cast<double>(k + 1) / static_cast<double>(n);
+        index.query(stripe, found[k]);
+    });
+    while (found.size() > 1) {
+        std::vector<std::vector<std::uint32_t>> next;
+        for (std::size_t i = 0; i + 1 < found.size(); i += 2) {
+            std::vector<std::uint32_t> both;
+            both.reserve(found[i].size() + found[i + 1].size());
+            std::set_union(found[i].begin(), found[i].end(), found[i + 1].begin(),
+                           found[i + 1].end(), std::back_inserter(both));
+            next.push_back(std::move(both));
+        }
+        if (found.size() % 2) next.push_back(std::move(found.back()));
+        found = std::move(next);
+    }
+    return std::move(found.front());
+}
+
 void Renderer::inParallel(const std::function<void(std::size_t)>& f) const {
     std::mutex failed;
     std::exception_ptr failure;
@@ -1172,7 +1206,8 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
     std::optional<RenderArea> area;
     if (part) area = RenderArea{QRegion(place), part->smooth};
     // Those with nothing to draw are passed over by the threads, not here.
-    const std::vector<std::uint32_t> ids = inView(index, vp, area ? &*area : nullptr, false);
+    const std::vector<std::uint32_t> ids =
+        part ? inView(index, vp, &*area, false) : inViewByThreads(index, vp);
     if (ids.size() < o.threadsFrom || threads() < 2 ||
         image.format() != QImage::Format_ARGB32_Premultiplied) {
         QPainter p(&image);

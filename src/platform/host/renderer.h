@@ -86,6 +86,8 @@ public:
 
 private:
     std::size_t threads() const; // that paint a picture, this one among them
+    // What the index finds in the whole view, in drawing order, found by every thread.
+    std::vector<std::uint32_t> inViewByThreads(const SpatialIndex& index, const Viewport& vp) const;
     // f(0) here and f(1) ... f(threads() - 1) on the painting threads, all ended on return.
     void inParallel(const std::function<void(std::size_t)>& f) const;
 
