@@ -7,8 +7,10 @@
 #include "platform/cad/tag_list.h"
 
 #include <gtest/gtest.h>
+
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 using namespace cad;
 using namespace dxftest;
@@ -70,9 +72,14 @@ std::string pianta() {
         const fs::path script =
             fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "bench" /
             "pianta_grande.py";
+        // Written under a name of this process and then put in place whole: the
+        // tests run at once, and one must not read the plan another is writing.
+        const fs::path mine = out.string() + "." + std::to_string(getpid()) + ".dxf";
         const std::string cmd = quoted(python()) + " " + quoted(script.string()) + " " +
-                                quoted(out.string()) + " 3000 > /dev/null";
-        return std::system(cmd.c_str()) == 0 && fs::exists(out) ? out.string() : std::string();
+                                quoted(mine.string()) + " 3000 > /dev/null";
+        if (std::system(cmd.c_str()) != 0 || !fs::exists(mine)) return std::string();
+        fs::rename(mine, out);
+        return out.string();
     }();
     return file;
 }
