@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -231,18 +232,35 @@ void BM_PiantaPanoramica(benchmark::State& state) {
     s.vista().zoomAbout(c, 4);
     s.vista().drawingImage();
     int verso = 1;
+    // Each step (a move and its repaint, or the release and its picture)
+    // timed apart: what the user waits for at each.
+    using Orologio = std::chrono::steady_clock;
+    double somma = 0, peggiore = 0;
+    int passi = 0;
+    const auto passo = [&](Orologio::time_point da) {
+        const double ms = std::chrono::duration<double, std::milli>(Orologio::now() - da).count();
+        somma += ms;
+        peggiore = std::max(peggiore, ms);
+        ++passi;
+    };
     for (auto _ : state) {
         mouse(s.vista(), QEvent::MouseButtonPress, c, Qt::MiddleButton, Qt::MiddleButton);
         QPointF p = c;
         for (int k = 0; k < 5; ++k) {
+            const auto da = Orologio::now();
             p += QPointF(40 * verso, 25 * verso);
             mouse(s.vista(), QEvent::MouseMove, p, Qt::NoButton, Qt::MiddleButton);
             s.vista().repaint();
+            passo(da);
         }
+        const auto da = Orologio::now();
         mouse(s.vista(), QEvent::MouseButtonRelease, p, Qt::MiddleButton, Qt::NoButton);
         s.vista().drawingImage();
+        passo(da);
         verso = -verso;
     }
+    state.counters["passo_medio_ms"] = somma / std::max(passi, 1);
+    state.counters["passo_peggiore_ms"] = peggiore;
 }
 
 void BM_PiantaPuntoConSnap(benchmark::State& state) {
