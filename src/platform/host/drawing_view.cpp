@@ -260,7 +260,10 @@ void DrawingView::repaintArea(QImage& image, const Viewport& vp, const QRegion& 
     // picture painted from nothing.
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    for (const QRect& r : area) {
+    // Many pieces (the boxes of a roundabout just drawn) are painted as the
+    // one rectangle around them: a pass each would cost more than the pixels.
+    const QRegion pieces = area.rectCount() > 8 ? QRegion(area.boundingRect()) : area;
+    for (const QRect& r : pieces) {
         QImage piece(bits + r.top() * stride + r.left() * 4, r.width(), r.height(), stride,
                      image.format());
         const RenderPart part{r, smooth};
