@@ -140,6 +140,12 @@ TEST_F(FinestraPrompt, IlDisegnoTenutoTraUnQuadroELAltroEQuelloDelDatabase) {
          [&] {
              ms.AddCircle({70, 35, 0}, 6).Layer("TESTI");
          }},
+        {"venti cerchi sparsi aggiunti dal programma",
+         [&] {
+             for (int i = 0; i < 20; ++i)
+                 ms.AddCircle({5.0 + (i * 37) % 110, (i * 23) % 55 - 5.0, 0}, 1.5 + i % 3)
+                     .Layer(i % 2 ? "STRADE" : "TESTI");
+         }},
         {"una tacca di rotella avanti", [&] { rotella(centro + QPoint(40, 10), 120); }},
         {"una riga cancellata dal programma", [&] { righe[3].Delete(); }},
         {"una tacca indietro, alla vista di prima",
