@@ -169,7 +169,7 @@ std::optional<cad::Box> DrawingLookup::blockExtents(const cad::BlockState& b) {
 
 const cad::BlockState* DrawingLookup::nestedBlock(const cad::EntityRecord& r) {
     if (auto ref = std::get_if<cad::BlockReferenceData>(&r.geometry)) return block(ref->name);
-    if (!dimensionBlockName(r).empty()) return shapes().dimension(*this, r).block;
+    if (drawnByBlock(r)) return shapes().dimension(*this, r).block;
     if (r.type == cad::EntityType::Foreign)
         if (const auto& refs = shapes().foreign(r).references; !refs.empty())
             return block(refs.front().name);
@@ -178,24 +178,29 @@ const cad::BlockState* DrawingLookup::nestedBlock(const cad::EntityRecord& r) {
 
 // ---- dimensions and leaders ----------------------------------------------------------
 
-bool drawnByBlock(const cad::EntityRecord& r) {
+namespace {
+
+// The name of the block a dimension is drawn by, read where the record holds it.
+std::string_view dimensionBlockOf(const cad::EntityRecord& r) {
     if (r.type == cad::EntityType::Foreign) {
         const auto& f = std::get<cad::ForeignData>(r.geometry);
-        if (f.dxfName.size() != 9 || f.dxfName != "DIMENSION") return false;
+        if (f.dxfName.size() != 9 || f.dxfName != "DIMENSION") return {};
         for (const auto& t : f.tags)
-            if (t.code == 2) return !t.value.empty();
-        return false;
+            if (t.code == 2) return t.value.view();
+        return {};
     }
     const auto* d = cad::geometryIf<cad::DimensionData>(&r.geometry);
-    return d && !d->geometryBlock.empty();
+    return d ? std::string_view(d->geometryBlock) : std::string_view();
+}
+
+} // namespace
+
+bool drawnByBlock(const cad::EntityRecord& r) {
+    return !dimensionBlockOf(r).empty();
 }
 
 std::string dimensionBlockName(const cad::EntityRecord& r) {
-    if (auto d = cad::geometryIf<cad::DimensionData>(&r.geometry)) return d->geometryBlock;
-    if (auto f = std::get_if<cad::ForeignData>(&r.geometry); f && f->dxfName == "DIMENSION")
-        for (const auto& t : f->tags)
-            if (t.code == 2) return t.value.str();
-    return {};
+    return std::string(dimensionBlockOf(r));
 }
 
 DimensionDrawing dimensionDrawing(DrawingLookup& look, const cad::EntityRecord& r) {
@@ -250,27 +255,16 @@ void ShapeCache::absorb(ShapeCache& other) {
     blocks_.merge(other.blocks_);
     // A summary taken over may point at shapes another thread laid out too,
     // kept here in place of its own: it points at the ones kept.
-    for (const cad::BlockState* b : taken) {
-        std::vector<const void*>& shapes = blocks_.at(b).shapes;
-        std::size_t i = 0;
-        b->forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
-            if (i >= shapes.size() || !shapes[i]) {
+    if (!taken.empty() && doc_) {
+        DrawingLookup look(*doc_, this);
+        for (const cad::BlockState* b : taken) {
+            std::vector<const void*>& shapes = blocks_.at(b).shapes;
+            std::size_t i = 0;
+            b->forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
+                if (i < shapes.size() && shapes[i]) shapes[i] = shapeOf(look, *r);
                 ++i;
-                return;
-            }
-            const cad::EntityRecord* k = r.get();
-            if (r->type == cad::EntityType::Foreign) {
-                ForeignShape& f = foreign_.at(k);
-                shapes[i] = &f;
-                if (f.mtext && !f.mtextPieces)
-                    if (auto m = mtexts_.find(k); m != mtexts_.end()) f.mtextPieces = &m->second;
-            }
-            else if (r->type == cad::EntityType::Text)
-                shapes[i] = &texts_.at(k);
-            else if (r->type == cad::EntityType::BlockReference)
-                shapes[i] = &attributes_.at(k);
-            ++i;
-        });
+            });
+        }
     }
     missed_.layers.merge(other.missed_.layers);
     missed_.styles.merge(other.missed_.styles);
@@ -1279,7 +1273,7 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
     if (cad::holdsGeometry<cad::TextData>(r.geometry)) {
         appendLayout(look.shapes().text(look, r), t, out);
     } else if (cad::holdsGeometry<cad::DimensionData>(r.geometry) ||
-               !dimensionBlockName(r).empty()) {
+               drawnByBlock(r)) {
         const PreparedAnnotation& a = look.shapes().dimension(look, r);
         if (a.block) appendContents(look, *a.block, t, out, scope, depth, false);
         for (const auto& c : a.curves)

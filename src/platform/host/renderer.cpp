@@ -1215,9 +1215,7 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
         return render(p, d, index, vp, o, area ? &*area : nullptr);
     }
     RenderStats stats;
-    {
-        DrawingLookup look(d, &shapes_); // the cache checked here, then only read
-    }
+    shapes_.validate(d); // checked here, then only read by the threads
     const bool shared = index.sharesShapes(shapes_);
     // Each thread takes a share of the entities in drawing order, with a cache
     // of its own for what it has to work out.
