@@ -104,10 +104,6 @@ void splitAlignment(int a, HAlign& h, VAlign& v) {
 
 } // namespace
 
-const QFont& fontForStyle(const std::string& fontFile) {
-    return fontEntry(fontFile).font;
-}
-
 const ReferenceFont& referenceFont(const std::string& fontFile, const QString& family, bool bold,
                                    bool italic) {
     return fontEntry(fontFile, family, bold, italic);

@@ -30,10 +30,6 @@ struct TextLayout {
     bool empty() const { return lines.isEmpty() || box.isEmpty(); }
 };
 
-// The reference font of a style's font file: TrueType names by their family,
-// shape fonts of the CAD programs by a plain sans-serif face.
-const QFont& fontForStyle(const std::string& fontFile);
-
 // The same face as `f` (a reference font) for painting in this thread: a
 // thread other than the one that laid the text out must not use `f` itself.
 const QFont& fontForThisThread(const QFont& f);
