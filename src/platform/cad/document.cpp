@@ -644,10 +644,9 @@ Entity Document::handleToObject(const std::string& handle) const {
     } catch (const std::exception&) {
         throw ErroreHost("handle non valido", ErroreHost::Kind::InvalidInput);
     }
-    auto it = s.byHandle.find(h);
-    if (it == s.byHandle.end() || it->second.expired())
-        throw ErroreHost("oggetto inesistente", ErroreHost::Kind::NotFound);
-    return Entity(it->second.lock());
+    const auto* r = s.byHandle.find(h);
+    if (!r || r->expired()) throw ErroreHost("oggetto inesistente", ErroreHost::Kind::NotFound);
+    return Entity(r->lock());
 }
 
 bool Document::isModified() const { return d().modified; }

@@ -41,7 +41,7 @@ std::uint32_t BlockState::layerId(const Name& layer) {
 
 void BlockState::append(const std::shared_ptr<EntityRecord>& r) {
     r->owner = this;
-    r->slot = slots_.size();
+    r->slot = static_cast<std::uint32_t>(slots_.size());
     slots_.push_back(r);
     const std::uint32_t id = layerId(r->layer);
     layerOfSlot_.push_back(id);
@@ -77,7 +77,7 @@ void BlockState::compact() {
     layers.reserve(live_);
     for (std::size_t i = 0; i < slots_.size(); ++i)
         if (auto& r = slots_[i]) {
-            r->slot = kept.size();
+            r->slot = static_cast<std::uint32_t>(kept.size());
             kept.push_back(std::move(r));
             layers.push_back(layerOfSlot_[i]);
         }
@@ -296,9 +296,9 @@ void DocumentState::registerApplication(const std::string& n) {
 }
 
 void DocumentState::track(const std::shared_ptr<EntityRecord>& r) {
-    if (r->handle == 0 || byHandle.count(r->handle)) r->handle = newHandle();
+    if (r->handle == 0 || byHandle.contains(r->handle)) r->handle = newHandle();
     if (r->handle >= nextHandle) nextHandle = r->handle + 1;
-    byHandle[r->handle] = r;
+    byHandle.set(r->handle, r);
 }
 
 void DocumentState::erase(EntityRecord& r) {

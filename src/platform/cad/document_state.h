@@ -5,6 +5,7 @@
 #include "platform/cad/application.h"
 #include "platform/cad/document.h"
 #include "platform/cad/entity.h"
+#include "platform/cad/handle_map.h"
 
 #include <map>
 #include <memory>
@@ -183,7 +184,7 @@ public:
     std::shared_ptr<DxfKept> dxfKept;
     std::vector<std::string> applications;  // registered extended-data names
     std::map<std::string, Value> variables; // upper-case names
-    std::unordered_map<std::uint64_t, std::weak_ptr<EntityRecord>> byHandle;
+    HandleMap byHandle;
     std::vector<ViewRequest> requests;
     std::vector<std::string> commandLine;
     std::uint64_t nextHandle = 0x100;

@@ -44,6 +44,7 @@ template <class D> struct Campo {
     double D::*reale = nullptr;
     Point D::*punto = nullptr;
     std::string D::*testo = nullptr;
+    Name D::*nome = nullptr; // a text held as a name (a block's)
     int D::*intero = nullptr;
     const char* marcatore = nullptr;
     int (*codifica)(const D&) = nullptr;
@@ -94,6 +95,13 @@ constexpr Campo<D> testo(std::int16_t code, std::string D::*m, bool (*quando)(co
     c.tipo = Tipo::Testo;
     c.testo = m;
     c.quando = quando;
+    return c;
+}
+template <class D> constexpr Campo<D> testo(std::int16_t code, Name D::*m) {
+    Campo<D> c;
+    c.codice = code;
+    c.tipo = Tipo::Testo;
+    c.nome = m;
     return c;
 }
 template <class D>
@@ -414,7 +422,10 @@ Esito leggiCampo(std::span<const Campo<D>> tab, D& d, const Tag& t, const TagRea
             d.*c.intero = in.integer(t);
             break;
         case Tipo::Testo:
-            d.*c.testo = in.text(t.value);
+            if (c.nome)
+                d.*c.nome = Name(in.text(t.value));
+            else
+                d.*c.testo = in.text(t.value);
             break;
         case Tipo::Punto: {
             Point& p = d.*c.punto;
@@ -459,7 +470,7 @@ template <class D> void scriviCampi(TagWriter& w, std::span<const Campo<D>> tab,
             w.integer(c.codice, d.*c.intero);
             break;
         case Tipo::Testo:
-            w.text(c.codice, d.*c.testo);
+            w.text(c.codice, c.nome ? (d.*c.nome).str() : d.*c.testo);
             break;
         case Tipo::Punto:
             w.point(c.codice, d.*c.punto);

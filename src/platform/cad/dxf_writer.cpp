@@ -160,8 +160,8 @@ private:
     // ---- handles ------------------------------------------------------------------
 
     bool isEntity(std::uint64_t h) const {
-        auto it = d_.byHandle.find(h);
-        return it != d_.byHandle.end() && !it->second.expired();
+        const auto* r = d_.byHandle.find(h);
+        return r && !r->expired();
     }
     // A handle read from a file, kept unless another record already has it.
     std::uint64_t keep(std::uint64_t h) {
@@ -654,7 +654,7 @@ private:
             if (!leftOut(t, own)) w_.tag(t);
     }
 
-    void xdata(const std::vector<XDataList>& lists) {
+    void xdata(const XDataLists& lists) {
         for (const auto& l : lists) {
             w_.text(1001, l.application);
             for (const auto& it : l.items)
@@ -1257,7 +1257,7 @@ private:
         std::uint64_t annotation = 0;
         int creation = 3;
         if (l.annotation && isEntity(l.annotation)) {
-            auto r = d_.byHandle.at(l.annotation).lock();
+            auto r = d_.byHandle.find(l.annotation)->lock();
             annotation = l.annotation;
             creation = r->type == EntityType::BlockReference ? 2
                        : r->type == EntityType::Foreign &&

@@ -98,7 +98,7 @@ struct HatchData {
     bool evaluated = false;
 };
 struct BlockReferenceData {
-    std::string name;
+    Name name; // the same few blocks referenced thousands of times
     Point insertionPoint;
     double xScale = 1, yScale = 1, zScale = 1;
     double rotation = 0;
@@ -208,6 +208,47 @@ struct XDataList {
     std::vector<XDataItem> items;  // without the 1001 item
 };
 
+// The extended data of a record. Most entities of a drawing from another
+// program have none: an empty list costs a pointer, not a vector.
+class XDataLists {
+public:
+    XDataLists() = default;
+    XDataLists(std::vector<XDataList>&& v) { *this = std::move(v); }
+    XDataLists(const XDataLists& o)
+        : p_(o.p_ ? std::make_unique<std::vector<XDataList>>(*o.p_) : nullptr) {}
+    XDataLists(XDataLists&&) noexcept = default;
+    XDataLists& operator=(const XDataLists& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<std::vector<XDataList>>(*o.p_) : nullptr;
+        return *this;
+    }
+    XDataLists& operator=(XDataLists&&) noexcept = default;
+    XDataLists& operator=(std::vector<XDataList>&& v) {
+        p_ = v.empty() ? nullptr : std::make_unique<std::vector<XDataList>>(std::move(v));
+        return *this;
+    }
+
+    bool empty() const { return !p_ || p_->empty(); }
+    std::size_t size() const { return p_ ? p_->size() : 0; }
+    const XDataList* data() const { return p_ ? p_->data() : nullptr; }
+    XDataList* begin() { return p_ ? p_->data() : nullptr; }
+    XDataList* end() { return p_ ? p_->data() + p_->size() : nullptr; }
+    const XDataList* begin() const { return data(); }
+    const XDataList* end() const { return p_ ? p_->data() + p_->size() : nullptr; }
+    const XDataList& front() const { return p_->front(); }
+    XDataList& front() { return p_->front(); }
+    void push_back(XDataList l) {
+        if (!p_) p_ = std::make_unique<std::vector<XDataList>>();
+        p_->push_back(std::move(l));
+    }
+    void erase(const XDataList* at) {
+        p_->erase(p_->begin() + (at - p_->data()));
+        if (p_->empty()) p_.reset();
+    }
+
+private:
+    std::unique_ptr<std::vector<XDataList>> p_;
+};
+
 // The names every new record starts with, interned once.
 inline Name layerZeroName() {
     static const Name n("0");
@@ -225,13 +266,13 @@ struct EntityRecord {
     Name linetype = byLayerName();
     double linetypeScale = 1.0;
     EntityGeometry geometry;
-    std::vector<XDataList> xdata;
+    XDataLists xdata;
     // DXF tags of another program that the model does not hold (application
     // groups, true colour, attributes of an insertion...), written back as read.
     TagList keptTags;
     BlockState* owner = nullptr;           // block holding it; null once erased
     DocumentState* document = nullptr;     // valid while not erased
-    std::size_t slot = 0;                  // position in the owner's list
+    std::uint32_t slot = 0;                // position in the owner's list
     int color = 256;                       // 256 = by layer, 0 = by block, 1..255 index
     EntityType type = EntityType::Line;
     bool erased = false;

@@ -51,7 +51,7 @@ public:
             case 2: {
                 const std::string* name = nullptr;
                 if (auto b = std::get_if<BlockReferenceData>(&r.geometry))
-                    name = &b->name;
+                    name = &b->name.str();
                 else if (auto h = cad::geometryIf<HatchData>(&r.geometry))
                     name = &h->patternName;
                 if (!name || !f.pattern->matches(*name)) return false;

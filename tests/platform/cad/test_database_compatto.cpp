@@ -2,12 +2,14 @@
 // are not cleared first, tags kept in small records.
 #include "platform/cad/dxf.h"
 #include "platform/cad/file_access.h"
+#include "platform/cad/handle_map.h"
 #include "test_dxf_support.h"
 
 #include <chrono>
 #include <ctime>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace cad;
 using namespace dxftest;
@@ -244,6 +246,80 @@ TEST(DatabaseCompatto, HandleRipetutiTrovatiConOgniPasso) {
         EXPECT_EQ(ms.Item(n / 2).Handle(), fmt::format("{:X}", ripetuto));
         EXPECT_NE(ms.Item(n).Handle(), fmt::format("{:X}", ripetuto));
     }
+}
+
+// The table of handles moves entries back when one is erased: after erasures
+// scattered among thousands of entities read and added, each handle still finds
+// its own entity and an erased one is reported missing.
+TEST(DatabaseCompatto, HandleTrovatiDopoCancellazioniSparse) {
+    std::string corpo;
+    constexpr int n = 5000;
+    for (int i = 0; i < n; ++i)
+        corpo += fmt::format("0\nLINE\n5\n{:X}\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n{}"
+                             "\n20\n0\n30\n0\n11\n{}\n21\n1\n31\n0\n",
+                             0x100 + 3 * i, i, i);
+    const fs::path file = artifacts() / "handle_cancellati.dxf";
+    spit(file, entita("AC1015", corpo));
+    Application app;
+    Document d = dxf::open(app, file.string());
+    Block ms = d.ModelSpace();
+    std::vector<std::pair<std::string, bool>> handle; // handle, erased
+    std::vector<Entity> entita;
+    for (int i = 0; i < ms.Count(); ++i) {
+        entita.push_back(ms.Item(i));
+        handle.emplace_back(entita.back().Handle(), false);
+    }
+    std::uint64_t seme = 12345;
+    auto caso = [&] { return (seme = seme * 6364136223846793005ull + 1442695040888963407ull) >> 33; };
+    for (int giro = 0; giro < 3; ++giro) {
+        for (std::size_t i = 0; i < entita.size(); ++i)
+            if (!handle[i].second && caso() % 3 == 0) {
+                entita[i].Delete();
+                handle[i].second = true;
+            }
+        for (int k = 0; k < 700; ++k) {
+            entita.push_back(ms.AddLine({0, 0, 0}, {1.0 * k, 1, 0}));
+            handle.emplace_back(entita.back().Handle(), false);
+        }
+    }
+    for (std::size_t i = 0; i < entita.size(); ++i) {
+        SCOPED_TRACE(handle[i].first);
+        if (handle[i].second) {
+            EXPECT_THROW(d.handleToObject(handle[i].first), ErroreHost);
+        } else {
+            ASSERT_NO_THROW(d.handleToObject(handle[i].first));
+            EXPECT_TRUE(d.handleToObject(handle[i].first) == entita[i]);
+        }
+    }
+}
+
+// The same table worked hard in a small size, where entries crowd round the
+// end of the array and wrap to its start: it answers as an ordinary map would.
+TEST(DatabaseCompatto, TabellaHandleComeUnaMappa) {
+    HandleMap tabella;
+    std::map<std::uint64_t, std::shared_ptr<EntityRecord>> attesa;
+    std::uint64_t seme = 99;
+    auto caso = [&] { return (seme = seme * 6364136223846793005ull + 1442695040888963407ull) >> 33; };
+    for (int passo = 0; passo < 200000; ++passo) {
+        const std::uint64_t h = 1 + caso() % 97;
+        if (caso() % 2) {
+            auto r = std::make_shared<EntityRecord>();
+            r->handle = h;
+            tabella.set(h, r);
+            attesa[h] = r;
+        } else {
+            tabella.erase(h);
+            attesa.erase(h);
+        }
+        ASSERT_EQ(tabella.size(), attesa.size()) << passo;
+        const std::uint64_t chiesto = 1 + caso() % 97;
+        const auto* trovato = tabella.find(chiesto);
+        const auto it = attesa.find(chiesto);
+        ASSERT_EQ(trovato != nullptr, it != attesa.end()) << passo << " " << chiesto;
+        if (trovato) ASSERT_EQ(trovato->lock(), it->second) << passo;
+    }
+    for (std::uint64_t h = 0; h < 100; ++h)
+        EXPECT_EQ(tabella.contains(h), attesa.count(h) == 1) << h;
 }
 
 // Entities read from a file are made many to a block of memory: a handle kept
