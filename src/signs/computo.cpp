@@ -302,6 +302,10 @@ namespace {
 void chiediInAnticipo(const cad::EntityRecord& r) {
     __builtin_prefetch(r.layer.data());
     __builtin_prefetch(std::get<cad::BlockReferenceData>(r.geometry).name.data());
+    __builtin_prefetch(r.xdata.holder());
+}
+
+void chiediListeEstese(const cad::EntityRecord& r) {
     if (!r.xdata.empty()) __builtin_prefetch(r.xdata.data());
 }
 
@@ -316,9 +320,10 @@ void chiediDatiEstesi(const cad::EntityRecord& r) {
 
 Computo ContaDisegno(const cad::Document& doc, RegoleNome regole, std::string_view soloLayer) {
     Conteggiatore c(regole, soloLayer);
-    // Each block is counted two blocks after it is met: its texts are asked
-    // for when it is met, its extended data's one block later.
-    const cad::EntityRecord* attesa[2] = {nullptr, nullptr};
+    // Each block is counted three blocks after it is met: its texts and where
+    // its extended data lie are asked for when it is met, the lists of its
+    // extended data one block later, their texts one more block later.
+    const cad::EntityRecord* attesa[3] = {nullptr, nullptr, nullptr};
     const auto conta = [&](const cad::EntityRecord* r) {
         if (r)
             if (auto b = LeggiBlocco(*r)) c.blocco(*b);
@@ -326,13 +331,15 @@ Computo ContaDisegno(const cad::Document& doc, RegoleNome regole, std::string_vi
     doc.ModelSpace().forEachRecord([&](const cad::EntityRecord& r) {
         if (r.type != cad::EntityType::BlockReference) return;
         chiediInAnticipo(r);
+        if (attesa[2]) chiediListeEstese(*attesa[2]);
         if (attesa[1]) chiediDatiEstesi(*attesa[1]);
         conta(attesa[0]);
         attesa[0] = attesa[1];
-        attesa[1] = &r;
+        attesa[1] = attesa[2];
+        attesa[2] = &r;
     });
-    conta(attesa[0]);
-    conta(attesa[1]);
+    for (const cad::EntityRecord* r : attesa)
+        conta(r);
     return c.fine();
 }
 

@@ -230,6 +230,8 @@ public:
     bool empty() const { return !p_ || p_->empty(); }
     std::size_t size() const { return p_ ? p_->size() : 0; }
     const XDataList* data() const { return p_ ? p_->data() : nullptr; }
+    // Where the lists' own vector lies (null when none): for a read asked ahead.
+    const void* holder() const { return p_.get(); }
     XDataList* begin() { return p_ ? p_->data() : nullptr; }
     XDataList* end() { return p_ ? p_->data() + p_->size() : nullptr; }
     const XDataList* begin() const { return data(); }
