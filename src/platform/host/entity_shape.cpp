@@ -128,6 +128,7 @@ const cad::LayerState& DrawingLookup::layer(const std::string& name) {
     if (it != layers_.end()) {
         lastLayerName_ = name;
         lastLayer_ = it->second;
+        lastLayerKey_ = nullptr;
         return *it->second;
     }
     auto l = doc_.findLayer(name);

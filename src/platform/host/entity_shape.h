@@ -223,8 +223,24 @@ public:
 
     const cad::DocumentState& document() const { return doc_; }
     const cad::LayerState& layer(const std::string& name); // layer "0" when missing
+    // A record's own name: its text is held once for good, so its address
+    // stands for it and the last one asked for is known without comparing.
+    const cad::LayerState& layer(const cad::Name& name) {
+        if (lastLayer_ && &name.str() == lastLayerKey_) return *lastLayer_;
+        const cad::LayerState& l = layer(name.str());
+        lastLayer_ = &l;
+        lastLayerName_ = name.str();
+        lastLayerKey_ = &name.str();
+        return l;
+    }
     const cad::TextStyleState* textStyle(const std::string& name);
     const cad::BlockState* block(const std::string& name);
+    const cad::BlockState* block(const cad::Name& name) {
+        if (auto it = blocksByName_.find(&name.str()); it != blocksByName_.end()) return it->second;
+        const cad::BlockState* b = block(name.str());
+        blocksByName_.emplace(&name.str(), b);
+        return b;
+    }
     const cad::dxf::DimStyle& dimensionStyle(const std::string& name);
     // Dashes (+), gaps (-) and dots (0) in drawing units; empty for continuous.
     const std::vector<double>& linetypePattern(const std::string& name);
@@ -240,8 +256,10 @@ private:
     std::unordered_map<std::string, const cad::LayerState*> layers_;
     std::string lastLayerName_;
     const cad::LayerState* lastLayer_ = nullptr;
+    const std::string* lastLayerKey_ = nullptr;
     std::unordered_map<std::string, const cad::TextStyleState*> styles_;
     std::unordered_map<std::string, const cad::BlockState*> blocks_;
+    std::unordered_map<const std::string*, const cad::BlockState*> blocksByName_;
     std::unordered_map<std::string, cad::dxf::DimStyle> dimStyles_;
     std::unordered_map<std::string, std::vector<double>> linetypes_;
     double ltscale_ = 1.0;

@@ -197,7 +197,7 @@ public:
     bool entity(const cad::EntityRecord& r, const QTransform* local, const Inherited& in, int depth,
                 double allowance, const cad::LayerState* resolved = nullptr,
                 const void* shape = nullptr) {
-        const bool onZero = in.layer && r.layer == "0";
+        const bool onZero = in.layer && r.layer == cad::layerZeroName();
         const cad::LayerState& layer = onZero && in.layer ? *in.layer
                                        : resolved         ? *resolved
                                                           : look_.layer(r.layer);
@@ -211,9 +211,10 @@ public:
         if (onZero ? !in.layerZeroVisible : (layer.frozen || (!layer.on && !isReference)))
             return false;
         int aci = r.color == 256 ? layer.color : r.color == 0 ? in.colour : r.color;
-        const std::string& lt = cad::equalsNoCase(r.linetype, "ByLayer")   ? layer.linetype
-                                : cad::equalsNoCase(r.linetype, "ByBlock") ? in.linetype
-                                                                           : r.linetype;
+        const int kind = linetypeKind(r.linetype);
+        const std::string& lt = kind == kByLayer   ? layer.linetype
+                                : kind == kByBlock ? in.linetype
+                                                   : r.linetype;
         const double ltScale =
             look_.linetypeScale() * (r.linetypeScale > 0 ? r.linetypeScale : 1.0) * in.scale;
         setStyle(aci, lt, ltScale);
@@ -365,6 +366,19 @@ public:
         p_.restore();
         dots_.clear();
         lastDots_ = 0;
+    }
+
+    // Whether a record's line type is its layer's, its block's or its own;
+    // nearly every record names the same one, asked once per run.
+    static constexpr int kOwn = 0, kByLayer = 1, kByBlock = 2;
+    int linetypeKind(const cad::Name& lt) {
+        if (&lt.str() != kindOfLinetype_) {
+            kindOfLinetype_ = &lt.str();
+            lastLinetypeKind_ = cad::equalsNoCase(lt, "ByLayer")   ? kByLayer
+                                : cad::equalsNoCase(lt, "ByBlock") ? kByBlock
+                                                                   : kOwn;
+        }
+        return lastLinetypeKind_;
     }
 
     // The dots of one colour: a drawing uses few colours, so a short list,
@@ -639,8 +653,17 @@ private:
         QPolygonF poly;
         poly.reserve(last - first + 1);
         // Each point the last one turned by the step: one sine and cosine per arc.
-        const double cd = std::cos(d), sd = std::sin(d);
-        double x = std::cos(a0 + first * d), y = std::sin(a0 + first * d);
+        // Circles of one size (a block's, at one scale) come in runs: the
+        // step's sine and cosine are those of the last arc more often than not.
+        if (d != lastStep_) {
+            lastStep_ = d;
+            lastStepCos_ = std::cos(d);
+            lastStepSin_ = std::sin(d);
+        }
+        const double cd = lastStepCos_, sd = lastStepSin_;
+        const double from0 = a0 + first * d;
+        double x = 1, y = 0;
+        if (from0 != 0) x = std::cos(from0), y = std::sin(from0);
         for (int i = first; i <= last; ++i) {
             poly.push_back(QPointF(c.x() + r * x, c.y() - r * y));
             const double nx = x * cd - y * sd;
@@ -966,6 +989,9 @@ private:
     QColor override_;
     QVector<QLineF> lines_;
     std::vector<std::pair<QRgb, QPolygonF>> dots_;
+    double lastStep_ = 0, lastStepCos_ = 1, lastStepSin_ = 0;
+    const std::string* kindOfLinetype_ = nullptr; // its text is held once for good
+    int lastLinetypeKind_ = 0;
     std::size_t lastDots_ = 0;
     std::vector<const cad::BlockState*> chain_; // definitions being drawn, outermost first
     double spent_ = 0;                          // entities inside references this frame
