@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -35,6 +36,21 @@ using geom::Segment;
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kChordTolerance = 0.25; // pixels an arc's chords may stray
+
+// The cosine and sine of a turn over n, for whole circles of up to that many
+// chords: worked out as an arc's own step would be, so the same bits.
+constexpr std::size_t kCircleSteps = 1024;
+const std::array<std::pair<double, double>, kCircleSteps>& circleSteps() {
+    static const auto t = [] {
+        std::array<std::pair<double, double>, kCircleSteps> a{};
+        for (std::size_t n = 1; n < kCircleSteps; ++n) {
+            const double d = kTwoPi / static_cast<double>(n);
+            a[n] = {std::cos(d), std::sin(d)};
+        }
+        return a;
+    }();
+    return t;
+}
 constexpr double kEllipseLimit = 2000;   // above this radius (pixels) circles are drawn as chords
 constexpr std::size_t kPatternBudget = 150000; // pattern strokes per hatch before shading
 
@@ -650,17 +666,26 @@ private:
         const double d = (a1 - a0) / n;
         const int first = std::clamp(static_cast<int>(std::floor((from - a0) / d)), 0, n);
         const int last = std::clamp(static_cast<int>(std::ceil((to - a0) / d)), first, n);
-        QPolygonF poly;
+        QPolygonF& poly = chordPoints_; // its room kept from arc to arc
+        poly.resize(0);
         poly.reserve(last - first + 1);
         // Each point the last one turned by the step: one sine and cosine per arc.
-        // Circles of one size (a block's, at one scale) come in runs: the
-        // step's sine and cosine are those of the last arc more often than not.
-        if (d != lastStep_) {
-            lastStep_ = d;
-            lastStepCos_ = std::cos(d);
-            lastStepSin_ = std::sin(d);
+        // A whole circle's step is a turn over a whole number, kept in a table;
+        // arcs of one size come in runs, so the last arc's step is kept too.
+        double cd, sd;
+        if (a0 == 0 && a1 == kTwoPi && n < static_cast<int>(kCircleSteps)) {
+            const auto& s = circleSteps()[n];
+            cd = s.first;
+            sd = s.second;
+        } else {
+            if (d != lastStep_) {
+                lastStep_ = d;
+                lastStepCos_ = std::cos(d);
+                lastStepSin_ = std::sin(d);
+            }
+            cd = lastStepCos_;
+            sd = lastStepSin_;
         }
-        const double cd = lastStepCos_, sd = lastStepSin_;
         const double from0 = a0 + first * d;
         double x = 1, y = 0;
         if (from0 != 0) x = std::cos(from0), y = std::sin(from0);
@@ -990,6 +1015,7 @@ private:
     QVector<QLineF> lines_;
     std::vector<std::pair<QRgb, QPolygonF>> dots_;
     double lastStep_ = 0, lastStepCos_ = 1, lastStepSin_ = 0;
+    QPolygonF chordPoints_;
     const std::string* kindOfLinetype_ = nullptr; // its text is held once for good
     int lastLinetypeKind_ = 0;
     std::size_t lastDots_ = 0;
