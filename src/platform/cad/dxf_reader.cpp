@@ -1511,7 +1511,10 @@ private:
 
     void finish() {
         d_.nextHandle = std::max(d_.nextHandle, maxHandle_ + 1);
-        d_.byHandle.reserve(d_.byHandle.size() + pending_.size());
+        // Room for what the user draws next too: the first entity added to a
+        // full table would rehash every handle of the plan.
+        const std::size_t n = d_.byHandle.size() + pending_.size();
+        d_.byHandle.reserve(n + n / 8 + 1024);
         for (auto& [block, r] : pending_) {
             r->document = &d_;
             for (const auto& x : r->xdata)
