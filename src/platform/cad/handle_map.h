@@ -17,6 +17,23 @@ struct EntityRecord;
 
 class HandleMap {
 public:
+    HandleMap() = default;
+    HandleMap(HandleMap&& o) noexcept : slots_(std::move(o.slots_)), size_(o.size_) {
+        o.slots_.clear();
+        o.size_ = 0;
+    }
+    HandleMap& operator=(HandleMap&& o) noexcept {
+        if (this != &o) {
+            slots_ = std::move(o.slots_);
+            size_ = o.size_;
+            o.slots_.clear();
+            o.size_ = 0;
+        }
+        return *this;
+    }
+    HandleMap(const HandleMap&) = delete;
+    HandleMap& operator=(const HandleMap&) = delete;
+
     // The entry of a handle, or null.
     const std::weak_ptr<EntityRecord>* find(std::uint64_t h) const {
         if (h == 0 || slots_.empty()) return nullptr;
