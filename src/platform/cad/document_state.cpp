@@ -39,6 +39,24 @@ std::uint32_t BlockState::layerId(const Name& layer) {
     return it->second;
 }
 
+void BlockState::edited(std::uint32_t slot) {
+    stamp_ = nextStamp();
+    constexpr std::size_t kKept = 4096;
+    if (edits_.size() == kKept) {
+        editsFrom_ = edits_[kKept / 2 - 1].stamp;
+        edits_.erase(edits_.begin(), edits_.begin() + kKept / 2);
+    }
+    edits_.push_back({stamp_, slot});
+}
+
+std::optional<std::uint32_t> BlockState::lowestEditSince(std::uint64_t stamp) const {
+    if (stamp < editsFrom_) return std::nullopt;
+    std::uint32_t low = std::numeric_limits<std::uint32_t>::max();
+    for (auto it = edits_.rbegin(); it != edits_.rend() && it->stamp > stamp; ++it)
+        low = std::min(low, it->slot);
+    return low;
+}
+
 void BlockState::append(const std::shared_ptr<EntityRecord>& r) {
     r->owner = this;
     r->slot = static_cast<std::uint32_t>(slots_.size());
@@ -47,7 +65,7 @@ void BlockState::append(const std::shared_ptr<EntityRecord>& r) {
     layerOfSlot_.push_back(id);
     ++layerCount_[id];
     ++live_;
-    contentsChanged();
+    stamp_ = nextStamp(); // a new record is not an edit: it lies after every slot before
 }
 
 void BlockState::remove(EntityRecord& r) {
@@ -57,7 +75,7 @@ void BlockState::remove(EntityRecord& r) {
     layerOfSlot_[r.slot] = kNoLayer;
     r.owner = nullptr;
     --live_;
-    contentsChanged();
+    edited(r.slot);
     if (slots_.size() > 64 && live_ < slots_.size() / 2) compact();
 }
 
@@ -67,7 +85,7 @@ void BlockState::relayer(EntityRecord& r) {
     --layerCount_[layerOfSlot_[r.slot]];
     layerOfSlot_[r.slot] = id;
     ++layerCount_[id];
-    contentsChanged();
+    edited(r.slot);
 }
 
 void BlockState::compact() {
@@ -83,6 +101,7 @@ void BlockState::compact() {
         }
     slots_ = std::move(kept);
     layerOfSlot_ = std::move(layers);
+    edited(0); // every slot numbered again
 }
 
 std::shared_ptr<EntityRecord> BlockState::at(std::size_t index) {

@@ -7,8 +7,10 @@
 #include "platform/cad/entity.h"
 #include "platform/cad/handle_map.h"
 
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -118,7 +120,14 @@ public:
     // Changes whenever a record is added, removed or changed through its handle;
     // never the same for two different contents, in any block of any drawing.
     std::uint64_t contentStamp() const { return stamp_; }
-    void contentsChanged() { stamp_ = nextStamp(); }
+    // A record already in the block changed or left it; slot 0 when which one
+    // is not known.
+    void edited(std::uint32_t slot);
+    void contentsChanged() { edited(0); }
+    // The lowest slot changed or taken out since `stamp` (none: the largest
+    // value); nothing when the block no longer knows that far back. Records
+    // only appended since then are not counted.
+    std::optional<std::uint32_t> lowestEditSince(std::uint64_t stamp) const;
 
 private:
     static constexpr std::uint32_t kNoLayer = ~std::uint32_t{0};
@@ -128,6 +137,13 @@ private:
     std::vector<std::shared_ptr<EntityRecord>> slots_;
     std::size_t live_ = 0;
     std::uint64_t stamp_ = nextStamp();
+    // The latest edits, oldest first; every edit after `editsFrom_` is here.
+    struct Edit {
+        std::uint64_t stamp;
+        std::uint32_t slot;
+    };
+    std::vector<Edit> edits_;
+    std::uint64_t editsFrom_ = stamp_;
     // The layer column: each slot's layer as a small id, so that a walk by layer
     // reads a few bytes per record instead of the record itself.
     std::vector<std::uint32_t> layerOfSlot_;

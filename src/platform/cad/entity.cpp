@@ -110,13 +110,13 @@ EntityRecord& Entity::mutableRecord() {
     if (r_->document->layerOf(*r_).locked)
         throw ErroreHost("l'oggetto si trova su un layer bloccato", ErroreHost::Kind::LockedLayer);
     r_->document->changed();
-    if (r_->owner) r_->owner->contentsChanged();
+    if (r_->owner) r_->owner->edited(r_->slot);
     return *r_;
 }
 
 void Entity::touched() {
     if (r_ && r_->document) r_->document->changed();
-    if (r_ && r_->owner) r_->owner->contentsChanged();
+    if (r_ && r_->owner) r_->owner->edited(r_->slot);
 }
 
 EntityType Entity::type() const { return live().type; }

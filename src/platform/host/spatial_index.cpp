@@ -315,6 +315,7 @@ void SpatialIndex::clear() {
     doc_ = nullptr;
     tables_ = {};
     blockContents_.clear();
+    model_ = nullptr;
     kept_ = nullptr;
     shapes_ = nullptr;
 }
@@ -350,6 +351,8 @@ void SpatialIndex::build(const cad::DocumentState& d, ShapeCache* shapes) {
     clear();
     doc_ = &d;
     revision_ = d.revision;
+    model_ = &d.modelSpace();
+    modelStamp_ = d.modelSpace().contentStamp();
     tables_ = tablesOf(d);
     kept_ = d.dxfKept.get();
     if (shapes) shapes->clear(); // built whole: nothing laid out before is trusted
@@ -421,13 +424,24 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
     // appends, so the kept records must still lie in the items' order, and the
     // new ones come after the last kept one.
     const cad::BlockState& ms = d.modelSpace();
+    // When the model space says no record kept here changed or left since the
+    // last look (only some appended), nothing kept is compared. A regen
+    // compares anyway: a record may have been written without notice.
+    std::optional<std::uint32_t> appendedOnly;
+    if (!recheck && &ms == model_)
+        if (const auto low = ms.lowestEditSince(modelStamp_))
+            for (std::size_t k = items_.size(); k-- > 0;)
+                if (const cad::EntityRecord* rec = items_[k].record.get()) {
+                    if (*low > rec->slot && rec->owner == &ms) appendedOnly = rec->slot;
+                    break;
+                }
     struct Run {
         std::vector<std::uint32_t> gone, changed;
         std::size_t firstSlot = 0, lastSlot = 0;
         bool any = false, ordered = true;
     };
     const std::size_t n = items_.size();
-    const std::size_t runs = n < 20000 ? 1 : 4;
+    const std::size_t runs = appendedOnly ? 0 : n < 20000 ? 1 : 4;
     std::vector<Run> run(runs);
     parallelFor(
         runs,
@@ -462,6 +476,7 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
         2);
     std::vector<std::uint32_t> gone, changed;
     std::optional<std::size_t> lastKept;
+    if (appendedOnly) lastKept = *appendedOnly;
     for (const Run& r : run) {
         if (!r.ordered || (r.any && lastKept && r.firstSlot <= *lastKept)) return whole();
         if (r.any) lastKept = r.lastSlot;
@@ -538,6 +553,8 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
         if (items_.back().placed) loose_.push_back(id);
     }
     revision_ = d.revision;
+    model_ = &ms;
+    modelStamp_ = ms.contentStamp();
     std::sort(loose_.begin(), loose_.end());
     loose_.erase(std::unique(loose_.begin(), loose_.end()), loose_.end());
     std::erase_if(loose_, [&](std::uint32_t id) { return !items_[id].record; });

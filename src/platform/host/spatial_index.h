@@ -82,6 +82,9 @@ private:
     std::size_t live_ = 0; // items with a record
     const cad::DocumentState* doc_ = nullptr;
     std::uint64_t revision_ = 0;
+    // The model space and its stamp when the items last matched it.
+    const cad::BlockState* model_ = nullptr;
+    std::uint64_t modelStamp_ = 0;
     // The tables the items were made with: each layer (its name), text style
     // and block definition with a fingerprint of its own.
     struct Tables {

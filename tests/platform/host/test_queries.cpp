@@ -83,6 +83,7 @@ TEST(IndiceSpaziale, AggiornatoDopoLeModificheComeRifattoDaCapo) {
     host::ShapeCache forme;
     host::SpatialIndex index;
     index.build(*doc.state(), &forme);
+    cad::Entity ultima;
 
     struct Caso {
         const char* cosa;
@@ -123,6 +124,34 @@ TEST(IndiceSpaziale, AggiornatoDopoLeModificheComeRifattoDaCapo) {
                  ms.AddCircle({i * 7.0, 40, 0}, 2);
          },
          false, 67 + 50},
+        // Only appends since the last look let the kept items go unchecked: the
+        // last kept one changed or gone, or the slots numbered again, must not.
+        {"solo aggiunte", [&] { ultima = ms.AddCircle({950, 60, 0}, 3); }, false, 1},
+        {"l'ultima tenuta cambiata e una aggiunta",
+         [&] {
+             ultima.ScaleEntity({0, 40, 0}, 30);
+             ultima = ms.AddLine({-60, -60, 0}, {-55, -58, 0});
+         },
+         false, 3},
+        {"l'ultima tenuta cancellata e una aggiunta",
+         [&] {
+             ultima.Delete();
+             ultima = ms.AddLine({-70, -60, 0}, {-65, -58, 0});
+         },
+         false, 2},
+        {"cento righe cancellate in fondo",
+         [&] {
+             for (int i = 300; i < 400; ++i)
+                 righe[i].Delete();
+         },
+         false, 100},
+        {"l'ultima tenuta cambiata, le altre numerate di nuovo, e una aggiunta",
+         [&] {
+             ultima.ScaleEntity({0, 40, 0}, 20);
+             ms.Item(0); // the list closes its gaps
+             ultima = ms.AddCircle({900, 60, 0}, 3);
+         },
+         false, 3},
     };
     std::mt19937 rng(3);
     std::uniform_real_distribution<double> pos(-100, 2100), size(1, 300);
