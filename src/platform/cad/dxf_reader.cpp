@@ -1525,7 +1525,7 @@ private:
         // What the entities name must exist, as it does in a host that opened the file.
         std::unordered_set<std::string> layers, styles;
         std::unordered_set<const std::string*> seen; // layer names already checked, by id
-        std::unordered_set<std::string_view> blocksSeen; // block names already made sure of
+        std::unordered_set<const std::string*> blocksSeen; // names held once: by address
         for (const auto& l : d_.layers)
             layers.insert(upper(l->name));
         for (const auto& s : d_.textStyles)
@@ -1552,7 +1552,7 @@ private:
             }
             if (t) lastText = t;
             if (auto i = std::get_if<BlockReferenceData>(&r->geometry);
-                i && blocksSeen.insert(i->name).second)
+                i && blocksSeen.insert(&i->name.str()).second)
                 blockNamed(i->name);
             if (auto dm = cad::geometryIf<DimensionData>(&r->geometry);
                 dm && !dm->geometryBlock.empty()) {

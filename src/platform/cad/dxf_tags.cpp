@@ -649,6 +649,38 @@ void TagReader::failAtEnd(const std::string& message) const {
         ErroreHost::Kind::InvalidInput);
 }
 
+std::string_view TagReader::nextLine() {
+    const char* start = text_.data() + pos_;
+    const void* nl = std::memchr(start, '\n', text_.size() - pos_);
+    const std::size_t len =
+        nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : text_.size() - pos_;
+    pos_ += len + (nl ? 1 : 0);
+    ++line_;
+    std::string_view l(start, len);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    return l;
+}
+
+bool TagReader::plainCode(int& code) {
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
+    const char* q = begin + pos_;
+    while (q < end && *q == ' ')
+        ++q;
+    const char* const digits = q;
+    int c = 0;
+    while (q < end && q - digits < 5 && static_cast<unsigned char>(*q - '0') < 10)
+        c = c * 10 + (*q++ - '0');
+    const std::size_t n = static_cast<std::size_t>(q - digits);
+    if (n == 0 || n > 4 || c > 1071) return false;
+    if (q < end && *q == '\r') ++q;
+    if (q >= end || *q != '\n') return false;
+    pos_ = static_cast<std::size_t>(q + 1 - begin);
+    ++line_;
+    code = c;
+    return true;
+}
+
 bool TagReader::next(Tag& t) {
     if (hasBack_) {
         hasBack_ = false;
@@ -657,79 +689,36 @@ bool TagReader::next(Tag& t) {
     }
     for (;;) {
         if (pos_ >= text_.size()) return false;
-        // Nearly every group code line is a few blanks, up to four digits and the
-        // line end: read in place, without a search for the end of the line.
-        {
-            const char* const begin = text_.data();
-            const char* const end = begin + text_.size();
-            const char* q = begin + pos_;
-            while (q < end && *q == ' ')
-                ++q;
-            const char* const digits = q;
-            int code = 0;
-            while (q < end && q - digits < 5 && static_cast<unsigned char>(*q - '0') < 10)
-                code = code * 10 + (*q++ - '0');
-            const std::size_t n = static_cast<std::size_t>(q - digits);
-            if (n > 0 && n <= 4 && q < end && *q == '\r') ++q;
-            if (n > 0 && n <= 4 && code <= 1071 && q < end && *q == '\n') {
-                pos_ = static_cast<std::size_t>(q + 1 - begin);
-                const std::size_t codeLine = ++line_;
-                if (pos_ >= text_.size())
-                    fail(codeLine,
-                         fmt::format("file troncato: manca il valore del codice di gruppo {}",
-                                     code));
-                const char* start = begin + pos_;
-                const void* nl = std::memchr(start, '\n', text_.size() - pos_);
-                const std::size_t len =
-                    nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start)
-                       : text_.size() - pos_;
-                pos_ += len + (nl ? 1 : 0);
-                ++line_;
-                std::string_view value(start, len);
-                if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
-                if (code == 999) continue; // comment
-                t.code = code;
-                t.value = value;
-                t.line = codeLine;
-                return true;
-            }
-        }
-        auto readLine = [&]() {
-            const char* start = text_.data() + pos_;
-            const void* nl = std::memchr(start, '\n', text_.size() - pos_);
-            std::size_t len = nl ? static_cast<const char*>(nl) - start : text_.size() - pos_;
-            pos_ += len + (nl ? 1 : 0);
-            ++line_;
-            std::string_view l(start, len);
-            if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-            return l;
-        };
-        std::string_view codeText = trim(readLine());
-        const std::size_t codeLine = line_;
-        if (codeText.empty() && pos_ >= text_.size()) return false; // blank last line
+        // Nearly every group code line is plain: read in place, without a search
+        // for the end of the line; any other goes the long way, which names faults.
         int code = 0;
-        bool digits = !codeText.empty() && codeText.size() <= 4;
-        for (std::size_t k = 0; digits && k < codeText.size(); ++k) {
-            const char c = codeText[k];
-            digits = c >= '0' && c <= '9';
-            code = code * 10 + (c - '0');
+        if (!plainCode(code)) {
+            std::string_view codeText = trim(nextLine());
+            if (codeText.empty() && pos_ >= text_.size()) return false; // blank last line
+            bool digits = !codeText.empty() && codeText.size() <= 4;
+            for (std::size_t k = 0; digits && k < codeText.size(); ++k) {
+                const char c = codeText[k];
+                digits = c >= '0' && c <= '9';
+                code = code * 10 + (c - '0');
+            }
+            if (!digits) {
+                auto r = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
+                if (r.ec == std::errc() && r.ptr == codeText.data() + codeText.size()) digits = true;
+            }
+            if (!digits) {
+                std::string shown(codeText.substr(0, 40));
+                for (char& c : shown)
+                    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+                fail(line_, fmt::format("atteso un codice di gruppo, trovato \"{}\"", shown));
+            }
+            if (code < 0 || code > 1071)
+                fail(line_, fmt::format("codice di gruppo {} non valido", code));
         }
-        if (!digits) {
-            auto r = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
-            if (r.ec == std::errc() && r.ptr == codeText.data() + codeText.size()) digits = true;
-        }
-        if (!digits) {
-            std::string shown(codeText.substr(0, 40));
-            for (char& c : shown)
-                if (static_cast<unsigned char>(c) < 0x20) c = '?';
-            fail(codeLine, fmt::format("atteso un codice di gruppo, trovato \"{}\"", shown));
-        }
-        if (code < 0 || code > 1071)
-            fail(codeLine, fmt::format("codice di gruppo {} non valido", code));
+        const std::size_t codeLine = line_;
         if (pos_ >= text_.size())
             fail(codeLine,
                  fmt::format("file troncato: manca il valore del codice di gruppo {}", code));
-        std::string_view value = readLine();
+        std::string_view value = nextLine();
         if (code == 999) continue; // comment
         t = Tag{code, value, codeLine};
         return true;

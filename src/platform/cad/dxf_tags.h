@@ -74,6 +74,11 @@ public:
     const std::string& fileName() const { return fileName_; }
 
 private:
+    std::string_view nextLine(); // without its line end
+    // A group code line of blanks, up to four digits and the line end, read in
+    // place; nothing read when the line is not so.
+    bool plainCode(int& code);
+
     std::string_view text_;
     std::size_t pos_ = 0;
     std::size_t line_ = 0;

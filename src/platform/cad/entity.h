@@ -130,6 +130,39 @@ private:
     std::unique_ptr<T> p_;
 };
 
+// A part that few records have, held apart and absent by default (unlike
+// Apart): the common records stay small, and a plan holds hundreds of
+// thousands of them.
+template <class T> class Rare {
+public:
+    Rare() = default;
+    Rare(const Rare& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    Rare(Rare&&) noexcept = default;
+    Rare& operator=(const Rare& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        return *this;
+    }
+    Rare& operator=(Rare&&) noexcept = default;
+    Rare& operator=(T v) {
+        p_ = std::make_unique<T>(std::move(v));
+        return *this;
+    }
+    Rare& operator=(std::optional<T> v) {
+        p_ = v ? std::make_unique<T>(std::move(*v)) : nullptr;
+        return *this;
+    }
+    void reset() { p_.reset(); }
+    explicit operator bool() const { return p_ != nullptr; }
+    const T& operator*() const { return *p_; }
+    T& operator*() { return *p_; }
+    const T* operator->() const { return p_.get(); }
+    T* operator->() { return p_.get(); }
+    const T* get() const { return p_.get(); }
+
+private:
+    std::unique_ptr<T> p_;
+};
+
 using EntityGeometry =
     std::variant<LineData, ArcData, CircleData, Apart<TextData>, Apart<DimensionData>, LeaderData,
                  Apart<HatchData>, BlockReferenceData, ForeignData>;
@@ -214,16 +247,11 @@ class XDataLists {
 public:
     XDataLists() = default;
     XDataLists(std::vector<XDataList>&& v) { *this = std::move(v); }
-    XDataLists(const XDataLists& o)
-        : p_(o.p_ ? std::make_unique<std::vector<XDataList>>(*o.p_) : nullptr) {}
-    XDataLists(XDataLists&&) noexcept = default;
-    XDataLists& operator=(const XDataLists& o) {
-        if (this != &o) p_ = o.p_ ? std::make_unique<std::vector<XDataList>>(*o.p_) : nullptr;
-        return *this;
-    }
-    XDataLists& operator=(XDataLists&&) noexcept = default;
     XDataLists& operator=(std::vector<XDataList>&& v) {
-        p_ = v.empty() ? nullptr : std::make_unique<std::vector<XDataList>>(std::move(v));
+        if (v.empty())
+            p_.reset();
+        else
+            p_ = std::move(v);
         return *this;
     }
 
@@ -239,7 +267,7 @@ public:
     const XDataList& front() const { return p_->front(); }
     XDataList& front() { return p_->front(); }
     void push_back(XDataList l) {
-        if (!p_) p_ = std::make_unique<std::vector<XDataList>>();
+        if (!p_) p_ = std::vector<XDataList>();
         p_->push_back(std::move(l));
     }
     void erase(const XDataList* at) {
@@ -248,7 +276,7 @@ public:
     }
 
 private:
-    std::unique_ptr<std::vector<XDataList>> p_;
+    Rare<std::vector<XDataList>> p_;
 };
 
 // The names every new record starts with, interned once.

@@ -85,12 +85,6 @@ public:
         return true;
     }
 
-    bool filtersLayers() const {
-        for (const auto& f : conds_)
-            if (f.code == 8) return true;
-        return false;
-    }
-
     bool layerPasses(const std::string& layer) const {
         for (const auto& f : conds_)
             if (f.code == 8 && !f.pattern->matches(layer)) return false;
@@ -129,31 +123,15 @@ private:
     }();
 };
 
-// Layer states by the name an entity carries, looked up once per name.
-class StatoLayer {
-public:
-    explicit StatoLayer(const DocumentState& d) : d_(d) {}
-    bool shown(const std::string& name) const {
-        auto l = d_.findLayer(name);
-        const LayerState& s = l ? *l : *d_.layers.front();
-        return !s.frozen && s.on;
-    }
-    const LayerState& of(const EntityRecord& r) {
-        const std::string* name = &r.layer.str();
-        if (name == last_) return *lastState_;
-        auto it = cache_.find(name);
-        if (it == cache_.end()) it = cache_.emplace(name, &d_.layerOf(r)).first;
-        last_ = name;
-        lastState_ = it->second;
-        return *lastState_;
-    }
-
-private:
-    const DocumentState& d_;
-    std::unordered_map<const std::string*, const LayerState*> cache_;
-    const std::string* last_ = nullptr;
-    const LayerState* lastState_ = nullptr;
-};
+// The layers whose entities a pick or a window can find: shown, and passing
+// the filter's layer conditions.
+auto pickableLayers(const DocumentState& d, const Filtro& filter) {
+    return [&d, &filter](const std::string& name) {
+        auto l = d.findLayer(name);
+        const LayerState& s = l ? *l : *d.layers.front();
+        return !s.frozen && s.on && filter.layerPasses(name);
+    };
+}
 
 bool crossesBox(const EntityRecord& r, const Box& box) {
     auto ext = extentsOf(r);
@@ -242,29 +220,20 @@ void SelectionSet::Select(int mode, const Point& p1, const Point& p2,
     SelectionSetState& set = s();
     Filtro filter(codes, values);
     DocumentState& d = *d_;
-    StatoLayer layers(d);
     BlockState& ms = d.modelSpace();
     switch (mode) {
     case 5:
         // The whole drawing, as the host selects it: frozen layers included.
-        if (filter.filtersLayers())
-            ms.forEachOnLayers([&](const std::string& l) { return filter.layerPasses(l); },
-                               [&](const std::shared_ptr<EntityRecord>& r) {
-                                   if (filter.passes(*r)) set.add(r);
-                               });
-        else
-            ms.forEach([&](const std::shared_ptr<EntityRecord>& r) {
-                if (filter.passes(*r)) set.add(r);
-            });
+        ms.forEachOnLayers([&](const std::string& l) { return filter.layerPasses(l); },
+                           [&](const std::shared_ptr<EntityRecord>& r) {
+                               if (filter.passes(*r)) set.add(r);
+                           });
         return;
     case 0:
     case 1: {
         Box box{{std::min(p1.x, p2.x), std::min(p1.y, p2.y), 0},
                 {std::max(p1.x, p2.x), std::max(p1.y, p2.y), 0}};
-        const auto visible = [&](const std::string& l) {
-            return layers.shown(l) && filter.layerPasses(l);
-        };
-        ms.forEachOnLayers(visible, [&](const std::shared_ptr<EntityRecord>& r) {
+        ms.forEachOnLayers(pickableLayers(d, filter), [&](const std::shared_ptr<EntityRecord>& r) {
             if (!filter.passes(*r)) return;
             bool in = false;
             if (mode == 0) {
@@ -278,7 +247,7 @@ void SelectionSet::Select(int mode, const Point& p1, const Point& p2,
         return;
     }
     case 4:
-        if (auto r = ms.last(); r && !layers.of(*r).frozen && filter.passes(*r)) set.add(r);
+        if (auto r = ms.last(); r && !d.layerOf(*r).frozen && filter.passes(*r)) set.add(r);
         return;
     default:
         throw ErroreHost(fmt::format("modo di selezione {} non supportato", mode),
@@ -291,13 +260,9 @@ void SelectionSet::SelectAtPoint(const Point& p, const std::vector<std::int16_t>
     SelectionSetState& set = s();
     Filtro filter(codes, values);
     DocumentState& d = *d_;
-    StatoLayer layers(d);
     std::shared_ptr<EntityRecord> best;
     double bestDist = d.pickAperture;
-    const auto visible = [&](const std::string& l) {
-        return layers.shown(l) && filter.layerPasses(l);
-    };
-    d.modelSpace().forEachOnLayers(visible, [&](const std::shared_ptr<EntityRecord>& r) {
+    d.modelSpace().forEachOnLayers(pickableLayers(d, filter), [&](const std::shared_ptr<EntityRecord>& r) {
         if (!filter.passes(*r)) return;
         double dist;
         if (auto c = curveOf(*r)) {

@@ -128,7 +128,6 @@ const cad::LayerState& DrawingLookup::layer(const std::string& name) {
     if (it != layers_.end()) {
         lastLayerName_ = name;
         lastLayer_ = it->second;
-        lastLayerKey_ = nullptr;
         return *it->second;
     }
     auto l = doc_.findLayer(name);
@@ -343,7 +342,7 @@ std::optional<QImage> loadPicture(const cad::DocumentState& d, const RasterPlace
 const QImage* ShapeCache::picture(DrawingLookup& look, const cad::EntityRecord& r) {
     const std::optional<QImage>* img = held(&ShapeCache::pictures_, &r);
     if (!img) {
-            std::optional<QImage> loaded;
+        std::optional<QImage> loaded;
         if (const auto& rp = foreign(r).raster) loaded = loadPicture(look.document(), *rp);
         img = &pictures_.emplace(&r, std::move(loaded)).first->second;
     }

@@ -47,52 +47,21 @@ struct RasterPlacement {
 // The drawable part of a record the database keeps as it came from another
 // program (polylines, points, solids, ellipses, splines, multi-line texts,
 // hatches the database does not model, such as those bounded by polylines).
-// A part of a shape that few records have, held apart: the shapes of the
-// common ones (lines and polylines of another program) stay small, and a plan
-// holds a hundred thousand of them.
-template <class T> class Rare {
-public:
-    Rare() = default;
-    Rare(const Rare& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
-    Rare(Rare&&) noexcept = default;
-    Rare& operator=(const Rare& o) {
-        p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
-        return *this;
-    }
-    Rare& operator=(Rare&&) noexcept = default;
-    Rare& operator=(T v) {
-        p_ = std::make_unique<T>(std::move(v));
-        return *this;
-    }
-    Rare& operator=(std::optional<T> v) {
-        p_ = v ? std::make_unique<T>(std::move(*v)) : nullptr;
-        return *this;
-    }
-    explicit operator bool() const { return p_ != nullptr; }
-    const T& operator*() const { return *p_; }
-    T& operator*() { return *p_; }
-    const T* operator->() const { return p_.get(); }
-    T* operator->() { return p_.get(); }
-
-private:
-    std::unique_ptr<T> p_;
-};
-
 struct ForeignShape {
     std::vector<geom::Curve> curves;
-    Rare<cad::HatchData> hatch;                       // drawn as the host's own hatches
+    cad::Rare<cad::HatchData> hatch;                  // drawn as the host's own hatches
     std::vector<std::vector<geom::Curve>> hatchLoops; // its loops, chained
     std::vector<std::vector<cad::Point>> polylines; // flattened curves (ellipses, splines)
     std::vector<std::vector<cad::Point>> fills;     // filled polygons
     std::vector<cad::Point> points;
-    Rare<cad::TextData> text;
-    int textMirror = 0;       // of an attribute definition: 2 backwards, 4 upside down
-    Rare<MTextData> mtext;    // laid out by the shape cache, which knows the styles
+    cad::Rare<cad::TextData> text;
+    int textMirror = 0;         // of an attribute definition: 2 backwards, 4 upside down
+    cad::Rare<MTextData> mtext; // laid out by the shape cache, which knows the styles
     // Its pieces once the cache has laid them out for the index (kept with them).
     const std::vector<TextLayout>* mtextPieces = nullptr;
     std::vector<InfiniteLine> infinite;
     std::vector<std::vector<cad::Point>> masks; // wipeouts: painted in the background colour
-    Rare<RasterPlacement> raster;                 // an image: its frame is among the curves
+    cad::Rare<RasterPlacement> raster;          // an image: its frame is among the curves
     // Block references drawn by other kinds of record: each cell of a multiple
     // insert, the block of a table.
     std::vector<cad::BlockReferenceData> references;
@@ -226,12 +195,11 @@ public:
     // A record's own name: its text is held once for good, so its address
     // stands for it and the last one asked for is known without comparing.
     const cad::LayerState& layer(const cad::Name& name) {
-        if (lastLayer_ && &name.str() == lastLayerKey_) return *lastLayer_;
-        const cad::LayerState& l = layer(name.str());
-        lastLayer_ = &l;
-        lastLayerName_ = name.str();
-        lastLayerKey_ = &name.str();
-        return l;
+        if (&name.str() != lastNamed_) {
+            lastNamed_ = &name.str();
+            lastNamedLayer_ = &layer(name.str());
+        }
+        return *lastNamedLayer_;
     }
     const cad::TextStyleState* textStyle(const std::string& name);
     const cad::BlockState* block(const std::string& name);
@@ -256,7 +224,8 @@ private:
     std::unordered_map<std::string, const cad::LayerState*> layers_;
     std::string lastLayerName_;
     const cad::LayerState* lastLayer_ = nullptr;
-    const std::string* lastLayerKey_ = nullptr;
+    const std::string* lastNamed_ = nullptr; // the last name asked for, by its address
+    const cad::LayerState* lastNamedLayer_ = nullptr;
     std::unordered_map<std::string, const cad::TextStyleState*> styles_;
     std::unordered_map<std::string, const cad::BlockState*> blocks_;
     std::unordered_map<const std::string*, const cad::BlockState*> blocksByName_;

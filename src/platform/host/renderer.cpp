@@ -11,18 +11,17 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <exception>
 #include <iterator>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <cmath>
 #include <limits>
+#include <mutex>
 #include <numbers>
 #include <optional>
 #include <span>
+#include <thread>
 #include <unordered_map>
 
 namespace host {
@@ -36,6 +35,8 @@ using geom::Segment;
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kChordTolerance = 0.25; // pixels an arc's chords may stray
+constexpr double kEllipseLimit = 2000;   // above this radius (pixels) circles are drawn as chords
+constexpr std::size_t kPatternBudget = 150000; // pattern strokes per hatch before shading
 
 // The cosine and sine of a turn over n, for whole circles of up to that many
 // chords: worked out as an arc's own step would be, so the same bits.
@@ -51,8 +52,6 @@ const std::array<std::pair<double, double>, kCircleSteps>& circleSteps() {
     }();
     return t;
 }
-constexpr double kEllipseLimit = 2000;   // above this radius (pixels) circles are drawn as chords
-constexpr std::size_t kPatternBudget = 150000; // pattern strokes per hatch before shading
 
 // What a nested entity inherits from the block reference it is drawn through.
 struct Inherited {

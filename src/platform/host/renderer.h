@@ -21,7 +21,6 @@
 #include <functional>
 #include <memory>
 
-
 namespace host {
 
 struct RenderOptions {
