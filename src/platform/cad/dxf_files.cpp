@@ -212,7 +212,7 @@ std::shared_ptr<BlockState> loadDrawingAsBlock(DocumentState& d, const std::stri
         app && app->resolveDrawingPath ? app->resolveDrawingPath(name) : defaultDrawingPath(name);
     const files::Bytes bytes = readFile(path);
     auto file = std::make_shared<DocumentState>(d.app);
-    readInto(*file, bytes.view(), path);
+    readInto(*file, bytes, path);
     return mergeAsBlock(d, *file, block);
 }
 

@@ -35,6 +35,8 @@ inline constexpr HeaderVariable kHeaderVariables[] = {
 // on bad input. Damage a CAD repairs on opening is repaired: one line per kind of
 // repair is returned ("Disegno riparato: ..."), none for a sound file.
 std::vector<std::string> readInto(DocumentState& d, std::string_view text, const std::string& name);
+// The same from a file's bytes; a file cut short while read is an error of its own.
+std::vector<std::string> readInto(DocumentState& d, const files::Bytes& file, const std::string& name);
 files::Bytes readFile(const std::string& path);
 
 // Moves what `loaded` holds into `target`, whose previous entities become erased.

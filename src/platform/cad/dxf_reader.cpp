@@ -1608,6 +1608,19 @@ std::vector<std::string> readInto(DocumentState& d, std::string_view text,
     return Lettore(d, text, name).run();
 }
 
+std::vector<std::string> readInto(DocumentState& d, const files::Bytes& file,
+                                  const std::string& name) {
+    try {
+        auto repairs = readInto(d, file.view(), name);
+        if (!file.cutShort()) return repairs;
+    } catch (...) {
+        if (!file.cutShort()) throw;
+    }
+    // Whatever the reader made of the zeros in place of what was cut.
+    throw ErroreHost(fmt::format(
+        "il file \"{}\" è stato accorciato da un altro programma mentre veniva letto", name));
+}
+
 files::Bytes readFile(const std::string& path) {
     files::Bytes bytes;
     files::Outcome r =
@@ -1660,9 +1673,10 @@ void adopt(DocumentState& target, DocumentState& loaded) {
 
 namespace {
 
-// The drawing of `doc` replaced by what `text` holds; gives the repairs made.
-std::vector<std::string> replaceContent(Document& doc, std::string_view text,
-                                        const std::string& name) {
+// The drawing of `doc` replaced by what `text` (a string or a file's bytes)
+// holds; gives the repairs made.
+template <class Text>
+std::vector<std::string> replaceContent(Document& doc, const Text& text, const std::string& name) {
     auto target = doc.state();
     if (!target) throw ErroreHost("nessun disegno");
     target->checkOpen();
@@ -1702,7 +1716,7 @@ void releaseReadMemory() {
 void read(Document& doc, const std::string& path) {
     {
         const files::Bytes file = readFile(path);
-        const auto repairs = replaceContent(doc, file.view(), path);
+        const auto repairs = replaceContent(doc, file, path);
         doc.FullName(path);
         doc.setModified(false);
         tellRepairs(doc, repairs);
@@ -1716,9 +1730,8 @@ Document openInto(Application& app, const std::string& path, bool keepName) {
     auto state = app.state();
     if (!state) throw ErroreHost("applicazione non disponibile");
     const files::Bytes file = readFile(path);
-    const std::string_view text = file.view();
     auto loaded = std::make_shared<DocumentState>(state);
-    const auto repairs = readInto(*loaded, text, path);
+    const auto repairs = readInto(*loaded, file, path);
     Document doc = app.Documents().Add();
     adopt(*doc.state(), *loaded);
     if (keepName) doc.FullName(path);

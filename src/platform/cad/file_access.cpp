@@ -1,16 +1,20 @@
 #include "platform/cad/file_access.h"
 #include "platform/cad/utf8.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace cad::files {
 
@@ -218,31 +222,37 @@ std::string reason(int error) {
 
 namespace {
 
-// Reads a regular file into a buffer grown by `grow(size)`, which keeps what it
-// holds; gives the bytes read.
-template <class Grow>
-Outcome readInto(const std::string& path, std::size_t maxBytes, char*& buffer,
-                 std::size_t& capacity, std::size_t& have, Grow grow) {
-    // Looked at before opening: opening a pipe waits for a writer, a device may
-    // never end.
+// Opens a regular file for reading and gives its size now. Looked at before
+// opening: opening a pipe waits for a writer, a device may never end.
+Outcome openRegular(const std::string& path, std::size_t maxBytes, Fd& fd, std::size_t& size) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return failure(errno);
     if (!S_ISREG(st.st_mode)) return failure(notAFile(st));
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    fd.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd) return failure(errno);
     if (::fstat(fd.get(), &st) != 0) return failure(errno);
     if (!S_ISREG(st.st_mode)) return failure(notAFile(st)); // swapped since
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    if (size > maxBytes) return failure(kTooLarge);
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return failure(kTooLarge);
+    size = static_cast<std::size_t>(st.st_size);
+    Outcome o;
+    o.ok = true;
+    return o;
+}
+
+// Reads an open file into a buffer grown by `grow(size)`, which keeps what it
+// holds; gives the bytes read.
+template <class Grow>
+Outcome readAll(int fd, std::size_t size, std::size_t maxBytes, char*& buffer,
+                std::size_t& capacity, std::size_t& have, Grow grow) {
     // The size it has now, and more if it grows while read (files of /proc say 0).
-    grow(static_cast<std::size_t>(size) + 1);
+    grow(size + 1);
     have = 0;
     while (true) {
         if (have == capacity) {
             if (have > maxBytes) return failure(kTooLarge);
             grow(std::min(have * 2 + 4096, maxBytes + 1));
         }
-        const ssize_t n = ::read(fd.get(), buffer + have, capacity - have);
+        const ssize_t n = ::read(fd, buffer + have, capacity - have);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return failure(errno);
         if (n == 0) break;
@@ -254,13 +264,84 @@ Outcome readInto(const std::string& path, std::size_t maxBytes, char*& buffer,
     return o;
 }
 
+// Mapped files another program cuts short. Touching a page past the new end
+// raises SIGBUS, which would end the program with every drawing it holds; the
+// handler puts a page of zeros there instead and notes it, so the read ends
+// with an error the reader reports. Faults elsewhere go to whoever had them.
+struct Guarded {
+    std::atomic<std::uintptr_t> begin{0}, end{0};
+    std::atomic<bool> hit{false};
+};
+constexpr int kGuarded = 32;
+Guarded guarded[kGuarded];
+std::uintptr_t pageSize = 4096;
+struct sigaction previousBus;
+
+void onBusError(int sig, siginfo_t* info, void* context) {
+    const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (Guarded& g : guarded) {
+        if (at >= g.begin.load() && at < g.end.load()) {
+            void* page = reinterpret_cast<void*>(at & ~(pageSize - 1));
+            if (::mmap(page, pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+                       0) != MAP_FAILED) {
+                g.hit.store(true);
+                return;
+            }
+        }
+    }
+    if (previousBus.sa_flags & SA_SIGINFO) {
+        if (previousBus.sa_sigaction) previousBus.sa_sigaction(sig, info, context);
+        return;
+    }
+    if (previousBus.sa_handler != SIG_DFL && previousBus.sa_handler != SIG_IGN) {
+        previousBus.sa_handler(sig);
+        return;
+    }
+    // Back to the default: the fault comes again and ends the program as it would have.
+    ::signal(SIGBUS, SIG_DFL);
+}
+
+int guard(const char* data, std::size_t length) {
+    static const bool installed = [] {
+        pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        struct sigaction sa {};
+        sa.sa_sigaction = onBusError;
+        sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+        ::sigemptyset(&sa.sa_mask);
+        return ::sigaction(SIGBUS, &sa, &previousBus) == 0;
+    }();
+    if (!installed) return -1;
+    for (int i = 0; i < kGuarded; ++i) {
+        std::uintptr_t free = 0;
+        if (guarded[i].end.compare_exchange_strong(free, 1)) { // taken; begin set next
+            guarded[i].hit.store(false);
+            guarded[i].begin.store(reinterpret_cast<std::uintptr_t>(data));
+            guarded[i].end.store(reinterpret_cast<std::uintptr_t>(data) + length);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void unguard(int i) {
+    guarded[i].begin.store(0);
+    guarded[i].end.store(0);
+}
+
+// Smaller files cost less to read than to map.
+constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+
 } // namespace
 
 Outcome readRegularFile(const std::string& path, std::size_t maxBytes) {
+    Fd fd;
+    std::size_t size = 0;
+    Outcome o = openRegular(path, maxBytes, fd, size);
+    if (!o) return o;
     std::string content;
     char* buffer = nullptr;
     std::size_t capacity = 0, have = 0;
-    Outcome o = readInto(path, maxBytes, buffer, capacity, have, [&](std::size_t n) {
+    o = readAll(fd.get(), size, maxBytes, buffer, capacity, have, [&](std::size_t n) {
         content.resize(n);
         buffer = content.data();
         capacity = n;
@@ -272,10 +353,29 @@ Outcome readRegularFile(const std::string& path, std::size_t maxBytes) {
 }
 
 Outcome readRegularFile(const std::string& path, std::size_t maxBytes, Bytes& out) {
+    out.reset();
+    Fd fd;
+    std::size_t size = 0;
+    Outcome o = openRegular(path, maxBytes, fd, size);
+    if (!o) return o;
+    if (size >= kMapFrom) {
+        // Every page mapped at once: no fault per page as the reader goes on.
+        void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
+        if (p != MAP_FAILED) {
+            const int g = guard(static_cast<const char*>(p), size);
+            if (g >= 0) {
+                out.data_ = static_cast<const char*>(p);
+                out.size_ = out.mapped_ = size;
+                out.guard_ = g;
+                return o;
+            }
+            ::munmap(p, size); // without a guard, a file cut short would end the program
+        }
+    }
     std::unique_ptr<char[]> data;
     char* buffer = nullptr;
     std::size_t capacity = 0, have = 0;
-    Outcome o = readInto(path, maxBytes, buffer, capacity, have, [&](std::size_t n) {
+    o = readAll(fd.get(), size, maxBytes, buffer, capacity, have, [&](std::size_t n) {
         std::unique_ptr<char[]> bigger(new char[n]); // not cleared: the read fills it
         if (have) std::memcpy(bigger.get(), data.get(), have);
         data = std::move(bigger);
@@ -283,9 +383,39 @@ Outcome readRegularFile(const std::string& path, std::size_t maxBytes, Bytes& ou
         capacity = n;
     });
     if (!o) return o;
-    out.data = std::move(data);
-    out.size = have;
+    out.owned_ = std::move(data);
+    out.data_ = out.owned_.get();
+    out.size_ = have;
     return o;
+}
+
+Bytes::~Bytes() { reset(); }
+
+Bytes::Bytes(Bytes&& o) noexcept { *this = std::move(o); }
+
+Bytes& Bytes::operator=(Bytes&& o) noexcept {
+    if (this != &o) {
+        reset();
+        data_ = std::exchange(o.data_, nullptr);
+        size_ = std::exchange(o.size_, 0);
+        owned_ = std::move(o.owned_);
+        mapped_ = std::exchange(o.mapped_, 0);
+        guard_ = std::exchange(o.guard_, -1);
+    }
+    return *this;
+}
+
+bool Bytes::cutShort() const { return guard_ >= 0 && guarded[guard_].hit.load(); }
+
+void Bytes::reset() {
+    if (mapped_) {
+        ::munmap(const_cast<char*>(data_), mapped_);
+        unguard(guard_);
+    }
+    owned_.reset();
+    data_ = nullptr;
+    size_ = mapped_ = 0;
+    guard_ = -1;
 }
 
 AtomicFile::AtomicFile(const std::string& path) {

@@ -39,12 +39,33 @@ struct Outcome {
 // once, without waiting on them; so is a file larger than maxBytes.
 Outcome readRegularFile(const std::string& path, std::size_t maxBytes);
 
-// The bytes of a file read whole into a buffer that is not cleared first: a
-// drawing of tens of megabytes is written once, by the read itself.
-struct Bytes {
-    std::unique_ptr<char[]> data;
-    std::size_t size = 0;
-    std::string_view view() const { return {data.get(), size}; }
+// The bytes of a whole file, for a reader that goes through them once. A large
+// file is mapped, not copied: reading a plan of 150 MB into memory would first
+// have the system clear and hand over 150 MB of fresh pages. A small one is read
+// into a buffer the read itself fills.
+class Bytes {
+public:
+    Bytes() = default;
+    ~Bytes();
+    Bytes(Bytes&& o) noexcept;
+    Bytes& operator=(Bytes&& o) noexcept;
+    Bytes(const Bytes&) = delete;
+    Bytes& operator=(const Bytes&) = delete;
+
+    std::string_view view() const { return {data_, size_}; }
+    bool mapped() const { return mapped_ != 0; }
+    // Another program cut the file short while it was mapped: what lay past its
+    // new end reads as zeros, so what was read from it is not the file.
+    bool cutShort() const;
+
+private:
+    friend Outcome readRegularFile(const std::string&, std::size_t, Bytes&);
+    void reset();
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::unique_ptr<char[]> owned_;
+    std::size_t mapped_ = 0; // length of the mapping, 0 when read into owned_
+    int guard_ = -1;         // its place among the guarded mappings
 };
 // The same read into `out`; the Outcome carries no content.
 Outcome readRegularFile(const std::string& path, std::size_t maxBytes, Bytes& out);

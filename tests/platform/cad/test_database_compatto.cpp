@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <thread>
 
 using namespace cad;
 using namespace dxftest;
@@ -100,6 +101,86 @@ TEST(DatabaseCompatto, FileLettoInUnBufferNonAzzerato) {
     files::Bytes b;
     EXPECT_EQ(files::readRegularFile(dir.string(), 100, b).error, EISDIR);
     EXPECT_EQ(files::readRegularFile((dir / "manca.bin").string(), 100, b).error, ENOENT);
+}
+
+// A large file is mapped, not copied. Cut short by another program while mapped,
+// the bytes past its new end read as zeros instead of ending the program, and the
+// file says so; a file beside it is not concerned.
+TEST(DatabaseCompatto, FileGrandeMappatoEAccorciatoDaAltri) {
+    const fs::path dir = artifacts() / "letture_mappate";
+    fs::create_directories(dir);
+    std::string grande(3 << 20, '\0');
+    for (std::size_t i = 0; i < grande.size(); ++i)
+        grande[i] = static_cast<char>('a' + i % 23);
+    const fs::path p = dir / "grande.bin", altro = dir / "altro.bin";
+    spit(p, grande);
+    spit(altro, grande);
+    files::Bytes b, c;
+    ASSERT_TRUE(files::readRegularFile(p.string(), grande.size(), b));
+    ASSERT_TRUE(files::readRegularFile(altro.string(), grande.size(), c));
+    EXPECT_TRUE(b.mapped());
+    EXPECT_EQ(b.view(), grande);
+    EXPECT_FALSE(b.cutShort());
+
+    fs::resize_file(p, 1 << 20);
+    const std::string_view v = b.view();
+    EXPECT_EQ(v.size(), grande.size());
+    EXPECT_EQ(v.substr(0, 1 << 20), std::string_view(grande).substr(0, 1 << 20));
+    EXPECT_EQ(v.substr(2 << 20, 100), std::string(100, '\0'));
+    EXPECT_TRUE(b.cutShort());
+    EXPECT_EQ(c.view(), grande);
+    EXPECT_FALSE(c.cutShort());
+
+    // Moved, the bytes keep what they know; the place they held serves the next file.
+    files::Bytes mosso = std::move(b);
+    EXPECT_TRUE(mosso.cutShort());
+    EXPECT_TRUE(b.view().empty());
+    mosso = files::Bytes();
+    spit(p, grande);
+    ASSERT_TRUE(files::readRegularFile(p.string(), grande.size(), b));
+    EXPECT_EQ(b.view(), grande);
+    EXPECT_FALSE(b.cutShort());
+    EXPECT_EQ(files::readRegularFile(p.string(), grande.size() - 1, b).error, files::kTooLarge);
+}
+
+// A drawing cut short by another program while it is opened: the open either
+// ends before the cut or fails with a message saying so; the program goes on,
+// and the drawing it was reading into keeps what it held.
+TEST(DatabaseCompatto, DisegnoAccorciatoDaAltriMentreSiApre) {
+    const fs::path file = artifacts() / "accorciato_mentre_si_apre.dxf";
+    std::string corpo;
+    for (int i = 0; i < 60000; ++i)
+        corpo += linea(fmt::format("{:X}", 0x100 + i), "RILIEVO", "ByLayer");
+    const std::string testo = entita("AC1015", corpo);
+    Application app;
+    Document d = app.Documents().Add();
+    d.ModelSpace().AddCircle({1, 2, 0}, 3);
+    bool visto = false;
+    for (int ritardo = 0; ritardo < 40 && !visto; ++ritardo) {
+        spit(file, testo);
+        std::thread altro([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(500 * ritardo));
+            fs::resize_file(file, 4096);
+        });
+        try {
+            dxf::read(d, file.string());
+            // Read whole before the cut: every line is there.
+            EXPECT_EQ(d.ModelSpace().Count(), 60000);
+        } catch (const ErroreHost& e) {
+            const std::string m = e.what();
+            visto = m.find("accorciato da un altro programma mentre veniva letto") != std::string::npos;
+            if (visto) {
+                ASSERT_EQ(d.ModelSpace().Count(), 1);
+                EXPECT_EQ(d.ModelSpace().Item(0).ObjectName(), "AcDbCircle");
+            }
+        }
+        altro.join();
+        if (d.ModelSpace().Count() != 1) { // read whole: the circle again for the next try
+            d = app.Documents().Add();
+            d.ModelSpace().AddCircle({1, 2, 0}, 3);
+        }
+    }
+    EXPECT_TRUE(visto) << "nessuna prova ha accorciato il file durante la lettura";
 }
 
 // Kept values up to 19 bytes live in the tag, longer ones in a block of their own:
