@@ -315,9 +315,11 @@ void DocumentState::registerApplication(const std::string& n) {
 }
 
 void DocumentState::track(const std::shared_ptr<EntityRecord>& r) {
-    if (r->handle == 0 || byHandle.contains(r->handle)) r->handle = newHandle();
+    if (r->handle == 0 || !byHandle.add(r->handle, r)) {
+        r->handle = newHandle();
+        byHandle.set(r->handle, r);
+    }
     if (r->handle >= nextHandle) nextHandle = r->handle + 1;
-    byHandle.set(r->handle, r);
 }
 
 void DocumentState::erase(EntityRecord& r) {

@@ -313,6 +313,11 @@ private:
     // end of the file where a tag belongs are errors.
     Tag need() {
         Tag t;
+        need(t);
+        return t;
+    }
+    // The same written in place: a record's tags go straight into their list.
+    void need(Tag& t) {
         if (!in_.next(t))
             in_.failAtEnd(
                 fmt::format("file troncato: manca ENDSEC della sezione {} (iniziata alla riga {})",
@@ -320,7 +325,6 @@ private:
         if (t.code == 0 && (is(t, 0, "SECTION") || is(t, 0, "EOF")))
             in_.fail(t.line, fmt::format("manca ENDSEC della sezione {} (iniziata alla riga {})",
                                          section_, sectionLine_));
-        return t;
     }
 
     // The tags of a record up to the next code 0, which is given back.
@@ -330,16 +334,18 @@ private:
     }
     void appendRecord(std::vector<Tag>& out) {
         for (;;) {
-            Tag t = need();
+            Tag& t = out.emplace_back();
+            need(t);
             if (t.code == 0) {
                 in_.putBack(t);
+                out.pop_back();
                 return;
             }
             if (t.code == 9 && section_ != "OBJECTS") {
-                strayVariable(t, true);
-                continue;
+                const Tag stray = t;
+                out.pop_back();
+                strayVariable(stray, true);
             }
-            out.push_back(t);
         }
     }
 

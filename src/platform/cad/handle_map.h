@@ -45,17 +45,15 @@ public:
     bool contains(std::uint64_t h) const { return find(h) != nullptr; }
 
     void set(std::uint64_t h, std::weak_ptr<EntityRecord> r) {
-        if (h == 0) return;
-        if ((size_ + 1) * kDen > slots_.size() * kNum) rehash(std::max<std::size_t>(2 * size_, 64));
-        std::size_t i = home(h);
-        for (; slots_[i].handle != 0; i = next(i))
-            if (slots_[i].handle == h) {
-                slots_[i].record = std::move(r);
-                return;
-            }
-        slots_[i].handle = h;
-        slots_[i].record = std::move(r);
-        ++size_;
+        if (Slot* s = place(h)) s->record = std::move(r);
+    }
+    // The entry of a handle not yet held; false, and nothing changed, when it is.
+    bool add(std::uint64_t h, const std::shared_ptr<EntityRecord>& r) {
+        const std::size_t before = size_;
+        Slot* s = place(h);
+        if (!s || size_ == before) return false;
+        s->record = r;
+        return true;
     }
 
     // Linear probing keeps no tombstones: the entries after the freed slot that
@@ -93,12 +91,27 @@ private:
         std::weak_ptr<EntityRecord> record;
     };
 
-    // Handles come mostly in sequence: a multiplication spreads them, and the
-    // product's high half places them in an array of any size.
+    // The slot of a handle, taken for it when it is new; null for handle 0.
+    Slot* place(std::uint64_t h) {
+        if (h == 0) return nullptr;
+        if ((size_ + 1) * kDen > slots_.size() * kNum) rehash(std::max<std::size_t>(2 * size_, 64));
+        std::size_t i = home(h);
+        for (; slots_[i].handle != 0; i = next(i))
+            if (slots_[i].handle == h) return &slots_[i];
+        slots_[i].handle = h;
+        ++size_;
+        return &slots_[i];
+    }
+
+    // Handles come mostly in sequence: runs of eight share a region placed by a
+    // multiplication (its high half fits an array of any size), so a drawing
+    // read in order fills the table a few cache lines at a time, not a line
+    // per entity.
     std::size_t home(std::uint64_t h) const {
-        const unsigned __int128 m = static_cast<unsigned __int128>(h * 0x9E3779B97F4A7C15ull) *
-                                    slots_.size();
-        return static_cast<std::size_t>(m >> 64);
+        const unsigned __int128 m =
+            static_cast<unsigned __int128>((h >> 3) * 0x9E3779B97F4A7C15ull) * slots_.size();
+        const std::size_t i = static_cast<std::size_t>(m >> 64) + (h & 7);
+        return i < slots_.size() ? i : i - slots_.size();
     }
     std::size_t next(std::size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
 
