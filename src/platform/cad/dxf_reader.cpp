@@ -1034,7 +1034,35 @@ private:
                 target = &d_.modelSpace();
             }
         }
-        pending_.push_back({target, std::move(r)});
+        // Put in its block now, while the record is at hand: a pass at the end
+        // would read every record of the plan again from memory.
+        r->document = &d_;
+        target->append(r);
+        noteNames(*r);
+        pending_.push_back({h.handle, std::move(r)});
+    }
+
+    // The names an entity gives that must exist once the file is read: layers and
+    // text styles, the blocks it inserts, the block of a dimension's picture. Each
+    // met once, in the order met, so that what is made for them at the end is
+    // made in the order a pass over the entities would make it.
+    void noteNames(EntityRecord& r) {
+        const std::string* layer = &r.layer.str();
+        if (layer != lastLayer_ && layersSeen_.insert(layer).second) layersMet_.push_back(layer);
+        lastLayer_ = layer;
+        if (const TextData* t = cad::geometryIf<TextData>(&r.geometry);
+            t && !(lastStyle_ && *lastStyle_ == t->styleName)) {
+            stylesMet_.push_back(&t->styleName);
+            lastStyle_ = &t->styleName;
+        }
+        if (auto i = std::get_if<BlockReferenceData>(&r.geometry);
+            i && blocksSeen_.insert(&i->name.str()).second)
+            blocksMet_.push_back({&i->name, nullptr});
+        if (auto dm = cad::geometryIf<DimensionData>(&r.geometry); dm && !dm->geometryBlock.empty())
+            blocksMet_.push_back({nullptr, dm});
+        for (const auto& x : r.xdata)
+            if (appsMet_.empty() || appsMet_.back() != x.application)
+                appsMet_.push_back(x.application);
     }
 
     // A following record keeps its handle and its application groups (the link to
@@ -1521,47 +1549,39 @@ private:
         // full table would rehash every handle of the plan.
         const std::size_t n = d_.byHandle.size() + pending_.size();
         d_.byHandle.reserve(n + n / 8 + 1024);
-        for (auto& [block, r] : pending_) {
-            r->document = &d_;
-            for (const auto& x : r->xdata)
-                d_.registerApplication(x.application);
-            d_.track(r);
-            block->append(r);
+        // Handles last: one read as 0 or taken gets a new one above every handle
+        // of the file. The handle kept beside the record spares reading it again.
+        for (auto& [handle, r] : pending_) {
+            if (handle != 0 && d_.byHandle.add(handle, r)) {
+                if (handle >= d_.nextHandle) d_.nextHandle = handle + 1;
+            } else {
+                d_.track(r);
+            }
         }
+        for (const Name& a : appsMet_)
+            d_.registerApplication(a);
         // What the entities name must exist, as it does in a host that opened the file.
         std::unordered_set<std::string> layers, styles;
-        std::unordered_set<const std::string*> seen; // layer names already checked, by id
-        std::unordered_set<const std::string*> blocksSeen; // names held once: by address
         for (const auto& l : d_.layers)
             layers.insert(upper(l->name));
         for (const auto& s : d_.textStyles)
             styles.insert(upper(s->name));
-        // Entities come in runs on one layer and style: a name like the one before
-        // needs no look-up.
-        const std::string* lastLayer = nullptr;
-        const TextData* lastText = nullptr;
-        for (const auto& [block, r] : pending_) {
-            const std::string* layer = &r->layer.str();
-            if (layer != lastLayer && seen.insert(layer).second &&
-                layers.insert(upper(r->layer)).second) {
+        for (const std::string* name : layersMet_)
+            if (layers.insert(upper(*name)).second) {
                 auto l = std::make_shared<LayerState>();
-                l->name = r->layer;
+                l->name = *name;
                 d_.layers.push_back(l);
             }
-            lastLayer = layer;
-            const TextData* t = cad::geometryIf<TextData>(&r->geometry);
-            if (t && !(lastText && lastText->styleName == t->styleName) &&
-                styles.insert(upper(t->styleName)).second) {
+        for (const std::string* name : stylesMet_)
+            if (styles.insert(upper(*name)).second) {
                 auto s = std::make_shared<TextStyleState>();
-                s->name = t->styleName;
+                s->name = *name;
                 d_.textStyles.push_back(s);
             }
-            if (t) lastText = t;
-            if (auto i = std::get_if<BlockReferenceData>(&r->geometry);
-                i && blocksSeen.insert(&i->name.str()).second)
-                blockNamed(i->name);
-            if (auto dm = cad::geometryIf<DimensionData>(&r->geometry);
-                dm && !dm->geometryBlock.empty()) {
+        for (const auto& [block, dm] : blocksMet_) {
+            if (block) {
+                blockNamed(*block);
+            } else {
                 blockNamed("*Model_Space"); // fills the index
                 if (!blockIndex_.count(upper(dm->geometryBlock))) dm->geometryBlock.clear();
             }
@@ -1599,7 +1619,15 @@ private:
     int lastRank_ = -1;
     bool readSections_[6] = {};
     std::vector<std::string> repairs_[4];
-    std::vector<std::pair<BlockState*, std::shared_ptr<EntityRecord>>> pending_;
+    // Every entity read, with the handle it came with; tracked at the end.
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<EntityRecord>>> pending_;
+    // The names entities gave, each once, in the order met (noteNames).
+    std::unordered_set<const std::string*> layersSeen_, blocksSeen_;
+    std::vector<const std::string*> layersMet_, stylesMet_;
+    std::vector<Name> appsMet_; // of extended data, one per run
+    std::vector<std::pair<const Name*, DimensionData*>> blocksMet_; // an insert's block, or a dimension
+    const std::string* lastLayer_ = nullptr;
+    const std::string* lastStyle_ = nullptr;
 };
 
 } // namespace

@@ -649,39 +649,7 @@ void TagReader::failAtEnd(const std::string& message) const {
         ErroreHost::Kind::InvalidInput);
 }
 
-std::string_view TagReader::nextLine() {
-    const char* start = text_.data() + pos_;
-    const void* nl = std::memchr(start, '\n', text_.size() - pos_);
-    const std::size_t len =
-        nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : text_.size() - pos_;
-    pos_ += len + (nl ? 1 : 0);
-    ++line_;
-    std::string_view l(start, len);
-    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-    return l;
-}
-
-bool TagReader::plainCode(int& code) {
-    const char* const begin = text_.data();
-    const char* const end = begin + text_.size();
-    const char* q = begin + pos_;
-    while (q < end && *q == ' ')
-        ++q;
-    const char* const digits = q;
-    int c = 0;
-    while (q < end && q - digits < 5 && static_cast<unsigned char>(*q - '0') < 10)
-        c = c * 10 + (*q++ - '0');
-    const std::size_t n = static_cast<std::size_t>(q - digits);
-    if (n == 0 || n > 4 || c > 1071) return false;
-    if (q < end && *q == '\r') ++q;
-    if (q >= end || *q != '\n') return false;
-    pos_ = static_cast<std::size_t>(q + 1 - begin);
-    ++line_;
-    code = c;
-    return true;
-}
-
-bool TagReader::next(Tag& t) {
+bool TagReader::nextTheLongWay(Tag& t) {
     if (hasBack_) {
         hasBack_ = false;
         t = back_;
@@ -689,8 +657,6 @@ bool TagReader::next(Tag& t) {
     }
     for (;;) {
         if (pos_ >= text_.size()) return false;
-        // Nearly every group code line is plain: read in place, without a search
-        // for the end of the line; any other goes the long way, which names faults.
         int code = 0;
         if (!plainCode(code)) {
             std::string_view codeText = trim(nextLine());

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -49,7 +50,23 @@ public:
 
     // False at the end of the text. A group code without its value, or a group
     // code that is not an integer, is an error naming the line.
-    bool next(Tag& t);
+    bool next(Tag& t) {
+        // Nearly every pair is a plain group code line and its value: read here, in
+        // the caller; any other goes the long way, which names faults.
+        if (!hasBack_) {
+            const std::size_t at = pos_, line = line_;
+            int code = 0;
+            if (plainCode(code) && pos_ < text_.size() && code != 999) {
+                t.code = code;
+                t.line = line_;
+                t.value = nextLine();
+                return true;
+            }
+            pos_ = at;
+            line_ = line;
+        }
+        return nextTheLongWay(t);
+    }
     void putBack(const Tag& t);
     std::size_t line() const { return line_; }
 
@@ -74,10 +91,39 @@ public:
     const std::string& fileName() const { return fileName_; }
 
 private:
-    std::string_view nextLine(); // without its line end
+    bool nextTheLongWay(Tag& t);
+    std::string_view nextLine() { // without its line end
+        const char* start = text_.data() + pos_;
+        const void* nl = std::memchr(start, '\n', text_.size() - pos_);
+        const std::size_t len = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start)
+                                   : text_.size() - pos_;
+        pos_ += len + (nl ? 1 : 0);
+        ++line_;
+        std::string_view l(start, len);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        return l;
+    }
     // A group code line of blanks, up to four digits and the line end, read in
     // place; nothing read when the line is not so.
-    bool plainCode(int& code);
+    bool plainCode(int& code) {
+        const char* const begin = text_.data();
+        const char* const end = begin + text_.size();
+        const char* q = begin + pos_;
+        while (q < end && *q == ' ')
+            ++q;
+        const char* const digits = q;
+        int c = 0;
+        while (q < end && q - digits < 5 && static_cast<unsigned char>(*q - '0') < 10)
+            c = c * 10 + (*q++ - '0');
+        const std::size_t n = static_cast<std::size_t>(q - digits);
+        if (n == 0 || n > 4 || c > 1071) return false;
+        if (q < end && *q == '\r') ++q;
+        if (q >= end || *q != '\n') return false;
+        pos_ = static_cast<std::size_t>(q + 1 - begin);
+        ++line_;
+        code = c;
+        return true;
+    }
 
     std::string_view text_;
     std::size_t pos_ = 0;
