@@ -1259,7 +1259,14 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
     // Those with nothing to draw are passed over by the threads, not here.
     const std::vector<std::uint32_t> ids =
         part ? inView(index, vp, &*area, false) : inViewByThreads(index, vp);
-    if (ids.size() < o.threadsFrom || threads() < 2 ||
+    // A part costs the threads their layers only over its own pixels: it is
+    // shared out from fewer entities, in the measure of its share of the view.
+    std::size_t from = o.threadsFrom;
+    if (part && vp.size().width() * vp.size().height() > 0) {
+        const double share = static_cast<double>(w) * h / (vp.size().width() * vp.size().height());
+        from = static_cast<std::size_t>(static_cast<double>(from) * std::min(1.0, share));
+    }
+    if (ids.size() < from || threads() < 2 ||
         image.format() != QImage::Format_ARGB32_Premultiplied) {
         QPainter p(&image);
         p.translate(-place.topLeft());

@@ -34,7 +34,8 @@ struct RenderOptions {
     // outline), and the frame keeps its pace.
     double nestedBudget = 150000;
     std::chrono::milliseconds nestedTime{250};
-    // Entities in view from which a whole picture is painted by several threads.
+    // Entities in view from which a whole picture is painted by several threads
+    // (a part of one, from as many in the measure of its share of the view).
     std::size_t threadsFrom = 3000;
 };
 
