@@ -1,5 +1,6 @@
 // Bad files give a clear error naming the line and change nothing; a failed save
 // leaves the previous file as it was.
+#include "platform/cad/dxf_tags.h"
 #include "test_dxf_support.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,68 @@ TEST(DxfErrori, FileMalformatiDannoErroreConLaRigaENonCambianoIlDisegno) {
         EXPECT_EQ(describe(d.doc), prima);
         EXPECT_FALSE(l.isErased());
     }
+}
+
+// A group code line as other programs write it: blanks before, a line end of
+// either kind, the code read the same wherever the line lies in the file (in
+// the middle, or among its last bytes); anything else an error naming it.
+TEST(DxfErrori, CodiciDiGruppoInOgniForma) {
+    struct Caso {
+        std::string riga;
+        int codice;            // -1: an error
+        const char* messaggio; // of the error
+    };
+    const Caso casi[] = {
+        {"0", 0, ""},
+        {"  0", 0, ""},
+        {" 10", 10, ""},
+        {"100", 100, ""},
+        {"1001", 1001, ""},
+        {"1071", 1071, ""},
+        {"   5", 5, ""},
+        {"      8", 8, ""},
+        {"        9", 9, ""}, // the end of the line past eight bytes
+        {"  0\r", 0, ""},
+        {"1071\r", 1071, ""},
+        {"      8\r", 8, ""},
+        {"01071", 1071, ""},
+        {"\t10", 10, ""},
+        {"10 ", 10, ""},
+        {"1072", -1, "codice di gruppo 1072 non valido"},
+        {"9999", -1, "codice di gruppo 9999 non valido"},
+        {"-5", -1, "codice di gruppo -5 non valido"},
+        {"1 0", -1, "atteso un codice di gruppo, trovato \"1 0\""},
+        {"+5", -1, "atteso un codice di gruppo"},
+        {"1O", -1, "atteso un codice di gruppo, trovato \"1O\""},
+        {"/0", -1, "atteso un codice di gruppo"},
+        {":0", -1, "atteso un codice di gruppo"},
+        {"10\r\r", 10, ""},
+        {"", -1, "atteso un codice di gruppo"},
+    };
+    for (const auto& c : casi)
+        for (const bool inMezzo : {true, false}) {
+            SCOPED_TRACE(c.riga + (inMezzo ? " (in mezzo)" : " (in fondo)"));
+            // At the end, a value of one letter leaves the code line among the last bytes.
+            const std::string valore = inMezzo ? "valore" : "v";
+            const std::string testo =
+                "5\nA1\n" + c.riga + "\n" + valore + (inMezzo ? "\n0\nENDSEC\n0\nEOF\n" : "");
+            dxf::TagReader r(testo, "codici.dxf");
+            dxf::Tag t;
+            ASSERT_TRUE(r.next(t));
+            EXPECT_EQ(t.code, 5);
+            try {
+                ASSERT_TRUE(r.next(t));
+                EXPECT_EQ(c.codice, t.code);
+                EXPECT_EQ(t.value, valore);
+                EXPECT_EQ(t.line, 3u);
+                EXPECT_EQ(r.next(t), inMezzo);
+                if (inMezzo) EXPECT_EQ(t.line, 5u);
+            } catch (const ErroreHost& e) {
+                EXPECT_EQ(c.codice, -1) << e.what();
+                EXPECT_NE(std::string(e.what()).find(c.messaggio), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("riga 3"), std::string::npos) << e.what();
+            }
+        }
 }
 
 TEST(DxfErrori, FileMancanteNonToccaIlDisegno) {
