@@ -7,7 +7,6 @@
 #include "platform/cad/entity.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -110,37 +109,6 @@ private:
         const char* const begin = text_.data();
         const char* const end = begin + text_.size();
         const char* q = begin + pos_;
-        if (end - q >= 8) {
-            // The line's eight first bytes at once: where it ends, its blanks,
-            // its digits checked and read together.
-            std::uint64_t w;
-            std::memcpy(&w, q, 8);
-            constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-            const std::uint64_t x = w ^ (ones * '\n');
-            const std::uint64_t newline = (x - ones) & ~x & highs; // exact up to the first
-            if (newline) {
-                const unsigned n = static_cast<unsigned>(std::countr_zero(newline)) / 8;
-                unsigned m = n;
-                if (m && ((w >> (8 * (m - 1))) & 0xFF) == '\r') --m;
-                const std::uint64_t blanks = w ^ (ones * ' ');
-                const unsigned s = static_cast<unsigned>(std::countr_zero(blanks)) / 8;
-                if (s >= m || m - s > 4) return false;
-                const unsigned d = m - s;
-                // The digits last in 32 bits, '0' before them.
-                std::uint32_t u = static_cast<std::uint32_t>(w >> (8 * s)) << (8 * (4 - d));
-                if (d < 4) u |= 0x30303030u >> (8 * d);
-                if (((u & 0xF0F0F0F0u) | (((u + 0x06060606u) & 0xF0F0F0F0u) >> 4)) != 0x33333333u)
-                    return false;
-                u -= 0x30303030u;
-                u = (u * 10 + (u >> 8)) & 0x00FF00FFu;
-                const int c = static_cast<int>((u * 100 + (u >> 16)) & 0xFFFFu);
-                if (c > 1071) return false;
-                pos_ += n + 1;
-                ++line_;
-                code = c;
-                return true;
-            }
-        }
         while (q < end && *q == ' ')
             ++q;
         const char* const digits = q;
