@@ -201,9 +201,9 @@ private:
             for (const auto& o : kept_->objects)
                 keptEntryHandle_[&o] = keep(o.handle);
         }
-        // Sized once: a drawing can hold tens of thousands of blocks (dimensions).
-        for (auto* m : {&recordH_, &beginH_, &endH_})
-            m->reserve(d_.blocks.size());
+        // One entry per block, in the drawing's order: a drawing can hold tens
+        // of thousands of blocks (dimensions).
+        blockH_.assign(d_.blocks.size(), {});
         used_.reserve(4 * d_.blocks.size() + d_.layers.size() + d_.textStyles.size());
         for (const auto& l : d_.layers)
             handle_[l.get()] = keep(l->handle);
@@ -211,10 +211,9 @@ private:
             handle_[s.get()] = keep(s->handle);
         for (const auto& l : d_.linetypes)
             handle_[l.get()] = keep(l->handle);
-        for (const auto& b : d_.blocks) {
-            recordH_[b.get()] = keep(b->recordHandle);
-            beginH_[b.get()] = keep(b->beginHandle);
-            endH_[b.get()] = keep(b->endHandle);
+        for (std::size_t i = 0; i < d_.blocks.size(); ++i) {
+            const auto& b = d_.blocks[i];
+            blockH_[i] = {keep(b->recordHandle), keep(b->beginHandle), keep(b->endHandle)};
             // Vertices and attributes keep the handles they were read or first written with.
             b->forEach([&](const std::shared_ptr<EntityRecord>& r) {
                 keepFollowing(r->keptTags);
@@ -235,9 +234,9 @@ private:
             handle_[s.get()] = keepOrFresh(handle_[s.get()]);
         for (const auto& l : d_.linetypes)
             handle_[l.get()] = keepOrFresh(handle_[l.get()]);
-        for (const auto& b : d_.blocks)
-            for (auto* m : {&recordH_, &beginH_, &endH_})
-                (*m)[b.get()] = keepOrFresh((*m)[b.get()]);
+        for (BlockHandles& h : blockH_)
+            for (std::uint64_t* k : {&h.record, &h.begin, &h.end})
+                *k = keepOrFresh(*k);
         if (kept_) {
             for (const auto& t : kept_->tables)
                 for (const auto& e : t.entries)
@@ -561,8 +560,8 @@ private:
         bool sound = dict != index.end() && objs[dict->second].type == "DICTIONARY";
         if (sound) {
             std::unordered_set<std::uint64_t> records;
-            for (const auto& b : d_.blocks)
-                records.insert(recordH_[b.get()]);
+            for (const BlockHandles& h : blockH_)
+                records.insert(h.record);
             bool model = false;
             const auto& tags = objs[dict->second].tags;
             for (std::size_t i = 0; i + 1 < tags.size() && sound; ++i) {
@@ -575,7 +574,7 @@ private:
                                               ? layoutRecord(objs[it->second])
                                               : 0;
                 sound = rec && records.count(rec);
-                model = model || rec == recordH_[&d_.modelSpace()];
+                model = model || rec == blockH_.front().record;
             }
             sound = sound && model;
         }
@@ -929,8 +928,10 @@ private:
         // BLOCK_RECORD
         tableStart("BLOCK_RECORD", d_.blocks.size() + dimBlocks_.size() + missingBlocks_.size() +
                                        keptCount("BLOCK_RECORD"));
-        for (const auto& b : d_.blocks)
-            blockRecord(b->name, recordH_[b.get()], b->recordTags, b.get());
+        for (std::size_t i = 0; i < d_.blocks.size(); ++i) {
+            const auto& b = d_.blocks[i];
+            blockRecord(b->name, blockH_[i].record, b->recordTags, b.get());
+        }
         for (const auto& db : dimBlocks_)
             blockRecord(db.name, db.record, {}, nullptr);
         for (const auto& n : missingBlocks_)
@@ -1131,15 +1132,16 @@ private:
 
     void blocks() {
         section("BLOCKS");
-        for (const auto& b : d_.blocks) {
+        for (std::size_t i = 0; i < d_.blocks.size(); ++i) {
+            const auto& b = d_.blocks[i];
+            const BlockHandles& h = blockH_[i];
             const bool paper = equalsNoCase(b->name, "*Paper_Space");
-            blockBegin(b->name, b->flags, b->origin, b->layer, beginH_[b.get()], recordH_[b.get()],
-                       paper, b->beginTags);
-            const std::uint64_t owner = recordH_[b.get()];
+            blockBegin(b->name, b->flags, b->origin, b->layer, h.begin, h.record, paper,
+                       b->beginTags);
             if (!b->modelSpace && !paper)
                 b->forEach(
-                    [&](const std::shared_ptr<EntityRecord>& r) { entity(*r, owner, false); });
-            blockEnd(endH_[b.get()], recordH_[b.get()], paper, b->layer);
+                    [&](const std::shared_ptr<EntityRecord>& r) { entity(*r, h.record, false); });
+            blockEnd(h.end, h.record, paper, b->layer);
         }
         for (const auto& db : dimBlocks_) {
             blockBegin(db.name, 1, {}, "0", db.begin, db.record, false, {});
@@ -1158,10 +1160,10 @@ private:
     void entities() {
         section("ENTITIES");
         const BlockState& ms = d_.modelSpace();
-        const std::uint64_t owner = recordH_[&ms];
+        const std::uint64_t owner = blockH_.front().record;
         ms.forEach([&](const std::shared_ptr<EntityRecord>& r) { entity(*r, owner, false); });
         if (auto ps = d_.findBlock("*Paper_Space")) {
-            const std::uint64_t paper = recordH_[ps.get()];
+            const std::uint64_t paper = recordOf(ps.get());
             ps->forEach([&](const std::shared_ptr<EntityRecord>& r) { entity(*r, paper, true); });
         }
         endsec();
@@ -1464,9 +1466,9 @@ private:
     }
 
     void layouts() {
-        layout(layoutModel_, "Model", 0, recordH_[&d_.modelSpace()]);
+        layout(layoutModel_, "Model", 0, blockH_.front().record);
         auto ps = d_.findBlock("*Paper_Space");
-        layout(layoutPaper_, "Layout1", 1, ps ? recordH_[ps.get()] : 0);
+        layout(layoutPaper_, "Layout1", 1, ps ? recordOf(ps.get()) : 0);
     }
 
     void layout(std::uint64_t h, const char* name, int tab, std::uint64_t record) {
@@ -1524,7 +1526,16 @@ private:
 
     std::unordered_map<std::string, std::uint64_t> tableH_;
     std::unordered_map<const void*, std::uint64_t> handle_;
-    std::unordered_map<const BlockState*, std::uint64_t> recordH_, beginH_, endH_;
+    // The handles of each block of the drawing, by its place in d_.blocks.
+    struct BlockHandles {
+        std::uint64_t record = 0, begin = 0, end = 0;
+    };
+    std::vector<BlockHandles> blockH_;
+    std::uint64_t recordOf(const BlockState* b) const {
+        for (std::size_t i = 0; i < d_.blocks.size(); ++i)
+            if (d_.blocks[i].get() == b) return blockH_[i].record;
+        return 0;
+    }
     std::unordered_map<const DxfKeptRecord*, std::uint64_t> keptEntryHandle_;
     std::vector<bool> live_;
     bool extentsDone_ = false, anyExtents_ = false;
