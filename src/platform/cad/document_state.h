@@ -7,6 +7,7 @@
 #include "platform/cad/entity.h"
 #include "platform/cad/handle_map.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <memory>
@@ -92,9 +93,16 @@ public:
     }
     // The records from the given place in the list on, in order.
     template <class F> void forEachFrom(std::size_t slot, F&& f) const {
-        for (std::size_t i = slot; i < slots_.size(); ++i)
+        forEachIn(slot, slots_.size(), f);
+    }
+    // Those between two places of the list (the end left out); the places run
+    // up to places(), erased records leaving theirs empty until the list closes
+    // its gaps.
+    template <class F> void forEachIn(std::size_t from, std::size_t to, F&& f) const {
+        for (std::size_t i = from; i < std::min(to, slots_.size()); ++i)
             if (slots_[i]) f(slots_[i]);
     }
+    std::size_t places() const { return slots_.size(); }
     // The records whose layer name passes, in order, found through the layer
     // column: the others are not looked at.
     template <class P, class F> void forEachOnLayers(P&& passes, F&& f) const {

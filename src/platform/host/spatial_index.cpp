@@ -343,7 +343,10 @@ SpatialIndex::Item SpatialIndex::makeItem(DrawingLookup& look,
     }
     item.box = *b;
     item.unbounded = unbounded(*r);
-    if (shapes_ && &look.shapes() == shapes_) item.shape = look.shapes().shapeOf(look, *r);
+    // Also from a thread's own cache laid over the index's: what it holds
+    // joins the index's cache, where it stays.
+    if (shapes_ && (&look.shapes() == shapes_ || look.shapes().overlay()))
+        item.shape = look.shapes().shapeOf(look, *r);
     return item;
 }
 
@@ -361,9 +364,40 @@ void SpatialIndex::build(const cad::DocumentState& d, ShapeCache* shapes) {
     shapesGeneration_ = shapes ? shapes->generation() : 0;
     // Room for what the program draws next: growing the list of a large
     // drawing moves every item and holds up the first change after opening it.
-    items_.reserve(d.modelSpace().count() + d.modelSpace().count() / 8 + 256);
-    d.modelSpace().forEach(
-        [&](const std::shared_ptr<cad::EntityRecord>& r) { items_.push_back(makeItem(look, r)); });
+    const cad::BlockState& ms = d.modelSpace();
+    items_.reserve(ms.count() + ms.count() / 8 + 256);
+    // The texts of a plan are laid out to know where they lie: a few threads
+    // take a share of the list each, each with a cache of its own laid over
+    // the index's, which takes what they laid out in their order.
+    const std::size_t shares = ms.count() < threadsFrom ? 1 : 4;
+    const std::size_t per = (ms.places() + shares - 1) / shares;
+    // Each share's items written in their place in the list.
+    std::vector<std::size_t> at(shares + 1, 0);
+    for (std::size_t k = 0; k < shares; ++k) {
+        std::size_t n = 0;
+        ms.forEachIn(k * per, (k + 1) * per, [&](const auto&) { ++n; });
+        at[k + 1] = at[k] + n;
+    }
+    items_.resize(at[shares]);
+    std::vector<ShapeCache> own;
+    own.reserve(shares);
+    for (std::size_t k = 0; shares > 1 && k < shares; ++k)
+        own.emplace_back(shapes);
+    parallelFor(
+        shares,
+        [&](std::size_t k) {
+            std::optional<DrawingLookup> mine;
+            if (shares > 1) mine.emplace(d, shapes ? &own[k] : nullptr);
+            DrawingLookup& use = mine ? *mine : look;
+            std::size_t i = at[k];
+            ms.forEachIn(k * per, (k + 1) * per, [&](const std::shared_ptr<cad::EntityRecord>& r) {
+                items_[i++] = makeItem(use, r);
+            });
+        },
+        2);
+    if (shapes)
+        for (ShapeCache& c : own)
+            shapes->absorb(c);
     pack();
 }
 

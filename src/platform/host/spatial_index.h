@@ -44,6 +44,8 @@ public:
 
     // Texts and dimensions laid out on the way go into `shapes` when given.
     void build(const cad::DocumentState& d, ShapeCache* shapes = nullptr);
+    // Entities from which a build shares the work among a few threads.
+    std::size_t threadsFrom = 20000;
     // Up to date with the drawing again; builds whole when the tables (layers,
     // styles, blocks, variables) changed or the entities' order is not as kept.
     // `recheck` looks at every entity even when the revision is the one indexed

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -68,6 +69,47 @@ TEST(IndiceSpaziale, StesseEntitaDiUnaScansioneCompleta) {
     }
     ms.AddLine({0, 0, 0}, {1, 1, 0});
     EXPECT_FALSE(index.upToDate(*doc.state()));
+}
+
+// A plan indexed by a few threads, each laying out the texts of its share in a
+// cache of its own: the same items as one thread makes, in the same order,
+// each with its shape found in the index's cache once the threads are done.
+TEST(IndiceSpaziale, CostruitoDaPiuFiliComeDaUno) {
+    const char* d = std::getenv("ANULO_FIXTURES_DIR");
+    for (const char* nome : {"pianta_ezdxf_r2018.dxf", "vista_attributi.dxf", "vista_mtext.dxf",
+                             "vista_minsert.dxf", "testo_r2018.dxf"}) {
+        SCOPED_TRACE(nome);
+        cad::Application app;
+        cad::Document doc = cad::dxf::open(app, std::string(d ? d : ".") + "/" + nome);
+        // Places left empty by erased entities fall in the shares too.
+        auto tutte = doc.ModelSpace().entities();
+        for (std::size_t i = 3; i < tutte.size(); i += 7)
+            tutte[i].Delete();
+        host::ShapeCache formeUno, formeFili;
+        host::SpatialIndex uno, fili;
+        uno.threadsFrom = std::numeric_limits<std::size_t>::max();
+        fili.threadsFrom = 0;
+        uno.build(*doc.state(), &formeUno);
+        fili.build(*doc.state(), &formeFili);
+        ASSERT_EQ(uno.items().size(), fili.items().size());
+        ASSERT_EQ(uno.items().size(), static_cast<std::size_t>(doc.ModelSpace().Count()));
+        host::DrawingLookup look(*doc.state(), &formeFili);
+        for (std::size_t i = 0; i < uno.items().size(); ++i) {
+            const auto &a = uno.items()[i], &b = fili.items()[i];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(a.record, b.record);
+            EXPECT_EQ(a.layer, b.layer);
+            EXPECT_EQ(a.fingerprint, b.fingerprint);
+            EXPECT_EQ(a.shown, b.shown);
+            EXPECT_EQ(a.placed, b.placed);
+            EXPECT_EQ(a.unbounded, b.unbounded);
+            EXPECT_TRUE(a.box.min == b.box.min && a.box.max == b.box.max);
+            EXPECT_EQ(a.shape != nullptr, b.shape != nullptr);
+            // The shape the item holds is the one its cache gives now.
+            if (b.shape) EXPECT_EQ(b.shape, formeFili.shapeOf(look, *b.record));
+        }
+        EXPECT_TRUE(fili.sharesShapes(formeFili));
+    }
 }
 
 // The index brought up to date after the program's changes finds what one built
