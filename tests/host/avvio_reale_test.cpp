@@ -261,6 +261,11 @@ public:
         server_.waitForFinished(5000);
     }
     bool pronto() const { return display_.size() > 1; }
+    // For a failure's message: whether the server still runs, and what it said.
+    std::string stato() {
+        return (server_.state() == QProcess::Running ? "Xvfb running" : "Xvfb ended") +
+               std::string(", ") + server_.readAllStandardError().toStdString();
+    }
     QString display() const { return display_; }
 
     QString xdotool(const QStringList& argomenti) const {
@@ -330,9 +335,11 @@ bool esciDalHost(ServerX& x, const QString& host, const std::string& eseguibile,
 
 TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
     ASSERT_NO_FATAL_FAILURE(strumentiX11());
+    // One test's X server at a time: a server started while another is stopping
+    // may find the display it took unreachable.
+    TurnoDelLanciatore turno;
     ServerX x;
     ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
-    TurnoDelLanciatore turno;
 
     const fs::path inst = ANULO_TEST_INSTALL_DIR;
     const ConfigurazioneDellaProva conf("avvio_reale_x11");
@@ -407,9 +414,11 @@ TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
 
 TEST(AvvioReale, UnSecondoAvvioMentreUnaSessioneLavoraVieneRifiutato) {
     ASSERT_NO_FATAL_FAILURE(strumentiX11());
+    // One test's X server at a time: a server started while another is stopping
+    // may find the display it took unreachable.
+    TurnoDelLanciatore turno;
     ServerX x;
     ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
-    TurnoDelLanciatore turno;
 
     const fs::path inst = ANULO_TEST_INSTALL_DIR;
     const ConfigurazioneDellaProva conf("avvio_reale_due_sessioni");
@@ -441,7 +450,12 @@ TEST(AvvioReale, UnSecondoAvvioMentreUnaSessioneLavoraVieneRifiutato) {
     ASSERT_TRUE(avviaLanciatore(primo));
     ASSERT_TRUE(primo.waitForFinished(30000)) << "the launcher did not end";
     const QString host = x.attendiFinestra("^AnuloCAD - CAD integrato");
-    ASSERT_FALSE(host.isEmpty()) << "no host window";
+    ASSERT_FALSE(host.isEmpty())
+        << "no host window; launcher exit " << primo.exitCode() << ", windows: "
+        << x.xdotool({"search", "--name", ".", "getwindowname", "%@"}).toStdString()
+        << ", sessions: " << prova::processiDellaProva(eseguibile, configurazione).size() << ", "
+        << x.stato() << ", display " << x.display().toStdString() << " "
+        << primo.readAllStandardError().toStdString();
     for (int i = 0; i < 200 && LeggiImpostazione(imp::hWndAcad).empty(); ++i)
         ::usleep(50000);
     const std::vector<int> sessione = prova::processiDellaProva(eseguibile, configurazione);

@@ -324,7 +324,7 @@ private:
 
     double advance(const ReferenceFont& rf, const QString& s, const MTextFormat& f, double h) {
         const double k = h / rf.capHeight;
-        return rf.metrics.horizontalAdvance(s) * k * f.widthFactor * f.tracking;
+        return rf.advance(s) * k * f.widthFactor * f.tracking;
     }
 
     Line& line() { return lines_.back(); }
@@ -493,7 +493,7 @@ private:
                 TextLayout l;
                 l.lines = QStringList{shown};
                 l.font = rf.face;
-                const double w = rf.metrics.horizontalAdvance(shown);
+                const double w = rf.advance(shown);
                 l.box = QRectF(0, -rf.capHeight, w, rf.capHeight + rf.descent);
                 l.lineSpacing = rf.capHeight * 5 / 3;
                 const QTransform shape(k * piece.format.widthFactor * piece.format.tracking, 0,

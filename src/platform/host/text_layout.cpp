@@ -147,10 +147,9 @@ TextLayout layoutText(const cad::TextData& t, const cad::TextStyleState* style, 
     const FontEntry& fe = fontEntry(style ? style->fontFile : std::string("txt"));
     l.font = fe.face;
     l.lines = displayText(t.text).split('\n');
-    const QFontMetricsF& m = fe.metrics;
     double width = 0;
     for (const QString& line : l.lines)
-        width = std::max(width, m.horizontalAdvance(line));
+        width = std::max(width, fe.advance(line));
     const double cap = fe.capHeight;
     l.lineSpacing = cap * 5.0 / 3.0;
     const double lastBaseline = (l.lines.size() - 1) * l.lineSpacing;

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <optional>
+#include <unordered_map>
 
 namespace host {
 
@@ -44,6 +45,14 @@ struct ReferenceFont {
     double capHeight = 0;
     double descent = 0;
     QFontMetricsF metrics{QFont()}; // of `font`: made once, measuring is per word
+    // The advance of a text, kept: a plan repeats the same words and numbers
+    // thousands of times, and shaping one costs far more than finding it.
+    double advance(const QString& s) const {
+        if (const auto it = advances.find(s); it != advances.end()) return it->second;
+        if (advances.size() >= 16384) advances.clear();
+        return advances.emplace(s, metrics.horizontalAdvance(s)).first->second;
+    }
+    mutable std::unordered_map<QString, double> advances; // this thread's, like `font`
 };
 const ReferenceFont& referenceFont(const std::string& fontFile, const QString& family = {},
                                    bool bold = false, bool italic = false);
