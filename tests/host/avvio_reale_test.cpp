@@ -13,6 +13,7 @@
 #include "support/processi_della_prova.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -242,6 +243,9 @@ namespace {
 class ServerX {
 public:
     ServerX() {
+        // What the server says goes to a file: a pipe nobody reads fills up,
+        // and a server blocked writing to it answers no client.
+        server_.setStandardErrorFile(diario_);
         server_.setProgram("Xvfb");
         server_.setArguments(
             {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
@@ -257,14 +261,22 @@ public:
         display_ = ":" + QString::fromLatin1(uscita).trimmed();
     }
     ~ServerX() {
+        // Gone for good before the next test's server starts: one still
+        // stopping removes the socket of the display it had, which the next
+        // server may have taken again.
         server_.terminate();
-        server_.waitForFinished(5000);
+        if (!server_.waitForFinished(10000)) {
+            server_.kill();
+            server_.waitForFinished(-1);
+        }
     }
     bool pronto() const { return display_.size() > 1; }
     // For a failure's message: whether the server still runs, and what it said.
     std::string stato() {
+        QFile f(diario_);
+        f.open(QIODevice::ReadOnly);
         return (server_.state() == QProcess::Running ? "Xvfb running" : "Xvfb ended") +
-               std::string(", ") + server_.readAllStandardError().toStdString();
+               std::string(", ") + f.readAll().toStdString();
     }
     QString display() const { return display_; }
 
@@ -306,6 +318,8 @@ public:
     }
 
 private:
+    const QString diario_ =
+        QString::fromStdString((prova::cartellaArtefatti() / "xvfb.txt").string());
     QProcess server_;
     QString display_;
 };
@@ -445,17 +459,33 @@ TEST(AvvioReale, UnSecondoAvvioMentreUnaSessioneLavoraVieneRifiutato) {
         return os::registry().readText(os::Hive::CurrentUser, profili, "");
     };
 
-    // The first session: the launcher starts it and ends; the host shows.
-    QProcess primo;
-    ASSERT_TRUE(avviaLanciatore(primo));
-    ASSERT_TRUE(primo.waitForFinished(30000)) << "the launcher did not end";
-    const QString host = x.attendiFinestra("^AnuloCAD - CAD integrato");
-    ASSERT_FALSE(host.isEmpty())
-        << "no host window; launcher exit " << primo.exitCode() << ", windows: "
-        << x.xdotool({"search", "--name", ".", "getwindowname", "%@"}).toStdString()
-        << ", sessions: " << prova::processiDellaProva(eseguibile, configurazione).size() << ", "
-        << x.stato() << ", display " << x.display().toStdString() << " "
-        << primo.readAllStandardError().toStdString();
+    // The first session: the launcher starts it and ends; the host shows. What
+    // both say goes to a file: the host outlives the launcher's pipe.
+    const fs::path detto = cartella / "primo_avvio.txt";
+    const auto letto = [&] {
+        std::ifstream f(detto);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    QString host;
+    for (int volta = 0; volta < 2 && host.isEmpty(); ++volta) {
+        QProcess primo;
+        primo.setStandardErrorFile(QString::fromStdString(detto.string()));
+        ASSERT_TRUE(avviaLanciatore(primo));
+        ASSERT_TRUE(primo.waitForFinished(30000)) << "the launcher did not end";
+        host = x.attendiFinestra("^AnuloCAD - CAD integrato");
+        // On a loaded machine the virtual server now and then refuses a
+        // client: the host, finding no display, ends at once. Tried once more;
+        // any other failure stands.
+        if (host.isEmpty() && letto().find("could not connect to display") != std::string::npos &&
+            prova::processiDellaProva(eseguibile, configurazione).empty())
+            continue;
+        ASSERT_FALSE(host.isEmpty())
+            << "no host window; launcher exit " << primo.exitCode() << ", windows: "
+            << x.xdotool({"search", "--name", ".", "getwindowname", "%@"}).toStdString()
+            << ", sessions: " << prova::processiDellaProva(eseguibile, configurazione).size()
+            << ", " << x.stato() << ", display " << x.display().toStdString() << ": " << letto();
+    }
+    ASSERT_FALSE(host.isEmpty()) << "the host found no display twice: " << letto();
     for (int i = 0; i < 200 && LeggiImpostazione(imp::hWndAcad).empty(); ++i)
         ::usleep(50000);
     const std::vector<int> sessione = prova::processiDellaProva(eseguibile, configurazione);
