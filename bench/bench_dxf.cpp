@@ -19,7 +19,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -145,36 +144,15 @@ void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+std::array<double, 2> inUnProcessoNuovo(const char* misura, const std::string& file,
+                                        const std::string& altro = {});
+
 // Memory of a drawing opened from `file` and peak memory while it is saved, measured
-// in a child process whose free heap went back to the system first, so that what
-// the drawing takes shows in its resident size.
+// in a process of its own, so that what the drawing takes shows in its resident size.
 std::pair<double, double> memoriaApertoESalvataggio(const std::string& file,
                                                     const std::string& copia) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {0, 0};
-    const pid_t figlio = ::fork();
-    if (figlio == 0) {
-        ::close(fds[0]);
-        ::malloc_trim(0);
-        const double prima = rss();
-        double misure[2] = {0, 0};
-        {
-            Application app;
-            Document d = dxf::open(app, file);
-            misure[0] = rss() - prima;
-            resetPeak();
-            dxf::write(d, copia);
-            misure[1] = peak() - prima;
-        }
-        (void)!::write(fds[1], misure, sizeof misure);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    double misure[2] = {0, 0};
-    (void)!::read(fds[0], misure, sizeof misure);
-    ::close(fds[0]);
-    ::waitpid(figlio, nullptr, 0);
-    return {misure[0], misure[1]};
+    const auto m = inUnProcessoNuovo("salvataggio", file, copia);
+    return {m[0], m[1]};
 }
 
 void BM_ScritturaControLettura(benchmark::State& state) {
@@ -296,17 +274,21 @@ double cpu() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// `misura` run in a fresh child process, so that each measure starts from the same
-// heap whatever ran before it; the child hands back two numbers.
-template <class F> std::array<double, 2> inUnFiglio(F misura) {
+// A measure taken in a new process of this program, which hands back two numbers.
+// Not a copy of this one (fork alone): a copy shares the heap that the benchmarks
+// before left behind, and a drawing read there would take those pages again,
+// cheaper to write and already counted as resident.
+std::array<double, 2> inUnProcessoNuovo(const char* misura, const std::string& file,
+                                        const std::string& altro) {
     int fds[2];
     if (::pipe(fds) != 0) return {0, 0};
     const pid_t figlio = ::fork();
     if (figlio == 0) {
         ::close(fds[0]);
-        const std::array<double, 2> m = misura();
-        (void)!::write(fds[1], m.data(), sizeof m);
-        ::_exit(0);
+        const std::string fd = std::to_string(fds[1]);
+        ::execl("/proc/self/exe", "bench_dxf", "--misura", misura, file.c_str(), fd.c_str(),
+                altro.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
     }
     ::close(fds[1]);
     std::array<double, 2> m{0, 0};
@@ -314,6 +296,35 @@ template <class F> std::array<double, 2> inUnFiglio(F misura) {
     ::close(fds[0]);
     ::waitpid(figlio, nullptr, 0);
     return m;
+}
+
+// The measures such a process takes: the bare parse; the read, with what the
+// drawing holds; the read and the save, with the peak during the save.
+int misuraNelProcesso(char** argv) {
+    const std::string misura = argv[2], file = argv[3];
+    std::array<double, 2> m{0, 0};
+    if (misura == "analisi") {
+        const double t0 = cpu();
+        benchmark::DoNotOptimize(analisiNuda(file));
+        m = {cpu() - t0, 0};
+    } else if (misura == "lettura") {
+        const double prima = rss();
+        const double t0 = cpu();
+        Application app;
+        Document d = dxf::open(app, file);
+        const double t1 = cpu();
+        m = {t1 - t0, rss() - prima};
+    } else if (misura == "salvataggio") {
+        const double prima = rss();
+        Application app;
+        Document d = dxf::open(app, file);
+        m[0] = rss() - prima;
+        resetPeak();
+        dxf::write(d, argv[5]);
+        m[1] = peak() - prima;
+    }
+    (void)!::write(std::atoi(argv[4]), m.data(), sizeof m);
+    return 0;
 }
 
 void BM_LetturaControAnalisi(benchmark::State& state) {
@@ -325,20 +336,8 @@ void BM_LetturaControAnalisi(benchmark::State& state) {
     // The fastest of each; the memory is what the opened drawing holds resident.
     double lettura = 1e9, analisi = 1e9, aperto = 0;
     for (auto _ : state) {
-        const auto a = inUnFiglio([&] {
-            const double t0 = cpu();
-            benchmark::DoNotOptimize(analisiNuda(file));
-            return std::array<double, 2>{cpu() - t0, 0};
-        });
-        const auto l = inUnFiglio([&] {
-            ::malloc_trim(0); // free heap inherited would hide what the drawing takes
-            const double prima = rss();
-            const double t0 = cpu();
-            Application app;
-            Document d = dxf::open(app, file);
-            const double t1 = cpu();
-            return std::array<double, 2>{t1 - t0, rss() - prima};
-        });
+        const auto a = inUnProcessoNuovo("analisi", file);
+        const auto l = inUnProcessoNuovo("lettura", file);
         analisi = std::min(analisi, a[0]);
         lettura = std::min(lettura, l[0]);
         aperto = l[1];
@@ -360,4 +359,11 @@ BENCHMARK(BM_LetturaControAnalisi)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc >= 6 && std::string(argv[1]) == "--misura") return misuraNelProcesso(argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
