@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -477,8 +478,10 @@ TEST(AvvioReale, UnSecondoAvvioMentreUnaSessioneLavoraVieneRifiutato) {
         // client: the host, finding no display, ends at once. Tried once more;
         // any other failure stands.
         if (host.isEmpty() && letto().find("could not connect to display") != std::string::npos &&
-            prova::processiDellaProva(eseguibile, configurazione).empty())
+            prova::processiDellaProva(eseguibile, configurazione).empty()) {
+            std::cerr << "the host found no display; started again: " << letto() << "\n";
             continue;
+        }
         ASSERT_FALSE(host.isEmpty())
             << "no host window; launcher exit " << primo.exitCode() << ", windows: "
             << x.xdotool({"search", "--name", ".", "getwindowname", "%@"}).toStdString()
