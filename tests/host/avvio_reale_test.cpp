@@ -244,8 +244,7 @@ namespace {
 class ServerX {
 public:
     ServerX() {
-        // What the server says goes to a file: a pipe nobody reads fills up,
-        // and a server blocked writing to it answers no client.
+        // What the server says is kept in a file, for a failure's message.
         server_.setStandardErrorFile(diario_);
         server_.setProgram("Xvfb");
         server_.setArguments(
@@ -262,9 +261,8 @@ public:
         display_ = ":" + QString::fromLatin1(uscita).trimmed();
     }
     ~ServerX() {
-        // Gone for good before the next test's server starts: one still
-        // stopping removes the socket of the display it had, which the next
-        // server may have taken again.
+        // Gone for good before the next test's server starts, so that no two
+        // servers ever run at once.
         server_.terminate();
         if (!server_.waitForFinished(10000)) {
             server_.kill();
@@ -350,8 +348,8 @@ bool esciDalHost(ServerX& x, const QString& host, const std::string& eseguibile,
 
 TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
     ASSERT_NO_FATAL_FAILURE(strumentiX11());
-    // One test's X server at a time: a server started while another is stopping
-    // may find the display it took unreachable.
+    // One test's X server at a time: with two at once, the host was seen to
+    // find the display of its own test's server unreachable.
     TurnoDelLanciatore turno;
     ServerX x;
     ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
@@ -429,8 +427,8 @@ TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
 
 TEST(AvvioReale, UnSecondoAvvioMentreUnaSessioneLavoraVieneRifiutato) {
     ASSERT_NO_FATAL_FAILURE(strumentiX11());
-    // One test's X server at a time: a server started while another is stopping
-    // may find the display it took unreachable.
+    // One test's X server at a time: with two at once, the host was seen to
+    // find the display of its own test's server unreachable.
     TurnoDelLanciatore turno;
     ServerX x;
     ASSERT_TRUE(x.pronto()) << "Xvfb did not start";

@@ -365,7 +365,7 @@ Outcome readRegularFile(const std::string& path, std::size_t maxBytes, Bytes& ou
             const int g = guard(static_cast<const char*>(p), size);
             if (g >= 0) {
                 out.data_ = static_cast<const char*>(p);
-                out.size_ = out.mapped_ = size;
+                out.size_ = size;
                 out.guard_ = g;
                 return o;
             }
@@ -399,22 +399,21 @@ Bytes& Bytes::operator=(Bytes&& o) noexcept {
         data_ = std::exchange(o.data_, nullptr);
         size_ = std::exchange(o.size_, 0);
         owned_ = std::move(o.owned_);
-        mapped_ = std::exchange(o.mapped_, 0);
         guard_ = std::exchange(o.guard_, -1);
     }
     return *this;
 }
 
-bool Bytes::cutShort() const { return guard_ >= 0 && guarded[guard_].hit.load(); }
+bool Bytes::cutShort() const { return mapped() && guarded[guard_].hit.load(); }
 
 void Bytes::reset() {
-    if (mapped_) {
-        ::munmap(const_cast<char*>(data_), mapped_);
+    if (mapped()) {
+        ::munmap(const_cast<char*>(data_), size_);
         unguard(guard_);
     }
     owned_.reset();
     data_ = nullptr;
-    size_ = mapped_ = 0;
+    size_ = 0;
     guard_ = -1;
 }
 

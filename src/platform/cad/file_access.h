@@ -53,7 +53,7 @@ public:
     Bytes& operator=(const Bytes&) = delete;
 
     std::string_view view() const { return {data_, size_}; }
-    bool mapped() const { return mapped_ != 0; }
+    bool mapped() const { return guard_ >= 0; } // a mapping always has its guard
     // Another program cut the file short while it was mapped: what lay past its
     // new end reads as zeros, so what was read from it is not the file.
     bool cutShort() const;
@@ -63,9 +63,8 @@ private:
     void reset();
     const char* data_ = nullptr;
     std::size_t size_ = 0;
-    std::unique_ptr<char[]> owned_;
-    std::size_t mapped_ = 0; // length of the mapping, 0 when read into owned_
-    int guard_ = -1;         // its place among the guarded mappings
+    std::unique_ptr<char[]> owned_; // the bytes read, when not mapped
+    int guard_ = -1;                // the mapping's place among the guarded ones
 };
 // The same read into `out`; the Outcome carries no content.
 Outcome readRegularFile(const std::string& path, std::size_t maxBytes, Bytes& out);

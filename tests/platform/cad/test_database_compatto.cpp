@@ -92,11 +92,15 @@ TEST(DatabaseCompatto, FileLettoInUnBufferNonAzzerato) {
         const files::Outcome o = files::readRegularFile(p.string(), c.limite, b);
         EXPECT_EQ(o.ok, c.ok);
         EXPECT_EQ(o.error, c.errore);
-        if (c.ok) EXPECT_EQ(std::string(b.view()), c.testo);
+        if (c.ok) {
+            EXPECT_EQ(std::string(b.view()), c.testo);
+        }
         // The reading into text gives the same.
         const files::Outcome t = files::readRegularFile(p.string(), c.limite);
         EXPECT_EQ(t.ok, c.ok);
-        if (c.ok) EXPECT_EQ(t.content, c.testo);
+        if (c.ok) {
+            EXPECT_EQ(t.content, c.testo);
+        }
     }
     files::Bytes b;
     EXPECT_EQ(files::readRegularFile(dir.string(), 100, b).error, EISDIR);
@@ -397,7 +401,9 @@ TEST(DatabaseCompatto, TabellaHandleComeUnaMappa) {
         const auto* trovato = tabella.find(chiesto);
         const auto it = attesa.find(chiesto);
         ASSERT_EQ(trovato != nullptr, it != attesa.end()) << passo << " " << chiesto;
-        if (trovato) ASSERT_EQ(trovato->lock(), it->second) << passo;
+        if (trovato) {
+            ASSERT_EQ(trovato->lock(), it->second) << passo;
+        }
     }
     for (std::uint64_t h = 0; h < 100; ++h)
         EXPECT_EQ(tabella.contains(h), attesa.count(h) == 1) << h;

@@ -134,7 +134,9 @@ TEST(DxfErrori, CodiciDiGruppoInOgniForma) {
                 EXPECT_EQ(t.value, valore);
                 EXPECT_EQ(t.line, 3u);
                 EXPECT_EQ(r.next(t), inMezzo);
-                if (inMezzo) EXPECT_EQ(t.line, 5u);
+                if (inMezzo) {
+                    EXPECT_EQ(t.line, 5u);
+                }
             } catch (const ErroreHost& e) {
                 EXPECT_EQ(c.codice, -1) << e.what();
                 EXPECT_NE(std::string(e.what()).find(c.messaggio), std::string::npos) << e.what();

@@ -106,7 +106,9 @@ TEST(IndiceSpaziale, CostruitoDaPiuFiliComeDaUno) {
             EXPECT_TRUE(a.box.min == b.box.min && a.box.max == b.box.max);
             EXPECT_EQ(a.shape != nullptr, b.shape != nullptr);
             // The shape the item holds is the one its cache gives now.
-            if (b.shape) EXPECT_EQ(b.shape, formeFili.shapeOf(look, *b.record));
+            if (b.shape) {
+                EXPECT_EQ(b.shape, formeFili.shapeOf(look, *b.record));
+            }
         }
         EXPECT_TRUE(fili.sharesShapes(formeFili));
     }
@@ -202,7 +204,9 @@ TEST(IndiceSpaziale, AggiornatoDopoLeModificheComeRifattoDaCapo) {
         c.cambia();
         const auto cambi = index.update(*doc.state(), &forme, c.rigenera);
         EXPECT_EQ(cambi.whole, c.tutto);
-        if (!c.tutto) EXPECT_EQ(cambi.boxes.size(), c.scatole);
+        if (!c.tutto) {
+            EXPECT_EQ(cambi.boxes.size(), c.scatole);
+        }
         EXPECT_TRUE(index.upToDate(*doc.state()));
         host::SpatialIndex nuovo;
         nuovo.build(*doc.state());
