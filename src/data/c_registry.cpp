@@ -101,7 +101,7 @@ bool cRegistry::KeyExists() const {
     if (sectionKey_.empty()) return true;
     try {
         return os::registry().keyExists(p->hive, p->chiave);
-    } catch (const os::ErroreRegistro&) {
+    } catch (const os::RegistryError&) {
         return false;
     }
 }
@@ -113,7 +113,7 @@ bool cRegistry::CreateKey() {
             if (!sectionKey_.empty()) os::registry().createKey(p->hive, p->chiave);
             return true;
         }
-    } catch (const os::ErroreRegistro&) {
+    } catch (const os::RegistryError&) {
     }
     throw ErroreCRegistry(kErroreCRegistry, "Failed to create registry Key: '" + sectionKey_);
 }
@@ -125,7 +125,7 @@ bool cRegistry::DeleteKey() {
             os::registry().subKeys(p->hive, p->chiave).empty() &&
             os::registry().deleteKey(p->hive, p->chiave))
             return true;
-    } catch (const os::ErroreRegistro&) {
+    } catch (const os::RegistryError&) {
     }
     throw ErroreCRegistry(kErroreCRegistry, "Failed to delete registry Key: '" +
                                                 numeroRadice(classKey_) + "',Section: '" +
@@ -140,7 +140,7 @@ bool cRegistry::DeleteValue() {
     const auto p = posizione(classKey_, sectionKey_);
     try {
         if (os::registry().deleteValue(p->hive, p->chiave, valueKey_)) return true;
-    } catch (const os::ErroreRegistro&) {
+    } catch (const os::RegistryError&) {
     }
     throw ErroreCRegistry(kErroreCRegistry, "Failed to delete registry Key: '" +
                                                 numeroRadice(classKey_) + "',Section: '" +
@@ -153,7 +153,7 @@ ValoreRegistro cRegistry::Value() {
     std::optional<os::RegistryValue> v;
     try {
         v = os::registry().read(p->hive, p->chiave, valueKey_);
-    } catch (const os::ErroreRegistro&) {
+    } catch (const os::RegistryError&) {
     }
     if (!v) return default_;
     switch (v->kind) {
@@ -229,7 +229,7 @@ void cRegistry::Value(const ValoreRegistro& valore) {
         default: // a kind this class cannot write is not written silently either
             erroreScrittura();
         }
-    } catch (const os::ErroreRegistro&) {
+    } catch (const os::RegistryError&) {
         erroreScrittura();
     }
     ultimoScritto_ = valore;
@@ -272,7 +272,7 @@ bool cRegistry::enumera(std::vector<std::string>& nomi, std::int32_t& conteggio,
     const auto p = posizione(classKey_, sectionKey_);
     try {
         if (machine_.empty() && p) trovati = (os::registry().*elenca)(p->hive, p->chiave);
-    } catch (const os::ErroreRegistro&) {
+    } catch (const os::RegistryError&) {
     }
     conteggio = static_cast<std::int32_t>(trovati.size());
     trovati.insert(trovati.begin(), std::string());

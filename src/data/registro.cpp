@@ -21,7 +21,7 @@ bool Registro::CancellaChiave(std::uint32_t radice, const std::string& chiave) {
     const auto h = radiceDi(radice);
     try {
         return h && os::registry().deleteKey(*h, chiave);
-    } catch (const os::ErroreRegistro&) {
+    } catch (const os::RegistryError&) {
         return false;
     }
 }
@@ -33,7 +33,7 @@ bool Registro::ScriviValore(std::uint32_t radice, const std::string& chiave,
     try {
         os::registry().writeText(*h, chiave, nome, testo);
         return true;
-    } catch (const os::ErroreRegistro&) {
+    } catch (const os::RegistryError&) {
         return false;
     }
 }
@@ -47,7 +47,7 @@ bool Registro::LeggiValore(std::uint32_t radice, const std::string& chiave, cons
         if (!v) return false;
         testo = v->asText();
         return true;
-    } catch (const os::ErroreRegistro&) {
+    } catch (const os::RegistryError&) {
         return false;
     }
 }

@@ -149,7 +149,7 @@ std::string MotivoNomeProgettoNonValido(const std::string& nome) {
         return "il nome del progetto \"" + nome + "\" contiene un separatore di percorso (\"/\" o \"\\\")";
     for (unsigned char c : nome)
         if (c < 0x20 || c == 0x7F) return "il nome del progetto contiene caratteri di controllo";
-    if (cad::utf8::caratteri(nome) > kNomeProgettoMassimo)
+    if (cad::utf8::countChars(nome) > kNomeProgettoMassimo)
         return "il nome del progetto è più lungo di " + std::to_string(kNomeProgettoMassimo) + " caratteri";
     return {};
 }

@@ -85,7 +85,7 @@ std::string LeggiRegistro(std::uint32_t radice, const std::string& chiave,
     std::string esportato;
     try {
         esportato = os::registry().exportText(*h, SenzaSpazi(chiave));
-    } catch (const os::ErroreRegistro& e) {
+    } catch (const os::RegistryError& e) {
         // The reason names the registry file: there is no RegEdit.Exe to blame here,
         // and a damaged file stops every later start until it is mended.
         os::messageBox().show(
@@ -127,7 +127,7 @@ std::string LeggiValoreRegistro(std::uint32_t radice, const std::string& chiave,
         // The text and its closing NUL must fit the buffer.
         if (testo.size() + 1 > kBufferValore) return {};
         return testo.substr(0, testo.find('\0'));
-    } catch (const os::ErroreRegistro&) {
+    } catch (const os::RegistryError&) {
         return {};
     }
 }

@@ -38,7 +38,7 @@ std::string linguaBricscad(const std::string& versione) {
 std::optional<std::string> senzaUltimi(std::string s, std::size_t n) {
     for (; n > 0; --n) {
         if (s.empty()) return std::nullopt;
-        while (!s.empty() && cad::utf8::continuazione(s.back()))
+        while (!s.empty() && cad::utf8::isContinuation(s.back()))
             s.pop_back();
         if (!s.empty()) s.pop_back();
     }
@@ -57,7 +57,8 @@ constexpr std::pair<const char*, const char*> kReleaseAutoCAD[] = {
 std::string NomeVisualizzatoAutoCAD(const std::string& prodotto, const std::string& lingua) {
     if (prodotto.ends_with(lingua))
         // A product name too short to hold " - " before the word is shown whole.
-        if (auto resto = senzaUltimi(prodotto, cad::utf8::caratteri(lingua) + 3)) return *resto + " " + lingua;
+        if (auto resto = senzaUltimi(prodotto, cad::utf8::countChars(lingua) + 3))
+            return *resto + " " + lingua;
     return prodotto + " " + lingua;
 }
 

@@ -22,7 +22,7 @@ constexpr std::string_view kPezzo = kTagSegnale;
 // Byte length of the UTF-8 character that starts at i.
 std::size_t lunghezzaCarattere(std::string_view s, std::size_t i) {
     std::size_t j = i + 1;
-    while (j < s.size() && cad::utf8::continuazione(s[j]))
+    while (j < s.size() && cad::utf8::isContinuation(s[j]))
         ++j;
     return j - i;
 }
@@ -30,7 +30,7 @@ std::size_t lunghezzaCarattere(std::string_view s, std::size_t i) {
 // Byte index of the character before the one at i.
 std::size_t carattereIndietro(std::string_view s, std::size_t i) {
     std::size_t j = i - 1;
-    while (j > 0 && cad::utf8::continuazione(s[j]))
+    while (j > 0 && cad::utf8::isContinuation(s[j]))
         --j;
     return j;
 }
@@ -366,12 +366,12 @@ std::string TestoConteggio(const std::vector<std::vector<std::string>>& griglia,
         std::vector<std::size_t> larghezza(colonne - 1, 0);
         for (const auto& riga : griglia)
             for (std::size_t k = 0; k + 1 < colonne && k < riga.size(); ++k)
-                larghezza[k] = std::max(larghezza[k], cad::utf8::caratteri(riga[k]));
+                larghezza[k] = std::max(larghezza[k], cad::utf8::countChars(riga[k]));
         for (const auto& riga : griglia) {
             for (std::size_t k = 1; k + 1 < colonne; ++k) {
                 const std::string cella = k < riga.size() ? riga[k] : std::string();
                 t += cella;
-                t.append(larghezza[k] + 2 - cad::utf8::caratteri(cella), ' ');
+                t.append(larghezza[k] + 2 - cad::utf8::countChars(cella), ' ');
                 t += '\t';
             }
             t += fine;

@@ -167,7 +167,8 @@ TEST_F(ProvaProcedura, UnNomeDiSoliSpaziERifiutatoGliSpaziIntorniRestanoNelTag) 
 // anything is drawn; 64 characters, accented ones too, still pass.
 TEST_F(ProvaProcedura, UnNomeCheLaModificaRifiuterebbeNonPassaLaPagina1) {
     std::string sessantaquattro = "Rotatoria Sant'Anna è";
-    while (cad::utf8::caratteri(sessantaquattro) < 64) sessantaquattro += "-";
+    while (cad::utf8::countChars(sessantaquattro) < 64)
+        sessantaquattro += "-";
     const struct {
         std::string nome, messaggio;
     } rifiutati[] = {

@@ -84,11 +84,10 @@ void Layer::Delete() {
     DocumentState& d = *d_;
     if (l.name == "0" || equalsNoCase(l.name, d.variables["CLAYER"].toString()))
         throw ErroreHost(fmt::format("impossibile eliminare il layer \"{}\"", l.name));
-    bool usato = false;
+    bool used = false;
     for (const auto& b : d.blocks)
-        usato = usato || b->anyOnLayer([&](const std::string& n) { return equalsNoCase(n, l.name); });
-    if (usato)
-        throw ErroreHost(fmt::format("il layer \"{}\" contiene oggetti", l.name));
+        used = used || b->anyOnLayer([&](const std::string& n) { return equalsNoCase(n, l.name); });
+    if (used) throw ErroreHost(fmt::format("il layer \"{}\" contiene oggetti", l.name));
     d.layers.erase(std::find(d.layers.begin(), d.layers.end(), s_));
     l.alive = false;
     d.changed();

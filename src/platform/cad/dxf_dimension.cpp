@@ -292,18 +292,18 @@ DimStyle dimStyleOf(const DocumentState& d, const std::string& name) {
 
 namespace cad::dxf {
 
-Point puntoLineaQuota(const DimensionData& d) {
+Point dimensionLinePoint(const DimensionData& d) {
     const V u = unit(sub(d.extLine2, d.extLine1));
     const V n{-u.y, u.x};
     return add(d.extLine2, n, dot(sub(d.textPosition, d.extLine1), n));
 }
-double misuraAllineata(const DimensionData& d) {
+double alignedMeasurementOf(const DimensionData& d) {
     return measurementOf(EntityType::DimAligned, d);
 }
-double misuraAngolare(const DimensionData& d) {
+double angularMeasurementOf(const DimensionData& d) {
     return measurementOf(EntityType::DimAngular, d);
 }
-double misuraRaggio(const DimensionData& d) {
+double radialMeasurementOf(const DimensionData& d) {
     return measurementOf(EntityType::DimRadial, d);
 }
 

@@ -64,9 +64,9 @@ Point insertionBase(const DocumentState& file) {
     return p;
 }
 
-class Unione {
+class Merger {
 public:
-    Unione(DocumentState& d, DocumentState& file) : d_(d), f_(file) {}
+    Merger(DocumentState& d, DocumentState& file) : d_(d), f_(file) {}
 
     std::shared_ptr<BlockState> run(const std::string& name) {
         for (const auto& l : f_.layers)
@@ -219,7 +219,7 @@ std::shared_ptr<BlockState> loadDrawingAsBlock(DocumentState& d, const std::stri
 } // namespace
 
 std::shared_ptr<BlockState> mergeAsBlock(DocumentState& d, DocumentState& file, const std::string& name) {
-    return Unione(d, file).run(name);
+    return Merger(d, file).run(name);
 }
 
 std::string defaultDrawingPath(const std::string& name) {

@@ -10,14 +10,14 @@ namespace {
 
 // A line of a .pat file: angle in degrees, origin, offset (along the line, across
 // it) and dashes, in inches.
-struct Definizione {
+struct PatLine {
     double angle, x, y, dx, dy;
     std::initializer_list<double> dashes;
 };
 
 struct Pattern {
     std::string_view name;
-    std::initializer_list<Definizione> lines;
+    std::initializer_list<PatLine> lines;
 };
 
 const Pattern kPatterns[] = {
@@ -51,7 +51,7 @@ std::vector<PatternLine> patternLines(std::string_view name, double scale, doubl
     if (!p) return out;
     const double k = scale * (metric ? 25.4 : 1.0);
     const double ca = std::cos(angle), sa = std::sin(angle);
-    for (const Definizione& d : p->lines) {
+    for (const PatLine& d : p->lines) {
         PatternLine l;
         l.angle = d.angle * std::numbers::pi / 180.0 + angle;
         l.base = {(d.x * ca - d.y * sa) * k, (d.x * sa + d.y * ca) * k, 0};

@@ -48,22 +48,22 @@ bool is(const Tag& t, int code, std::string_view value) {
     return t.code == code && trimmed(t.value) == value;
 }
 
-struct Versione {
+struct FileVersion {
     const char* id;
     int year;
 };
-const Versione kVersioni[] = {
+const FileVersion kVersions[] = {
     {"AC1006", 1990}, {"AC1009", 1992}, {"AC1012", 1994}, {"AC1014", 1997}, {"AC1015", 2000},
     {"AC1018", 2004}, {"AC1021", 2007}, {"AC1024", 2010}, {"AC1027", 2013}, {"AC1032", 2018}};
 
 // Subclass markers that R12 files lack and R2000 readers expect. The second
 // marker takes the codes listed (all of them when the list is empty).
-struct Sottoclassi {
+struct SubclassMarkers {
     std::string_view type;
     std::string_view first, second;
     std::initializer_list<int> secondCodes;
 };
-const Sottoclassi kSottoclassi[] = {
+const SubclassMarkers kSubclassMarkers[] = {
     {"LINE", "AcDbLine", "", {}},
     {"POINT", "AcDbPoint", "", {}},
     {"CIRCLE", "AcDbCircle", "", {}},
@@ -94,7 +94,7 @@ bool commonCode(int c) {
 // from 1 up: the handles below a few million are bits of one array (a handle
 // costs a bit, and the array stays in the cache); larger ones, which only an
 // odd writer gives, go to open addressing over another array.
-class InsiemeHandle {
+class HandleSet {
 public:
     void reserve(std::size_t n) { expected_ = n; }
     // False when `h` was already there; 0 is never held.
@@ -155,9 +155,9 @@ private:
     int runBits_ = 0;
 };
 
-class Lettore {
+class Reader {
 public:
-    Lettore(DocumentState& d, std::string_view text, const std::string& name)
+    Reader(DocumentState& d, std::string_view text, const std::string& name)
         : d_(d), in_(text, name) {
         sniff(text);
         // A record takes a few hundred bytes of text: the handle set grows once or twice.
@@ -165,8 +165,8 @@ public:
         pending_.reserve(text.size() / 256); // pages not reached are never touched
     }
     // A binary file, already turned into the ASCII form.
-    Lettore(DocumentState& d, std::string_view text, const std::string& name,
-            std::vector<std::size_t> offsets)
+    Reader(DocumentState& d, std::string_view text, const std::string& name,
+           std::vector<std::size_t> offsets)
         : d_(d), in_(text, name, std::move(offsets)) {
         if (text.empty()) in_.fail(1, "il file è vuoto");
     }
@@ -189,7 +189,7 @@ public:
             section_ = std::string(trimmed(n.value));
             sectionLine_ = t.line;
             if (outOfPlace()) {
-                riparato(Riparazione::Sezione, fmt::format("{} ({})", section_, in_.where(t.line)));
+                repaired(Repair::Section, fmt::format("{} ({})", section_, in_.where(t.line)));
                 skipSection();
             } else if (section_ == "HEADER")
                 header();
@@ -207,18 +207,18 @@ public:
                 skipSection();
         }
         finish();
-        return riparazioni();
+        return repairReport();
     }
 
 private:
     // ---- damage repaired as a CAD repairs it on opening ---------------------------
 
-    enum class Riparazione { Handle, Blocco, Sezione, Variabile };
-    void riparato(Riparazione r, std::string detail) {
+    enum class Repair { Handle, Block, Section, Variable };
+    void repaired(Repair r, std::string detail) {
         repairs_[static_cast<int>(r)].push_back(std::move(detail));
     }
     // One line per kind of repair, for the command line.
-    std::vector<std::string> riparazioni() const {
+    std::vector<std::string> repairReport() const {
         auto list = [](const std::vector<std::string>& v) {
             std::string s;
             for (std::size_t i = 0; i < v.size() && i < 10; ++i)
@@ -241,8 +241,7 @@ private:
 
     // A header variable where a record should begin: it and its values are passed over.
     void strayVariable(const Tag& t, bool inSection) {
-        riparato(Riparazione::Variabile,
-                 fmt::format("{} ({})", shown(t).substr(2), in_.where(t.line)));
+        repaired(Repair::Variable, fmt::format("{} ({})", shown(t).substr(2), in_.where(t.line)));
         for (Tag v;;) {
             if (inSection)
                 v = need();
@@ -276,12 +275,12 @@ private:
     // is 0: the record gets a new one.
     std::uint64_t ownHandle(const Tag& t) {
         if (trimmed(t.value).empty()) {
-            riparato(Riparazione::Handle, fmt::format("vuoto ({})", in_.where(t.line)));
+            repaired(Repair::Handle, fmt::format("vuoto ({})", in_.where(t.line)));
             return 0;
         }
         const std::uint64_t h = in_.handle(t);
         if (h != 0 && !handles_.insert(h)) {
-            riparato(Riparazione::Handle, fmt::format("{:X} ({})", h, in_.where(t.line)));
+            repaired(Repair::Handle, fmt::format("{:X} ({})", h, in_.where(t.line)));
             return 0;
         }
         return h;
@@ -394,14 +393,14 @@ private:
     // Records are made in blocks of many, each record's handle sharing its block's
     // count: one allocation for hundreds of entities, not one each. Every block
     // holds the pool of the kept tags, so the pool outlives every record.
-    struct BloccoRecord {
+    struct RecordBlock {
         std::shared_ptr<TagPool> tags; // freed after the records that read it
         std::vector<EntityRecord> records;
     };
     std::shared_ptr<EntityRecord> newRecord() {
         constexpr std::size_t kBlock = 512;
         if (!records_ || records_->records.size() == records_->records.capacity()) {
-            records_ = std::make_shared<BloccoRecord>();
+            records_ = std::make_shared<RecordBlock>();
             records_->tags = pool_;
             records_->records.reserve(kBlock);
         }
@@ -443,7 +442,7 @@ private:
             if (values.empty()) return;
             const std::string_view id = trimmed(values.front().value);
             bool known = false;
-            for (const auto& ver : kVersioni)
+            for (const auto& ver : kVersions)
                 if (id == ver.id) {
                     known = true;
                     year_ = ver.year;
@@ -499,15 +498,15 @@ private:
 
     // ---- records: handle, application groups, owner ----------------------------------
 
-    struct Testa {
+    struct RecordHead {
         std::uint64_t handle = 0;
         std::uint64_t owner = 0;
         std::vector<RawTag> groups;
         std::size_t body = 0; // first tag after them
     };
 
-    Testa head(std::span<const Tag> tags) {
-        Testa h;
+    RecordHead head(std::span<const Tag> tags) {
+        RecordHead h;
         std::size_t i = 0;
         bool ownerRead = false, handleRead = false;
         while (i < tags.size()) {
@@ -589,7 +588,7 @@ private:
     }
 
     void entry(DxfKeptTable& table, const std::string& type, std::size_t line) {
-        Testa h = head(buf_);
+        RecordHead h = head(buf_);
         const std::string name = nameOf(buf_, h.body);
         const std::string& tn = table.name;
         if (tn == "LAYER" && type == "LAYER") return layer(h, name, line);
@@ -622,7 +621,7 @@ private:
         table.entries.push_back(std::move(r));
     }
 
-    void layer(Testa& h, const std::string& name, std::size_t line) {
+    void layer(RecordHead& h, const std::string& name, std::size_t line) {
         if (name.empty()) in_.fail(line, "layer senza nome");
         auto existing = d_.findLayer(name);
         if (existing && !layersRead_.insert(upper(name)).second)
@@ -664,7 +663,7 @@ private:
         }
     }
 
-    void style(Testa& h, const std::string& name) {
+    void style(RecordHead& h, const std::string& name) {
         auto existing = d_.findTextStyle(name);
         if (existing && !stylesRead_.insert(upper(name)).second) return;
         stylesRead_.insert(upper(name));
@@ -710,7 +709,7 @@ private:
         }
     }
 
-    void linetype(Testa& h, const std::string& name) {
+    void linetype(RecordHead& h, const std::string& name) {
         if (d_.findLinetype(name)) return;
         auto l = std::make_shared<LinetypeState>();
         l->name = name;
@@ -760,7 +759,7 @@ private:
         do
             name = fmt::format("BLOCCO_RIPARATO_{}", ++generated_);
         while (blockIndex_.count(upper(name)));
-        riparato(Riparazione::Blocco, fmt::format("{} ({})", name, in_.where(line)));
+        repaired(Repair::Block, fmt::format("{} ({})", name, in_.where(line)));
         return name;
     }
 
@@ -782,7 +781,7 @@ private:
         return b;
     }
 
-    void blockRecord(Testa& h, const std::string& name) {
+    void blockRecord(RecordHead& h, const std::string& name) {
         auto b = blockNamed(name);
         b->recordHandle = h.handle;
         b->recordTags = std::move(h.groups);
@@ -806,7 +805,7 @@ private:
             if (!is(t, 0, "BLOCK"))
                 in_.fail(t.line, fmt::format("atteso BLOCK, trovato \"{}\"", shown(t)));
             record(buf_);
-            Testa h = head(buf_);
+            RecordHead h = head(buf_);
             std::string name = nameOf(buf_, h.body);
             // Without a name, the one of its block record, or one made up.
             if (name.empty()) {
@@ -867,7 +866,7 @@ private:
             const std::string_view type = trimmed(t.value);
             if (block && type == "ENDBLK") {
                 record(buf_);
-                Testa h = head(buf_);
+                RecordHead h = head(buf_);
                 block->endHandle = h.handle;
                 return;
             }
@@ -884,7 +883,7 @@ private:
 
     // Records that belong to the one before (vertices, attributes, SEQEND), one
     // after the other in one list reused from an entity to the next.
-    struct Seguiti {
+    struct FollowingRecords {
         std::vector<Tag> tags;
         std::vector<std::size_t> starts; // where each record begins in `tags`
         bool empty() const { return starts.empty(); }
@@ -894,8 +893,8 @@ private:
             return {tags.data() + starts[i], end - starts[i]};
         }
     };
-    const Seguiti& following(std::string_view type) {
-        Seguiti& out = subs_;
+    const FollowingRecords& following(std::string_view type) {
+        FollowingRecords& out = subs_;
         out.tags.clear();
         out.starts.clear();
         bool attribs = false;
@@ -925,9 +924,9 @@ private:
         // Stray records: vertices and attributes without their owner, or the end of a
         // block outside any block (kept, it would end the block it is written in).
         if (type == "VERTEX" || type == "SEQEND" || type == "ATTRIB" || type == "ENDBLK") return;
-        const Seguiti& subs = following(type);
+        const FollowingRecords& subs = following(type);
         std::vector<Tag>& tags = buf_;
-        Testa h = head(tags);
+        RecordHead h = head(tags);
 
         auto r = newRecord();
         r->handle = h.handle;
@@ -1071,7 +1070,7 @@ private:
         const std::string_view type = trimmed(rec.front().value);
         out.push_back({0, type});
         const std::span<const Tag> body(rec.data() + 1, rec.size() - 1);
-        Testa h = head(body);
+        RecordHead h = head(body);
         if (h.handle) {
             char hex[17];
             const auto end = std::to_chars(hex, hex + sizeof hex, h.handle, 16).ptr;
@@ -1122,7 +1121,7 @@ private:
             if (t.code == 70 && parseInteger(t.value, v)) flags = static_cast<int>(v);
         }
         bool found = false;
-        for (const auto& s : kSottoclassi)
+        for (const auto& s : kSubclassMarkers)
             if (s.type == type) {
                 first = s.first;
                 second = s.second;
@@ -1249,11 +1248,11 @@ private:
     // ---- entities the database knows ----------------------------------------------------
 
     template <class D>
-    bool byTable(std::span<const Campo<D>> tab, D& d, const std::vector<const Tag*>& data) {
-        Visti v;
+    bool byTable(std::span<const Field<D>> tab, D& d, const std::vector<const Tag*>& data) {
+        SeenFields v;
         for (const Tag* t : data) {
             if (t->code == 100) continue;
-            if (leggiCampo(tab, d, *t, in_, v) != Esito::Letto) return false;
+            if (readField(tab, d, *t, in_, v) != FieldResult::Taken) return false;
         }
         return true;
     }
@@ -1263,7 +1262,7 @@ private:
     }
 
     bool model(EntityRecord& r, std::string_view type, const std::vector<const Tag*>& data,
-               const Seguiti& subs) {
+               const FollowingRecords& subs) {
         if (!subs.empty() && type != "INSERT") return false;
         if (type == "LINE") {
             LineData g;
@@ -1314,7 +1313,7 @@ private:
         for (const Tag* t : data)
             if (t->code == 70) flags = in_.integer(*t);
         EntityType type;
-        std::span<const Campo<DimensionData>> tab;
+        std::span<const Field<DimensionData>> tab;
         switch (flags & 7) {
         case 1:
             type = EntityType::DimAligned, tab = kDimAligned;
@@ -1352,7 +1351,7 @@ private:
         LeaderData g;
         g.type = 0;
         g.styleName = "Standard";
-        Visti vh, vm, vt;
+        SeenFields vh, vm, vt;
         bool count = false, creation = false, annotation = false;
         for (const Tag* t : data) {
             switch (t->code) {
@@ -1383,9 +1382,9 @@ private:
             default:
                 break;
             }
-            if (leggiCampo<LeaderData>(kLeaderHead, g, *t, in_, vh) == Esito::Letto) continue;
-            if (leggiCampo<LeaderData>(kLeaderMid, g, *t, in_, vm) == Esito::Letto) continue;
-            if (leggiCampo<LeaderData>(kLeaderTail, g, *t, in_, vt) == Esito::Letto) continue;
+            if (readField<LeaderData>(kLeaderHead, g, *t, in_, vh) == FieldResult::Taken) continue;
+            if (readField<LeaderData>(kLeaderMid, g, *t, in_, vm) == FieldResult::Taken) continue;
+            if (readField<LeaderData>(kLeaderTail, g, *t, in_, vt) == FieldResult::Taken) continue;
             return false;
         }
         if (g.vertices.size() < 2) return false;
@@ -1399,10 +1398,10 @@ private:
         std::size_t i = 0;
         const std::size_t n = data.size();
         auto at = [&](int code) { return i < n && data[i]->code == code; };
-        Visti vh, vt;
+        SeenFields vh, vt;
         for (; i < n && data[i]->code != 91; ++i) {
             if (data[i]->code == 100) continue;
-            if (leggiCampo<HatchData>(kHatchHead, g, *data[i], in_, vh) != Esito::Letto)
+            if (readField<HatchData>(kHatchHead, g, *data[i], in_, vh) != FieldResult::Taken)
                 return false;
         }
         if (!at(91)) return false;
@@ -1467,13 +1466,13 @@ private:
                 in_.real(*data[i]);
                 continue;
             }
-            if (leggiCampo<HatchData>(kHatchTail, g, *data[i], in_, vt) != Esito::Letto)
+            if (readField<HatchData>(kHatchTail, g, *data[i], in_, vt) != FieldResult::Taken)
                 return false;
         }
         // The pattern lines must be those the writer would give, or the hatch is kept as it came.
-        const auto expected =
-            hatchConLinee(g) ? patternLines(g.patternName, g.patternScale, g.patternAngle, metric())
-                             : std::vector<PatternLine>{};
+        const auto expected = hasPatternLines(g) ? patternLines(g.patternName, g.patternScale,
+                                                                g.patternAngle, metric())
+                                                 : std::vector<PatternLine>{};
         std::size_t lines = 0;
         if (at(78)) {
             const int count = in_.integer(*data[i++]);
@@ -1496,7 +1495,7 @@ private:
         }
         if (lines != expected.size()) return false;
         if (g.patternType < 0 || g.patternType > 2 || g.patternName.empty() ||
-            (hatchConLinee(g) && !(g.patternScale > 0)))
+            (hasPatternLines(g) && !(g.patternScale > 0)))
             return false;
         for (; i < n; ++i) {
             if (data[i]->code == 47) {
@@ -1529,7 +1528,7 @@ private:
                 in_.fail(t.line,
                          fmt::format("atteso l'inizio di un oggetto, trovato \"{}\"", shown(t)));
             record(buf_);
-            Testa h = head(buf_);
+            RecordHead h = head(buf_);
             DxfKeptRecord o;
             o.type = std::string(trimmed(t.value));
             o.handle = h.handle;
@@ -1600,7 +1599,7 @@ private:
     DxfKept kept_;
     std::vector<Tag> buf_;
     std::vector<const Tag*> data_; // an entity's own tags, reused from one to the next
-    Seguiti subs_;
+    FollowingRecords subs_;
     std::vector<RawTag> keptScratch_, tagScratch_;
     std::string section_;
     std::size_t sectionLine_ = 0;
@@ -1611,9 +1610,9 @@ private:
     std::unordered_map<std::string_view, Name> names_; // raw text in the file -> name
     // The records' kept tags, and the block the records are made in.
     std::shared_ptr<TagPool> pool_ = std::make_shared<TagPool>();
-    std::shared_ptr<BloccoRecord> records_;
+    std::shared_ptr<RecordBlock> records_;
     std::unordered_map<std::string, std::shared_ptr<BlockState>> blockIndex_;
-    InsiemeHandle handles_;                                      // of the records read
+    HandleSet handles_;                                          // of the records read
     std::unordered_map<std::uint64_t, std::string> recordNames_; // block record -> name
     int generated_ = 0;
     int lastRank_ = -1;
@@ -1637,9 +1636,9 @@ std::vector<std::string> readInto(DocumentState& d, std::string_view text,
     if (isBinaryDxf(text)) {
         std::vector<std::size_t> offsets;
         const std::string ascii = binaryToText(text, name, offsets);
-        return Lettore(d, ascii, name, std::move(offsets)).run();
+        return Reader(d, ascii, name, std::move(offsets)).run();
     }
-    return Lettore(d, text, name).run();
+    return Reader(d, text, name).run();
 }
 
 std::vector<std::string> readInto(DocumentState& d, const files::Bytes& file,

@@ -47,10 +47,10 @@ bool groupEnd(const RawTag& t) {
 
 // Kept tags: application groups first, then tags of the record itself, then the
 // records that follow it (attributes, vertices, SEQEND), each starting with code 0.
-struct Parti {
-    std::span<const RawTag> gruppi, resto, seguito;
+struct KeptParts {
+    std::span<const RawTag> appGroups, body, following;
 };
-Parti dividi(std::span<const RawTag> tags) {
+KeptParts splitKept(std::span<const RawTag> tags) {
     std::size_t i = 0;
     while (i < tags.size() && groupStart(tags[i])) {
         std::size_t j = i + 1;
@@ -64,7 +64,7 @@ Parti dividi(std::span<const RawTag> tags) {
     return {tags.subspan(0, i), tags.subspan(i, k - i), tags.subspan(k)};
 }
 
-std::span<const Campo<DimensionData>> dimTable(EntityType t) {
+std::span<const Field<DimensionData>> dimTable(EntityType t) {
     switch (t) {
     case EntityType::DimAngular:
         return kDimAngular;
@@ -93,7 +93,7 @@ struct DimBlock {
 // What was drawn for the dimensions that have no block of their own, per drawing,
 // with what it was drawn from: a dimension unchanged since the last save is not
 // drawn again. Each save keeps only the dimensions it wrote.
-struct QuotaDisegnata {
+struct DrawnDimension {
     EntityType type;
     DimensionData data;
     DimStyle style;
@@ -107,12 +107,12 @@ struct QuotaDisegnata {
                data.styleName == d.styleName && style == s;
     }
 };
-struct QuoteDiUnDisegno {
+struct DrawingDimensions {
     std::weak_ptr<const DocumentState> document;
-    std::unordered_map<const EntityRecord*, QuotaDisegnata> byRecord;
+    std::unordered_map<const EntityRecord*, DrawnDimension> byRecord;
 };
-std::mutex quoteMutex;
-std::vector<QuoteDiUnDisegno> quoteDisegnate; // drawings gone are dropped at the next save
+std::mutex drawnDimensionsMutex;
+std::vector<DrawingDimensions> drawnDimensions; // drawings gone are dropped at the next save
 
 // Written by the writer itself whatever the file held.
 bool ownVariable(std::string_view name) {
@@ -125,9 +125,9 @@ bool ownVariable(std::string_view name) {
     return false;
 }
 
-class Scrittore {
+class Writer {
 public:
-    explicit Scrittore(const DocumentState& d) : d_(d), kept_(d.dxfKept.get()) {}
+    explicit Writer(const DocumentState& d) : d_(d), kept_(d.dxfKept.get()) {}
 
     // The whole text, built in memory.
     std::string run() {
@@ -286,7 +286,7 @@ private:
         std::size_t n = 0;
         auto count = [&](const std::shared_ptr<EntityRecord>& r) {
             const ForeignData* f = std::get_if<ForeignData>(&r->geometry);
-            const auto tags = (f ? dividi(f->tags) : dividi(r->keptTags)).seguito;
+            const auto tags = (f ? splitKept(f->tags) : splitKept(r->keptTags)).following;
             for (std::size_t i = 0; i < tags.size(); ++i) {
                 if (tags[i].code != 0) continue;
                 std::uint64_t h = 0;
@@ -431,17 +431,17 @@ private:
         std::unordered_set<std::string> taken, blocks;
         for (const auto& b : d_.blocks)
             blocks.insert(upper(b->name));
-        std::lock_guard<std::mutex> lock(quoteMutex);
-        std::erase_if(quoteDisegnate,
-                      [](const QuoteDiUnDisegno& q) { return q.document.expired(); });
+        std::lock_guard<std::mutex> lock(drawnDimensionsMutex);
+        std::erase_if(drawnDimensions,
+                      [](const DrawingDimensions& q) { return q.document.expired(); });
         const std::weak_ptr<const DocumentState> self = d_.weak_from_this();
-        QuoteDiUnDisegno* cache = nullptr;
-        for (auto& q : quoteDisegnate)
+        DrawingDimensions* cache = nullptr;
+        for (auto& q : drawnDimensions)
             if (!self.expired() && !q.document.owner_before(self) && !self.owner_before(q.document))
                 cache = &q;
         if (!cache && !self.expired())
-            cache = &quoteDisegnate.emplace_back(QuoteDiUnDisegno{self, {}});
-        std::unordered_map<const EntityRecord*, QuotaDisegnata> drawn;
+            cache = &drawnDimensions.emplace_back(DrawingDimensions{self, {}});
+        std::unordered_map<const EntityRecord*, DrawnDimension> drawn;
         for (const auto& b : d_.blocks)
             b->forEach([&](const std::shared_ptr<EntityRecord>& r) {
                 auto dm = cad::geometryIf<DimensionData>(&r->geometry);
@@ -457,7 +457,7 @@ private:
                 db.begin = fresh();
                 db.end = fresh();
                 const DimStyle style = dimStyleOf(d_, dm->styleName);
-                const QuotaDisegnata* before = nullptr;
+                const DrawnDimension* before = nullptr;
                 if (cache)
                     if (auto it = cache->byRecord.find(r.get());
                         it != cache->byRecord.end() && it->second.drawnFrom(r->type, *dm, style))
@@ -465,7 +465,7 @@ private:
                 db.entities = before ? before->graphics
                                      : std::make_shared<std::vector<EntityRecord>>(
                                            dimensionGraphics(r->type, *dm, style));
-                if (cache) drawn.emplace(r.get(), QuotaDisegnata{r->type, *dm, style, db.entities});
+                if (cache) drawn.emplace(r.get(), DrawnDimension{r->type, *dm, style, db.entities});
                 for (auto& e : *db.entities)
                     e.handle = fresh();
                 dimBlockName_[r.get()] = db.name;
@@ -1000,8 +1000,9 @@ private:
 
     void linetype(const Linetype& lt) {
         const LinetypeState* s = lt.state;
-        Parti p = dividi(s ? std::span<const RawTag>(s->dxfTags) : std::span<const RawTag>());
-        entryStart("LTYPE", lt.handle, p.gruppi, "LTYPE", "AcDbLinetypeTableRecord");
+        KeptParts p =
+            splitKept(s ? std::span<const RawTag>(s->dxfTags) : std::span<const RawTag>());
+        entryStart("LTYPE", lt.handle, p.appGroups, "LTYPE", "AcDbLinetypeTableRecord");
         w_.text(2, lt.name);
         w_.integer(70, 0);
         const std::vector<double>& pattern = s ? s->pattern : lt.pattern;
@@ -1014,7 +1015,7 @@ private:
         w_.real(40, bounded(total));
         // Other tags before the elements, extended data after them: where a reread puts them.
         std::vector<RawTag> head, tail;
-        for (const auto& t : p.resto)
+        for (const auto& t : p.body)
             (t.code < 1000 ? head : tail).push_back(t);
         keptTags(head);
         if (s && !s->complexTags.empty()) {
@@ -1029,8 +1030,8 @@ private:
     }
 
     void layer(const LayerState& l, std::uint64_t h) {
-        Parti p = dividi(l.dxfTags);
-        entryStart("LAYER", h, p.gruppi, "LAYER", "AcDbLayerTableRecord");
+        KeptParts p = splitKept(l.dxfTags);
+        entryStart("LAYER", h, p.appGroups, "LAYER", "AcDbLayerTableRecord");
         w_.text(2, l.name);
         w_.integer(70, (l.frozen ? 1 : 0) | (l.locked ? 4 : 0));
         const int color = l.color >= 1 && l.color <= 255 ? l.color : 7;
@@ -1038,17 +1039,17 @@ private:
         w_.text(6, l.linetype.empty() ? "Continuous" : l.linetype);
         w_.integer(370, l.lineweight);
         if (generateObjects_) w_.handle(390, placeholder_);
-        keptTags(p.resto, generateObjects_ ? 390 : -1);
+        keptTags(p.body, generateObjects_ ? 390 : -1);
         // Defpoints is never plotted; written last, where a reread keeps it.
         if (equalsNoCase(l.name, "Defpoints") &&
-            !std::any_of(p.resto.begin(), p.resto.end(),
+            !std::any_of(p.body.begin(), p.body.end(),
                          [](const RawTag& t) { return t.code == 290; }))
             w_.integer(290, 0);
     }
 
     void style(const TextStyleState& s, std::uint64_t h) {
-        Parti p = dividi(s.dxfTags);
-        entryStart("STYLE", h, p.gruppi, "STYLE", "AcDbTextStyleTableRecord");
+        KeptParts p = splitKept(s.dxfTags);
+        entryStart("STYLE", h, p.appGroups, "STYLE", "AcDbTextStyleTableRecord");
         w_.text(2, s.name);
         w_.integer(70, s.flags);
         w_.real(40, s.height);
@@ -1058,7 +1059,7 @@ private:
         w_.real(42, s.lastHeight);
         w_.text(3, s.fontFile);
         w_.text(4, s.bigFontFile);
-        keptTags(p.resto);
+        keptTags(p.body);
     }
 
     void dimStyle(const std::string& name) {
@@ -1083,20 +1084,20 @@ private:
 
     void blockRecord(const std::string& name, std::uint64_t h, std::span<const RawTag> tags,
                      const BlockState* b) {
-        Parti p = dividi(tags);
-        entryStart("BLOCK_RECORD", h, p.gruppi, "BLOCK_RECORD", "AcDbBlockTableRecord");
+        KeptParts p = splitKept(tags);
+        entryStart("BLOCK_RECORD", h, p.appGroups, "BLOCK_RECORD", "AcDbBlockTableRecord");
         w_.text(2, name);
         const bool layout = (generateObjects_ || rebuildLayouts_) && b &&
                             (b->modelSpace || equalsNoCase(b->name, "*Paper_Space"));
         if (layout) w_.handle(340, b->modelSpace ? layoutModel_ : layoutPaper_);
         const int own = layout ? 340 : -1;
-        if (std::all_of(p.resto.begin(), p.resto.end(),
+        if (std::all_of(p.body.begin(), p.body.end(),
                         [&](const RawTag& t) { return leftOut(t, own); })) {
             w_.integer(70, 0);
             w_.integer(280, 1);
             w_.integer(281, 0);
         } else {
-            keptTags(p.resto, own);
+            keptTags(p.body, own);
         }
     }
 
@@ -1173,12 +1174,12 @@ private:
 
     void entity(const EntityRecord& r, std::uint64_t owner, bool paper) {
         const ForeignData* foreign = std::get_if<ForeignData>(&r.geometry);
-        Parti kept = dividi(r.keptTags);
-        Parti own = foreign ? dividi(foreign->tags) : Parti{};
+        KeptParts kept = splitKept(r.keptTags);
+        KeptParts own = foreign ? splitKept(foreign->tags) : KeptParts{};
         w_.raw(0,
                foreign ? std::string_view(foreign->dxfName) : std::string_view(dxfNameOf(r.type)));
         w_.handle(5, r.handle);
-        groups(w_, kept.gruppi, r.handle);
+        groups(w_, kept.appGroups, r.handle);
         w_.handle(330, owner);
         w_.raw(100, "AcDbEntity");
         if (paper) w_.integer(67, 1);
@@ -1187,42 +1188,42 @@ private:
             w_.text(6, r.linetype);
         if (r.color != 256) w_.integer(62, r.color);
         if (r.linetypeScale != 1.0) w_.real(48, r.linetypeScale);
-        for (const auto& t : kept.resto)
+        for (const auto& t : kept.body)
             w_.tag(t);
 
         cad::visitGeometry(
             [&](const auto& g) {
                 using G = std::decay_t<decltype(g)>;
                 if constexpr (std::is_same_v<G, LineData>) {
-                    scriviCampi<LineData>(w_, kLine, g);
+                    writeFields<LineData>(w_, kLine, g);
                 } else if constexpr (std::is_same_v<G, ArcData>) {
-                    scriviCampi<ArcData>(w_, kArc, g);
+                    writeFields<ArcData>(w_, kArc, g);
                 } else if constexpr (std::is_same_v<G, CircleData>) {
-                    scriviCampi<CircleData>(w_, kCircle, g);
+                    writeFields<CircleData>(w_, kCircle, g);
                 } else if constexpr (std::is_same_v<G, TextData>) {
-                    scriviCampi<TextData>(w_, kText, g);
+                    writeFields<TextData>(w_, kText, g);
                 } else if constexpr (std::is_same_v<G, BlockReferenceData>) {
-                    std::span<const Campo<BlockReferenceData>> t(kInsert);
-                    scriviCampi(w_, t.first(1), g);
-                    if (!kept.seguito.empty()) w_.integer(66, 1);
-                    scriviCampi(w_, t.subspan(1), g);
+                    std::span<const Field<BlockReferenceData>> t(kInsert);
+                    writeFields(w_, t.first(1), g);
+                    if (!kept.following.empty()) w_.integer(66, 1);
+                    writeFields(w_, t.subspan(1), g);
                 } else if constexpr (std::is_same_v<G, DimensionData>) {
                     DimensionData copy = g;
                     auto it = dimBlockName_.find(&r);
                     copy.geometryBlock = it != dimBlockName_.end() ? it->second : "";
-                    scriviCampi(w_, dimTable(r.type), copy);
+                    writeFields(w_, dimTable(r.type), copy);
                 } else if constexpr (std::is_same_v<G, LeaderData>) {
                     leader(g);
                 } else if constexpr (std::is_same_v<G, HatchData>) {
                     hatch(g);
                 } else if constexpr (std::is_same_v<G, ForeignData>) {
-                    for (const auto& t : own.resto)
+                    for (const auto& t : own.body)
                         w_.tag(t);
                 }
             },
             r.geometry);
         xdata(r.xdata);
-        following(foreign ? own.seguito : kept.seguito, r.handle);
+        following(foreign ? own.following : kept.following, r.handle);
     }
 
     // Vertices, attributes and the closing SEQEND, owned by the record, each with
@@ -1255,7 +1256,7 @@ private:
     }
 
     void leader(const LeaderData& l) {
-        scriviCampi<LeaderData>(w_, kLeaderHead, l);
+        writeFields<LeaderData>(w_, kLeaderHead, l);
         std::uint64_t annotation = 0;
         int creation = 3;
         if (l.annotation && isEntity(l.annotation)) {
@@ -1268,16 +1269,16 @@ private:
                            : 0;
         }
         w_.integer(73, creation);
-        scriviCampi<LeaderData>(w_, kLeaderMid, l);
+        writeFields<LeaderData>(w_, kLeaderMid, l);
         w_.integer(76, static_cast<long long>(l.vertices.size()));
         for (const auto& p : l.vertices)
             w_.point(10, p);
         if (annotation) w_.handle(340, annotation);
-        scriviCampi<LeaderData>(w_, kLeaderTail, l);
+        writeFields<LeaderData>(w_, kLeaderTail, l);
     }
 
     void hatch(const HatchData& h) {
-        scriviCampi<HatchData>(w_, kHatchHead, h);
+        writeFields<HatchData>(w_, kHatchHead, h);
         w_.integer(91, static_cast<long long>(h.loops.size()));
         for (const auto& loop : h.loops) {
             w_.integer(92, loop.outer ? 1 : 0);
@@ -1312,8 +1313,8 @@ private:
             for (auto s : sources)
                 w_.handle(330, s);
         }
-        scriviCampi<HatchData>(w_, kHatchTail, h);
-        if (hatchConLinee(h)) {
+        writeFields<HatchData>(w_, kHatchTail, h);
+        if (hasPatternLines(h)) {
             auto lines = patternLines(h.patternName, h.patternScale, h.patternAngle, metric_);
             // A scale near the end of the double range leaves lines that cannot be written.
             std::erase_if(lines, [](const PatternLine& l) {
@@ -1579,7 +1580,7 @@ std::string writeText(const Document& doc) {
     auto s = doc.state();
     if (!s) throw ErroreHost("nessun disegno");
     s->checkOpen();
-    return Scrittore(*s).run();
+    return Writer(*s).run();
 }
 
 void write(const Document& doc, const std::string& path) {
@@ -1589,7 +1590,7 @@ void write(const Document& doc, const std::string& path) {
     // Straight into the temporary file; the target is replaced only once all is written.
     files::AtomicFile file(path);
     if (file.error()) saveFailed(path, files::reason(file.error()));
-    Scrittore(*s).run([&](std::string_view part) { file.write(part); });
+    Writer(*s).run([&](std::string_view part) { file.write(part); });
     const files::Outcome saved = file.commit();
     if (!saved) saveFailed(path, saved.reason());
 }

@@ -95,7 +95,7 @@ std::string temporaryPrefix(const std::string& name) {
     for (unsigned char c : name)
         hash = (hash ^ c) * 1099511628211ull;
     std::size_t keep = std::min<std::size_t>(name.size(), 60);
-    while (keep > 0 && utf8::continuazione(name[keep]))
+    while (keep > 0 && utf8::isContinuation(name[keep]))
         --keep; // not inside a UTF-8 character
     char hex[17];
     for (int i = 15; i >= 0; --i, hash >>= 4)

@@ -17,9 +17,9 @@ namespace {
 
 // A selection filter compiled once per call; results per layer name and per
 // entity type are remembered, since a drawing holds few of either.
-class Filtro {
+class Filter {
 public:
-    Filtro(const std::vector<std::int16_t>& codes, const std::vector<Value>& values) {
+    Filter(const std::vector<std::int16_t>& codes, const std::vector<Value>& values) {
         if (codes.size() != values.size())
             throw ErroreHost("filtro di selezione non valido", ErroreHost::Kind::InvalidInput);
         for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -125,7 +125,7 @@ private:
 
 // The layers whose entities a pick or a window can find: shown, and passing
 // the filter's layer conditions.
-auto pickableLayers(const DocumentState& d, const Filtro& filter) {
+auto pickableLayers(const DocumentState& d, const Filter& filter) {
     return [&d, &filter](const std::string& name) {
         auto l = d.findLayer(name);
         const LayerState& s = l ? *l : *d.layers.front();
@@ -218,7 +218,7 @@ void SelectionSet::Select(int mode, const Point& p1, const Point& p2,
                           const std::vector<std::int16_t>& codes,
                           const std::vector<Value>& values) {
     SelectionSetState& set = s();
-    Filtro filter(codes, values);
+    Filter filter(codes, values);
     DocumentState& d = *d_;
     BlockState& ms = d.modelSpace();
     switch (mode) {
@@ -258,7 +258,7 @@ void SelectionSet::Select(int mode, const Point& p1, const Point& p2,
 void SelectionSet::SelectAtPoint(const Point& p, const std::vector<std::int16_t>& codes,
                                  const std::vector<Value>& values) {
     SelectionSetState& set = s();
-    Filtro filter(codes, values);
+    Filter filter(codes, values);
     DocumentState& d = *d_;
     std::shared_ptr<EntityRecord> best;
     double bestDist = d.pickAperture;
@@ -286,7 +286,7 @@ void SelectionSet::SelectAtPoint(const Point& p, const std::vector<std::int16_t>
 void SelectionSet::SelectOnScreen(const std::vector<std::int16_t>& codes,
                                   const std::vector<Value>& values) {
     s();
-    Filtro filter(codes, values);
+    Filter filter(codes, values);
     auto app = d_->app.lock();
     if (!app || !app->input) throw ErroreHost("nessun dispositivo di input");
     PromptAnswer a = app->input->ask(

@@ -164,7 +164,7 @@ public:
     TagPool(const TagPool&) = delete;
     TagPool& operator=(const TagPool&) = delete;
     ~TagPool() {
-        for (Blocco& b : blocks_) {
+        for (Chunk& b : blocks_) {
             for (std::size_t i = 0; i < b.used; ++i)
                 b.tags[i].~RawTag();
             ::operator delete(b.tags);
@@ -180,7 +180,7 @@ public:
             blocks_.push_back({static_cast<RawTag*>(::operator new(n * sizeof(RawTag))), 0, n});
             if (next_ < kLargest) next_ *= 2;
         }
-        Blocco& b = blocks_.back();
+        Chunk& b = blocks_.back();
         RawTag* at = b.tags + b.used;
         for (std::size_t i = 0; i < tags.size(); ++i)
             new (at + i) RawTag(std::move(tags[i]));
@@ -205,13 +205,13 @@ private:
     void open() { start_ = blocks_.empty() ? 0 : blocks_.back().used; }
     void add(RawTag&& t) {
         if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) moveRun();
-        Blocco& b = blocks_.back();
+        Chunk& b = blocks_.back();
         new (b.tags + b.used) RawTag(std::move(t));
         ++b.used;
     }
     TagList close() {
         if (blocks_.empty()) return {};
-        Blocco& b = blocks_.back();
+        Chunk& b = blocks_.back();
         return b.used == start_ ? TagList() : TagList::inPool(b.tags + start_, b.used - start_);
     }
     // The block is full: the open run goes on in a new block, with what it holds so far.
@@ -219,9 +219,9 @@ private:
         const std::size_t held = blocks_.empty() ? 0 : blocks_.back().used - start_;
         const std::size_t n = std::max(2 * held, next_);
         if (next_ < kLargest) next_ *= 2;
-        Blocco nb{static_cast<RawTag*>(::operator new(n * sizeof(RawTag))), 0, n};
+        Chunk nb{static_cast<RawTag*>(::operator new(n * sizeof(RawTag))), 0, n};
         if (held) {
-            Blocco& old = blocks_.back();
+            Chunk& old = blocks_.back();
             for (std::size_t i = 0; i < held; ++i) {
                 new (nb.tags + i) RawTag(std::move(old.tags[start_ + i]));
                 old.tags[start_ + i].~RawTag();
@@ -235,11 +235,11 @@ private:
 
     // Small drawings take small blocks; large ones end in blocks of 1.5 MB.
     static constexpr std::size_t kLargest = 65536;
-    struct Blocco {
+    struct Chunk {
         RawTag* tags;
         std::size_t used, capacity;
     };
-    std::vector<Blocco> blocks_;
+    std::vector<Chunk> blocks_;
     std::size_t next_ = 256;
     std::size_t start_ = 0; // of the open run, in the last block
 };

@@ -8,13 +8,13 @@
 
 namespace cad::utf8 {
 
-inline bool continuazione(char c) {
+inline bool isContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-inline std::size_t caratteri(std::string_view s) {
+inline std::size_t countChars(std::string_view s) {
     return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return !continuazione(c); }));
+        std::count_if(s.begin(), s.end(), [](char c) { return !isContinuation(c); }));
 }
 
 } // namespace cad::utf8

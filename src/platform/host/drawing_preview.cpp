@@ -14,7 +14,7 @@ namespace host {
 namespace {
 
 // A mid-tone background: white markings, black symbols and coloured plates all show.
-const QColor kSfondo(96, 106, 118);
+const QColor kBackground(96, 106, 118);
 
 } // namespace
 
@@ -22,7 +22,7 @@ DrawingPreview::DrawingPreview(QWidget* parent) : QWidget(parent) {
     setObjectName("AvViewX1");
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    options_.background = kSfondo;
+    options_.background = kBackground;
     vp_.setSize(size());
 }
 

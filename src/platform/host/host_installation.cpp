@@ -102,7 +102,7 @@ InstallationRecord recordInstallation(const std::string& installationFolder) {
             writeUserKeys(reg);
             r.userKeysWritten = true;
         }
-    } catch (const os::ErroreRegistro& e) {
+    } catch (const os::RegistryError& e) {
         r.problem = e.what();
     }
     return r;

@@ -94,7 +94,7 @@ HostProfile readHostProfile(const std::string& productKey, const std::string& pr
                 p.supportFolders.push_back(os::nativePath(f));
             const std::string t = reg.readText(os::Hive::CurrentUser, general, "TemplatePath");
             if (!t.empty()) p.templateFolder = os::nativePath(t);
-        } catch (const os::ErroreRegistro& e) {
+        } catch (const os::RegistryError& e) {
             p.supportFolders.clear();
             p.problem = std::string("Profilo \"") + profile + "\" non letto: " + e.what();
         }

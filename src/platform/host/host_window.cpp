@@ -134,10 +134,11 @@ HostWindow::HostWindow(cad::Application app, QWidget* parent)
         return forSaving ? os::fileDialogs().saveFile(r) : os::fileDialogs().openFile(r);
     };
 
-    QMenu* vista = menuBar()->addMenu("&Visualizza");
-    vista->addAction("Zoom &estensioni", this,
-                     [this] { guarded("zoom", [&] { view_->zoomExtents(); }); });
-    vista->addAction("&Rigenera", this, [this] { guarded("rigenera", [&] { view_->regen(); }); });
+    QMenu* viewMenu = menuBar()->addMenu("&Visualizza");
+    viewMenu->addAction("Zoom &estensioni", this,
+                        [this] { guarded("zoom", [&] { view_->zoomExtents(); }); });
+    viewMenu->addAction("&Rigenera", this,
+                        [this] { guarded("rigenera", [&] { view_->regen(); }); });
 
     // Pointer, keys and typing reach the prompt when one is running, else the
     // command line's own commands.

@@ -292,9 +292,9 @@ cad::PromptAnswer InteractiveInput::ask(const cad::PromptRequest& request) {
     w->dropPendingCommand();
     PromptSession session(*w, request, lastPoint_);
     // Whatever happens, the window is left without the prompt's tool.
-    struct Fine {
+    struct PromptEnd {
         InteractiveInput& in;
-        ~Fine() {
+        ~PromptEnd() {
             in.session_ = nullptr;
             // The window may have gone while the prompt waited.
             if (HostWindow* still = in.window_.data()) {
@@ -302,7 +302,7 @@ cad::PromptAnswer InteractiveInput::ask(const cad::PromptRequest& request) {
                 still->commandLine().setPrompt({});
             }
         }
-    } fine{*this};
+    } promptEnd{*this};
     session_ = &session;
     w->commandLine().newLine();
     w->commandLine().setPrompt(QString::fromStdString(session.text()));

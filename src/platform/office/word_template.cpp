@@ -45,26 +45,26 @@ pugi::xml_node nextCell(pugi::xml_node cell) {
 
 // A copy of the row after it, with no text and no bookmark (names stay unique).
 pugi::xml_node addEmptyRow(pugi::xml_node row) {
-    pugi::xml_node nuova = row.parent().insert_copy_after(row, row);
-    for (pugi::xml_node c = nuova.first_child(); c; c = c.next_sibling()) {
+    pugi::xml_node newRow = row.parent().insert_copy_after(row, row);
+    for (pugi::xml_node c = newRow.first_child(); c; c = c.next_sibling()) {
         if (!isCell(c)) continue;
-        bool primo = true;
+        bool first = true;
         for (pugi::xml_node p = c.child("w:p"); p;) {
-            pugi::xml_node dopo = p.next_sibling("w:p");
-            if (primo) {
+            pugi::xml_node next = p.next_sibling("w:p");
+            if (first) {
                 for (pugi::xml_node k = p.first_child(); k;) {
                     pugi::xml_node succ = k.next_sibling();
                     if (std::string(k.name()) != "w:pPr") p.remove_child(k);
                     k = succ;
                 }
-                primo = false;
+                first = false;
             } else {
                 c.remove_child(p);
             }
-            p = dopo;
+            p = next;
         }
     }
-    return nuova;
+    return newRow;
 }
 
 // The cell's text becomes `text`: one run in its first paragraph, with the
@@ -72,10 +72,10 @@ pugi::xml_node addEmptyRow(pugi::xml_node row) {
 void setCellText(pugi::xml_node cell, const std::string& text) {
     pugi::xml_node p = cell.child("w:p");
     if (!p) p = cell.append_child("w:p");
-    for (pugi::xml_node altro = p.next_sibling("w:p"); altro;) {
-        pugi::xml_node dopo = altro.next_sibling("w:p");
-        cell.remove_child(altro);
-        altro = dopo;
+    for (pugi::xml_node other = p.next_sibling("w:p"); other;) {
+        pugi::xml_node next = other.next_sibling("w:p");
+        cell.remove_child(other);
+        other = next;
     }
     for (pugi::xml_node k = p.first_child(); k;) {
         pugi::xml_node succ = k.next_sibling();
@@ -84,7 +84,7 @@ void setCellText(pugi::xml_node cell, const std::string& text) {
         k = succ;
     }
     pugi::xml_node r = p.append_child("w:r");
-    if (pugi::xml_node formato = p.child("w:pPr").child("w:rPr")) r.append_copy(formato);
+    if (pugi::xml_node runFormat = p.child("w:pPr").child("w:rPr")) r.append_copy(runFormat);
     pugi::xml_node t = r.append_child("w:t");
     t.append_attribute("xml:space") = "preserve";
     t.text().set(text.c_str());
@@ -102,14 +102,15 @@ WordTemplate WordTemplate::open(const std::string& nativePath) {
         throw OfficeError(kFileNotFound, "Modello non trovato: " + nativePath);
     WordTemplate w;
     w.parts_ = readZip(nativePath);
-    bool trovato = false;
+    bool found = false;
     for (std::size_t i = 0; i < w.parts_.size(); ++i)
         if (w.parts_[i].name == kMainPart) {
             w.main_ = i;
-            trovato = true;
+            found = true;
         }
-    const auto& testo = trovato ? w.parts_[w.main_].content : std::string();
-    if (!trovato || !w.xml_->load_buffer(testo.data(), testo.size(), kParse, pugi::encoding_utf8) ||
+    const auto& xmlText = found ? w.parts_[w.main_].content : std::string();
+    if (!found ||
+        !w.xml_->load_buffer(xmlText.data(), xmlText.size(), kParse, pugi::encoding_utf8) ||
         !w.xml_->child("w:document").child("w:body"))
         throw OfficeError(kInvalidCall, "Il modello " + nativePath + " non contiene un documento");
     return w;
@@ -121,14 +122,14 @@ int WordTemplate::replaceAll(const std::string& find, const std::string& replace
     for (pugi::xpath_node x : xml_->select_nodes("//w:t")) {
         pugi::xml_node t = x.node();
         std::string s = t.text().get();
-        bool cambiato = false;
+        bool changed = false;
         for (std::size_t p = s.find(find); p != std::string::npos;
              p = s.find(find, p + replacement.size())) {
             s.replace(p, find.size(), replacement);
             ++n;
-            cambiato = true;
+            changed = true;
         }
-        if (!cambiato) continue;
+        if (!changed) continue;
         t.text().set(s.c_str());
         if (!t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
     }
@@ -138,21 +139,21 @@ int WordTemplate::replaceAll(const std::string& find, const std::string& replace
 void WordTemplate::fillFromBookmark(const std::string& bookmark,
                                     const std::vector<std::string>& texts) {
     const std::string query = "//w:bookmarkStart[@w:name='" + bookmark + "']";
-    pugi::xml_node segno = xml_->select_node(query.c_str()).node();
-    if (!segno) throw OfficeError(kInvalidCall, "Segnalibro mancante nel modello: " + bookmark);
-    pugi::xml_node cella = ancestor(segno, "w:tc");
-    if (!cella)
+    pugi::xml_node mark = xml_->select_node(query.c_str()).node();
+    if (!mark) throw OfficeError(kInvalidCall, "Segnalibro mancante nel modello: " + bookmark);
+    pugi::xml_node cell = ancestor(mark, "w:tc");
+    if (!cell)
         throw OfficeError(kInvalidCall, "Il segnalibro " + bookmark + " non è in una tabella");
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0) {
-            pugi::xml_node dopo = nextCell(cella);
-            if (!dopo) {
-                pugi::xml_node riga = cella.parent();
-                dopo = addEmptyRow(riga).child("w:tc");
+            pugi::xml_node next = nextCell(cell);
+            if (!next) {
+                pugi::xml_node row = cell.parent();
+                next = addEmptyRow(row).child("w:tc");
             }
-            cella = dopo;
+            cell = next;
         }
-        setCellText(cella, texts[i]);
+        setCellText(cell, texts[i]);
     }
 }
 
@@ -163,15 +164,15 @@ std::string WordTemplate::documentXml() const {
 }
 
 void WordTemplate::saveDocx(const std::string& nativePath) const {
-    std::vector<Part> parti = parts_;
-    parti[main_].content = documentXml();
-    for (Part& p : parti) {
+    std::vector<Part> parts = parts_;
+    parts[main_].content = documentXml();
+    for (Part& p : parts) {
         if (p.name != "[Content_Types].xml") continue;
         for (std::size_t k = p.content.find(kTypeTemplate); k != std::string::npos;
              k = p.content.find(kTypeTemplate))
             p.content.replace(k, std::string(kTypeTemplate).size(), kTypeDocument);
     }
-    const os::FileResult r = os::writeFileAtomically(nativePath, writeZip(parti));
+    const os::FileResult r = os::writeFileAtomically(nativePath, writeZip(parts));
     if (!r) throw OfficeError(kFileAccess, "Impossibile salvare " + nativePath + ": " + r.error);
 }
 

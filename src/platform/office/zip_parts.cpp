@@ -9,11 +9,11 @@
 namespace office {
 
 std::vector<Part> readZip(const std::string& nativePath) {
-    int codice = 0;
-    zip_t* za = zip_open(nativePath.c_str(), ZIP_RDONLY, &codice);
+    int err = 0;
+    zip_t* za = zip_open(nativePath.c_str(), ZIP_RDONLY, &err);
     if (!za) throw OfficeError(kFileNotFound, "Impossibile leggere il modello " + nativePath);
-    std::unique_ptr<zip_t, void (*)(zip_t*)> chiudi(za, zip_discard);
-    std::vector<Part> parti;
+    std::unique_ptr<zip_t, void (*)(zip_t*)> closer(za, zip_discard);
+    std::vector<Part> parts;
     const zip_int64_t n = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
@@ -21,47 +21,46 @@ std::vector<Part> readZip(const std::string& nativePath) {
             throw OfficeError(kFileNotFound, "Modello danneggiato: " + nativePath);
         zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
         if (!f) throw OfficeError(kFileNotFound, "Modello danneggiato: " + nativePath);
-        std::string dati(static_cast<std::size_t>(st.size), '\0');
-        const zip_int64_t letti = zip_fread(f, dati.data(), st.size);
+        std::string data(static_cast<std::size_t>(st.size), '\0');
+        const zip_int64_t got = zip_fread(f, data.data(), st.size);
         zip_fclose(f);
-        if (letti < 0 || static_cast<zip_uint64_t>(letti) != st.size)
+        if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
             throw OfficeError(kFileNotFound, "Modello danneggiato: " + nativePath);
-        parti.push_back({st.name, std::move(dati)});
+        parts.push_back({st.name, std::move(data)});
     }
-    return parti;
+    return parts;
 }
 
 std::string writeZip(const std::vector<Part>& parts) {
-    const auto fallito = [](const std::string& cosa) {
-        return OfficeError(kFileAccess, "Impossibile comporre il documento (" + cosa + ")");
+    const auto failure = [](const std::string& what) {
+        return OfficeError(kFileAccess, "Impossibile comporre il documento (" + what + ")");
     };
-    zip_error_t errore;
-    zip_error_init(&errore);
-    zip_source_t* memoria = zip_source_buffer_create(nullptr, 0, 0, &errore);
-    if (!memoria) throw fallito("memoria");
-    zip_source_keep(memoria); // read back after the archive is closed
-    std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> libera(memoria, zip_source_free);
-    zip_t* za = zip_open_from_source(memoria, ZIP_TRUNCATE, &errore);
-    if (!za) throw fallito("archivio");
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!buffer) throw failure("memoria");
+    zip_source_keep(buffer); // read back after the archive is closed
+    std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> release(buffer, zip_source_free);
+    zip_t* za = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    if (!za) throw failure("archivio");
     for (const Part& p : parts) {
         zip_source_t* s = zip_source_buffer(za, p.content.data(), p.content.size(), 0);
         if (!s || zip_file_add(za, p.name.c_str(), s, ZIP_FL_ENC_UTF_8) < 0) {
             if (s) zip_source_free(s);
             zip_discard(za);
-            throw fallito(p.name);
+            throw failure(p.name);
         }
     }
     if (zip_close(za) != 0) {
         zip_discard(za);
-        throw fallito("chiusura");
+        throw failure("chiusura");
     }
     zip_stat_t st;
-    if (zip_source_stat(memoria, &st) != 0 || zip_source_open(memoria) != 0)
-        throw fallito("lettura");
+    if (zip_source_stat(buffer, &st) != 0 || zip_source_open(buffer) != 0) throw failure("lettura");
     std::string byte(static_cast<std::size_t>(st.size), '\0');
-    const zip_int64_t letti = zip_source_read(memoria, byte.data(), st.size);
-    zip_source_close(memoria);
-    if (letti < 0 || static_cast<zip_uint64_t>(letti) != st.size) throw fallito("lettura");
+    const zip_int64_t got = zip_source_read(buffer, byte.data(), st.size);
+    zip_source_close(buffer);
+    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) throw failure("lettura");
     return byte;
 }
 

@@ -5,21 +5,21 @@
 namespace os {
 
 namespace {
-std::optional<LocalDateTime>& fisso() {
+std::optional<LocalDateTime>& fixedNow() {
     static std::optional<LocalDateTime> t;
     return t;
 }
 } // namespace
 
 LocalDateTime localNow() {
-    if (fisso()) return *fisso();
+    if (fixedNow()) return *fixedNow();
     const QDateTime n = QDateTime::currentDateTime();
     return {n.date().year(), n.date().month(),  n.date().day(),
             n.time().hour(), n.time().minute(), n.time().second()};
 }
 
 void setLocalNow(std::optional<LocalDateTime> fixed) {
-    fisso() = fixed;
+    fixedNow() = fixed;
 }
 
 } // namespace os

@@ -32,13 +32,13 @@ QString patternsAnyCase(const QString& patterns) {
 }
 
 // Qt's file list in Italian: column titles, kinds and sizes.
-class ElencoItaliano : public QIdentityProxyModel {
+class ItalianFileList : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        static const char* const titoli[] = {"Nome", "Dim.", "Tipo", "Modificato"};
+        static const char* const titles[] = {"Nome", "Dim.", "Tipo", "Modificato"};
         if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
-            return QString::fromUtf8(titoli[section]);
+            return QString::fromUtf8(titles[section]);
         return QIdentityProxyModel::headerData(section, o, role);
     }
     QVariant data(const QModelIndex& index, int role) const override {
@@ -52,27 +52,27 @@ public:
             const QString ext = fs->fileInfo(s).suffix().toUpper();
             return ext.isEmpty() ? QString("File") : "File " + ext;
         }
-        return dimensione(fs->size(s));
+        return sizeText(fs->size(s));
     }
 
 private:
-    static QString dimensione(qint64 n) {
+    static QString sizeText(qint64 n) {
         if (n < 1024) return QString::number(n) + " byte";
-        const char* unita[] = {"KB", "MB", "GB", "TB"};
+        const char* units[] = {"KB", "MB", "GB", "TB"};
         double v = double(n);
         int u = -1;
         while (v >= 1024 && u < 3) {
             v /= 1024;
             ++u;
         }
-        return QLocale().toString(v, 'f', 1) + " " + unita[u];
+        return QLocale().toString(v, 'f', 1) + " " + units[u];
     }
 };
 
 std::string run(FileDialogKind kind, const FileDialogRequest& r) {
     QFileDialog d(widgetOf(r.owner), QString::fromStdString(r.title));
     d.setOption(QFileDialog::DontUseNativeDialog);
-    d.setProxyModel(new ElencoItaliano(&d));
+    d.setProxyModel(new ItalianFileList(&d));
     // Above the program's topmost pages, which would otherwise hide it.
     d.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (kind == FileDialogKind::Folder) {

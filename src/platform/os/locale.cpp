@@ -36,17 +36,17 @@ std::string writeLocaleNumber(double value, int decimals) {
 std::string writeLocaleShortDate(int year, int month, int day) {
     // The locale's order and separators with the year in full, as a desktop's
     // short date shows it (Qt's own short forms keep two digits: "17/12/26").
-    QString formato = current().dateFormat(QLocale::ShortFormat);
-    if (!formato.contains(QLatin1String("yyyy")))
-        formato.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return current().toString(QDate(year, month, day), formato).toStdString();
+    QString pattern = current().dateFormat(QLocale::ShortFormat);
+    if (!pattern.contains(QLatin1String("yyyy")))
+        pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return current().toString(QDate(year, month, day), pattern).toStdString();
 }
 
 std::string writeLocaleTime(int hour, int minute, int second) {
     // The long form with its time zone taken out: hours, minutes and seconds.
-    QString formato = current().timeFormat(QLocale::LongFormat);
-    formato.remove(QLatin1Char('t'));
-    return current().toString(QTime(hour, minute, second), formato.trimmed()).toStdString();
+    QString pattern = current().timeFormat(QLocale::LongFormat);
+    pattern.remove(QLatin1Char('t'));
+    return current().toString(QTime(hour, minute, second), pattern.trimmed()).toStdString();
 }
 
 // Through localNow, so that a test that fixes the time fixes these too.

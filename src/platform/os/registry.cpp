@@ -204,7 +204,7 @@ Tree load(const std::string& file) {
     Tree t;
     if (!fileExists(file)) return t;
     const FileResult r = readFile(file, kMaxFile);
-    if (!r) throw ErroreRegistro("Impossibile leggere il registro \"" + file + "\": " + r.error);
+    if (!r) throw RegistryError("Impossibile leggere il registro \"" + file + "\": " + r.error);
     Key* current = nullptr;
     std::size_t lineNo = 0, start = 0;
     const std::string& text = r.content;
@@ -216,8 +216,8 @@ Tree load(const std::string& file) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto bad = [&] {
-            return ErroreRegistro("Il registro \"" + file + "\" è danneggiato (riga " +
-                                  std::to_string(lineNo) + ").");
+            return RegistryError("Il registro \"" + file + "\" è danneggiato (riga " +
+                                 std::to_string(lineNo) + ").");
         };
         if (line.empty() || line[0] == ';' || line == kHeader) {
             if (end == text.size()) break;
@@ -316,7 +316,7 @@ void save(const std::string& file, const Tree& t) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
     const FileResult r = writeFileAtomically(file, out);
-    if (!r) throw ErroreRegistro("Impossibile scrivere il registro \"" + file + "\": " + r.error);
+    if (!r) throw RegistryError("Impossibile scrivere il registro \"" + file + "\": " + r.error);
 }
 
 } // namespace
@@ -407,7 +407,7 @@ namespace {
 void put(const std::string& file, Hive hive, const std::string& key, const std::string& name,
          const RegistryValue& v) {
     const auto parts = pathComponents(key);
-    if (parts.empty()) throw ErroreRegistro("Chiave del registro non valida.");
+    if (parts.empty()) throw RegistryError("Chiave del registro non valida.");
     Tree t = load(file);
     // A value written again as it stands leaves the file as it is: the host
     // start writes the dedicated profile at every start.
@@ -447,7 +447,7 @@ void Registry::writeRaw(Hive hive, const std::string& key, const std::string& na
 
 void Registry::createKey(Hive hive, const std::string& key) {
     const auto parts = pathComponents(key);
-    if (parts.empty()) throw ErroreRegistro("Chiave del registro non valida.");
+    if (parts.empty()) throw RegistryError("Chiave del registro non valida.");
     Tree t = load(file_);
     if (t.find(rootIndex(hive), parts)) return;
     t.make(rootIndex(hive), parts);
@@ -481,9 +481,9 @@ std::string Registry::exportText(Hive hive, const std::string& key) const {
 
 void Registry::exportKey(Hive hive, const std::string& key, const std::string& file) const {
     const std::string text = exportText(hive, key);
-    if (text.empty()) throw ErroreRegistro("La chiave del registro \"" + key + "\" non esiste.");
+    if (text.empty()) throw RegistryError("La chiave del registro \"" + key + "\" non esiste.");
     const FileResult r = writeFileAtomically(file, text);
-    if (!r) throw ErroreRegistro("Impossibile scrivere \"" + file + "\": " + r.error);
+    if (!r) throw RegistryError("Impossibile scrivere \"" + file + "\": " + r.error);
 }
 
 Registry& registry() {

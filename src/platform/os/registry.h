@@ -39,7 +39,7 @@ std::string textFromUtf16(const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> utf16FromText(const std::string& text);
 
 // A file that cannot be read or written, or holds what this format cannot be.
-class ErroreRegistro : public std::runtime_error {
+class RegistryError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };

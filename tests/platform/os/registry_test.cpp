@@ -122,7 +122,7 @@ TEST_F(Registro, SenzaFileNonCeNullaEUnaChiaveVuotaERifiutata) {
     EXPECT_FALSE(reg.read(Hive::CurrentUser, "Software\\X", "y"));
     EXPECT_EQ(reg.readText(Hive::CurrentUser, "Software\\X", "y", "predefinito"), "predefinito");
     EXPECT_TRUE(reg.subKeys(Hive::CurrentUser, "Software").empty());
-    EXPECT_THROW(reg.writeText(Hive::CurrentUser, "\\", "y", "z"), os::ErroreRegistro);
+    EXPECT_THROW(reg.writeText(Hive::CurrentUser, "\\", "y", "z"), os::RegistryError);
     EXPECT_FALSE(fs::exists(dir / "manca.reg"));
 }
 
@@ -143,8 +143,8 @@ TEST_F(Registro, UnFileDanneggiatoDaErroreENonVieneToccato) {
         const std::string file = (dir / "danneggiato.reg").string();
         ASSERT_TRUE(os::writeFileAtomically(file, c.testo));
         os::Registry reg(file);
-        EXPECT_THROW(reg.read(Hive::CurrentUser, "Software", "x"), os::ErroreRegistro);
-        EXPECT_THROW(reg.writeText(Hive::CurrentUser, "Software", "y", "1"), os::ErroreRegistro);
+        EXPECT_THROW(reg.read(Hive::CurrentUser, "Software", "x"), os::RegistryError);
+        EXPECT_THROW(reg.writeText(Hive::CurrentUser, "Software", "y", "1"), os::RegistryError);
         EXPECT_EQ(os::readFile(file, 1000).content, c.testo);
     }
 }
@@ -165,7 +165,7 @@ TEST_F(Registro, EsportaUnaChiaveConQuelleSotto) {
     // The export reads back as a registry of its own.
     EXPECT_EQ(os::Registry(file).readText(Hive::CurrentUser, "Software\\Qix\\AnuloCAD", "percorso"),
               "C:\\Anulo\\");
-    EXPECT_THROW(reg.exportKey(Hive::CurrentUser, "Software\\Manca", file), os::ErroreRegistro);
+    EXPECT_THROW(reg.exportKey(Hive::CurrentUser, "Software\\Manca", file), os::RegistryError);
 }
 
 TEST_F(Registro, AltriTipiComeLiEsportaLEditorDelRegistro) {
@@ -205,7 +205,7 @@ TEST_F(Registro, ValoriEsadecimaliMalformatiSonoRifiutati) {
         SCOPED_TRACE(riga);
         ASSERT_TRUE(os::writeFileAtomically(os::Registry::defaultFile(),
                                             "[HKEY_CURRENT_USER\\A]\n" + std::string(riga) + "\n"));
-        EXPECT_THROW(os::registry().read(Hive::CurrentUser, "A", "x"), os::ErroreRegistro);
+        EXPECT_THROW(os::registry().read(Hive::CurrentUser, "A", "x"), os::RegistryError);
     }
 }
 
@@ -267,7 +267,7 @@ TEST_F(Registro, UnRegistroDiSolaLetturaNonSiScriveEDiceIlPerche) {
     try {
         reg.writeText(Hive::CurrentUser, "Software\\Qix", "x", "2");
         ADD_FAILURE() << "scritto su un file di sola lettura";
-    } catch (const os::ErroreRegistro& e) {
+    } catch (const os::RegistryError& e) {
         EXPECT_EQ(std::string(e.what()), "Impossibile scrivere il registro \"" + file.string() +
                                              "\": file di sola lettura");
     }
