@@ -1349,10 +1349,12 @@ private:
 
     bool leader(EntityRecord& r, const std::vector<const Tag*>& data) {
         LeaderData g;
-        g.type = 0;
+        g.type = 2; // with an arrowhead unless its flag says not
         g.styleName = "Standard";
-        SeenFields vh, vm, vt;
+        SeenFields vh;
         bool count = false, creation = false, annotation = false;
+        // What the model does not hold is kept as it came, beside the vertices.
+        std::vector<RawTag> before, after;
         for (const Tag* t : data) {
             switch (t->code) {
             case 100:
@@ -1382,13 +1384,16 @@ private:
             default:
                 break;
             }
-            if (readField<LeaderData>(kLeaderHead, g, *t, in_, vh) == FieldResult::Taken) continue;
-            if (readField<LeaderData>(kLeaderMid, g, *t, in_, vm) == FieldResult::Taken) continue;
-            if (readField<LeaderData>(kLeaderTail, g, *t, in_, vt) == FieldResult::Taken) continue;
-            return false;
+            const FieldResult f = readField<LeaderData>(kLeaderHead, g, *t, in_, vh);
+            if (f == FieldResult::Taken) continue;
+            if (f == FieldResult::Unrepresentable) return false;
+            (g.vertices.empty() ? before : after).push_back(raw(*t));
         }
         if (g.vertices.size() < 2) return false;
         if (g.styleName.empty()) g.styleName = "Standard";
+        g.asRead = true;
+        g.keptBefore = TagList(std::move(before));
+        g.keptAfter = TagList(std::move(after));
         return set(r, EntityType::Leader, g);
     }
 

@@ -1269,12 +1269,21 @@ private:
                            : 0;
         }
         w_.integer(73, creation);
-        writeFields<LeaderData>(w_, kLeaderMid, l);
+        // One read from a file goes back with the codes it came with.
+        if (l.asRead)
+            for (const auto& t : l.keptBefore)
+                w_.tag(t);
+        else
+            writeFields<LeaderData>(w_, kLeaderMid, l);
         w_.integer(76, static_cast<long long>(l.vertices.size()));
         for (const auto& p : l.vertices)
             w_.point(10, p);
         if (annotation) w_.handle(340, annotation);
-        writeFields<LeaderData>(w_, kLeaderTail, l);
+        if (l.asRead)
+            for (const auto& t : l.keptAfter)
+                w_.tag(t);
+        else
+            writeFields<LeaderData>(w_, kLeaderTail, l);
     }
 
     void hatch(const HatchData& h) {

@@ -82,6 +82,11 @@ struct LeaderData {
     int type = 1;               // 0 straight, 1 spline, 2 straight with arrow, 3 spline with arrow
     std::string styleName = "Standard";
     std::uint64_t annotation = 0;  // handle of the annotation entity, 0 = none
+    // Read from a file: the leader's other codes (its text's size, hook line,
+    // directions, offsets) as they came, those before its vertices and those
+    // after, written back in their place.
+    bool asRead = false;
+    TagList keptBefore, keptAfter;
 };
 struct HatchLoop {
     bool outer = true;

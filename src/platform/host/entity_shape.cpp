@@ -3,6 +3,9 @@
 #include "platform/cad/dxf_kept.h"
 #include "platform/cad/dxf_linetypes.h"
 #include "platform/cad/dxf_tags.h"
+#include "platform/cad/spline.h"
+#include "platform/host/foreign_shapes.h"
+#include "platform/host/record_tags.h"
 #include "platform/host/text_layout.h"
 
 #include <QFileInfo>
@@ -37,16 +40,6 @@ Point add(const Point& a, double ux, double uy, double k) {
     return {a.x + ux * k, a.y + uy * k, 0};
 }
 
-Triangle arrowAt(const Point& tip, double dx, double dy, double size) {
-    const double len = std::hypot(dx, dy);
-    if (len == 0 || size <= 0) return {tip, tip, tip};
-    const double ux = dx / len, uy = dy / len;
-    const Point base = add(tip, ux, uy, -size);
-    const double w = size / 6;
-    return {tip, Point{base.x - uy * w, base.y + ux * w, 0},
-            Point{base.x + uy * w, base.y - ux * w, 0}};
-}
-
 std::optional<double> variable(const cad::DocumentState& d, const char* name) {
     auto it = d.variables.find(name);
     if (it == d.variables.end()) return std::nullopt;
@@ -60,25 +53,14 @@ void boxInclude(std::optional<cad::Box>& b, const Point& p) {
         b->include(p);
 }
 
-// A smooth curve through the points (Catmull-Rom), for splines given by
-// fit points and spline leaders.
+// The spline a CAD puts through a spline leader's vertices.
 std::vector<Point> throughPoints(const std::vector<Point>& pts) {
     if (pts.size() < 3) return pts;
-    std::vector<Point> out;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-        const Point p0 = pts[i ? i - 1 : 0], p1 = pts[i], p2 = pts[i + 1];
-        const Point p3 = pts[std::min(i + 2, pts.size() - 1)];
-        for (int k = 0; k < 12; ++k) {
-            const double t = k / 12.0, t2 = t * t, t3 = t2 * t;
-            auto f = [&](double a, double b, double c, double e) {
-                return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - e) * t2 +
-                              (-a + 3 * b - 3 * c + e) * t3);
-            };
-            out.push_back({f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y), 0});
-        }
+    if (auto sp = geom::splineThroughPoints(pts)) {
+        std::vector<Point> out = geom::flattenSpline(*sp);
+        if (out.size() >= 2) return out;
     }
-    out.push_back(pts.back());
-    return out;
+    return pts;
 }
 
 } // namespace
@@ -93,6 +75,16 @@ std::mutex& blockIndexLock() {
 }
 
 } // namespace
+
+Triangle arrowhead(const Point& tip, double dx, double dy, double size) {
+    const double len = std::hypot(dx, dy);
+    if (len == 0 || size <= 0) return {tip, tip, tip};
+    const double ux = dx / len, uy = dy / len;
+    const Point base = add(tip, ux, uy, -size);
+    const double w = size / 6;
+    return {tip, Point{base.x - uy * w, base.y + ux * w, 0},
+            Point{base.x + uy * w, base.y - ux * w, 0}};
+}
 
 // ---- lookups ------------------------------------------------------------------------
 
@@ -287,16 +279,19 @@ void ShapeCache::clear() {
 
 const ForeignShape& ShapeCache::foreign(const cad::EntityRecord& r) {
     if (auto v = held(&ShapeCache::foreign_, &r)) return *v;
-    return foreign_.emplace(&r, foreignShape(std::get<cad::ForeignData>(r.geometry))).first->second;
+    return foreign_.emplace(&r, foreignShape(std::get<cad::ForeignData>(r.geometry), doc_))
+        .first->second;
 }
 
 const std::vector<PreparedAttribute>& ShapeCache::attributes(DrawingLookup& look,
                                                             const cad::EntityRecord& r) {
     if (auto v = held(&ShapeCache::attributes_, &r)) return *v;
     std::vector<PreparedAttribute> out;
-    for (auto& a : insertAttributes(r))
-        out.push_back({layoutText(a.text, look.textStyle(a.text.styleName), a.mirror),
-                       std::move(a.layer), a.color});
+    for (auto& a : insertAttributes(r)) {
+        TextLayout l = layoutText(a.text, look.textStyle(a.text.styleName), a.mirror);
+        if (a.placement) l.toDrawing = l.toDrawing * *a.placement;
+        out.push_back({std::move(l), std::move(a.layer), a.color});
+    }
     return attributes_.emplace(&r, std::move(out)).first->second;
 }
 
@@ -480,7 +475,7 @@ LeaderShape leaderShape(const cad::LeaderData& l, double arrowSize) {
     for (std::size_t i = 0; i + 1 < pts.size(); ++i)
         out.curves.push_back(Segment{pts[i], pts[i + 1]});
     if (l.type == 2 || l.type == 3)
-        out.arrow = arrowAt(l.vertices[0], l.vertices[0].x - l.vertices[1].x,
+        out.arrow = arrowhead(l.vertices[0], l.vertices[0].x - l.vertices[1].x,
                             l.vertices[0].y - l.vertices[1].y, arrowSize);
     return out;
 }
@@ -512,65 +507,10 @@ geom::Curve bulgeSegment(const Point& a, const Point& b, double bulge) {
 
 namespace {
 
-class Tags {
-public:
-    explicit Tags(const cad::ForeignData& f) : f_(f) {}
-    std::optional<double> number(int code) const {
-        for (const auto& t : f_.tags)
-            if (t.code == code) return toDouble(t.value);
-        return std::nullopt;
-    }
-    std::string text(int code) const {
-        for (const auto& t : f_.tags)
-            if (t.code == code) return t.value.str();
-        return {};
-    }
-    std::optional<Point> point(int codeX) const {
-        auto x = number(codeX), y = number(codeX + 10);
-        if (!x || !y) return std::nullopt;
-        return Point{*x, *y, 0};
-    }
-    // Numbers as the file writes them, with a point whatever the C library's locale.
-    static std::optional<double> toDouble(std::string_view s) {
-        double v = 0;
-        if (!cad::dxf::parseReal(s, v)) return std::nullopt;
-        return v;
-    }
-    // Flags and counts: a value that is no whole number within an int counts as `def`.
-    static int toInt(std::string_view s, int def) {
-        std::int64_t v = 0;
-        if (!cad::dxf::parseInteger(s, v) || v < std::numeric_limits<int>::min() ||
-            v > std::numeric_limits<int>::max())
-            return def;
-        return static_cast<int>(v);
-    }
-    int integer(int code, int def) const {
-        for (const auto& t : f_.tags)
-            if (t.code == code) return toInt(t.value, def);
-        return def;
-    }
-    const cad::ForeignData& f_;
-};
-
 struct Vertex {
     Point p;
     double bulge = 0;
 };
-
-std::vector<Vertex> polylineVertices(std::span<const cad::RawTag> tags) {
-    std::vector<Vertex> v;
-    for (const auto& t : tags) {
-        auto n = Tags::toDouble(t.value);
-        if (!n) continue;
-        if (t.code == 10)
-            v.push_back({{*n, 0, 0}, 0});
-        else if (t.code == 20 && !v.empty())
-            v.back().p.y = *n;
-        else if (t.code == 42 && !v.empty())
-            v.back().bulge = *n;
-    }
-    return v;
-}
 
 } // namespace
 
@@ -590,65 +530,6 @@ std::vector<cad::ForeignData> nestedRecords(std::span<const cad::RawTag> tags,
 }
 
 namespace {
-
-// A cubic B-spline through (roughly) its control points, clamped at the ends.
-std::vector<Point> splinePoints(const std::vector<Point>& ctrl) {
-    if (ctrl.size() < 3) return ctrl;
-    std::vector<Point> c;
-    c.push_back(ctrl.front());
-    c.push_back(ctrl.front());
-    c.insert(c.end(), ctrl.begin(), ctrl.end());
-    c.push_back(ctrl.back());
-    c.push_back(ctrl.back());
-    std::vector<Point> out;
-    for (std::size_t i = 0; i + 3 < c.size(); ++i)
-        for (int k = 0; k < 8; ++k) {
-            const double t = k / 8.0, it = 1 - t;
-            const double b0 = it * it * it / 6, b1 = (3 * t * t * t - 6 * t * t + 4) / 6;
-            const double b2 = (-3 * t * t * t + 3 * t * t + 3 * t + 1) / 6, b3 = t * t * t / 6;
-            out.push_back({b0 * c[i].x + b1 * c[i + 1].x + b2 * c[i + 2].x + b3 * c[i + 3].x,
-                           b0 * c[i].y + b1 * c[i + 1].y + b2 * c[i + 2].y + b3 * c[i + 3].y, 0});
-        }
-    out.push_back(ctrl.back());
-    return out;
-}
-
-// A B-spline by de Boor's algorithm, with weights when rational; empty when
-// its knots do not fit its control points.
-std::vector<Point> bspline(int degree, const std::vector<double>& knots,
-                           const std::vector<Point>& ctrl, const std::vector<double>& weights,
-                           int samples) {
-    const int n = static_cast<int>(ctrl.size());
-    if (degree < 1 || degree > 10 || n <= degree ||
-        static_cast<int>(knots.size()) != n + degree + 1)
-        return {};
-    const double t0 = knots[degree], t1 = knots[n];
-    if (!(t1 > t0)) return {};
-    const bool rational = weights.size() == ctrl.size();
-    std::vector<Point> out;
-    std::vector<std::array<double, 3>> d(degree + 1);
-    for (int s = 0; s <= samples; ++s) {
-        const double t = t0 + (t1 - t0) * s / samples;
-        int k = degree;
-        while (k < n - 1 && t >= knots[k + 1]) ++k;
-        for (int j = 0; j <= degree; ++j) {
-            const int c = k - degree + j;
-            const double w = rational && weights[c] > 0 ? weights[c] : 1.0;
-            d[j] = {ctrl[c].x * w, ctrl[c].y * w, w};
-        }
-        for (int r = 1; r <= degree; ++r)
-            for (int j = degree; j >= r; --j) {
-                const int i = k - degree + j;
-                const double den = knots[i + degree - r + 1] - knots[i];
-                const double a = den > 0 ? (t - knots[i]) / den : 0.0;
-                for (int m = 0; m < 3; ++m)
-                    d[j][m] = (1 - a) * d[j - 1][m] + a * d[j][m];
-            }
-        if (d[degree][2] != 0)
-            out.push_back({d[degree][0] / d[degree][2], d[degree][1] / d[degree][2], 0});
-    }
-    return out;
-}
 
 int textAlignment(int h, int v) {
     h = std::clamp(h, 0, 5);
@@ -730,10 +611,20 @@ std::optional<cad::HatchData> foreignHatch(std::span<const cad::RawTag> tags) {
                                                    : CircularArc{*c, *r, geom::normalizeAngle(s0),
                                                                  geom::normalizeAngle(s1), false});
                     } else {
-                        // An ellipse (r: minor to major ratio) as short lines.
+                        // An ellipse (r: minor to major ratio) as short lines. Its
+                        // angles are those of its end points seen from the centre,
+                        // not the parameters of those points.
+                        const double q = *r;
+                        const auto parameter = [q](double a) {
+                            if (!(q > 0)) return a;
+                            const double t = std::atan2(std::sin(a) / q, std::cos(a));
+                            return t + kTwoPi * std::round((a - t) / kTwoPi);
+                        };
+                        s0 = parameter(s0);
+                        s1 = parameter(s1);
                         if (whole) s1 = s0 + kTwoPi;
                         while (s1 <= s0) s1 += kTwoPi;
-                        const double mx = major->x, my = major->y, q = *r;
+                        const double mx = major->x, my = major->y;
                         auto at = [&](double a) {
                             return Point{c->x + mx * std::cos(a) - my * q * std::sin(a),
                                          c->y + my * std::cos(a) + mx * q * std::sin(a), 0};
@@ -764,6 +655,7 @@ std::optional<cad::HatchData> foreignHatch(std::span<const cad::RawTag> tags) {
                         ctrl.push_back(*p);
                         if (*rational != 0) weights.push_back(number(42).value_or(1.0));
                     }
+                    std::optional<Point> t0, t1;
                     if (i < n && tags[i].code == 97) {
                         const int nf = Tags::toInt(tags[i++].value, 0);
                         for (int k2 = 0; k2 < nf && k2 < static_cast<int>(n); ++k2) {
@@ -771,12 +663,17 @@ std::optional<cad::HatchData> foreignHatch(std::span<const cad::RawTag> tags) {
                             if (!p) return std::nullopt;
                             fit.push_back(*p);
                         }
-                        point(12);
-                        point(13);
+                        t0 = point(12);
+                        t1 = point(13);
                     }
-                    std::vector<Point> pts = bspline(static_cast<int>(*degree), knots, ctrl,
-                                                     weights, pieceCount(16.0 * ctrl.size(), 32, 4096));
-                    if (pts.size() < 2) pts = fit.size() >= 2 ? throughPoints(fit) : splinePoints(ctrl);
+                    // By its control points; by its fit points when it has none
+                    // that fit its knots, as a CAD draws it.
+                    std::vector<Point> pts = geom::flattenSpline(
+                        {static_cast<int>(std::clamp(*degree, 0.0, 11.0)), std::move(knots), std::move(ctrl),
+                         std::move(weights)});
+                    if (pts.size() < 2)
+                        if (auto sp = geom::splineThroughPoints(fit, t0, t1))
+                            pts = geom::flattenSpline(*sp);
                     if (pts.size() < 2) return std::nullopt;
                     for (std::size_t k2 = 0; k2 + 1 < pts.size(); ++k2)
                         loop.edges.push_back(Segment{pts[k2], pts[k2 + 1]});
@@ -804,40 +701,142 @@ std::optional<cad::HatchData> foreignHatch(std::span<const cad::RawTag> tags) {
 
 } // namespace
 
-ForeignShape foreignShape(const cad::ForeignData& f) {
+namespace {
+
+std::optional<Point> point3(const Tags& t, int codeX) {
+    auto p = t.point(codeX);
+    if (p) p->z = t.number(codeX + 20).value_or(0.0);
+    return p;
+}
+
+// A polyline's vertices with their widths: a lightweight one's own tags, or
+// the vertex records that follow a POLYLINE (its header giving the widths a
+// vertex does not).
+std::vector<WideVertex> lightweightVertices(std::span<const cad::RawTag> tags, bool& wide) {
+    std::vector<WideVertex> v;
+    std::optional<double> constant;
+    bool ownWidths = false;
+    for (const auto& t : tags) {
+        if (t.code == 0) break;
+        const auto n = Tags::toDouble(t.value);
+        if (!n) continue;
+        switch (t.code) {
+        case 10: v.push_back({{*n, 0, 0}}); break;
+        case 20: if (!v.empty()) v.back().p.y = *n; break;
+        case 42: if (!v.empty()) v.back().bulge = *n; break;
+        case 40: if (!v.empty()) v.back().startWidth = *n, ownWidths = true; break;
+        case 41: if (!v.empty()) v.back().endWidth = *n, ownWidths = true; break;
+        case 43: constant = *n; break;
+        default: break;
+        }
+    }
+    // A constant width holds unless the vertices give their own.
+    if (constant && *constant > 0 && !ownWidths)
+        for (auto& x : v)
+            x.startWidth = x.endWidth = *constant;
+    wide = ownWidths || (constant && *constant > 0);
+    return v;
+}
+
+} // namespace
+
+ForeignShape foreignShape(const cad::ForeignData& f, const cad::DocumentState* doc) {
     ForeignShape s;
     const Tags t(f);
     const std::string& n = f.dxfName;
+    // Records whose coordinates are those of their own plane: that plane's plan.
+    const auto inPlane = [&](int elevationCode) {
+        if (auto p = recordPlane(f.tags, elevationCode).toPlan()) s.placement = *p;
+    };
     if (n == "LWPOLYLINE" || n == "POLYLINE") {
-        std::vector<Vertex> v;
+        std::vector<WideVertex> v;
         int flags = 0;
+        bool wide = false;
         if (n == "LWPOLYLINE") {
-            v = polylineVertices(f.tags);
+            v = lightweightVertices(f.tags, wide);
             flags = t.integer(70, 0);
+            inPlane(38);
         } else {
-            // The header's own point is a dummy: the vertices follow as records.
+            // The header's own point gives only the elevation: the vertices
+            // follow as records.
+            double w0 = 0, w1 = 0;
+            int m = 0, nn = 0, sm = 0, sn = 0;
             for (const auto& tag : f.tags) {
                 if (tag.code == 0) break;
-                if (tag.code == 70) flags = Tags::toInt(tag.value, 0);
+                const int k = Tags::toInt(tag.value, 0);
+                switch (tag.code) {
+                case 70: flags = k; break;
+                case 71: m = k; break;
+                case 72: nn = k; break;
+                case 73: sm = k; break;
+                case 74: sn = k; break;
+                case 40: w0 = Tags::toDouble(tag.value).value_or(0.0); break;
+                case 41: w1 = Tags::toDouble(tag.value).value_or(0.0); break;
+                default: break;
+                }
             }
-            if (flags & (16 | 64)) return s; // meshes are not drawn
-            for (const auto& vertex : nestedRecords(f.tags, "VERTEX")) {
+            const std::vector<cad::ForeignData> vertices = nestedRecords(f.tags, "VERTEX");
+            if (flags & 64) { // a polyface mesh, in the world
+                polyfaceEdges(vertices, s.curves);
+                return s;
+            }
+            if (flags & 16) { // a polygon mesh, M by N, in the world
+                std::vector<Point> all, frame, fitted;
+                for (const auto& vertex : vertices)
+                    if (auto p = point3(Tags(vertex), 10)) {
+                        all.push_back(*p);
+                        (Tags(vertex).integer(70, 0) & 16 ? frame : fitted).push_back(*p);
+                    }
+                // A smoothed one holds its surface's S by T points besides its frame.
+                if (sm > 1 && sn > 1 && fitted.size() == static_cast<std::size_t>(sm) * sn)
+                    polygonMeshEdges(fitted, sm, sn, flags & 1, flags & 32, s.curves);
+                else if (all.size() == static_cast<std::size_t>(m) * nn)
+                    polygonMeshEdges(all, m, nn, flags & 1, flags & 32, s.curves);
+                else
+                    polygonMeshEdges(frame, m, nn, flags & 1, flags & 32, s.curves);
+                return s;
+            }
+            for (const auto& vertex : vertices) {
                 const Tags vt(vertex);
                 if (vt.integer(70, 0) & 16) continue; // spline frame
-                if (auto p = vt.point(10)) v.push_back({*p, vt.number(42).value_or(0.0)});
+                auto p = vt.point(10);
+                if (!p) continue;
+                const auto sw = vt.number(40), ew = vt.number(41);
+                v.push_back({*p, vt.number(42).value_or(0.0), sw.value_or(w0), ew.value_or(w1)});
+                wide = wide || v.back().startWidth > 0 || v.back().endWidth > 0;
             }
+            if (!(flags & 8)) inPlane(30); // a 3D polyline lies in the world
         }
         const bool closed = flags & 1;
         for (std::size_t i = 0; i + 1 < v.size(); ++i)
             s.curves.push_back(bulgeSegment(v[i].p, v[i + 1].p, v[i].bulge));
         if (closed && v.size() > 2)
             s.curves.push_back(bulgeSegment(v.back().p, v.front().p, v.back().bulge));
+        if (wide) polylineBands(v, closed, s.bands);
+    } else if (n == "LINE") {
+        // World points whatever the extrusion, which only directs a thickness.
+        auto a = point3(t, 10), b = point3(t, 11);
+        if (!a || !b) return s;
+        s.curves.push_back(Segment{*a, *b});
+        const double h = t.number(39).value_or(0.0);
+        const RecordPlane plane = recordPlane(f.tags);
+        const double len = std::sqrt(plane.normal.x * plane.normal.x +
+                                     plane.normal.y * plane.normal.y +
+                                     plane.normal.z * plane.normal.z);
+        if (h != 0 && len > 0 && (plane.normal.x != 0 || plane.normal.y != 0)) {
+            const double dx = plane.normal.x / len * h, dy = plane.normal.y / len * h;
+            const Point a2{a->x + dx, a->y + dy, 0}, b2{b->x + dx, b->y + dy, 0};
+            s.curves.push_back(Segment{a2, b2});
+            s.curves.push_back(Segment{*a, a2});
+            s.curves.push_back(Segment{*b, b2});
+        }
     } else if (n == "POINT") {
         if (auto p = t.point(10)) s.points.push_back(*p);
     } else if (n == "SOLID" || n == "TRACE") {
         auto a = t.point(10), b = t.point(11), c = t.point(12), d = t.point(13);
         if (a && b && c)
             s.fills.push_back({*a, *b, d ? *d : *c, *c}); // the third and fourth corners cross
+        inPlane(30);
     } else if (n == "3DFACE") {
         auto a = t.point(10), b = t.point(11), c = t.point(12), d = t.point(13);
         if (a && b && c) {
@@ -847,61 +846,122 @@ ForeignShape foreignShape(const cad::ForeignData& f) {
                 s.curves.push_back(Segment{p[i], p[(i + 1) % p.size()]});
         }
     } else if (n == "ELLIPSE") {
-        auto c = t.point(10), m = t.point(11);
+        // World centre and major axis; the minor axis lies across the major in
+        // the plane of the extrusion.
+        auto c = point3(t, 10), m = point3(t, 11);
         const double ratio = t.number(40).value_or(1.0);
         double a0 = t.number(41).value_or(0.0), a1 = t.number(42).value_or(kTwoPi);
         if (c && m) {
             if (a1 <= a0) a1 += kTwoPi;
-            const double mx = m->x, my = m->y;
+            const Point nz = recordPlane(f.tags).normal;
+            const Point mi{(nz.y * m->z - nz.z * m->y) * ratio, (nz.z * m->x - nz.x * m->z) * ratio,
+                           0};
+            const double ln = std::sqrt(nz.x * nz.x + nz.y * nz.y + nz.z * nz.z);
+            const double k = ln > 0 ? 1 / ln : 0;
             const int steps = pieceCount(96 * (a1 - a0) / kTwoPi, 8, 4096);
             std::vector<Point> pts;
             for (int i = 0; i <= steps; ++i) {
                 const double a = a0 + (a1 - a0) * i / steps;
-                const double ca = std::cos(a), sa = std::sin(a) * ratio;
-                pts.push_back({c->x + mx * ca - my * sa, c->y + my * ca + mx * sa, 0});
+                const double ca = std::cos(a), sa = std::sin(a) * k;
+                pts.push_back({c->x + m->x * ca + mi.x * sa, c->y + m->y * ca + mi.y * sa, 0});
             }
             s.polylines.push_back(std::move(pts));
         }
     } else if (n == "SPLINE") {
-        std::vector<Point> fit, ctrl;
+        // Degree, knots, weights and control points; or, with no control
+        // points that fit the knots, fit points and end tangents.
+        geom::BSpline sp;
+        sp.degree = std::clamp(t.integer(71, 3), 0, 11);
+        std::vector<Point> fit;
+        std::optional<Point> t0, t1;
         for (const auto& tag : f.tags) {
+            if (tag.code == 0) break;
             auto v = Tags::toDouble(tag.value);
             if (!v) continue;
-            if (tag.code == 10)
-                ctrl.push_back({*v, 0, 0});
-            else if (tag.code == 20 && !ctrl.empty())
-                ctrl.back().y = *v;
-            else if (tag.code == 11)
-                fit.push_back({*v, 0, 0});
-            else if (tag.code == 21 && !fit.empty())
-                fit.back().y = *v;
+            switch (tag.code) {
+            case 40: sp.knots.push_back(*v); break;
+            case 41: sp.weights.push_back(*v); break;
+            case 10: sp.control.push_back({*v, 0, 0}); break;
+            case 20: if (!sp.control.empty()) sp.control.back().y = *v; break;
+            case 11: fit.push_back({*v, 0, 0}); break;
+            case 21: if (!fit.empty()) fit.back().y = *v; break;
+            case 12: t0 = Point{*v, 0, 0}; break;
+            case 22: if (t0) t0->y = *v; break;
+            case 13: t1 = Point{*v, 0, 0}; break;
+            case 23: if (t1) t1->y = *v; break;
+            default: break;
+            }
         }
-        if (fit.size() >= 2)
-            s.polylines.push_back(fit);
-        else if (ctrl.size() >= 2)
-            s.polylines.push_back(splinePoints(ctrl));
+        std::vector<Point> pts = geom::flattenSpline(sp);
+        if (pts.size() < 2)
+            if (auto through = geom::splineThroughPoints(fit, t0, t1))
+                pts = geom::flattenSpline(*through);
+        if (pts.size() < 2 && sp.control.size() >= 2) pts = sp.control; // knots that fit nothing
+        if (pts.size() >= 2) s.polylines.push_back(std::move(pts));
     } else if (n == "MTEXT") {
         s.mtext = readMText(f.tags);
+        if (s.mtext) {
+            // Its point and direction are the world's; its plane, seen from
+            // below, turns its lines over.
+            const RecordPlane plane = recordPlane(f.tags);
+            if (planeToPlan(plane.normal)) {
+                const Point nz = plane.normal;
+                const double rho = s.mtext->rotation;
+                // Its direction; else its angle in its plane; else the world's X.
+                Point x{1, 0, 0};
+                std::optional<double> angle;
+                bool direction = false;
+                for (const auto& tag : f.tags) {
+                    if (tag.code == 0 || tag.code == 101) break; // the columns' own points
+                    const auto v = Tags::toDouble(tag.value);
+                    if (!v) continue;
+                    if (tag.code == 11) x.x = *v, direction = true;
+                    if (tag.code == 21) x.y = *v;
+                    if (tag.code == 31) x.z = *v;
+                    if (tag.code == 50) angle = *v;
+                }
+                if ((!direction || (x.x == 0 && x.y == 0 && x.z == 0)) && angle) {
+                    const auto [ax, ay] = planeAxes(nz);
+                    const double r = *angle * kPi / 180;
+                    x = {ax.x * std::cos(r) + ay.x * std::sin(r),
+                         ax.y * std::cos(r) + ay.y * std::sin(r),
+                         ax.z * std::cos(r) + ay.z * std::sin(r)};
+                } else if (!direction) {
+                    x = {1, 0, 0};
+                }
+                const double lx = std::sqrt(x.x * x.x + x.y * x.y + x.z * x.z);
+                const double ln = std::sqrt(nz.x * nz.x + nz.y * nz.y + nz.z * nz.z);
+                if (lx > 0 && ln > 0) {
+                    x = {x.x / lx, x.y / lx, x.z / lx};
+                    const Point z{nz.x / ln, nz.y / ln, nz.z / ln};
+                    const Point y{z.y * x.z - z.z * x.y, z.z * x.x - z.x * x.z,
+                                  z.x * x.y - z.y * x.x};
+                    const Point& o = s.mtext->insertion;
+                    // Laid out turned by rho about its point: turned back, then
+                    // onto the plane's own axes.
+                    s.placement = QTransform::fromTranslate(-o.x, -o.y) *
+                                  QTransform(std::cos(rho), -std::sin(rho), std::sin(rho),
+                                             std::cos(rho), 0, 0) *
+                                  QTransform(x.x, x.y, y.x, y.y, 0, 0) *
+                                  QTransform::fromTranslate(o.x, o.y);
+                }
+            }
+        }
     } else if (n == "HATCH") {
         s.hatch = foreignHatch(f.tags);
         if (s.hatch) s.hatchLoops = hatchLoops(*s.hatch);
+        inPlane(30);
     } else if (n == "ARC" || n == "CIRCLE") {
-        // Written in a plane seen from below (extrusion 0,0,-1): mirrored in X.
         auto c = t.point(10);
-        const double r = t.number(40).value_or(0.0), nz = t.number(230).value_or(1.0);
-        const bool flat = std::abs(t.number(210).value_or(0.0)) < 1.0 / 64 &&
-                          std::abs(t.number(220).value_or(0.0)) < 1.0 / 64;
-        if (!c || !(r > 0) || !flat) return s;
-        double a0 = t.number(50).value_or(0.0), a1 = t.number(51).value_or(360.0);
-        if (nz < 0) {
-            c->x = -c->x;
-            std::tie(a0, a1) = std::pair{180 - a1, 180 - a0};
-        }
+        const double r = t.number(40).value_or(0.0);
+        if (!c || !(r > 0)) return s;
+        const double a0 = t.number(50).value_or(0.0), a1 = t.number(51).value_or(360.0);
         if (n == "CIRCLE")
             s.curves.push_back(CircularArc{*c, r, 0, 0, true});
         else
             s.curves.push_back(CircularArc{*c, r, geom::normalizeAngle(a0 * kPi / 180),
                                            geom::normalizeAngle(a1 * kPi / 180), false});
+        inPlane(30);
     } else if (n == "XLINE" || n == "RAY") {
         auto base = t.point(10), dir = t.point(11);
         if (base && dir && (dir->x != 0 || dir->y != 0))
@@ -972,24 +1032,48 @@ ForeignShape foreignShape(const cad::ForeignData& f) {
                 cell.insertionPoint = {ins->x + ox * c - oy * sn, ins->y + ox * sn + oy * c, 0};
                 s.references.push_back(std::move(cell));
             }
-    } else if (n == "ATTRIB" || n == "ATTDEF") {
-        if (auto a = attributeText(f.tags, n == "ATTDEF"); a && a->visible) {
+        if (n == "INSERT") inPlane(30);
+    } else if (n == "ATTRIB" || n == "ATTDEF" || n == "TEXT") {
+        const auto kind = n == "TEXT"     ? TextRecord::Text
+                          : n == "ATTDEF" ? TextRecord::Definition
+                                          : TextRecord::Attribute;
+        if (auto a = recordText(f.tags, kind); a && a->visible) {
             s.text = a->text;
             s.textMirror = a->mirror;
+            if (a->placement) s.placement = *a->placement;
         }
+    } else if (n == "MLINE") {
+        multilineShape(f, doc, s);
+    } else if (n == "MULTILEADER" || n == "MLEADER") {
+        multileaderShape(f, doc, s);
+    } else if (n == "MESH") {
+        meshEdges(f.tags, s.curves);
+    } else if (n == "LEADER") {
+        // One the database could not hold: its path at least.
+        std::vector<Point> v;
+        for (const auto& tag : f.tags) {
+            auto x = Tags::toDouble(tag.value);
+            if (!x) continue;
+            if (tag.code == 10) v.push_back({*x, 0, 0});
+            if (tag.code == 20 && !v.empty()) v.back().y = *x;
+        }
+        for (std::size_t i = 0; i + 1 < v.size(); ++i)
+            s.curves.push_back(Segment{v[i], v[i + 1]});
     }
     return s;
 }
 
-std::optional<AttributeText> attributeText(std::span<const cad::RawTag> tags, bool definition) {
-    // The text's codes come before the attribute's own subclass, whose 71, 72
+std::optional<AttributeText> recordText(std::span<const cad::RawTag> tags, TextRecord kind) {
+    // The text's codes come before an attribute's own subclass, whose 71, 72
     // and 11 of newer files mean other things; its tag, flags and vertical
-    // alignment come after.
+    // alignment come after. A TEXT's vertical alignment is its 73.
+    const bool definition = kind == TextRecord::Definition;
     AttributeText a;
-    std::optional<double> x, y, ax, ay, height, rotation, width, oblique;
+    std::optional<double> x, y, z, ax, ay, height, rotation, width, oblique;
     int h = 0, v = 0, flags = 0;
     std::string value, tag;
     bool own = false;
+    cad::Point normal{0, 0, 1};
     for (const auto& t : tags) {
         if (t.code == 0 || t.code == 101) break; // a multi-line attribute's text follows
         if (t.code == 100) {
@@ -999,13 +1083,17 @@ std::optional<AttributeText> attributeText(std::span<const cad::RawTag> tags, bo
         const auto number = [&] { return Tags::toDouble(t.value); };
         if (t.code == 2) tag = t.value;
         else if (t.code == 70) flags = Tags::toInt(t.value, 0);
-        else if (t.code == 74) v = Tags::toInt(t.value, 0);
+        else if (t.code == 74 && kind != TextRecord::Text) v = Tags::toInt(t.value, 0);
+        else if (t.code == 73 && kind == TextRecord::Text) v = Tags::toInt(t.value, 0);
+        if (t.code == 210 || t.code == 220 || t.code == 230)
+            if (auto c = number()) (t.code == 210 ? normal.x : t.code == 220 ? normal.y : normal.z) = *c;
         if (own) continue;
         switch (t.code) {
         case 8: a.layer = t.value; break;
         case 62: a.color = std::clamp(Tags::toInt(t.value, 256), 0, 256); break;
         case 10: x = number(); break;
         case 20: y = number(); break;
+        case 30: z = number(); break;
         case 11: ax = number(); break;
         case 21: ay = number(); break;
         case 40: height = number(); break;
@@ -1031,16 +1119,25 @@ std::optional<AttributeText> attributeText(std::span<const cad::RawTag> tags, bo
     d.alignment = textAlignment(h, v);
     d.insertionPoint = {*x, *y, 0};
     d.alignmentPoint = ax && ay ? Point{*ax, *ay, 0} : d.insertionPoint;
+    a.placement = planeToPlan(normal, z.value_or(0.0));
     // A definition shows its tag whatever its flags, as CAD programs show it.
-    a.visible = definition || !(flags & 1);
+    a.visible = definition || kind == TextRecord::Text || !(flags & 1);
     return a;
 }
 
 std::vector<AttributeText> insertAttributes(const cad::EntityRecord& r) {
     std::vector<AttributeText> out;
-    if (r.keptTags.empty()) return out;
-    for (const auto& rec : nestedRecords(r.keptTags, "ATTRIB"))
-        if (auto a = attributeText(rec.tags, false); a && a->visible) out.push_back(std::move(*a));
+    // A reference the database holds keeps them among its tags; one it keeps
+    // as it came (mirrored, multiple), among its own.
+    std::span<const cad::RawTag> tags(r.keptTags.data(), r.keptTags.size());
+    if (const auto* f = std::get_if<cad::ForeignData>(&r.geometry)) {
+        if (f->dxfName != "INSERT") return out;
+        tags = std::span<const cad::RawTag>(f->tags.data(), f->tags.size());
+    }
+    if (tags.empty()) return out;
+    for (const auto& rec : nestedRecords(tags, "ATTRIB"))
+        if (auto a = recordText(rec.tags, TextRecord::Attribute); a && a->visible)
+            out.push_back(std::move(*a));
     return out;
 }
 
@@ -1256,6 +1353,60 @@ void appendHatchOutline(const std::vector<std::vector<Curve>>& loops, const QTra
     }
 }
 
+// What a record of another program's file draws, as its outline: its
+// references' contents when asked for, its attributes, and the rest in its
+// own plane.
+void appendForeign(DrawingLookup& look, const cad::EntityRecord& r, const ForeignShape& s,
+                   const QTransform& toDrawing, Outline& out, OutlineScope& scope, int depth,
+                   bool references) {
+    const QTransform t = s.placement ? *s.placement * toDrawing : toDrawing;
+    if (references)
+        for (const auto& ref : s.references)
+            if (const cad::BlockState* def = look.block(ref.name))
+                appendContents(look, *def, blockTransform(ref, *def) * t, out, scope, depth, true);
+    // Each in its own plane already.
+    if (!s.references.empty())
+        for (const auto& a : look.shapes().attributes(look, r))
+            appendLayout(a.layout, toDrawing, out);
+    for (const auto& m : s.masks) {
+        std::vector<Point> area;
+        for (const Point& p : m)
+            area.push_back(mapPoint(t, p));
+        for (std::size_t i = 0; i < area.size(); ++i)
+            out.curves.push_back(Segment{area[i], area[(i + 1) % area.size()]});
+        out.areas.push_back(std::move(area));
+    }
+    appendHatchOutline(s.hatchLoops, t, out);
+    for (const auto& c : s.curves)
+        mapCurve(c, t, out.curves);
+    for (const auto& pl : s.polylines)
+        for (std::size_t i = 0; i + 1 < pl.size(); ++i)
+            out.curves.push_back(Segment{mapPoint(t, pl[i]), mapPoint(t, pl[i + 1])});
+    for (const auto& fill : s.fills) {
+        std::vector<Point> area;
+        for (const Point& p : fill)
+            area.push_back(mapPoint(t, p));
+        for (std::size_t i = 0; i < area.size(); ++i)
+            out.curves.push_back(Segment{area[i], area[(i + 1) % area.size()]});
+        out.areas.push_back(std::move(area));
+    }
+    for (const auto& band : s.bands) {
+        std::vector<Point> area;
+        for (const Point& p : band)
+            area.push_back(mapPoint(t, p));
+        out.areas.push_back(std::move(area));
+    }
+    for (const Point& p : s.points) {
+        const Point q = mapPoint(t, p);
+        out.curves.push_back(Segment{q, q});
+    }
+    // A definition inside a block shows in no reference.
+    if (s.text && !(depth > 0 && std::get<cad::ForeignData>(r.geometry).dxfName == "ATTDEF"))
+        appendText(look, *s.text, s.textMirror, t, out);
+    for (const auto& piece : look.shapes().mtext(look, r))
+        appendLayout(piece, t, out);
+}
+
 } // namespace
 
 void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTransform& t,
@@ -1303,41 +1454,7 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
         for (const auto& a : look.shapes().attributes(look, r))
             appendLayout(a.layout, t, out);
     } else if (std::holds_alternative<cad::ForeignData>(r.geometry)) {
-        const ForeignShape& s = look.shapes().foreign(r);
-        for (const auto& ref : s.references)
-            if (const cad::BlockState* def = look.block(ref.name))
-                appendContents(look, *def, blockTransform(ref, *def) * t, out, scope, depth, true);
-        for (const auto& m : s.masks) {
-            std::vector<Point> area;
-            for (const Point& p : m)
-                area.push_back(mapPoint(t, p));
-            for (std::size_t i = 0; i < area.size(); ++i)
-                out.curves.push_back(Segment{area[i], area[(i + 1) % area.size()]});
-            out.areas.push_back(std::move(area));
-        }
-        appendHatchOutline(s.hatchLoops, t, out);
-        for (const auto& c : s.curves)
-            mapCurve(c, t, out.curves);
-        for (const auto& pl : s.polylines)
-            for (std::size_t i = 0; i + 1 < pl.size(); ++i)
-                out.curves.push_back(Segment{mapPoint(t, pl[i]), mapPoint(t, pl[i + 1])});
-        for (const auto& fill : s.fills) {
-            std::vector<Point> area;
-            for (const Point& p : fill)
-                area.push_back(mapPoint(t, p));
-            for (std::size_t i = 0; i < area.size(); ++i)
-                out.curves.push_back(Segment{area[i], area[(i + 1) % area.size()]});
-            out.areas.push_back(std::move(area));
-        }
-        for (const Point& p : s.points) {
-            const Point q = mapPoint(t, p);
-            out.curves.push_back(Segment{q, q});
-        }
-        // A definition inside a block shows in no reference.
-        if (s.text && !(depth > 0 && std::get<cad::ForeignData>(r.geometry).dxfName == "ATTDEF"))
-            appendText(look, *s.text, s.textMirror, t, out);
-        for (const auto& piece : look.shapes().mtext(look, r))
-            appendLayout(piece, t, out);
+        appendForeign(look, r, look.shapes().foreign(r), t, out, scope, depth, true);
     }
 }
 
@@ -1361,14 +1478,15 @@ std::optional<Point> positionOf(const cad::EntityRecord& r) {
 
 namespace {
 
-// Widens b by the box a reference's block covers where the reference puts it;
-// false when the block is missing or holds nothing to draw.
+// Widens b by the box a reference's block covers where the reference puts it
+// (then `place` puts that); false when the block is missing or holds nothing
+// to draw.
 bool includeReference(DrawingLookup& look, const cad::BlockReferenceData& ref,
-                      std::optional<cad::Box>& b) {
+                      std::optional<cad::Box>& b, const QTransform& place = QTransform()) {
     const cad::BlockState* def = look.block(ref.name);
     auto inner = def ? look.blockExtents(*def) : std::nullopt;
     if (!inner) return false;
-    const QTransform t = blockTransform(ref, *def);
+    const QTransform t = blockTransform(ref, *def) * place;
     for (const Point& c : {inner->min, inner->max, Point{inner->min.x, inner->max.y, 0},
                            Point{inner->max.x, inner->min.y, 0}})
         boxInclude(b, mapPoint(t, c));
@@ -1382,9 +1500,23 @@ std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRec
         const ForeignShape& s = look.shapes().foreign(r);
         if (!s.infinite.empty()) return cad::Box{s.infinite.front().base, s.infinite.front().base};
         if (!s.references.empty()) {
+            // The cells or block from their block's extents, the rest (a
+            // multileader's lines, a reference's attributes) from its outline.
             std::optional<cad::Box> b;
             for (const auto& ref : s.references)
-                if (!includeReference(look, ref, b)) break;
+                if (!includeReference(look, ref, b, s.placement ? *s.placement : QTransform()))
+                    break;
+            Outline o;
+            OutlineScope none;
+            appendForeign(look, r, s, QTransform(), o, none, 0, false);
+            for (const auto& c : o.curves) {
+                const cad::Box cb = cad::curveBox(c);
+                boxInclude(b, cb.min);
+                boxInclude(b, cb.max);
+            }
+            for (const auto& a : o.areas)
+                for (const Point& p : a)
+                    boxInclude(b, p);
             return b;
         }
     }

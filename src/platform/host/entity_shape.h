@@ -53,6 +53,9 @@ struct ForeignShape {
     std::vector<std::vector<geom::Curve>> hatchLoops; // its loops, chained
     std::vector<std::vector<cad::Point>> polylines; // flattened curves (ellipses, splines)
     std::vector<std::vector<cad::Point>> fills;     // filled polygons
+    // The filled bands of a polyline with widths: picked inside, snapped on
+    // the polyline's own vertices (kept among the curves).
+    std::vector<std::vector<cad::Point>> bands;
     std::vector<cad::Point> points;
     cad::Rare<cad::TextData> text;
     int textMirror = 0;         // of an attribute definition: 2 backwards, 4 upside down
@@ -65,10 +68,13 @@ struct ForeignShape {
     // Block references drawn by other kinds of record: each cell of a multiple
     // insert, the block of a table.
     std::vector<cad::BlockReferenceData> references;
+    // From the record's own plane (its extrusion) to the drawing's plan, for
+    // all of the above; none for a record in the drawing's own plane.
+    cad::Rare<QTransform> placement;
     bool empty() const {
-        return curves.empty() && polylines.empty() && fills.empty() && points.empty() && !text &&
-               !mtext && hatchLoops.empty() && infinite.empty() && masks.empty() &&
-               references.empty();
+        return curves.empty() && polylines.empty() && fills.empty() && bands.empty() &&
+               points.empty() && !text && !mtext && hatchLoops.empty() && infinite.empty() &&
+               masks.empty() && references.empty();
     }
 };
 
@@ -255,6 +261,10 @@ std::string dimensionBlockName(const cad::EntityRecord& r);
 // Whether it names one: asked for every entity painted, without a copy.
 bool drawnByBlock(const cad::EntityRecord& r);
 
+// A closed filled arrowhead: its tip at `tip`, pointing along (dx, dy),
+// `size` long and a third of that wide.
+Triangle arrowhead(const cad::Point& tip, double dx, double dy, double size);
+
 struct LeaderShape {
     std::vector<geom::Curve> curves;
     std::optional<Triangle> arrow; // filled
@@ -263,21 +273,26 @@ struct LeaderShape {
 LeaderShape leaderShape(const cad::LeaderData& l, double arrowSize);
 double leaderArrowSize(DrawingLookup& look, const cad::LeaderData& l);
 
-ForeignShape foreignShape(const cad::ForeignData& f);
+// `d`: the drawing it belongs to, where a record names a block or a style by
+// its handle (a multileader's block, a multiline's style); may be null.
+ForeignShape foreignShape(const cad::ForeignData& f, const cad::DocumentState* d = nullptr);
 // Records a file nests after an entity (a polyline's vertices, an insertion's
 // attributes), kept among its tags after a 0 tag naming them.
 std::vector<cad::ForeignData> nestedRecords(std::span<const cad::RawTag> tags,
                                             const std::string& type);
-// An attribute of a block reference (an ATTRIB following an INSERT), or an
-// attribute definition outside a block, which shows its tag.
+// A text of another program's file: a TEXT, an attribute of a block
+// reference (an ATTRIB following an INSERT), or an attribute definition
+// outside a block, which shows its tag.
 struct AttributeText {
     cad::TextData text;
     int mirror = 0; // 2: backwards, 4: upside down
     std::string layer = "0";
     int color = 256;
     bool visible = true;
+    std::optional<QTransform> placement; // from its own plane to the plan
 };
-std::optional<AttributeText> attributeText(std::span<const cad::RawTag> tags, bool definition);
+enum class TextRecord { Text, Attribute, Definition };
+std::optional<AttributeText> recordText(std::span<const cad::RawTag> tags, TextRecord kind);
 // The visible attributes a block reference read from a file carries.
 std::vector<AttributeText> insertAttributes(const cad::EntityRecord& r);
 

@@ -74,8 +74,12 @@ public:
                 else if (n != 'M')
                     text_ += '^', text_ += n;
                 i += 2;
+            } else if (c == '\n') {
+                // ^J of the file, read as the control character it stands for.
+                breakRun(MTextRun::Kind::Paragraph);
+                ++i;
             } else {
-                text_ += c == '\t' ? QString("    ") : QString(c);
+                if (c != '\r') text_ += c == '\t' ? QString("    ") : QString(c);
                 ++i;
             }
         }
@@ -443,11 +447,14 @@ private:
         int column = 0;
         double baseline = 0, previous = 0;
         bool first = true;
-        const bool flows = m_.columnType == 2;
+        // Lines flow on to the next column at its height, static columns up
+        // to their number; a column break starts one whatever its height.
+        const bool flows = m_.columnType != 0;
+        const int most = m_.columnType == 1 ? std::max(m_.columnCount, 1) : 1000;
         for (const Line& l : lines_) {
             bool next = l.columnBreak && m_.columnType != 0;
             double y = first ? -l.height : baseline - m_.lineSpacing * (previous * 2 / 3 + l.height);
-            if (!first && !next && flows) {
+            if (!first && !next && flows && column + 1 < most) {
                 const double limit = column < static_cast<int>(m_.columnHeights.size()) &&
                                              m_.columnHeights[column] > 0
                                          ? m_.columnHeights[column]
@@ -479,6 +486,25 @@ private:
                                      QTransform::fromTranslate(m_.insertion.x, m_.insertion.y);
 
         std::vector<TextLayout> out;
+        // The background and frame about the text's frame (columns and all).
+        const double margin = (m_.backgroundScale - 1) * m_.height;
+        const QRectF frame(QPointF(ax - margin, ay - depth - margin),
+                           QPointF(ax + total + margin, ay + margin));
+        for (const auto kind : {TextLayout::Backdrop::Colour, TextLayout::Backdrop::Frame}) {
+            const int flag = kind == TextLayout::Backdrop::Frame ? 16 : 1 | 2;
+            if (!(m_.background & flag) || frame.isEmpty()) continue;
+            TextLayout b;
+            b.backdrop = kind == TextLayout::Backdrop::Colour && (m_.background & 2)
+                             ? TextLayout::Backdrop::View
+                             : kind;
+            b.box = frame;
+            b.toDrawing = toDrawing;
+            if (kind != TextLayout::Backdrop::Frame) {
+                b.aci = m_.backgroundAci;
+                b.rgb = m_.backgroundRgb;
+            }
+            out.push_back(std::move(b));
+        }
         for (const Placed& p : placed) {
             const int j = p.line->justify >= 0 ? p.line->justify : h;
             const double shift = j == 0 ? 0.0 : j == 1 ? (colWidth - p.line->width) / 2
@@ -590,6 +616,20 @@ std::optional<MTextData> readMText(std::span<const cad::RawTag> tags) {
             break;
         case 71:
             m.attachment = std::clamp(integer(t.value, 1), 1, 9);
+            break;
+        case 90:
+            m.background = integer(t.value, 0) & (1 | 2 | 16);
+            break;
+        case 63:
+            m.backgroundAci = integer(t.value, -1);
+            break;
+        case 421: {
+            const int v = integer(t.value, -1);
+            if (v >= 0) m.backgroundRgb = qRgb((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+            break;
+        }
+        case 45:
+            if (auto v = real(t.value); v && *v >= 1 && *v <= 5) m.backgroundScale = *v;
             break;
         case 7:
             m.styleName = t.value.str();

@@ -52,6 +52,12 @@ struct MTextData {
     int columnCount = 1;
     double columnWidth = 0, gutter = 0;
     std::vector<double> columnHeights;
+    // The background: 1 filled in its colour, 2 in the view's, 16 framed;
+    // `backgroundScale` times the text's height around the text (1: none).
+    int background = 0;
+    int backgroundAci = -1;
+    std::optional<QRgb> backgroundRgb;
+    double backgroundScale = 1.5;
 };
 
 // The codes of a contents string read into runs, starting from `base`.
@@ -62,7 +68,7 @@ std::vector<MTextRun> parseMTextContents(const QString& s, const MTextFormat& ba
 std::optional<MTextData> readMText(std::span<const cad::RawTag> tags);
 
 // The laid-out pieces, each a one-line text in drawing coordinates with its
-// own font, colour and lines.
+// own font, colour and lines; a background or frame first, as a piece of its own.
 std::vector<TextLayout> layoutMText(const MTextData& m, const cad::TextStyleState* style);
 
 } // namespace host

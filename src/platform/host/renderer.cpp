@@ -275,18 +275,9 @@ public:
         case cad::EntityType::BlockReference: {
             reference(std::get<cad::BlockReferenceData>(r.geometry), local, layer, aci, lt, in,
                       onZero, depth, allowance);
-            // Attributes lie in the reference's own coordinates, each on its own
-            // layer and in its own colour (by block: the reference's).
-            const auto& attributes =
-                shape ? *static_cast<const std::vector<PreparedAttribute>*>(shape)
-                      : look_.shapes().attributes(look_, r);
-            for (const auto& a : attributes) {
-                const cad::LayerState& al = look_.layer(a.layer);
-                if (al.frozen || !al.on) continue;
-                setStyle(a.color == 256 ? al.color : a.color == 0 ? aci : a.color, "Continuous",
-                         ltScale);
-                text(a.layout, local);
-            }
+            attributes(shape ? *static_cast<const std::vector<PreparedAttribute>*>(shape)
+                             : look_.shapes().attributes(look_, r),
+                       local, aci, ltScale);
             break;
         }
         case cad::EntityType::Foreign:
@@ -299,23 +290,47 @@ public:
             // A definition inside a block shows in no reference.
             if (depth > 0 && std::get<cad::ForeignData>(r.geometry).dxfName == "ATTDEF") break;
             const ForeignShape& s = *kept;
+            // Drawn in its own plane: that plane's plan, then where it is drawn.
+            QTransform planar;
+            const QTransform* place = local;
+            if (s.placement) {
+                planar = local ? *s.placement * *local : *s.placement;
+                place = &planar;
+            }
             for (const auto& ref : s.references)
-                reference(ref, local, layer, aci, lt, in, onZero, depth, allowance);
+                reference(ref, place, layer, aci, lt, in, onZero, depth, allowance);
             if (s.raster)
                 if (const QImage* img = look_.shapes().picture(look_, r))
-                    picture(*img, *s.raster, local);
+                    picture(*img, *s.raster, place);
             setStyle(aci, lt, ltScale);
-            foreign(s, local);
+            foreign(s, place);
             if (s.mtext)
                 for (const auto& piece :
                      s.mtextPieces ? *s.mtextPieces : look_.shapes().mtext(look_, r))
-                    text(piece, local);
+                    text(piece, place);
+            // A reference kept as it came (mirrored, multiple) has its
+            // attributes too, each in its own plane.
+            if (!s.references.empty())
+                attributes(look_.shapes().attributes(look_, r), local, aci, ltScale);
             break;
         }
         return true;
     }
 
     static constexpr double kAccounted = std::numeric_limits<double>::infinity();
+
+    // A reference's attributes, in its own coordinates, each on its own layer
+    // and in its own colour (by block: the reference's).
+    void attributes(const std::vector<PreparedAttribute>& list, const QTransform* local, int aci,
+                    double ltScale) {
+        for (const auto& a : list) {
+            const cad::LayerState& al = look_.layer(a.layer);
+            if (al.frozen || !al.on) continue;
+            setStyle(a.color == 256 ? al.color : a.color == 0 ? aci : a.color, "Continuous",
+                     ltScale);
+            text(a.layout, local);
+        }
+    }
 
     // The block of a reference, drawn where the reference puts it; what lies on
     // layer "0" or is by block takes the reference's layer, colour and line type.
@@ -738,6 +753,10 @@ private:
     }
 
     void text(const TextLayout& l, const QTransform* local) {
+        if (l.backdrop != TextLayout::Backdrop::None) {
+            backdrop(l, local);
+            return;
+        }
         if (l.empty()) return;
         QTransform full = l.toDrawing;
         if (local) full = full * *local;
@@ -792,6 +811,31 @@ private:
             plainPen_ = dashes_.isEmpty();
             penDirty_ = true;
         }
+    }
+
+    // A multi-line text's background, filled over what was drawn before it,
+    // or its frame; marked, only its outline shows.
+    void backdrop(const TextLayout& l, const QTransform* local) {
+        QTransform full = l.toDrawing;
+        if (local) full = full * *local;
+        const QPolygonF poly = (full * view_).map(QPolygonF(l.box));
+        if (!poly.boundingRect().intersects(clip_)) return;
+        flush();
+        flushDots();
+        if (l.backdrop == TextLayout::Backdrop::Frame || override_.isValid()) {
+            for (qsizetype i = 0; i + 1 < poly.size(); ++i)
+                line(poly[i], poly[i + 1]);
+            return;
+        }
+        const QColor c = l.backdrop == TextLayout::Backdrop::View ? opt_.background
+                         : l.rgb                                  ? QColor::fromRgb(*l.rgb)
+                         : l.aci >= 1 && l.aci <= 255             ? aciColor(l.aci)
+                                                                  : brush_;
+        p_.save();
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(c);
+        p_.drawPolygon(poly);
+        p_.restore();
     }
 
     void hatch(const cad::EntityRecord& r, const QTransform* local) {
@@ -919,6 +963,7 @@ private:
         QPolygonF poly = onScreen(pts, local, 3);
         if (poly.isEmpty()) return;
         flush();
+        flushDots(); // those too small to draw whole came before it too
         if (override_.isValid()) {
             poly.push_back(poly.front());
             applyPen();
@@ -979,6 +1024,8 @@ private:
         for (const auto& l : s.infinite)
             infinite(l, local);
         if (s.hatch) hatch(*s.hatch, s.hatchLoops, local);
+        for (const auto& b : s.bands)
+            fill(b, local);
         for (const auto& c : s.curves)
             curve(c, local);
         for (const auto& pl : s.polylines)

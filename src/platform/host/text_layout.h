@@ -14,6 +14,7 @@
 #include <QTransform>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 
@@ -28,6 +29,10 @@ struct TextLayout {
     int aci = -1;            // a colour of its own (multi-line texts' codes); -1: the entity's
     std::optional<QRgb> rgb; // a true colour of its own
     bool underline = false, overline = false, strike = false;
+    // A multi-line text's background: its box filled (in its colour, or the
+    // view's) or framed, behind the pieces that follow; it has no lines.
+    enum class Backdrop : std::uint8_t { None, Colour, View, Frame };
+    Backdrop backdrop = Backdrop::None;
     bool empty() const { return lines.isEmpty() || box.isEmpty(); }
 };
 
