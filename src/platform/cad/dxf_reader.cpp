@@ -1391,9 +1391,7 @@ private:
         }
         if (g.vertices.size() < 2) return false;
         if (g.styleName.empty()) g.styleName = "Standard";
-        g.asRead = true;
-        g.keptBefore = TagList(std::move(before));
-        g.keptAfter = TagList(std::move(after));
+        g.asRead = LeaderKept{TagList(std::move(before)), TagList(std::move(after))};
         return set(r, EntityType::Leader, g);
     }
 

@@ -1271,7 +1271,7 @@ private:
         w_.integer(73, creation);
         // One read from a file goes back with the codes it came with.
         if (l.asRead)
-            for (const auto& t : l.keptBefore)
+            for (const auto& t : l.asRead->before)
                 w_.tag(t);
         else
             writeFields<LeaderData>(w_, kLeaderMid, l);
@@ -1280,7 +1280,7 @@ private:
             w_.point(10, p);
         if (annotation) w_.handle(340, annotation);
         if (l.asRead)
-            for (const auto& t : l.keptAfter)
+            for (const auto& t : l.asRead->after)
                 w_.tag(t);
         else
             writeFields<LeaderData>(w_, kLeaderTail, l);

@@ -41,78 +41,6 @@ enum class EntityType : std::uint8_t {
     Foreign,  // read from another program's file; kept as it came and written back
 };
 
-// ---- geometry held by each kind of entity --------------------------------
-
-struct LineData {
-    Point start, end;
-};
-struct ArcData {
-    Point center;
-    double radius = 0, startAngle = 0, endAngle = 0;
-};
-struct CircleData {
-    Point center;
-    double radius = 0;
-};
-struct TextData {
-    std::string text;
-    std::string styleName = "Standard";
-    double height = 0;
-    double rotation = 0;
-    double widthFactor = 1.0;
-    double obliqueAngle = 0;
-    int alignment = 0;       // the host's acAlignment values 0..14
-    Point insertionPoint;    // first alignment point (left, baseline)
-    Point alignmentPoint;    // second alignment point; used by every alignment but left
-};
-struct DimensionData {
-    Point extLine1, extLine2;   // aligned: measured points; angular: the two end points
-    Point vertex;               // angular: the angle's vertex
-    Point center, chordPoint;   // radial: centre and chord point; diametric: both chord points
-    Point textPosition;
-    double leaderLength = 0;
-    std::string textOverride;   // "" shows the measurement
-    std::string styleName = "Standard";
-    // The block that shows it, as read from a DXF file; "" when it is drawn from
-    // the data above. Any change to the dimension clears it.
-    std::string geometryBlock;
-};
-struct LeaderData {
-    std::vector<Point> vertices;
-    int type = 1;               // 0 straight, 1 spline, 2 straight with arrow, 3 spline with arrow
-    std::string styleName = "Standard";
-    std::uint64_t annotation = 0;  // handle of the annotation entity, 0 = none
-    // Read from a file: the leader's other codes (its text's size, hook line,
-    // directions, offsets) as they came, those before its vertices and those
-    // after, written back in their place.
-    bool asRead = false;
-    TagList keptBefore, keptAfter;
-};
-struct HatchLoop {
-    bool outer = true;
-    std::vector<geom::Curve> edges;          // boundary as it was appended
-    std::vector<std::uint64_t> sources;      // handles of the boundary entities
-};
-struct HatchData {
-    int patternType = 1;        // 0 user defined, 1 predefined, 2 custom
-    std::string patternName;
-    bool associative = false;
-    double patternScale = 1.0;
-    double patternAngle = 0;
-    std::vector<HatchLoop> loops;
-    bool evaluated = false;
-};
-struct BlockReferenceData {
-    Name name; // the same few blocks referenced thousands of times
-    Point insertionPoint;
-    double xScale = 1, yScale = 1, zScale = 1;
-    double rotation = 0;
-};
-struct ForeignData {
-    std::string dxfName;          // e.g. "LWPOLYLINE"
-    TagList tags;                 // everything after the common properties
-};
-
 // The data of a kind of entity that is large and comparatively rare (texts,
 // dimensions, hatches) is held in a block of its own, so that the record of a
 // line or a block reference is sized for what it holds, not for a dimension.
@@ -166,6 +94,80 @@ public:
 
 private:
     std::unique_ptr<T> p_;
+};
+
+// ---- geometry held by each kind of entity --------------------------------
+
+struct LineData {
+    Point start, end;
+};
+struct ArcData {
+    Point center;
+    double radius = 0, startAngle = 0, endAngle = 0;
+};
+struct CircleData {
+    Point center;
+    double radius = 0;
+};
+struct TextData {
+    std::string text;
+    std::string styleName = "Standard";
+    double height = 0;
+    double rotation = 0;
+    double widthFactor = 1.0;
+    double obliqueAngle = 0;
+    int alignment = 0;       // the host's acAlignment values 0..14
+    Point insertionPoint;    // first alignment point (left, baseline)
+    Point alignmentPoint;    // second alignment point; used by every alignment but left
+};
+struct DimensionData {
+    Point extLine1, extLine2;   // aligned: measured points; angular: the two end points
+    Point vertex;               // angular: the angle's vertex
+    Point center, chordPoint;   // radial: centre and chord point; diametric: both chord points
+    Point textPosition;
+    double leaderLength = 0;
+    std::string textOverride;   // "" shows the measurement
+    std::string styleName = "Standard";
+    // The block that shows it, as read from a DXF file; "" when it is drawn from
+    // the data above. Any change to the dimension clears it.
+    std::string geometryBlock;
+};
+// What a leader read from a file holds beyond the model's fields (its text's
+// size, hook line, directions, offsets), as it came: the codes before its
+// vertices and those after, written back in their place.
+struct LeaderKept {
+    TagList before, after;
+};
+struct LeaderData {
+    std::vector<Point> vertices;
+    int type = 1;               // 0 straight, 1 spline, 2 straight with arrow, 3 spline with arrow
+    Name styleName = "Standard";
+    std::uint64_t annotation = 0;  // handle of the annotation entity, 0 = none
+    Rare<LeaderKept> asRead;       // none for a leader the program drew
+};
+struct HatchLoop {
+    bool outer = true;
+    std::vector<geom::Curve> edges;          // boundary as it was appended
+    std::vector<std::uint64_t> sources;      // handles of the boundary entities
+};
+struct HatchData {
+    int patternType = 1;        // 0 user defined, 1 predefined, 2 custom
+    std::string patternName;
+    bool associative = false;
+    double patternScale = 1.0;
+    double patternAngle = 0;
+    std::vector<HatchLoop> loops;
+    bool evaluated = false;
+};
+struct BlockReferenceData {
+    Name name; // the same few blocks referenced thousands of times
+    Point insertionPoint;
+    double xScale = 1, yScale = 1, zScale = 1;
+    double rotation = 0;
+};
+struct ForeignData {
+    std::string dxfName;          // e.g. "LWPOLYLINE"
+    TagList tags;                 // everything after the common properties
 };
 
 using EntityGeometry =

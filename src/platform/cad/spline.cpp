@@ -129,15 +129,15 @@ std::vector<Point> flattenSpline(const BSpline& s, double tolerance) {
     const int p = s.degree, n = static_cast<int>(s.control.size());
     std::vector<Point> out;
     out.push_back(at(s, s.knots[p]));
-    // Each knot span on its own, in quarters at least: a span may turn back
-    // on itself between its ends and middle.
+    // Each knot span on its own, in halves at least: a span may turn back on
+    // itself between its ends and middle.
     for (int k = p; k < n; ++k) {
         const double a = s.knots[k], b = s.knots[k + 1];
         if (!(b > a)) continue;
         double t0 = a;
         Point p0 = out.back();
-        for (int q = 1; q <= 4; ++q) {
-            const double t1 = a + (b - a) * q / 4;
+        for (int q = 1; q <= 2; ++q) {
+            const double t1 = a + (b - a) * q / 2;
             const Point p1 = at(s, t1);
             subdivide(s, t0, p0, t1, p1, tolerance, 12, out);
             t0 = t1;
@@ -145,17 +145,23 @@ std::vector<Point> flattenSpline(const BSpline& s, double tolerance) {
         }
         if (out.size() >= kMaxPoints) break;
     }
+    out.shrink_to_fit(); // kept for as long as the drawing is shown
     return out;
 }
 
 std::vector<Point> flattenSpline(const BSpline& s) {
-    if (s.control.empty()) return {};
-    double x0 = s.control[0].x, x1 = x0, y0 = s.control[0].y, y1 = y0;
-    for (const Point& c : s.control) {
-        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    if (!usable(s)) return {};
+    // Its size from its points at its knots: the control polygon of a curve
+    // through fit points reaches far out along its end tangents.
+    const int p = s.degree, n = static_cast<int>(s.control.size());
+    const Point first = at(s, s.knots[p]);
+    double x0 = first.x, x1 = x0, y0 = first.y, y1 = y0;
+    for (int k = p; k < n; ++k) {
+        const Point c = at(s, (s.knots[k] + s.knots[k + 1]) / 2), e = at(s, s.knots[k + 1]);
+        x0 = std::min({x0, c.x, e.x}), x1 = std::max({x1, c.x, e.x});
+        y0 = std::min({y0, c.y, e.y}), y1 = std::max({y1, c.y, e.y});
     }
-    return flattenSpline(s, std::hypot(x1 - x0, y1 - y0) * 5e-4);
+    return flattenSpline(s, std::hypot(x1 - x0, y1 - y0) * 1e-3);
 }
 
 std::optional<BSpline> splineThroughPoints(const std::vector<Point>& given,

@@ -28,8 +28,8 @@ std::optional<BSpline> splineThroughPoints(const std::vector<Point>& fit,
                                            std::optional<Point> startTangent = std::nullopt,
                                            std::optional<Point> endTangent = std::nullopt);
 
-// Points along a spline at its own scale: a chord strays at most a two
-// thousandth of the size of its control polygon.
+// Points along a spline at its own scale: a chord strays at most a
+// thousandth of the size of the curve.
 std::vector<Point> flattenSpline(const BSpline& s);
 
 } // namespace cad::geom
