@@ -853,16 +853,14 @@ ForeignShape foreignShape(const cad::ForeignData& f, const cad::DocumentState* d
         double a0 = t.number(41).value_or(0.0), a1 = t.number(42).value_or(kTwoPi);
         if (c && m) {
             if (a1 <= a0) a1 += kTwoPi;
-            const Point nz = recordPlane(f.tags).normal;
-            const Point mi{(nz.y * m->z - nz.z * m->y) * ratio, (nz.z * m->x - nz.x * m->z) * ratio,
-                           0};
-            const double ln = std::sqrt(nz.x * nz.x + nz.y * nz.y + nz.z * nz.z);
-            const double k = ln > 0 ? 1 / ln : 0;
+            const Point nz = unitVector(recordPlane(f.tags).normal);
+            const Point across = crossProduct(nz, *m);
+            const Point mi{across.x * ratio, across.y * ratio, 0};
             const int steps = pieceCount(96 * (a1 - a0) / kTwoPi, 8, 4096);
             std::vector<Point> pts;
             for (int i = 0; i <= steps; ++i) {
                 const double a = a0 + (a1 - a0) * i / steps;
-                const double ca = std::cos(a), sa = std::sin(a) * k;
+                const double ca = std::cos(a), sa = std::sin(a);
                 pts.push_back({c->x + m->x * ca + mi.x * sa, c->y + m->y * ca + mi.y * sa, 0});
             }
             s.polylines.push_back(std::move(pts));
@@ -900,53 +898,9 @@ ForeignShape foreignShape(const cad::ForeignData& f, const cad::DocumentState* d
         if (pts.size() >= 2) s.polylines.push_back(std::move(pts));
     } else if (n == "MTEXT") {
         s.mtext = readMText(f.tags);
-        if (s.mtext) {
-            // Its point and direction are the world's; its plane, seen from
-            // below, turns its lines over.
-            const RecordPlane plane = recordPlane(f.tags);
-            if (planeToPlan(plane.normal)) {
-                const Point nz = plane.normal;
-                const double rho = s.mtext->rotation;
-                // Its direction; else its angle in its plane; else the world's X.
-                Point x{1, 0, 0};
-                std::optional<double> angle;
-                bool direction = false;
-                for (const auto& tag : f.tags) {
-                    if (tag.code == 0 || tag.code == 101) break; // the columns' own points
-                    const auto v = Tags::toDouble(tag.value);
-                    if (!v) continue;
-                    if (tag.code == 11) x.x = *v, direction = true;
-                    if (tag.code == 21) x.y = *v;
-                    if (tag.code == 31) x.z = *v;
-                    if (tag.code == 50) angle = *v;
-                }
-                if ((!direction || (x.x == 0 && x.y == 0 && x.z == 0)) && angle) {
-                    const auto [ax, ay] = planeAxes(nz);
-                    const double r = *angle * kPi / 180;
-                    x = {ax.x * std::cos(r) + ay.x * std::sin(r),
-                         ax.y * std::cos(r) + ay.y * std::sin(r),
-                         ax.z * std::cos(r) + ay.z * std::sin(r)};
-                } else if (!direction) {
-                    x = {1, 0, 0};
-                }
-                const double lx = std::sqrt(x.x * x.x + x.y * x.y + x.z * x.z);
-                const double ln = std::sqrt(nz.x * nz.x + nz.y * nz.y + nz.z * nz.z);
-                if (lx > 0 && ln > 0) {
-                    x = {x.x / lx, x.y / lx, x.z / lx};
-                    const Point z{nz.x / ln, nz.y / ln, nz.z / ln};
-                    const Point y{z.y * x.z - z.z * x.y, z.z * x.x - z.x * x.z,
-                                  z.x * x.y - z.y * x.x};
-                    const Point& o = s.mtext->insertion;
-                    // Laid out turned by rho about its point: turned back, then
-                    // onto the plane's own axes.
-                    s.placement = QTransform::fromTranslate(-o.x, -o.y) *
-                                  QTransform(std::cos(rho), -std::sin(rho), std::sin(rho),
-                                             std::cos(rho), 0, 0) *
-                                  QTransform(x.x, x.y, y.x, y.y, 0, 0) *
-                                  QTransform::fromTranslate(o.x, o.y);
-                }
-            }
-        }
+        if (s.mtext)
+            if (auto p = textPlaneToPlan(f.tags, s.mtext->insertion, s.mtext->rotation))
+                s.placement = *p;
     } else if (n == "HATCH") {
         s.hatch = foreignHatch(f.tags);
         if (s.hatch) s.hatchLoops = hatchLoops(*s.hatch);
@@ -1368,34 +1322,27 @@ void appendForeign(DrawingLookup& look, const cad::EntityRecord& r, const Foreig
     if (!s.references.empty())
         for (const auto& a : look.shapes().attributes(look, r))
             appendLayout(a.layout, toDrawing, out);
-    for (const auto& m : s.masks) {
-        std::vector<Point> area;
-        for (const Point& p : m)
-            area.push_back(mapPoint(t, p));
-        for (std::size_t i = 0; i < area.size(); ++i)
-            out.curves.push_back(Segment{area[i], area[(i + 1) % area.size()]});
-        out.areas.push_back(std::move(area));
-    }
+    // A filled area: its inside, and its edges unless they are a band's.
+    const auto area = [&](const std::vector<Point>& pts, bool edges) {
+        std::vector<Point> a;
+        for (const Point& p : pts)
+            a.push_back(mapPoint(t, p));
+        for (std::size_t i = 0; edges && i < a.size(); ++i)
+            out.curves.push_back(Segment{a[i], a[(i + 1) % a.size()]});
+        out.areas.push_back(std::move(a));
+    };
+    for (const auto& m : s.masks)
+        area(m, true);
     appendHatchOutline(s.hatchLoops, t, out);
     for (const auto& c : s.curves)
         mapCurve(c, t, out.curves);
     for (const auto& pl : s.polylines)
         for (std::size_t i = 0; i + 1 < pl.size(); ++i)
             out.curves.push_back(Segment{mapPoint(t, pl[i]), mapPoint(t, pl[i + 1])});
-    for (const auto& fill : s.fills) {
-        std::vector<Point> area;
-        for (const Point& p : fill)
-            area.push_back(mapPoint(t, p));
-        for (std::size_t i = 0; i < area.size(); ++i)
-            out.curves.push_back(Segment{area[i], area[(i + 1) % area.size()]});
-        out.areas.push_back(std::move(area));
-    }
-    for (const auto& band : s.bands) {
-        std::vector<Point> area;
-        for (const Point& p : band)
-            area.push_back(mapPoint(t, p));
-        out.areas.push_back(std::move(area));
-    }
+    for (const auto& fill : s.fills)
+        area(fill, true);
+    for (const auto& band : s.bands)
+        area(band, false);
     for (const Point& p : s.points) {
         const Point q = mapPoint(t, p);
         out.curves.push_back(Segment{q, q});
@@ -1478,6 +1425,18 @@ std::optional<Point> positionOf(const cad::EntityRecord& r) {
 
 namespace {
 
+// Widens b by the box of an outline's curves and areas.
+void includeOutline(const Outline& o, std::optional<cad::Box>& b) {
+    for (const auto& c : o.curves) {
+        const cad::Box cb = cad::curveBox(c);
+        boxInclude(b, cb.min);
+        boxInclude(b, cb.max);
+    }
+    for (const auto& a : o.areas)
+        for (const Point& p : a)
+            boxInclude(b, p);
+}
+
 // Widens b by the box a reference's block covers where the reference puts it
 // (then `place` puts that); false when the block is missing or holds nothing
 // to draw.
@@ -1509,14 +1468,7 @@ std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRec
             Outline o;
             OutlineScope none;
             appendForeign(look, r, s, QTransform(), o, none, 0, false);
-            for (const auto& c : o.curves) {
-                const cad::Box cb = cad::curveBox(c);
-                boxInclude(b, cb.min);
-                boxInclude(b, cb.max);
-            }
-            for (const auto& a : o.areas)
-                for (const Point& p : a)
-                    boxInclude(b, p);
+            includeOutline(o, b);
             return b;
         }
     }
@@ -1567,14 +1519,7 @@ std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRec
     Outline o;
     appendOutline(look, r, QTransform(), o);
     std::optional<cad::Box> b;
-    for (const auto& c : o.curves) {
-        const cad::Box cb = cad::curveBox(c);
-        boxInclude(b, cb.min);
-        boxInclude(b, cb.max);
-    }
-    for (const auto& a : o.areas)
-        for (const Point& p : a)
-            boxInclude(b, p);
+    includeOutline(o, b);
     return b;
 }
 

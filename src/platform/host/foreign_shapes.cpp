@@ -22,13 +22,6 @@ using geom::Segment;
 
 constexpr double kPi = std::numbers::pi;
 
-Point cross(const Point& a, const Point& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Point unit(const Point& v) {
-    const double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return l > 0 ? Point{v.x / l, v.y / l, v.z / l} : Point{0, 0, 1};
-}
 bool finite(const Point& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
@@ -46,14 +39,24 @@ std::optional<std::uint64_t> handleOf(std::string_view s) {
 
 // ---- planes ----------------------------------------------------------------------------
 
+Point crossProduct(const Point& a, const Point& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+Point unitVector(const Point& v) {
+    const double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return l > 0 && std::isfinite(l) ? Point{v.x / l, v.y / l, v.z / l} : Point{0, 0, 1};
+}
+
 std::pair<Point, Point> planeAxes(const Point& normal) {
-    const Point n = unit(normal);
+    const Point n = unitVector(normal);
     // The arbitrary-axis rule: near the world's Z the plane's X comes from the
     // world's Y, elsewhere from the world's Z.
-    const Point x = std::abs(n.x) < 1.0 / 64 && std::abs(n.y) < 1.0 / 64 ? cross({0, 1, 0}, n)
-                                                                          : cross({0, 0, 1}, n);
-    const Point ax = unit(x);
-    return {ax, unit(cross(n, ax))};
+    const Point x = std::abs(n.x) < 1.0 / 64 && std::abs(n.y) < 1.0 / 64
+                        ? crossProduct({0, 1, 0}, n)
+                        : crossProduct({0, 0, 1}, n);
+    const Point ax = unitVector(x);
+    return {ax, unitVector(crossProduct(n, ax))};
 }
 
 std::optional<QTransform> planeToPlan(const Point& normal, double elevation) {
@@ -81,6 +84,41 @@ RecordPlane recordPlane(std::span<const cad::RawTag> tags, int elevationCode) {
         }
     }
     return p;
+}
+
+std::optional<QTransform> textPlaneToPlan(std::span<const cad::RawTag> tags,
+                                          const Point& insertion, double rotation) {
+    const RecordPlane plane = recordPlane(tags);
+    if (!planeToPlan(plane.normal)) return std::nullopt;
+    // Its direction; else its angle in its plane; else the world's X.
+    Point x{0, 0, 0};
+    std::optional<double> angle;
+    for (const auto& tag : tags) {
+        if (tag.code == 0 || tag.code == 101) break; // the columns' own points follow
+        const auto v = Tags::toDouble(tag.value);
+        if (!v) continue;
+        if (tag.code == 11) x.x = *v;
+        if (tag.code == 21) x.y = *v;
+        if (tag.code == 31) x.z = *v;
+        if (tag.code == 50) angle = *v;
+    }
+    const Point z = unitVector(plane.normal);
+    if (x.x == 0 && x.y == 0 && x.z == 0) {
+        if (angle) {
+            const auto [ax, ay] = planeAxes(z);
+            const double c = std::cos(*angle * kPi / 180), s = std::sin(*angle * kPi / 180);
+            x = {ax.x * c + ay.x * s, ax.y * c + ay.y * s, ax.z * c + ay.z * s};
+        } else {
+            x = {1, 0, 0};
+        }
+    }
+    x = unitVector(x);
+    const Point y = crossProduct(z, x);
+    // Laid out turned by `rotation` about its point: turned back, then onto
+    // the plane's own axes.
+    const double c = std::cos(rotation), s = std::sin(rotation);
+    return QTransform::fromTranslate(-insertion.x, -insertion.y) * QTransform(c, -s, s, c, 0, 0) *
+           QTransform(x.x, x.y, y.x, y.y, 0, 0) * QTransform::fromTranslate(insertion.x, insertion.y);
 }
 
 // ---- wide polylines ---------------------------------------------------------------------

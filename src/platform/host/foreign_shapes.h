@@ -16,6 +16,9 @@
 
 namespace host {
 
+cad::Point crossProduct(const cad::Point& a, const cad::Point& b);
+cad::Point unitVector(const cad::Point& v); // (0, 0, 1) for no vector
+
 // The X and Y axes of the plane with this normal, in the world.
 std::pair<cad::Point, cad::Point> planeAxes(const cad::Point& normal);
 
@@ -32,6 +35,12 @@ struct RecordPlane {
     std::optional<QTransform> toPlan() const { return planeToPlan(normal, elevation); }
 };
 RecordPlane recordPlane(std::span<const cad::RawTag> tags, int elevationCode = 30);
+
+// A multi-line text's plane, for its pieces laid out turned by `rotation`
+// about `insertion`: its point and direction are the world's, its extrusion
+// turns it over when seen from below. None in the drawing's own plane.
+std::optional<QTransform> textPlaneToPlan(std::span<const cad::RawTag> tags,
+                                          const cad::Point& insertion, double rotation);
 
 // A polyline vertex with the widths of the segment that starts at it.
 struct WideVertex {
