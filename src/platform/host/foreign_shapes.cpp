@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -256,8 +257,11 @@ void polyfaceEdges(const std::vector<cad::ForeignData>& vertices, std::vector<Cu
         while (count < 4 && f[count] != 0)
             ++count;
         // A negative index: the edge that starts at that vertex is hidden.
-        for (int k = 0; k < count; ++k)
-            if (f[k] > 0) edges.add(pts, f[k] - 1, std::abs(f[(k + 1) % count]) - 1);
+        for (int k = 0; k < count; ++k) {
+            const long long next = f[(k + 1) % count];
+            if (f[k] > 0 && next != 0 && std::llabs(next) <= static_cast<long long>(pts.size()))
+                edges.add(pts, f[k] - 1, static_cast<int>(std::llabs(next)) - 1);
+        }
     }
 }
 
