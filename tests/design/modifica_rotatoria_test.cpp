@@ -324,6 +324,11 @@ TEST_F(ProvaModifica, UnRecordOstileERifiutatoConIlSuoMotivoESenzaCambiareNulla)
              v[6] = cad::Value("a\nb");
          },
          "caratteri di controllo"},
+        // Texts the project file could not take back.
+        {"a place of 300 characters", [&](auto& v) { v[4] = cad::Value(lungo); },
+         "fuori dai limiti:\nIl nome della località è più lungo di 64 caratteri"},
+        {"a tab in the street name of arm C", [](auto& v) { v[14] = cad::Value("Via\tRoma"); },
+         "fuori dai limiti:\nIl nome dell'ingresso C contiene caratteri di controllo"},
         // Numbers the pages' limits refuse, named with their arm.
         {"a conflict angle of 1e6 on arm 2", [](auto& v) { v[19 + 17 + 3] = cad::Value(1e6); },
          "[Ramo 2]: 'L'angolo di conflitto' non può essere inferiore a 0° o superiore a 77°"},

@@ -196,6 +196,29 @@ TEST_F(ProvaProcedura, UnNomeCheLaModificaRifiuterebbeNonPassaLaPagina1) {
     EXPECT_EQ(stato().XDataEntita.ValoriXData[0].toString(), "AnuloCAD - " + sessantaquattro);
 }
 
+// The place, the town and the street names of the arms shown go into the
+// project file and the record: what a load would refuse is refused here.
+TEST_F(ProvaProcedura, UnTestoCheIlFileNonRiprenderebbeNonPassaLaPagina1) {
+    UfAnuGen& p1 = avvia("Rotonda", "4");
+    p1.setTbLocalita(std::string(65, 'l'));
+    p1.setTbDescrRamo(3, "Via\tRoma");
+    p1.setTbDescrRamo(5, std::string(200, 'e')); // arm E is not in a four-arm roundabout
+    p1.cbAvanti_Click();
+    EXPECT_EQ(testiMostrati(),
+              std::vector<std::string>{"Il nome della località è più lungo di 64 caratteri.\n"
+                                       "Il nome dell'ingresso C contiene caratteri di controllo."});
+    EXPECT_TRUE(p1.isVisible());
+    EXPECT_FALSE(ProceduraProgetto().pagina2().isVisible());
+    EXPECT_EQ(stato().XDataEntita.ValoriXData[0].toString(), "AnuloCAD");
+
+    finestre.messaggi->clear();
+    p1.setTbLocalita(std::string(64, 'l'));
+    p1.setTbDescrRamo(3, "Via Roma");
+    p1.cbAvanti_Click();
+    EXPECT_EQ(testiMostrati(), std::vector<std::string>{});
+    EXPECT_TRUE(ProceduraProgetto().pagina2().isVisible());
+}
+
 TEST_F(ProvaProcedura, UnaRotondaConLoStessoNomeNelDisegnoSiCancellaSoloSeLUtenteAcconsente) {
     finoAlCentro({100, 100, 0});
     // A backup copy of it on the backup layer.
