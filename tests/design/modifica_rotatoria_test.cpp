@@ -30,11 +30,13 @@
 #include "platform/os/qt_windows.h"
 #include "support/ambiente_finestre.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -440,6 +442,44 @@ TEST_F(ProvaModifica, LAbbinamentoBetaNonVieneDalFileDiLavoroNeDaUnaRotatoriaPre
 }
 
 using prova::centriAnello;
+
+// Tab pressed from "Avanti >" on page 2 as it opens: back, then the frame's
+// controls one after another as they stand in it (each box with its measuring
+// button, the lanes, the centre), then the other buttons, round to "Avanti >".
+TEST_F(ProvaModifica, IlTabDellaPagina2PercorreLaCorniceComeUnaSolaTappa) {
+    UfAnuGEN1& p2 = finoAPagina2();
+    ASSERT_TRUE(p2.isVisible());
+    QApplication::setActiveWindow(&p2);
+    figlio<QPushButton>(p2, "cbAvanti").setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &figlio<QPushButton>(p2, "cbAvanti"));
+    std::vector<std::string> giro;
+    for (int k = 0; k < 40; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QWidget* f = QApplication::focusWidget();
+        giro.push_back(f ? f->objectName().toStdString() : "(nessuno)");
+        if (!f || giro.back() == "cbAvanti") break;
+    }
+    // tbNumeroCorsie is disabled: the spin buttons change it.
+    const std::vector<std::string> attesi = {"cbIndietro",
+                                             "tbDi",
+                                             "cbDiametroInscritto",
+                                             "tbLargCorsiaAnello",
+                                             "cbLargCorsiaAnello",
+                                             "tbLargFasciaVal",
+                                             "cbLargFasciaVal",
+                                             "tbLargBanchina",
+                                             "cbLargBanchina",
+                                             "SelCorsieSu",
+                                             "SelCorsieGiu",
+                                             "cbPuntoCentrale",
+                                             "cbHelp",
+                                             "cbAnnulla",
+                                             "btSalva",
+                                             "cbAnteprima",
+                                             "cbDM",
+                                             "cbAvanti"};
+    EXPECT_EQ(giro, attesi);
+}
 
 TEST_F(ProvaModifica, IlNuovoCentroOltreIlRaggioChiedeConfermaEAvantiRidisegnaLAnelloColRecord) {
     UfAnuGEN1& p2 = finoAPagina2();
