@@ -13,6 +13,8 @@
 #include "platform/os/program_end.h"
 #include "platform/os/qt_windows.h"
 
+#include <QPointer>
+
 #include <array>
 #include <cstdint>
 #include <exception>
@@ -120,9 +122,14 @@ bool ComandoRegistrato(int codice) {
 void RegistraComandiConnessione() {
     RegistraFinestraComando(1, [] { return os::handleOf(AnuloCADInfo::finestra()); });
     RegistraFinestraComando(2, [] {
-        // One options dialog for the process, owned by the start-up window.
-        static AnuloOpzioni* opzioni = nullptr;
-        if (!opzioni) opzioni = new AnuloOpzioni(AnuloCAD::Corrente());
+        // Owned by the start-up window, and unloaded when closed: each opening
+        // is a window loaded anew (stored settings, first page), as from the
+        // start-up window.
+        static QPointer<AnuloOpzioni> opzioni;
+        if (!opzioni) {
+            opzioni = new AnuloOpzioni(AnuloCAD::Corrente());
+            opzioni->setAttribute(Qt::WA_DeleteOnClose);
+        }
         return os::handleOf(*opzioni);
     });
     RegistraComando(3, [] {

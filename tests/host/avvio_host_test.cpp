@@ -26,9 +26,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +260,54 @@ TEST_F(AvvioPerRilascio, InfoEOpzioniDalMenuDelHost) {
     cad()->window().quit();
     EXPECT_EQ(LeggiImpostazione(imp::Primo), "0");
     EXPECT_EQ(LeggiImpostazione(imp::Secondo), "0");
+}
+
+// "Opzioni" from the program's menu, used and closed, then chosen again: each
+// opening is the window loaded anew, on its first page and the stored settings,
+// however the one before was closed.
+TEST_F(AvvioPerRilascio, LeOpzioniDalMenuRiapronoSullaPrimaPagina) {
+    avvia();
+    ASSERT_NE(cad(), nullptr);
+    QAction* voce = nullptr;
+    for (QAction* a : cad()->window().menuBar()->actions())
+        if (a->text() == "AnuloCAD 2014")
+            for (QAction* b : a->menu()->actions())
+                if (b->text() == "Opzioni") voce = b;
+    ASSERT_NE(voce, nullptr);
+    const auto apri = [&]() -> QDialog* {
+        voce->trigger();
+        for (int i = 0; i < 20; ++i) {
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->objectName() == "AnuloOpzioni" && t->isVisible())
+                    return qobject_cast<QDialog*>(t);
+            amb.orologio->pumpEvents(0.1);
+        }
+        return nullptr;
+    };
+    // Closed by "&Chiudi", by "&Applica" (which stores what was typed), by the close
+    // box, and opened once more.
+    std::string memorizzato = "/memorizzato";
+    ScriviImpostazione(imp::UserPath1, memorizzato);
+    for (const std::string chiusura : {"BtnChiudi", "BtnApplica", "", "BtnChiudi"}) {
+        SCOPED_TRACE(chiusura);
+        QDialog* opzioni = apri();
+        ASSERT_NE(opzioni, nullptr);
+        auto& pagine = prova::figlio<QTabWidget>(*opzioni, "SSTab1");
+        EXPECT_EQ(pagine.currentIndex(), 0);
+        EXPECT_EQ(pagine.tabText(pagine.currentIndex()).toStdString(), " Opzioni generali ");
+        auto& percorso = prova::figlio<QLineEdit>(*opzioni, "PathAddizionali(0)");
+        EXPECT_EQ(percorso.text().toStdString(), memorizzato);
+        pagine.setCurrentIndex(3);
+        percorso.setText(QString::fromStdString("/scritto " + chiusura));
+        if (chiusura.empty()) {
+            opzioni->close();
+        } else {
+            prova::figlio<QPushButton>(*opzioni, QString::fromStdString(chiusura)).click();
+            if (chiusura == "BtnApplica") memorizzato = "/scritto " + chiusura;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(LeggiImpostazione(imp::UserPath1), memorizzato);
+    }
 }
 
 namespace {
