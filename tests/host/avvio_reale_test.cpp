@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -240,15 +241,18 @@ TEST(AvvioReale, DueLanciatoriInsiemeUnoSoloRifiutato) {
 namespace {
 
 // A private X server for one test: the display it chose and the keys and
-// window queries of xdotool, the stand-in for the user.
+// window queries of xdotool, the stand-in for the user. Given a folder, the
+// server keeps its screen there as a file, and the test sees what the user sees.
 class ServerX {
 public:
-    ServerX() {
+    explicit ServerX(const fs::path& schermo = {}) : schermo_(schermo) {
         // What the server says is kept in a file, for a failure's message.
         server_.setStandardErrorFile(diario_);
         server_.setProgram("Xvfb");
-        server_.setArguments(
-            {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        QStringList argomenti{"-displayfd",   "1",         "-screen", "0",
+                              "1280x1024x24", "-nolisten", "tcp"};
+        if (!schermo_.empty()) argomenti << "-fbdir" << QString::fromStdString(schermo_.string());
+        server_.setArguments(argomenti);
         server_.start();
         if (!server_.waitForStarted(5000)) return;
         QElapsedTimer t;
@@ -309,6 +313,39 @@ public:
         }
         return false;
     }
+    // The screen as it is now (an XWD image: its header, no colour map at 24
+    // bits, then the pixels, 32 bits each, lowest byte first); a null image
+    // when the server keeps no screen file or keeps it in another form.
+    QImage schermo() const {
+        QFile f(QString::fromStdString((schermo_ / "Xvfb_screen0").string()));
+        if (schermo_.empty() || !f.open(QIODevice::ReadOnly)) return {};
+        const QByteArray b = f.readAll();
+        const auto campo = [&](int i) {
+            const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + 4 * i;
+            return static_cast<qsizetype>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+        };
+        if (b.size() < 100) return {};
+        const qsizetype testa = campo(0), larghezza = campo(4), altezza = campo(5),
+                        ordine = campo(7), bit = campo(11), riga = campo(12), colori = campo(19);
+        const qsizetype inizio = testa + 12 * colori;
+        if (bit != 32 || ordine != 0 || b.size() < inizio + riga * altezza) return {};
+        return QImage(reinterpret_cast<const uchar*>(b.constData() + inizio),
+                      static_cast<int>(larghezza), static_cast<int>(altezza),
+                      static_cast<int>(riga), QImage::Format_RGB32)
+            .copy();
+    }
+    // Where a window lies on the screen, as the server has it.
+    QRect geometria(const QString& finestra) const {
+        const QString g = xdotool({"getwindowgeometry", "--shell", finestra});
+        const auto valore = [&](const char* nome) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QString("^%1=(\\d+)$").arg(nome),
+                                   QRegularExpression::MultilineOption)
+                    .match(g);
+            return m.hasMatch() ? m.captured(1).toInt() : -1;
+        };
+        return QRect(valore("X"), valore("Y"), valore("WIDTH"), valore("HEIGHT"));
+    }
     // Keys as typed (no window manager here: the window is given the focus first).
     void tasti(const QStringList& tasti, const QString& finestra = {}) const {
         if (!finestra.isEmpty()) xdotool({"windowfocus", "--sync", finestra});
@@ -317,6 +354,7 @@ public:
     }
 
 private:
+    const fs::path schermo_;
     const QString diario_ =
         QString::fromStdString((prova::cartellaArtefatti() / "xvfb.txt").string());
     QProcess server_;
@@ -533,4 +571,99 @@ TEST(AvvioReale, UnSecondoAvvioMentreUnaSessioneLavoraVieneRifiutato) {
     EXPECT_EQ(profiloCorrente(), profiloUtente);
 
     if (!finito) os::endProcess(sessione.front());
+}
+
+// The start-up window's "Opzioni", "Preferenze", the page "Percorsi
+// addizionali" and the "..." of the first folder: the folder picker comes over
+// the options, drawn on the screen as the user sees it, three times in a row.
+TEST(AvvioReale, IlSelettoreDelleCartelleDalLanciatoreSiVede) {
+    ASSERT_NO_FATAL_FAILURE(strumentiX11());
+    TurnoDelLanciatore turno;
+    const ConfigurazioneDellaProva conf("avvio_reale_selettore");
+    const fs::path& cartella = conf.cartella;
+    fs::create_directories(cartella / "schermo");
+    ServerX x(cartella / "schermo");
+    ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
+    ASSERT_FALSE(x.schermo().isNull()) << "the server keeps no screen to look at";
+
+    const fs::path inst = ANULO_TEST_INSTALL_DIR;
+    QProcess lanciatore;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ANULOCAD_CONFIG_DIR", QString::fromStdString(conf.configurazione));
+    env.insert("ANULO_RUNTIME_DIR", QString::fromStdString((cartella / "runtime").string()));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", x.display());
+    env.remove("ANULO_INSTALL_DIR");
+    lanciatore.setProcessEnvironment(env);
+    lanciatore.setWorkingDirectory(QString::fromStdString(cartella.string()));
+    lanciatore.setStandardErrorFile(QString::fromStdString((cartella / "lanciatore.txt").string()));
+    lanciatore.start(QString::fromStdString((inst / "AnuloCAD 2014").string()), {});
+    ASSERT_TRUE(lanciatore.waitForStarted(10000));
+    const QString avvio = x.attendiFinestra("^AnuloCAD 2014\\.0$");
+    ASSERT_FALSE(avvio.isEmpty()) << "no start-up window";
+
+    // Clicks on the window's pictures, where the form places them (twips / 15):
+    // "Opzioni" at (5820, 4500), then "Preferenze", third in the options' frame
+    // at (7680, 1140), at (120, 1860) in it.
+    const auto clic = [&](const QString& finestra, int px, int py) {
+        x.xdotool({"mousemove", "--sync", "--window", finestra, QString::number(px),
+                   QString::number(py), "click", "1"});
+        ::usleep(300000);
+    };
+    QString opzioni;
+    for (int volta = 0; volta < 3 && opzioni.isEmpty(); ++volta) {
+        clic(avvio, 388 + 10, 300 + 10);
+        clic(avvio, 512 + 8 + 10, 76 + 124 + 10);
+        opzioni = x.attendiFinestra("^AnuloCAD 2014 - Opzioni$", 5000);
+    }
+    ASSERT_FALSE(opzioni.isEmpty()) << "the options did not open";
+    // The last page, and the "..." of "1° Percorso:".
+    x.tasti({"ctrl+Tab", "ctrl+Tab", "ctrl+Tab", "Tab", "Tab"}, opzioni);
+
+    for (int volta = 0; volta < 3; ++volta) {
+        SCOPED_TRACE(volta);
+        const QImage prima = x.schermo();
+        x.tasti({"space"}, opzioni);
+        const QString selettore = x.attendiFinestra("^Selezionare il percorso$", 5000);
+        ASSERT_FALSE(selettore.isEmpty()) << "the folder picker did not open";
+        const QRect dove = x.geometria(selettore);
+        ASSERT_TRUE(dove.isValid());
+        ASSERT_EQ(dove.size(), QSize(360, 320));
+        // Time for the picker to be drawn, were it ever.
+        QImage dopo;
+        double nero = 1, cambiati = 0;
+        for (int i = 0; i < 30 && (nero > 0.5 || cambiati < 0.3); ++i) {
+            ::usleep(100000);
+            dopo = x.schermo();
+            int neri = 0, diversi = 0;
+            for (int py = dove.top(); py <= dove.bottom(); ++py)
+                for (int px = dove.left(); px <= dove.right(); ++px) {
+                    const QRgb c = dopo.pixel(px, py);
+                    neri += qRed(c) < 16 && qGreen(c) < 16 && qBlue(c) < 16;
+                    diversi += c != prima.pixel(px, py);
+                }
+            const double n = double(dove.width()) * dove.height();
+            nero = neri / n;
+            cambiati = diversi / n;
+        }
+        dopo.copy(dove).save(
+            QString::fromStdString((prova::cartellaArtefatti("finestre") /
+                                    ("AnuloDrive_lanciatore_" + std::to_string(volta) + ".png"))
+                                       .string()));
+        // Neither black nor the options still showing through: the picker itself.
+        EXPECT_LT(nero, 0.5) << "the picker is black";
+        EXPECT_GT(cambiati, 0.3) << "the picker left the screen as it was";
+        // Escape closes it, as "&Chiudi" does.
+        x.tasti({"Escape"}, selettore);
+        EXPECT_TRUE(x.finestraChiusa("^Selezionare il percorso$"));
+    }
+
+    x.tasti({"Escape"}, opzioni);
+    EXPECT_TRUE(x.finestraChiusa("^AnuloCAD 2014 - Opzioni$"));
+    x.tasti({"Escape"}, avvio);
+    if (!lanciatore.waitForFinished(10000)) {
+        ADD_FAILURE() << "the launcher did not end";
+        lanciatore.kill();
+        lanciatore.waitForFinished(5000);
+    }
 }
