@@ -1,7 +1,7 @@
-#include "host/anulo_drive.h"
+#include "avvio/anulo_drive.h"
 
+#include "avvio/controlli.h"
 #include "data/schema_finestre.h"
-#include "host/controlli.h"
 #include "platform/os/paths.h"
 #include "platform/os/qt_windows.h"
 

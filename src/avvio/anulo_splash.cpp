@@ -1,9 +1,9 @@
-#include "host/anulo_splash.h"
+#include "avvio/anulo_splash.h"
 
+#include "avvio/immagini.h"
+#include "avvio/testi_finestre.h"
+#include "avvio/versione.h"
 #include "data/schema_finestre.h"
-#include "host/immagini.h"
-#include "host/testi_finestre.h"
-#include "host/versione.h"
 #include "platform/os/clock.h"
 #include "platform/os/qt_windows.h"
 

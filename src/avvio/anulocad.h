@@ -7,8 +7,8 @@
 // owner of every window the host commands open (FinestraAvvio()).
 #pragma once
 
-#include "host/rilevamento_host.h"
-#include "host/ruoli_avvio.h"
+#include "avvio/rilevamento_host.h"
+#include "avvio/ruoli_avvio.h"
 #include "platform/os/windows.h"
 
 #include <QWidget>

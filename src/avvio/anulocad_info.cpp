@@ -1,10 +1,10 @@
-#include "host/anulocad_info.h"
+#include "avvio/anulocad_info.h"
 
+#include "avvio/controlli.h"
+#include "avvio/immagini.h"
+#include "avvio/testi_finestre.h"
+#include "avvio/versione.h"
 #include "data/schema_finestre.h"
-#include "host/controlli.h"
-#include "host/immagini.h"
-#include "host/testi_finestre.h"
-#include "host/versione.h"
 #include "platform/os/qt_windows.h"
 
 #include <QEvent>

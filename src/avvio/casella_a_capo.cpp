@@ -1,4 +1,4 @@
-#include "host/casella_a_capo.h"
+#include "avvio/casella_a_capo.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,13 +1,13 @@
-#include "host/classe_eventi.h"
+#include "avvio/classe_eventi.h"
 
+#include "avvio/comandi_programma.h"
+#include "avvio/ruoli_avvio.h"
+#include "avvio/tabella_cad.h"
 #include "data/finestra_host.h"
 #include "data/impostazioni.h"
 #include "data/registro.h"
 #include "data/stato.h"
 #include "data/testi.h"
-#include "host/comandi_programma.h"
-#include "host/ruoli_avvio.h"
-#include "host/tabella_cad.h"
 #include "platform/host/menus.h"
 #include "platform/os/program_end.h"
 

@@ -1,4 +1,4 @@
-#include "host/crea_toolbar.h"
+#include "avvio/crea_toolbar.h"
 
 #include "data/impostazioni.h"
 #include "data/numeri.h"

@@ -1,4 +1,4 @@
-#include "host/domanda_riprova.h"
+#include "avvio/domanda_riprova.h"
 
 #include "data/testi.h"
 #include "platform/os/message_box.h"

@@ -1,4 +1,4 @@
-#include "host/immagini.h"
+#include "avvio/immagini.h"
 
 #include "platform/os/paths.h"
 

@@ -1,4 +1,4 @@
-#include "host/lettura_registro.h"
+#include "avvio/lettura_registro.h"
 
 #include "data/registro.h"
 #include "data/stato.h"

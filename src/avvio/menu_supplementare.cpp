@@ -1,4 +1,4 @@
-#include "host/menu_supplementare.h"
+#include "avvio/menu_supplementare.h"
 
 #include "data/impostazioni.h"
 #include "data/servizi_host.h"

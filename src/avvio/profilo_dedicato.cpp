@@ -1,11 +1,11 @@
-#include "host/profilo_dedicato.h"
+#include "avvio/profilo_dedicato.h"
 
+#include "avvio/lettura_registro.h"
+#include "avvio/rilevamento_host.h"
 #include "data/impostazioni.h"
 #include "data/registro.h"
 #include "data/stato.h"
 #include "data/testi.h"
-#include "host/lettura_registro.h"
-#include "host/rilevamento_host.h"
 #include "platform/os/message_box.h"
 #include "platform/os/program_end.h"
 

@@ -6,7 +6,7 @@
 // also keep what the quit needs to give the user's profile back.
 #pragma once
 
-#include "host/tabella_cad.h"
+#include "avvio/tabella_cad.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "host/riga_comando_host.h"
+#include "avvio/riga_comando_host.h"
 
 #include "data/impostazioni.h"
 #include "data/stato.h"

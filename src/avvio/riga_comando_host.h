@@ -2,7 +2,7 @@
 // template chosen in the options (or the program's own) and the dedicated profile.
 #pragma once
 
-#include "host/tabella_cad.h"
+#include "avvio/tabella_cad.h"
 
 #include <string>
 

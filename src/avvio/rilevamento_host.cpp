@@ -1,14 +1,14 @@
-#include "host/rilevamento_host.h"
+#include "avvio/rilevamento_host.h"
 
+#include "avvio/lettura_registro.h"
 #include "data/impostazioni.h"
 #include "data/registro.h"
 #include "data/testi.h"
-#include "host/lettura_registro.h"
+#include "platform/cad/utf8.h"
 #include "platform/host/host_installation.h"
 #include "platform/os/message_box.h"
 #include "platform/os/program_end.h"
 #include "platform/os/registry.h"
-#include "platform/cad/utf8.h"
 
 #include <optional>
 #include <utility>

@@ -7,7 +7,7 @@
 // that installation's dedicated profile.
 #pragma once
 
-#include "host/tabella_cad.h"
+#include "avvio/tabella_cad.h"
 
 #include <string>
 

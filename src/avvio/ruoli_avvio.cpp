@@ -1,10 +1,10 @@
-#include "host/ruoli_avvio.h"
+#include "avvio/ruoli_avvio.h"
 
+#include "avvio/testi_avvio.h"
 #include "data/impostazioni.h"
 #include "data/numeri.h"
 #include "data/stato.h"
 #include "data/testi.h"
-#include "host/testi_avvio.h"
 #include "platform/host/host_installation.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"

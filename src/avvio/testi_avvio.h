@@ -3,7 +3,7 @@
 // direct-start question, shared with the options dialog, is in testi_finestre.h).
 #pragma once
 
-#include "host/testi_finestre.h"
+#include "avvio/testi_finestre.h"
 
 #include <string>
 

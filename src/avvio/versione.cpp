@@ -1,4 +1,4 @@
-#include "host/versione.h"
+#include "avvio/versione.h"
 
 #include <string>
 

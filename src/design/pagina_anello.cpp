@@ -1,5 +1,6 @@
 #include "design/pagina_anello.h"
 
+#include "avvio/controlli.h"
 #include "data/apri_documenti.h"
 #include "data/campi_numerici.h"
 #include "data/dati_pagine.h"
@@ -16,7 +17,6 @@
 #include "design/pagina_generale.h"
 #include "design/procedura.h"
 #include "engine/anello_progetto.h"
-#include "host/controlli.h"
 #include "platform/cad/host_error.h"
 #include "platform/os/file_dialogs.h"
 #include "platform/os/message_box.h"

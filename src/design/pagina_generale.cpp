@@ -1,5 +1,6 @@
 #include "design/pagina_generale.h"
 
+#include "avvio/controlli.h"
 #include "data/apri_documenti.h"
 #include "data/cancella_rotatoria.h"
 #include "data/dati_pagine.h"
@@ -12,10 +13,9 @@
 #include "data/testi.h"
 #include "data/xdata_rotatoria.h"
 #include "design/immagini_progetto.h"
-#include "design/modifica_rotatoria.h"
 #include "design/pagina_anello.h"
 #include "design/procedura.h"
-#include "host/controlli.h"
+#include "design/selezione_rotatoria.h"
 #include "platform/cad/host_error.h"
 #include "platform/os/clock.h"
 #include "platform/os/file_dialogs.h"

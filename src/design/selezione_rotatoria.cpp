@@ -1,5 +1,6 @@
-#include "design/modifica_rotatoria.h"
+#include "design/selezione_rotatoria.h"
 
+#include "avvio/testi_finestre.h"
 #include "data/finestra_host.h"
 #include "data/layer_sistema.h"
 #include "data/numeri.h"
@@ -11,9 +12,6 @@
 #include "data/xdata_rotatoria.h"
 #include "design/pagina_generale.h"
 #include "design/procedura.h"
-#include "design/recupera_rotatoria.h"
-#include "host/comandi_programma.h"
-#include "host/testi_finestre.h"
 #include "platform/cad/host_error.h"
 #include "platform/os/clock.h"
 #include "platform/os/locale.h"
@@ -391,22 +389,6 @@ bool MostraPagina1Modifica() {
     return true;
 }
 
-void ModificaRotatoria() {
-    auto& s = stato();
-    s.SelezioneRotatoria.bRecupero = false;
-    AttivaAutoCAD();
-    AnnullaComandoHost();
-    PassaOltre([&] { s.SessioneCAD.LayerCorrente = s.SessioneCAD.AcadDoc.ActiveLayer(); });
-    const EsitoSelezione esito = SelezionaRotatoria();
-    if (esito == EsitoSelezione::Accettata) {
-        if (!MostraPagina1Modifica()) s.SelezioneRotatoria.bErroreSelezione = true;
-        return;
-    }
-    if (esito == EsitoSelezione::Fallita) interrompi(kErroreRipetuto);
-    AbilitaFinestraHost(true);
-    os::runPendingEvents();
-}
-
 bool LeggiDatiFileANU_MODIFICA(PagineProgetto& pagine) {
     auto& s = stato();
     // The data come from a file: a change of the arm count loads no defaults.
@@ -438,11 +420,6 @@ bool LeggiDatiFileANU_MODIFICA(PagineProgetto& pagine) {
 void ImpostaLayerRecupero(bool primaDellaScelta) {
     cad::Document doc = stato().SessioneCAD.AcadDoc;
     impostaLayer(doc, primaDellaScelta ? Momento::PrimaRecupero : Momento::DopoRecupero);
-}
-
-void RegistraComandiModifica() {
-    RegistraComando(9, ModificaRotatoria);
-    RegistraComando(10, [] { RecuperaRotatoria(); });
 }
 
 } // namespace anulo

@@ -1,8 +1,9 @@
-// The modify command (host command 9, "AnuloModifica"): the user picks the outer
-// circle of a roundabout drawn by the program, its record is checked and laid
-// over the default project of its arm count, written as the work file
-// "Tmp\TEMP_.anu", the circle is kept on "ANULO_CAD_BAK" as a backup, and page 1
-// of the modification wizard opens on the work file.
+// The pick of a drawn roundabout that the modify and the recover command share:
+// the user picks the outer circle of a roundabout drawn by the program, its
+// record is checked and laid over the default project of its arm count,
+// written as the work file "Tmp\TEMP_.anu", the circle is kept on
+// "ANULO_CAD_BAK" as a backup (unless it is one), and page 1 of the
+// modification wizard opens on the work file.
 #pragma once
 
 #include <string>
@@ -45,10 +46,6 @@ EsitoSelezione SelezionaRotatoria();
 // (its message shown, the pages closed) when the work file could not be read.
 bool MostraPagina1Modifica();
 
-// The command: bRecupero false, the host in front, two Escapes, the user's
-// layer kept, the pick, and page 1 on screen, or the failed-pick message.
-void ModificaRotatoria();
-
 // Page 1's load of the work file into pages 1 and 2 and the arm arrays. The
 // beta pairing comes from the work file too, within 0..NumRami. False, after
 // its message, when the file could not be read: the pages must not go on.
@@ -58,8 +55,5 @@ bool LeggiDatiFileANU_MODIFICA(PagineProgetto& pagine);
 // program's layers on; after its redraw the design layers on, the backup and
 // check layers off, the sign layers untouched.
 void ImpostaLayerRecupero(bool primaDellaScelta);
-
-// Code 9 -> ModificaRotatoria, 10 -> RecuperaRotatoria. The program's start calls it once.
-void RegistraComandiModifica();
 
 } // namespace anulo

@@ -3,8 +3,8 @@
 // the two receivers bound once whatever the number of attachments, and the
 // wait for a host that does not answer yet: bounded, with pauses, and the
 // question once "Tempo Attesa" has run out.
-#include "host/aggancio.h"
-#include "host/classe_eventi.h"
+#include "avvio/aggancio.h"
+#include "avvio/classe_eventi.h"
 #include "platform/host/running_objects.h"
 #include "prova_connessione.h"
 

@@ -3,11 +3,11 @@
 // installation check, detection and the host list, the direct start), the
 // separators under two locales, the options toggle, the direct-start and reset
 // questions, the local page, the closing, and its pictures at real size.
+#include "avvio/anulo_opzioni.h"
+#include "avvio/anulocad.h"
+#include "avvio/anulocad_info.h"
 #include "data/impostazioni.h"
 #include "data/stato.h"
-#include "host/anulo_opzioni.h"
-#include "host/anulocad.h"
-#include "host/anulocad_info.h"
 #include "platform/os/files.h"
 #include "platform/os/locale.h"
 #include "platform/os/paths.h"
@@ -16,8 +16,8 @@
 #include "platform/os/registry.h"
 #include "platform/os/settings.h"
 #include "support/ambiente_finestre.h"
-#include "support/programmi_prova.h"
 #include "support/file_immutabile.h"
+#include "support/programmi_prova.h"
 
 #include <QCheckBox>
 #include <QComboBox>

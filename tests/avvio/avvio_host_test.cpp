@@ -3,15 +3,15 @@
 // exact host command line, the installation's own Tmp emptied, the clipboard,
 // the loaded note, the command-line project; the two waits with the fake clock
 // and their questions; the about box and options on the codes 1 and 2.
+#include "avvio/anulo_splash.h"
+#include "avvio/anulocad.h"
+#include "avvio/anulocad_info.h"
+#include "avvio/avvio_host.h"
+#include "avvio/comandi_programma.h"
+#include "avvio/riga_comando_host.h"
 #include "data/finestra_host.h"
 #include "data/impostazioni.h"
 #include "data/stato.h"
-#include "host/anulo_splash.h"
-#include "host/anulocad.h"
-#include "host/anulocad_info.h"
-#include "host/avvio_host.h"
-#include "host/comandi_programma.h"
-#include "host/riga_comando_host.h"
 #include "platform/host/host_start.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"

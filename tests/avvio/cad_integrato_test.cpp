@@ -2,10 +2,10 @@
 // from the installation folder's machine keys and the first start's per-user
 // keys, listed first, prepared and activated like any host, and started with
 // the host command line of its row, reading the profile just written.
+#include "avvio/profilo_dedicato.h"
+#include "avvio/riga_comando_host.h"
+#include "avvio/rilevamento_host.h"
 #include "data/testi.h"
-#include "host/profilo_dedicato.h"
-#include "host/riga_comando_host.h"
-#include "host/rilevamento_host.h"
 #include "platform/cad/document_state.h"
 #include "platform/cad/dxf.h"
 #include "platform/host/host_installation.h"
@@ -187,7 +187,7 @@ TEST(ModelloAvvio, QuelloDelleOpzioniSoloSeScelto) {
         {"0", "/modelli/mio.dwt", proprio},
         {"1", " /modelli/mio.dwt ", "/modelli/mio.dwt"},
     };
-    const fs::path config = prova::cartellaVuota("host/ModelloAvvio");
+    const fs::path config = prova::cartellaVuota("avvio/ModelloAvvio");
     const std::string configPrima = std::getenv("ANULOCAD_CONFIG_DIR");
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.carica ? c.carica : "-") + (c.percorso ? c.percorso : "-"));

@@ -4,9 +4,9 @@
 // command is not registered; a repeated command; the variable's name in any
 // case; the user guide of code 3; drawings opened or created bringing the
 // host window to the front.
-#include "host/aggancio.h"
-#include "host/classe_eventi.h"
-#include "host/crea_toolbar.h"
+#include "avvio/aggancio.h"
+#include "avvio/classe_eventi.h"
+#include "avvio/crea_toolbar.h"
 #include "prova_connessione.h"
 
 #include <QTest>

@@ -3,8 +3,8 @@
 // the toolbar's place from the settings, and the failures that are reported
 // instead of leaving the user without commands unawares. Also the picture of
 // the host window with the menu open and the toolbar docked.
-#include "host/aggancio.h"
-#include "host/crea_toolbar.h"
+#include "avvio/aggancio.h"
+#include "avvio/crea_toolbar.h"
 #include "platform/host/menus.h"
 #include "prova_connessione.h"
 

@@ -2,12 +2,12 @@
 // the size of its control and not blank, the version of the build, the about
 // box modal over the start-up window or shown again by the host command as the
 // same window, the splash shown once and closed by a click.
+#include "avvio/anulo_splash.h"
+#include "avvio/anulocad_info.h"
+#include "avvio/immagini.h"
+#include "avvio/versione.h"
 #include "data/finestra_host.h"
 #include "data/schema_finestre.h"
-#include "host/anulo_splash.h"
-#include "host/anulocad_info.h"
-#include "host/immagini.h"
-#include "host/versione.h"
 #include "platform/os/qt_windows.h"
 #include "support/ambiente_finestre.h"
 

@@ -1,7 +1,7 @@
 // The export reader and the direct reader of registry values: names that
 // begin another name, values of the keys below, other roots, kinds, the size
 // limit, and a registry that cannot be read at all.
-#include "host/lettura_registro.h"
+#include "avvio/lettura_registro.h"
 
 #include "data/registro.h"
 #include "platform/os/files.h"

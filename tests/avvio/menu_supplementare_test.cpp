@@ -1,7 +1,7 @@
 // The custom menu file of the start-up options at a start of the built-in
 // host, which loads no menu file: one line on its command line names the file
 // it leaves out, only when the options ask for one.
-#include "host/menu_supplementare.h"
+#include "avvio/menu_supplementare.h"
 #include "platform/host/command_line_pane.h"
 #include "platform/host/host_window.h"
 #include "prova_avvio.h"

@@ -3,13 +3,13 @@
 // the ribbon's two notes, what "&Applica" stores and "&Chiudi" does not, the
 // template refused when the host could not open it, and the picker that fills
 // one support-path box in lower case.
+#include "avvio/anulo_drive.h"
+#include "avvio/anulo_opzioni.h"
+#include "avvio/testi_finestre.h"
 #include "data/finestra_host.h"
 #include "data/impostazioni.h"
 #include "data/schema_finestre.h"
 #include "data/stato.h"
-#include "host/anulo_drive.h"
-#include "host/anulo_opzioni.h"
-#include "host/testi_finestre.h"
 #include "platform/os/files.h"
 #include "platform/os/qt_windows.h"
 #include "platform/os/settings.h"

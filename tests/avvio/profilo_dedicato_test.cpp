@@ -2,9 +2,9 @@
 // from its sources, "Errore 27" with nothing written, an entry no row has, the
 // exact registry writes of preparation and activation, and the profile to
 // give back at quit.
-#include "host/profilo_dedicato.h"
+#include "avvio/profilo_dedicato.h"
 
-#include "host/riga_comando_host.h"
+#include "avvio/riga_comando_host.h"
 #include "prova_host.h"
 
 using namespace anulo;

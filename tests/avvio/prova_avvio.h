@@ -5,12 +5,12 @@
 // program's commands of the connection installed. Everything goes back at the end.
 #pragma once
 
+#include "avvio/anulocad.h"
+#include "avvio/avvio_host.h"
+#include "avvio/comandi_programma.h"
+#include "avvio/prova_connessione.h"
 #include "data/impostazioni.h"
 #include "data/stato.h"
-#include "host/anulocad.h"
-#include "host/avvio_host.h"
-#include "host/comandi_programma.h"
-#include "host/prova_connessione.h"
 #include "platform/host/host_start.h"
 #include "platform/os/paths.h"
 #include "support/ambiente_finestre.h"

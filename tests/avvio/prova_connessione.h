@@ -7,11 +7,11 @@
 // emptied again at the end, since registrations outlive a test.
 #pragma once
 
+#include "avvio/comandi_programma.h"
 #include "data/finestra_host.h"
 #include "data/impostazioni.h"
 #include "data/schema_finestre.h"
 #include "data/stato.h"
-#include "host/comandi_programma.h"
 #include "platform/host/host_start.h"
 #include "platform/os/qt_windows.h"
 #include "support/ambiente_finestre.h"

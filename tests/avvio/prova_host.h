@@ -34,7 +34,7 @@ class ProvaHost : public testing::Test {
 protected:
     void SetUp() override {
         const auto* t = testing::UnitTest::GetInstance()->current_test_info();
-        dir = cartellaVuota(std::string("host/") + t->test_suite_name() + "." + t->name());
+        dir = cartellaVuota(std::string("avvio/") + t->test_suite_name() + "." + t->name());
         if (const char* v = std::getenv("ANULOCAD_CONFIG_DIR")) configPrima_ = v;
         setenv("ANULOCAD_CONFIG_DIR", (dir / "config").c_str(), 1);
         anulo::AzzeraStato();

@@ -2,7 +2,7 @@
 // rows each detector accepts and refuses, the display names, the order of the
 // passes, "Azzera Profilo", the fallback pass and its keys left alone, and
 // the end of the program when no host is found.
-#include "host/rilevamento_host.h"
+#include "avvio/rilevamento_host.h"
 
 #include "data/testi.h"
 #include "prova_host.h"

@@ -1,7 +1,7 @@
 // The two roles: the launch table, the handshake read from the settings, and
 // the launcher's start of the per-release executable as a process of its own.
+#include "avvio/ruoli_avvio.h"
 #include "data/impostazioni.h"
-#include "host/ruoli_avvio.h"
 #include "platform/os/files.h"
 #include "platform/os/processes.h"
 #include "prova_host.h"

@@ -2,10 +2,10 @@
 // host profile made current again under the chosen host's own key (never a
 // key read back from the settings file), the launch handshake reset, and the
 // end of the program, each step passed over when it fails.
+#include "avvio/aggancio.h"
+#include "avvio/classe_eventi.h"
+#include "avvio/crea_toolbar.h"
 #include "data/registro.h"
-#include "host/aggancio.h"
-#include "host/classe_eventi.h"
-#include "host/crea_toolbar.h"
 #include "platform/host/host_installation.h"
 #include "platform/host/menus.h"
 #include "platform/os/registry.h"

@@ -3,6 +3,7 @@
 // four arms with their axes, the record the arms leave on the outer circle),
 // with scripted picks, answers and dialogs, in an installation folder of the
 // test's own (its Tmp receives the work file).
+#include "avvio/comandi_programma.h"
 #include "data/cancella_rotatoria.h"
 #include "data/layer_sistema.h"
 #include "data/numeri.h"
@@ -12,17 +13,17 @@
 #include "data/tag_entita.h"
 #include "data/xdata_rotatoria.h"
 #include "design/avvia_inserimento.h"
-#include "design/modifica_rotatoria.h"
+#include "design/comandi_modifica.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
 #include "design/pagina_rami.h"
 #include "design/procedura.h"
 #include "design/prova_modifica.h"
 #include "design/prova_pagine.h"
+#include "design/selezione_rotatoria.h"
 #include "engine/asse_ramo.h"
 #include "engine/prova_motore.h"
 #include "engine/ridisegno.h"
-#include "host/comandi_programma.h"
 #include "platform/cad/dxf.h"
 #include "platform/host/host_window.h"
 #include "platform/os/locale.h"
