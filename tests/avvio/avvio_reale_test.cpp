@@ -64,6 +64,20 @@ struct ConfigurazioneDellaProva {
         setenv("ANULOCAD_CONFIG_DIR", configurazione.c_str(), 1);
     }
     ~ConfigurazioneDellaProva() { setenv("ANULOCAD_CONFIG_DIR", prima.c_str(), 1); }
+
+    // What the programs the test starts find in their environment: this
+    // configuration, a runtime folder of the test's own, the X display given
+    // (none: no screen at all), and no installation folder (the program finds
+    // its folder itself).
+    QProcessEnvironment ambiente(const QString& display = {}) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ANULOCAD_CONFIG_DIR", QString::fromStdString(configurazione));
+        env.insert("ANULO_RUNTIME_DIR", QString::fromStdString((cartella / "runtime").string()));
+        env.insert("QT_QPA_PLATFORM", display.isEmpty() ? "offscreen" : "xcb");
+        if (!display.isEmpty()) env.insert("DISPLAY", display);
+        env.remove("ANULO_INSTALL_DIR");
+        return env;
+    }
     ConfigurazioneDellaProva(const ConfigurazioneDellaProva&) = delete;
     ConfigurazioneDellaProva& operator=(const ConfigurazioneDellaProva&) = delete;
 
@@ -92,11 +106,7 @@ TEST(AvvioReale, IlLanciatoreAvviaIlPerRilascioCheSuperaLaStrettaDiMano) {
     ASSERT_TRUE(ScriviImpostazione(imp::AvvioDiretto, "1"));
 
     QProcess lanciatore;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ANULOCAD_CONFIG_DIR", QString::fromStdString(configurazione));
-    env.insert("ANULO_RUNTIME_DIR", QString::fromStdString((cartella / "runtime").string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.remove("ANULO_INSTALL_DIR"); // the program finds its folder itself
+    const QProcessEnvironment env = conf.ambiente();
     lanciatore.setProcessEnvironment(env);
     lanciatore.setWorkingDirectory(QString::fromStdString(cartella.string()));
     lanciatore.start(QString::fromStdString((inst / "AnuloCAD 2014").string()), {});
@@ -161,11 +171,7 @@ TEST(AvvioReale, UnaInstallazioneCopiataAltroveRegistraLaCopia) {
     ASSERT_TRUE(ScriviImpostazione(imp::AvvioDiretto, "1"));
 
     QProcess lanciatore;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ANULOCAD_CONFIG_DIR", QString::fromStdString(configurazione));
-    env.insert("ANULO_RUNTIME_DIR", QString::fromStdString((cartella / "runtime").string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.remove("ANULO_INSTALL_DIR");
+    const QProcessEnvironment env = conf.ambiente();
     lanciatore.setProcessEnvironment(env);
     lanciatore.setWorkingDirectory(QString::fromStdString(cartella.string()));
     lanciatore.start(QString::fromStdString((copia / "AnuloCAD 2014").string()), {});
@@ -207,13 +213,7 @@ TEST(AvvioReale, DueLanciatoriInsiemeUnoSoloRifiutato) {
     const fs::path inst = ANULO_TEST_INSTALL_DIR;
     const ConfigurazioneDellaProva conf("avvio_reale_doppio");
     const fs::path& cartella = conf.cartella;
-    const std::string& configurazione = conf.configurazione;
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ANULOCAD_CONFIG_DIR", QString::fromStdString(configurazione));
-    env.insert("ANULO_RUNTIME_DIR", QString::fromStdString((cartella / "runtime").string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.remove("ANULO_INSTALL_DIR");
+    const QProcessEnvironment env = conf.ambiente();
     QProcess lanciatori[2];
     for (QProcess& l : lanciatori) {
         l.setProcessEnvironment(env);
@@ -400,12 +400,7 @@ TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
 
     // A first session: nothing stored, the start-up window waits for the user.
     QProcess lanciatore;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ANULOCAD_CONFIG_DIR", QString::fromStdString(configurazione));
-    env.insert("ANULO_RUNTIME_DIR", QString::fromStdString((cartella / "runtime").string()));
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", x.display());
-    env.remove("ANULO_INSTALL_DIR");
+    const QProcessEnvironment env = conf.ambiente(x.display());
     lanciatore.setProcessEnvironment(env);
     lanciatore.setWorkingDirectory(QString::fromStdString(cartella.string()));
     lanciatore.start(QString::fromStdString((inst / "AnuloCAD 2014").string()), {});
@@ -478,12 +473,7 @@ TEST(AvvioReale, UnSecondoAvvioMentreUnaSessioneLavoraVieneRifiutato) {
     const std::string eseguibile = (inst / "Exe" / "Qv_2014").string();
     ASSERT_TRUE(ScriviImpostazione(imp::AvvioDiretto, "1"));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ANULOCAD_CONFIG_DIR", QString::fromStdString(configurazione));
-    env.insert("ANULO_RUNTIME_DIR", QString::fromStdString((cartella / "runtime").string()));
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", x.display());
-    env.remove("ANULO_INSTALL_DIR");
+    const QProcessEnvironment env = conf.ambiente(x.display());
     const auto avviaLanciatore = [&](QProcess& p) {
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(QString::fromStdString(cartella.string()));
@@ -588,12 +578,7 @@ TEST(AvvioReale, IlSelettoreDelleCartelleDalLanciatoreSiVede) {
 
     const fs::path inst = ANULO_TEST_INSTALL_DIR;
     QProcess lanciatore;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ANULOCAD_CONFIG_DIR", QString::fromStdString(conf.configurazione));
-    env.insert("ANULO_RUNTIME_DIR", QString::fromStdString((cartella / "runtime").string()));
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", x.display());
-    env.remove("ANULO_INSTALL_DIR");
+    const QProcessEnvironment env = conf.ambiente(x.display());
     lanciatore.setProcessEnvironment(env);
     lanciatore.setWorkingDirectory(QString::fromStdString(cartella.string()));
     lanciatore.setStandardErrorFile(QString::fromStdString((cartella / "lanciatore.txt").string()));
