@@ -403,6 +403,13 @@ TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
     const QProcessEnvironment env = conf.ambiente(x.display());
     lanciatore.setProcessEnvironment(env);
     lanciatore.setWorkingDirectory(QString::fromStdString(cartella.string()));
+    // What the launcher and the host it starts say goes to a file, for a failure's message.
+    const fs::path detto = cartella / "lanciatore.txt";
+    lanciatore.setStandardErrorFile(QString::fromStdString(detto.string()));
+    const auto letto = [&] {
+        std::ifstream f(detto);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
     lanciatore.start(QString::fromStdString((inst / "AnuloCAD 2014").string()), {});
     ASSERT_TRUE(lanciatore.waitForStarted(10000));
 
@@ -411,7 +418,7 @@ TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
     ASSERT_FALSE(avvio.isEmpty())
         << "no start-up window; windows: "
         << x.xdotool({"search", "--name", ".", "getwindowname", "%@"}).toStdString() << " "
-        << lanciatore.readAllStandardError().toStdString();
+        << letto();
     // "Avvia", the default button; pressed again if the window had not taken
     // the key yet (a loaded machine).
     bool lanciatoreFinito = false;
@@ -424,7 +431,8 @@ TEST(AvvioReale, DalLanciatoreAlleInformazioniEAllUscitaDalHost) {
 
     // The per-release process shows the built-in host with the program loaded.
     const QString host = x.attendiFinestra("^AnuloCAD - CAD integrato");
-    ASSERT_FALSE(host.isEmpty()) << "no host window";
+    ASSERT_FALSE(host.isEmpty()) << "no host window; " << x.stato() << ", display "
+                                 << x.display().toStdString() << ": " << letto();
     const std::vector<int> nuovi = prova::processiDellaProva(eseguibile, configurazione);
     ASSERT_EQ(nuovi.size(), 1u);
     for (int i = 0; i < 200 && LeggiImpostazione(imp::hWndAcad).empty(); ++i)
