@@ -155,20 +155,23 @@ private:
     int runBits_ = 0;
 };
 
+// Tags of one record at most: a surveyor's polyline of 300,000 vertices, a
+// hatch of 100,000 edges stay well within it.
+constexpr std::size_t kLargestRecord = std::size_t{1} << 20;
+
 class Reader {
 public:
-    Reader(DocumentState& d, std::string_view text, const std::string& name)
-        : d_(d), in_(text, name) {
-        sniff(text);
+    // The text of an ASCII file, or the bytes of a binary one.
+    Reader(DocumentState& d, std::string_view file, const std::string& name)
+        : d_(d), in_(file, name) {
+        if (in_.binary()) {
+            if (file.size() == 22) in_.fail(23, "il file è vuoto");
+        } else {
+            sniff(file);
+        }
         // A record takes a few hundred bytes of text: the handle set grows once or twice.
-        handles_.reserve(text.size() / 256);
-        pending_.reserve(text.size() / 256); // pages not reached are never touched
-    }
-    // A binary file, already turned into the ASCII form.
-    Reader(DocumentState& d, std::string_view text, const std::string& name,
-           std::vector<std::size_t> offsets)
-        : d_(d), in_(text, name, std::move(offsets)) {
-        if (text.empty()) in_.fail(1, "il file è vuoto");
+        handles_.reserve(file.size() / 256);
+        pending_.reserve(file.size() / 256); // pages not reached are never touched
     }
 
     std::vector<std::string> run() {
@@ -321,9 +324,11 @@ private:
             in_.failAtEnd(
                 fmt::format("file troncato: manca ENDSEC della sezione {} (iniziata alla riga {})",
                             section_, sectionLine_));
-        if (t.code == 0 && (is(t, 0, "SECTION") || is(t, 0, "EOF")))
+        if (t.code != 0) return;
+        if (is(t, 0, "SECTION") || is(t, 0, "EOF"))
             in_.fail(t.line, fmt::format("manca ENDSEC della sezione {} (iniziata alla riga {})",
                                          section_, sectionLine_));
+        recordLine_ = t.line;
     }
 
     // The tags of a record up to the next code 0, which is given back.
@@ -331,8 +336,16 @@ private:
         out.clear();
         appendRecord(out);
     }
+    // A record's tags after its 0 tag, up to the next one. A record of more
+    // tags than any drawing's polyline or hatch holds is refused where it
+    // begins: its tags would take many times the memory of its text.
     void appendRecord(std::vector<Tag>& out) {
+        const std::size_t from = out.size();
         for (;;) {
+            if (out.size() - from == kLargestRecord)
+                in_.fail(recordLine_,
+                         fmt::format("oggetto troppo grande: più di {} codici di gruppo",
+                                     kLargestRecord));
             Tag& t = out.emplace_back();
             need(t);
             if (t.code == 0) {
@@ -391,17 +404,15 @@ private:
     void seen(std::uint64_t h) { maxHandle_ = std::max(maxHandle_, h); }
 
     // Records are made in blocks of many, each record's handle sharing its block's
-    // count: one allocation for hundreds of entities, not one each. Every block
-    // holds the pool of the kept tags, so the pool outlives every record.
+    // count: one allocation for hundreds of entities, not one each. Their kept
+    // tags hold the pool they lie in themselves.
     struct RecordBlock {
-        std::shared_ptr<TagPool> tags; // freed after the records that read it
         std::vector<EntityRecord> records;
     };
     std::shared_ptr<EntityRecord> newRecord() {
         constexpr std::size_t kBlock = 512;
         if (!records_ || records_->records.size() == records_->records.capacity()) {
             records_ = std::make_shared<RecordBlock>();
-            records_->tags = pool_;
             records_->records.reserve(kBlock);
         }
         records_->records.emplace_back(); // within the capacity: nothing before it moves
@@ -1603,13 +1614,14 @@ private:
     std::vector<RawTag> keptScratch_, tagScratch_;
     std::string section_;
     std::size_t sectionLine_ = 0;
+    std::size_t recordLine_ = 0; // of the 0 tag of the record being read
     int year_ = 1992;
     std::uint64_t maxHandle_ = 0;
     std::shared_ptr<BlockState> paper_;
     std::unordered_set<std::string> layersRead_, stylesRead_;
     std::unordered_map<std::string_view, Name> names_; // raw text in the file -> name
     // The records' kept tags, and the block the records are made in.
-    std::shared_ptr<TagPool> pool_ = std::make_shared<TagPool>();
+    TagPool::Ref pool_;
     std::shared_ptr<RecordBlock> records_;
     std::unordered_map<std::string, std::shared_ptr<BlockState>> blockIndex_;
     HandleSet handles_;                                          // of the records read
@@ -1633,11 +1645,6 @@ private:
 
 std::vector<std::string> readInto(DocumentState& d, std::string_view text,
                                   const std::string& name) {
-    if (isBinaryDxf(text)) {
-        std::vector<std::size_t> offsets;
-        const std::string ascii = binaryToText(text, name, offsets);
-        return Reader(d, ascii, name, std::move(offsets)).run();
-    }
     return Reader(d, text, name).run();
 }
 
@@ -1645,11 +1652,14 @@ std::vector<std::string> readInto(DocumentState& d, const files::Bytes& file,
                                   const std::string& name) {
     try {
         auto repairs = readInto(d, file.view(), name);
-        if (!file.cutShort()) return repairs;
+        if (!file.cutShort() && !file.readFailed()) return repairs;
     } catch (...) {
-        if (!file.cutShort()) throw;
+        if (!file.cutShort() && !file.readFailed()) throw;
     }
-    // Whatever the reader made of the zeros in place of what was cut.
+    // Whatever the reader made of the zeros in place of what could not be read.
+    if (file.readFailed())
+        throw ErroreHost(
+            fmt::format("impossibile leggere il file \"{}\": {}", name, files::reason(EIO)));
     throw ErroreHost(fmt::format(
         "il file \"{}\" è stato accorciato da un altro programma mentre veniva letto", name));
 }
@@ -1670,6 +1680,7 @@ void adopt(DocumentState& target, DocumentState& loaded) {
             r->erased = true;
             r->owner = nullptr;
             r->document = nullptr;
+            ++r->revision;
         });
         b->alive = false;
     }
@@ -1744,17 +1755,20 @@ void releaseReadMemory() {
 #endif
 }
 
+// What a read left behind goes back whether the read ended well or not.
+struct ReleasedAfter {
+    ~ReleasedAfter() { releaseReadMemory(); }
+};
+
 } // namespace
 
 void read(Document& doc, const std::string& path) {
-    {
-        const files::Bytes file = readFile(path);
-        const auto repairs = replaceContent(doc, file, path);
-        doc.FullName(path);
-        doc.setModified(false);
-        tellRepairs(doc, repairs);
-    }
-    releaseReadMemory();
+    const ReleasedAfter released;
+    const files::Bytes file = readFile(path);
+    const auto repairs = replaceContent(doc, file, path);
+    doc.FullName(path);
+    doc.setModified(false);
+    tellRepairs(doc, repairs);
 }
 
 namespace {
@@ -1766,7 +1780,12 @@ Document openInto(Application& app, const std::string& path, bool keepName) {
     auto loaded = std::make_shared<DocumentState>(state);
     const auto repairs = readInto(*loaded, file, path);
     Document doc = app.Documents().Add();
-    adopt(*doc.state(), *loaded);
+    try {
+        adopt(*doc.state(), *loaded);
+    } catch (...) {
+        app.Documents().close(doc); // no half drawing among the others
+        throw;
+    }
     if (keepName) doc.FullName(path);
     doc.setModified(false);
     tellRepairs(doc, repairs);
@@ -1776,14 +1795,12 @@ Document openInto(Application& app, const std::string& path, bool keepName) {
 } // namespace
 
 Document open(Application& app, const std::string& path) {
-    Document doc = openInto(app, path, true);
-    releaseReadMemory();
-    return doc;
+    const ReleasedAfter released;
+    return openInto(app, path, true);
 }
 Document newFromTemplate(Application& app, const std::string& path) {
-    Document doc = openInto(app, path, false);
-    releaseReadMemory();
-    return doc;
+    const ReleasedAfter released;
+    return openInto(app, path, false);
 }
 
 } // namespace cad::dxf

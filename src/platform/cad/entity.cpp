@@ -111,12 +111,15 @@ EntityRecord& Entity::mutableRecord() {
         throw ErroreHost("l'oggetto si trova su un layer bloccato", ErroreHost::Kind::LockedLayer);
     r_->document->changed();
     if (r_->owner) r_->owner->edited(r_->slot);
+    ++r_->revision;
     return *r_;
 }
 
 void Entity::touched() {
-    if (r_ && r_->document) r_->document->changed();
-    if (r_ && r_->owner) r_->owner->edited(r_->slot);
+    if (!r_) return;
+    ++r_->revision;
+    if (r_->document) r_->document->changed();
+    if (r_->owner) r_->owner->edited(r_->slot);
 }
 
 EntityType Entity::type() const { return live().type; }

@@ -306,6 +306,9 @@ struct EntityRecord {
     int color = 256;                       // 256 = by layer, 0 = by block, 1..255 index
     EntityType type = EntityType::Line;
     bool erased = false;
+    // Moves on with every change made through a handle, the erasure included:
+    // a cache that keeps the record with its revision knows when to look again.
+    std::uint32_t revision = 0;
 };
 
 // The flat array the host's IntersectWith returns: three doubles per point.

@@ -44,7 +44,7 @@ void DrawingPreview::showDrawing(const std::string& nativePath) {
     app_ = app;
     doc_ = d.state();
     file_ = nativePath;
-    index_.build(*doc_, &renderer_.shapes());
+    index_.build(*doc_);
     zoomExtents();
 }
 

@@ -85,13 +85,6 @@ std::vector<Point> throughPoints(const std::vector<Point>& pts) {
 
 namespace {
 
-// The drawing's block index fills as it is asked: threads painting at once
-// ask one at a time.
-std::mutex& blockIndexLock() {
-    static std::mutex m;
-    return m;
-}
-
 } // namespace
 
 // ---- lookups ------------------------------------------------------------------------
@@ -151,12 +144,7 @@ const cad::TextStyleState* DrawingLookup::textStyle(const std::string& name) {
 const cad::BlockState* DrawingLookup::block(const std::string& name) {
     auto it = blocks_.find(name);
     if (it != blocks_.end()) return it->second;
-    std::shared_ptr<cad::BlockState> b;
-    {
-        const auto lock = shapes_->overlay() ? std::unique_lock(blockIndexLock())
-                                             : std::unique_lock<std::mutex>();
-        b = doc_.findBlock(name);
-    }
+    const std::shared_ptr<cad::BlockState> b = doc_.findBlock(name);
     const cad::BlockState* p = b && b->alive ? b.get() : nullptr;
     if (!p) shapes_->missed().blocks.insert(cad::upper(name));
     blocks_.emplace(name, p);
@@ -171,9 +159,34 @@ const cad::BlockState* DrawingLookup::nestedBlock(const cad::EntityRecord& r) {
     if (auto ref = std::get_if<cad::BlockReferenceData>(&r.geometry)) return block(ref->name);
     if (drawnByBlock(r)) return shapes().dimension(*this, r).block;
     if (r.type == cad::EntityType::Foreign)
-        if (const auto& refs = shapes().foreign(r).references; !refs.empty())
-            return block(refs.front().name);
+        if (const auto& m = shapes().foreign(r).lattice) return block(m->first.name);
     return nullptr;
+}
+
+// ---- multiple inserts ------------------------------------------------------------------
+
+Point Lattice::rowStep() const {
+    return {-rowSpacing * std::sin(first.rotation), rowSpacing * std::cos(first.rotation), 0};
+}
+
+Point Lattice::columnStep() const {
+    return {columnSpacing * std::cos(first.rotation), columnSpacing * std::sin(first.rotation), 0};
+}
+
+Point Lattice::cellPoint(int row, int column) const {
+    const Point r = rowStep(), k = columnStep();
+    return {first.insertionPoint.x + row * r.x + column * k.x,
+            first.insertionPoint.y + row * r.y + column * k.y, first.insertionPoint.z};
+}
+
+cad::BlockReferenceData Lattice::cell(int row, int column) const {
+    cad::BlockReferenceData c = first;
+    c.insertionPoint = cellPoint(row, column);
+    return c;
+}
+
+std::array<cad::BlockReferenceData, 4> Lattice::corners() const {
+    return {cell(0, 0), cell(0, columns - 1), cell(rows - 1, 0), cell(rows - 1, columns - 1)};
 }
 
 // ---- dimensions and leaders ----------------------------------------------------------
@@ -242,6 +255,9 @@ void ShapeCache::advance(const cad::DocumentState& d) {
 }
 
 void ShapeCache::absorb(ShapeCache& other) {
+    std::vector<const cad::EntityRecord*> withText;
+    for (const auto& [r, f] : other.foreign_)
+        if (f.mtext && !foreign_.count(r)) withText.push_back(r);
     dimensions_.merge(other.dimensions_);
     texts_.merge(other.texts_);
     foreign_.merge(other.foreign_);
@@ -249,26 +265,66 @@ void ShapeCache::absorb(ShapeCache& other) {
     attributes_.merge(other.attributes_);
     pictures_.merge(other.pictures_);
     hatches_.merge(other.hatches_);
-    std::vector<const cad::BlockState*> taken;
-    for (const auto& [b, summary] : other.blocks_)
-        if (!blocks_.count(b)) taken.push_back(b);
-    blocks_.merge(other.blocks_);
-    // A summary taken over may point at shapes another thread laid out too,
-    // kept here in place of its own: it points at the ones kept.
-    if (!taken.empty() && doc_) {
-        DrawingLookup look(*doc_, this);
-        for (const cad::BlockState* b : taken) {
-            std::vector<const void*>& shapes = blocks_.at(b).shapes;
-            std::size_t i = 0;
-            b->forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
-                if (i < shapes.size() && shapes[i]) shapes[i] = shapeOf(look, *r);
-                ++i;
-            });
-        }
-    }
     missed_.layers.merge(other.missed_.layers);
     missed_.styles.merge(other.missed_.styles);
     missed_.blocks.merge(other.missed_.blocks);
+    if (!overlay())
+        for (const cad::EntityRecord* r : withText)
+            if (auto m = mtexts_.find(r); m != mtexts_.end())
+                foreign_.at(r).mtextPieces = &m->second;
+}
+
+LaidOutShape ShapeCache::take(const cad::EntityRecord& r) {
+    LaidOutShape out;
+    const auto from = [&](auto& map) {
+        auto node = map.extract(&r);
+        return node ? std::optional(std::move(node.mapped())) : std::nullopt;
+    };
+    if (auto t = from(texts_)) out.shape = std::move(*t);
+    if (auto f = from(foreign_)) {
+        f->mtextPieces = nullptr;
+        out.shape = std::move(*f);
+    }
+    if (auto a = from(attributes_)) out.shape = std::move(*a);
+    if (auto m = from(mtexts_)) out.mtext = std::move(*m);
+    return out;
+}
+
+ShapeRef ShapeCache::put(const cad::EntityRecord& r, LaidOutShape&& s) {
+    if (auto* t = std::get_if<TextLayout>(&s.shape)) texts_.try_emplace(&r, std::move(*t));
+    if (auto* a = std::get_if<std::vector<PreparedAttribute>>(&s.shape))
+        attributes_.try_emplace(&r, std::move(*a));
+    if (s.mtext) mtexts_.try_emplace(&r, std::move(*s.mtext));
+    if (auto* f = std::get_if<ForeignShape>(&s.shape)) {
+        auto [it, added] = foreign_.try_emplace(&r, std::move(*f));
+        if (it->second.mtext && !it->second.mtextPieces && !overlay())
+            if (auto m = mtexts_.find(&r); m != mtexts_.end()) it->second.mtextPieces = &m->second;
+    }
+    return kept(r);
+}
+
+ShapeRef ShapeCache::kept(const cad::EntityRecord& r) const {
+    switch (r.type) {
+    case cad::EntityType::Foreign:
+        if (auto f = held(&ShapeCache::foreign_, &r)) return ShapeRef(*f);
+        break;
+    case cad::EntityType::Text:
+        if (auto t = held(&ShapeCache::texts_, &r)) return ShapeRef(*t);
+        break;
+    case cad::EntityType::BlockReference:
+        if (auto a = held(&ShapeCache::attributes_, &r)) return ShapeRef(*a);
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+void ShapeCache::putSummary(const cad::BlockState& b, BlockSummary s) {
+    s.shapes.clear();
+    s.shapes.reserve(b.count());
+    b.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) { s.shapes.push_back(kept(*r)); });
+    blocks_.insert_or_assign(&b, std::move(s));
 }
 
 void ShapeCache::clear() {
@@ -418,7 +474,12 @@ BlockSummary ShapeCache::summarize(DrawingLookup& look, const cad::BlockState& b
             }
             return;
         }
-        if (inner) s.entities += it->entities;
+        if (inner) {
+            double cells = 1; // a multiple insert draws its block in each
+            if (r->type == cad::EntityType::Foreign)
+                if (const auto& m = foreign(*r).lattice) cells = m->cells();
+            s.entities += cells * it->entities;
+        }
         if (auto e = displayExtents(look, *r)) include(*e);
     });
     s.shapes.reserve(b.count());
@@ -426,22 +487,26 @@ BlockSummary ShapeCache::summarize(DrawingLookup& look, const cad::BlockState& b
     return s;
 }
 
-const void* ShapeCache::shapeOf(DrawingLookup& look, const cad::EntityRecord& r) {
+ShapeRef ShapeCache::shapeOf(DrawingLookup& look, const cad::EntityRecord& r) {
     switch (r.type) {
     case cad::EntityType::Foreign: {
         const ForeignShape& s = foreign(r);
-        // Its pieces found without a lookup at each frame. Not from a thread's
-        // own cache: what it lays out may be dropped for another's when joined.
-        if (s.mtext && !s.mtextPieces && !overlay())
-            foreign_.at(&r).mtextPieces = &mtext(look, r);
-        return &s;
+        if (s.mtext) {
+            const std::vector<TextLayout>& pieces = mtext(look, r);
+            // Found without a lookup at each frame. Not in a thread's own
+            // cache: its shapes are taken elsewhere, without their places.
+            if (!s.mtextPieces && !overlay())
+                if (auto f = foreign_.find(&r); f != foreign_.end())
+                    f->second.mtextPieces = &pieces;
+        }
+        return ShapeRef(s);
     }
     case cad::EntityType::Text:
-        return &text(look, r);
+        return ShapeRef(text(look, r));
     case cad::EntityType::BlockReference:
-        return &attributes(look, r);
+        return ShapeRef(attributes(look, r));
     default:
-        return nullptr;
+        return {};
     }
 }
 
@@ -960,18 +1025,18 @@ ForeignShape foreignShape(const cad::ForeignData& f) {
             ref.rotation = std::atan2(dir->y, dir->x);
         }
         if (ref.xScale == 0 || ref.yScale == 0) return s;
-        const int columns = n == "INSERT" ? std::clamp(t.integer(70, 1), 1, 10000) : 1;
-        const int rows = n == "INSERT" ? std::clamp(t.integer(71, 1), 1, 10000) : 1;
-        const double dc = t.number(44).value_or(0.0), dr = t.number(45).value_or(0.0);
-        const double c = std::cos(ref.rotation), sn = std::sin(ref.rotation);
-        // A damaged count cannot make millions of cells.
-        for (int i = 0; i < rows && s.references.size() < 10000; ++i)
-            for (int j = 0; j < columns && s.references.size() < 10000; ++j) {
-                cad::BlockReferenceData cell = ref;
-                const double ox = j * dc, oy = i * dr;
-                cell.insertionPoint = {ins->x + ox * c - oy * sn, ins->y + ox * sn + oy * c, 0};
-                s.references.push_back(std::move(cell));
-            }
+        Lattice m;
+        m.first = std::move(ref);
+        if (n == "INSERT") {
+            // The counts are 16-bit in the file; whatever they are, no cell is made here.
+            m.columns = std::clamp(t.integer(70, 1), 1, 32767);
+            m.rows = std::clamp(t.integer(71, 1), 1, 32767);
+            m.columnSpacing = t.number(44).value_or(0.0);
+            m.rowSpacing = t.number(45).value_or(0.0);
+            if (!std::isfinite(m.columnSpacing)) m.columnSpacing = 0;
+            if (!std::isfinite(m.rowSpacing)) m.rowSpacing = 0;
+        }
+        s.lattice = std::move(m);
     } else if (n == "ATTRIB" || n == "ATTDEF") {
         if (auto a = attributeText(f.tags, n == "ATTDEF"); a && a->visible) {
             s.text = a->text;
@@ -1237,6 +1302,36 @@ void appendContents(DrawingLookup& look, const cad::BlockState& def, const QTran
     scope.chain.pop_back();
 }
 
+// The cells of a multiple insert in the scope's region, each one counted
+// against its budget: a lattice of a million cells is walked no further than
+// the budget allows, and cells off the region are not walked at all.
+void appendLattice(DrawingLookup& look, const Lattice& m, const QTransform& t, Outline& out,
+                   OutlineScope& scope, int depth) {
+    const cad::BlockState* def = look.block(m.first.name);
+    const auto e = def ? look.blockExtents(*def) : std::nullopt;
+    if (!e) return;
+    const QTransform first = blockTransform(m.first, *def) * t;
+    std::optional<cad::Box> box;
+    for (const Point& c :
+         {e->min, e->max, Point{e->min.x, e->max.y, 0}, Point{e->max.x, e->min.y, 0}})
+        boxInclude(box, mapPoint(first, c));
+    const Point o = mapPoint(t, {0, 0, 0}), r = mapPoint(t, m.rowStep()),
+                k = mapPoint(t, m.columnStep());
+    constexpr double kFar = std::numeric_limits<double>::max();
+    const cad::Box region =
+        scope.region ? *scope.region : cad::Box{{-kFar, -kFar, 0}, {kFar, kFar, 0}};
+    cad::BlockReferenceData cell = m.first;
+    m.forEachCellIn(*box, {r.x - o.x, r.y - o.y, 0}, {k.x - o.x, k.y - o.y, 0}, region,
+                    [&](int i, int j) {
+                        if (scope.budget <= 0) return false;
+                        scope.budget -= 1;
+                        cell.insertionPoint = m.cellPoint(i, j);
+                        appendContents(look, *def, blockTransform(cell, *def) * t, out, scope,
+                                       depth, true);
+                        return true;
+                    });
+}
+
 // A hatch's loops as its outline: the boundary curves, and the inside as areas.
 void appendHatchOutline(const std::vector<std::vector<Curve>>& loops, const QTransform& t,
                         Outline& out) {
@@ -1304,9 +1399,7 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
             appendLayout(a.layout, t, out);
     } else if (std::holds_alternative<cad::ForeignData>(r.geometry)) {
         const ForeignShape& s = look.shapes().foreign(r);
-        for (const auto& ref : s.references)
-            if (const cad::BlockState* def = look.block(ref.name))
-                appendContents(look, *def, blockTransform(ref, *def) * t, out, scope, depth, true);
+        if (const auto& m = s.lattice) appendLattice(look, *m, t, out, scope, depth);
         for (const auto& m : s.masks) {
             std::vector<Point> area;
             for (const Point& p : m)
@@ -1381,9 +1474,9 @@ std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRec
     if (r.type == cad::EntityType::Foreign) {
         const ForeignShape& s = look.shapes().foreign(r);
         if (!s.infinite.empty()) return cad::Box{s.infinite.front().base, s.infinite.front().base};
-        if (!s.references.empty()) {
+        if (const auto& m = s.lattice) {
             std::optional<cad::Box> b;
-            for (const auto& ref : s.references)
+            for (const auto& ref : m->corners())
                 if (!includeReference(look, ref, b)) break;
             return b;
         }

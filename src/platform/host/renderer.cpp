@@ -1,4 +1,5 @@
 #include "platform/host/renderer.h"
+#include "platform/host/worker_pool.h"
 
 #include "platform/cad/dxf_hatch_patterns.h"
 #include "platform/host/aci.h"
@@ -162,9 +163,9 @@ double weightOf(DrawingLookup& look, const cad::EntityRecord& r) {
                        r.type == cad::EntityType::Foreign || drawnByBlock(r);
     const cad::BlockState* def = nests ? look.nestedBlock(r) : nullptr;
     if (!def) return 1;
-    const double cells = r.type == cad::EntityType::Foreign
-                             ? static_cast<double>(look.shapes().foreign(r).references.size())
-                             : 1.0;
+    double cells = 1;
+    if (r.type == cad::EntityType::Foreign)
+        if (const auto& m = look.shapes().foreign(r).lattice) cells = m->cells();
     return 1 + cells * look.shapes().block(look, *def).entities;
 }
 
@@ -210,8 +211,7 @@ public:
     // `resolved`: the entity's layer when the caller knows it already.
     // `shape`: its shape as the index keeps it (see SpatialIndex::Item).
     bool entity(const cad::EntityRecord& r, const QTransform* local, const Inherited& in, int depth,
-                double allowance, const cad::LayerState* resolved = nullptr,
-                const void* shape = nullptr) {
+                double allowance, const cad::LayerState* resolved = nullptr, ShapeRef shape = {}) {
         const bool onZero = in.layer && r.layer == cad::layerZeroName();
         const cad::LayerState& layer = onZero && in.layer ? *in.layer
                                        : resolved         ? *resolved
@@ -219,10 +219,10 @@ public:
         // A block reference on a layer switched off still shows what its block
         // holds on other layers; frozen, it shows nothing.
         const ForeignShape* kept = r.type != cad::EntityType::Foreign ? nullptr
-                                   : shape ? static_cast<const ForeignShape*>(shape)
-                                           : &look_.shapes().foreign(r);
+                                   : shape.foreign()                  ? shape.foreign()
+                                                                      : &look_.shapes().foreign(r);
         const bool isReference =
-            r.type == cad::EntityType::BlockReference || (kept && !kept->references.empty());
+            r.type == cad::EntityType::BlockReference || (kept && kept->lattice);
         if (onZero ? !in.layerZeroVisible : (layer.frozen || (!layer.on && !isReference)))
             return false;
         int aci = r.color == 256 ? layer.color : r.color == 0 ? in.colour : r.color;
@@ -241,8 +241,7 @@ public:
             curve(*cad::curveOf(r), local);
             break;
         case cad::EntityType::Text:
-            text(shape ? *static_cast<const TextLayout*>(shape) : look_.shapes().text(look_, r),
-                 local);
+            text(shape.text() ? *shape.text() : look_.shapes().text(look_, r), local);
             break;
         case cad::EntityType::DimAligned:
         case cad::EntityType::DimAngular:
@@ -278,8 +277,7 @@ public:
             // Attributes lie in the reference's own coordinates, each on its own
             // layer and in its own colour (by block: the reference's).
             const auto& attributes =
-                shape ? *static_cast<const std::vector<PreparedAttribute>*>(shape)
-                      : look_.shapes().attributes(look_, r);
+                shape.attributes() ? *shape.attributes() : look_.shapes().attributes(look_, r);
             for (const auto& a : attributes) {
                 const cad::LayerState& al = look_.layer(a.layer);
                 if (al.frozen || !al.on) continue;
@@ -299,8 +297,7 @@ public:
             // A definition inside a block shows in no reference.
             if (depth > 0 && std::get<cad::ForeignData>(r.geometry).dxfName == "ATTDEF") break;
             const ForeignShape& s = *kept;
-            for (const auto& ref : s.references)
-                reference(ref, local, layer, aci, lt, in, onZero, depth, allowance);
+            if (s.lattice) lattice(*s.lattice, local, layer, aci, lt, in, onZero, depth, allowance);
             if (s.raster)
                 if (const QImage* img = look_.shapes().picture(look_, r))
                     picture(*img, *s.raster, local);
@@ -334,6 +331,70 @@ public:
         inner.layerZeroVisible = onZero ? in.layerZeroVisible : layer.on;
         inner.scale = in.scale * std::sqrt(std::abs(ref.xScale * ref.yScale));
         contents(*def, &t, inner, depth, allowance, aci);
+    }
+
+    // The cells of a multiple insert, as the view needs them: those off the
+    // view are passed over without a look at their block, one smaller than a
+    // dot is a dot, and each takes its share of the allowance as a reference
+    // would. Once the allowance is spent, what is left shows as the outline of
+    // the whole lattice.
+    void lattice(const Lattice& m, const QTransform* local, const cad::LayerState& layer, int aci,
+                 const std::string& lt, const Inherited& in, bool onZero, int depth,
+                 double allowance) {
+        if (m.rows == 1 && m.columns == 1)
+            return reference(m.first, local, layer, aci, lt, in, onZero, depth, allowance);
+        const cad::BlockState* def = look_.block(m.first.name);
+        if (!def || depth >= kMaxBlockDepth ||
+            std::find(chain_.begin(), chain_.end(), def) != chain_.end())
+            return;
+        const BlockSummary& summary = look_.shapes().block(look_, *def);
+        if (!summary.extents) return;
+        const QTransform toView = local ? *local * view_ : view_;
+        const auto boxOf = [&](const cad::BlockReferenceData& ref) {
+            const cad::Box& e = *summary.extents;
+            return (blockTransform(ref, *def) * toView)
+                .map(QPolygonF(QRectF(QPointF(e.min.x, e.min.y), QPointF(e.max.x, e.max.y))))
+                .boundingRect();
+        };
+        const QRectF first = boxOf(m.first);
+        const QPointF o = toView.map(QPointF(0, 0));
+        const cad::Point rs = m.rowStep(), cs = m.columnStep();
+        const QPointF r = toView.map(QPointF(rs.x, rs.y)) - o,
+                      c = toView.map(QPointF(cs.x, cs.y)) - o;
+        const double before = spent_;
+        cad::BlockReferenceData cell = m.first; // moved from cell to cell, its name held once
+        const auto outlineRest = [&] {
+            QPolygonF corners;
+            for (const auto& ref : {m.cell(0, 0), m.cell(0, m.columns - 1),
+                                    m.cell(m.rows - 1, m.columns - 1), m.cell(m.rows - 1, 0)}) {
+                const QRectF b = boxOf(ref);
+                corners << b.center();
+            }
+            corners << corners.front();
+            outline(corners);
+        };
+        m.forEachCellIn(
+            cad::Box{{first.left(), first.top(), 0}, {first.right(), first.bottom(), 0}},
+            {r.x(), r.y(), 0}, {c.x(), c.y(), 0},
+            cad::Box{{clip_.left(), clip_.top(), 0}, {clip_.right(), clip_.bottom(), 0}},
+            [&](int i, int j) {
+                const double left =
+                    allowance == kAccounted ? kAccounted : allowance - (spent_ - before);
+                if (left < 1 || late()) {
+                    outlineRest();
+                    return false;
+                }
+                const QPointF at = first.center() + i * r + j * c;
+                if (first.width() < opt_.dotPixels && first.height() < opt_.dotPixels) {
+                    dotsOf((override_.isValid() ? override_ : aciColor(aci)).rgb()).push_back(at);
+                    spent_ += 1;
+                    return true;
+                }
+                cell.insertionPoint = m.cellPoint(i, j);
+                reference(cell, local, layer, aci, lt, in, onZero, depth, left);
+                spent_ += 1;
+                return true;
+            });
     }
 
     // A dimension drawn by its block, whose entities take the dimension's layer,
@@ -457,7 +518,7 @@ private:
         chain_.push_back(&def);
         std::size_t n = 0;
         def.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
-            const void* shape = n < summary.shapes.size() ? summary.shapes[n] : nullptr;
+            const ShapeRef shape = n < summary.shapes.size() ? summary.shapes[n] : ShapeRef();
             if (++n % 256 == 0 && late()) return; // the rest of a large definition waits
             const double before = spent_;
             entity(*r, t, inner, depth + 1, whole ? kAccounted : std::max(left, 0.0), nullptr,
@@ -1070,6 +1131,14 @@ void prepare(QPainter& p, const QRectF* background, const RenderOptions& o, bool
     p.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
+// Whether a picture is painted with the index's shapes, which hold the items'
+// own: only when the index has caught up with the drawing. Otherwise the
+// index's cache would start again under the items, and the picture lays out
+// in a cache of its own.
+bool sharesShapes(const cad::DocumentState& d, const SpatialIndex& index) {
+    return index.upToDate(d) && index.shapesCurrent() && index.shapes().current(d);
+}
+
 // The entities through the pass, those smaller than a dot as one; returns how
 // many were drawn.
 // `shown`: counts those with something to draw, which are the only ones drawn.
@@ -1092,7 +1161,7 @@ std::size_t paintItems(Pass& pass, const SpatialIndex& index, std::span<const st
             continue;
         }
         if (pass.entity(*item.record, nullptr, none, 0, pass.remaining(), item.layer,
-                        shared ? item.shape : nullptr))
+                        shared ? item.shape : ShapeRef()))
             ++drawn;
     }
     return drawn;
@@ -1117,86 +1186,25 @@ RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const Spa
     const std::vector<std::uint32_t> ids = inView(index, vp, area);
     stats.inView = ids.size();
     {
-        DrawingLookup look(d, &shapes_); // checks the cache
+        ShapeCache apart;
+        const bool shared = sharesShapes(d, index);
+        ShapeCache& shapes = shared ? index.shapes() : apart;
+        DrawingLookup look(d, &shapes);
         stats.smooth = area ? area->smooth : smoothFor(look, index, ids, o);
         const QRectF all(QPointF(0, 0), vp.size());
         prepare(p, &all, o, stats.smooth);
-        Pass pass(p, d, vp, o, shapes_);
-        const bool shared = index.sharesShapes(shapes_);
+        Pass pass(p, d, vp, o, shapes);
         stats.drawn = paintItems(pass, index, ids, vp, o, shared);
     }
     p.restore();
     return stats;
 }
 
-// Threads kept for painting, the same ones each time: their faces and glyph
-// caches stay warm from one picture to the next.
-class PaintThreads {
-public:
-    explicit PaintThreads(std::size_t helpers) {
-        for (std::size_t k = 1; k <= helpers; ++k)
-            threads_.emplace_back([this, k] { serve(k); });
-    }
-    ~PaintThreads() {
-        {
-            const std::lock_guard g(m_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        for (auto& t : threads_)
-            t.join();
-    }
-    std::size_t size() const { return threads_.size() + 1; }
-
-    // f(0) here and f(1) ... on the helpers; returns once all have returned.
-    // f must not throw.
-    void run(const std::function<void(std::size_t)>& f) {
-        {
-            const std::lock_guard g(m_);
-            job_ = &f;
-            left_ = threads_.size();
-            ++round_;
-        }
-        wake_.notify_all();
-        f(0);
-        std::unique_lock l(m_);
-        done_.wait(l, [&] { return left_ == 0; });
-        job_ = nullptr;
-    }
-
-private:
-    void serve(std::size_t k) {
-        std::uint64_t seen = 0;
-        std::unique_lock l(m_);
-        for (;;) {
-            wake_.wait(l, [&] { return stop_ || round_ != seen; });
-            if (stop_) return;
-            seen = round_;
-            const auto* job = job_;
-            l.unlock();
-            (*job)(k);
-            l.lock();
-            if (--left_ == 0) done_.notify_one();
-        }
-    }
-
-    std::vector<std::thread> threads_;
-    std::mutex m_;
-    std::condition_variable wake_, done_;
-    const std::function<void(std::size_t)>* job_ = nullptr;
-    std::uint64_t round_ = 0;
-    std::size_t left_ = 0;
-    bool stop_ = false;
-};
-
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
 std::size_t Renderer::threads() const {
-    if (!pool_)
-        pool_ = std::make_unique<PaintThreads>(
-            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) - 1);
-    return pool_->size();
+    return WorkerPool::shared().size();
 }
 
 std::vector<std::uint32_t> Renderer::inViewByThreads(const SpatialIndex& index,
@@ -1233,18 +1241,7 @@ std::vector<std::uint32_t> Renderer::inViewByThreads(const SpatialIndex& index,
 }
 
 void Renderer::inParallel(const std::function<void(std::size_t)>& f) const {
-    std::mutex failed;
-    std::exception_ptr failure;
-    threads();
-    pool_->run([&](std::size_t k) {
-        try {
-            f(k);
-        } catch (...) {
-            const std::lock_guard g(failed);
-            if (!failure) failure = std::current_exception();
-        }
-    });
-    if (failure) std::rethrow_exception(failure);
+    WorkerPool::shared().run(threads(), f);
 }
 
 RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
@@ -1273,15 +1270,17 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
         return render(p, d, index, vp, o, area ? &*area : nullptr);
     }
     RenderStats stats;
-    shapes_.validate(d); // checked here, then only read by the threads
-    const bool shared = index.sharesShapes(shapes_);
+    ShapeCache apart;
+    const bool shared = sharesShapes(d, index);
+    ShapeCache& shapes = shared ? index.shapes() : apart;
+    shapes.validate(d); // checked here, then only read by the threads
     // Each thread takes a share of the entities in drawing order, with a cache
     // of its own for what it has to work out.
     const std::size_t threads = this->threads();
     std::vector<ShapeCache> own;
     own.reserve(threads);
     for (std::size_t k = 0; k < threads; ++k)
-        own.emplace_back(&shapes_);
+        own.emplace_back(&shapes);
     const auto share = [&](std::size_t k) {
         const std::size_t from = ids.size() * k / threads, to = ids.size() * (k + 1) / threads;
         return std::span(ids).subspan(from, to - from);
@@ -1315,16 +1314,23 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
         stats.smooth = total < o.antialiasBelow;
     }
     // Each paints its share, the first on the picture, the others on clear
-    // layers laid over it in their order.
+    // layers laid over it in their order. The layers stay for the next
+    // picture: one of a large view is tens of megabytes, asked of the system
+    // and cleared page by page when new.
+    if (layers_.size() < threads) layers_.resize(threads);
     std::vector<QImage> layers(threads);
+    for (std::size_t k = 1; k < threads; ++k) {
+        QImage& kept = layers_[k];
+        if (kept.width() < w || kept.height() < h)
+            kept = QImage(std::max(w, kept.width()), std::max(h, kept.height()),
+                          QImage::Format_ARGB32_Premultiplied);
+        layers[k] = QImage(kept.bits(), w, h, kept.bytesPerLine(), kept.format());
+    }
     std::vector<std::size_t> drawn(threads, 0), seen(threads, 0);
     const QRectF within(place);
     inParallel([&](std::size_t k) {
         QImage& target = k == 0 ? image : layers[k];
-        if (k > 0) {
-            target = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-            target.fill(Qt::transparent);
-        }
+        if (k > 0) target.fill(Qt::transparent);
         QPainter p(&target);
         p.translate(-place.topLeft());
         prepare(p, k == 0 ? &within : nullptr, o, stats.smooth);
@@ -1332,7 +1338,7 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
         drawn[k] = paintItems(pass, index, share(k), vp, o, shared, &seen[k]);
     });
     for (ShapeCache& c : own)
-        shapes_.absorb(c);
+        shapes.absorb(c);
     // The layers laid over the picture, each thread a band of rows.
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
@@ -1351,8 +1357,9 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
     return stats;
 }
 
-void Renderer::highlight(QPainter& p, const cad::DocumentState& d, const cad::EntityRecord& r,
-                         const Viewport& vp, const QColor& colour) const {
+void Renderer::highlight(QPainter& p, const cad::DocumentState& d, const SpatialIndex& index,
+                         const cad::EntityRecord& r, const Viewport& vp,
+                         const QColor& colour) const {
     const RenderOptions o;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -1360,7 +1367,7 @@ void Renderer::highlight(QPainter& p, const cad::DocumentState& d, const cad::En
         // Shapes of a drawing the index has not caught up with yet are laid out
         // apart: the shared ones stay as the index knows them.
         ShapeCache apart;
-        Pass pass(p, d, vp, o, shapes_.current(d) ? shapes_ : apart);
+        Pass pass(p, d, vp, o, sharesShapes(d, index) ? index.shapes() : apart);
         pass.setOverride(colour);
         pass.entity(r, nullptr, Inherited{}, 0, pass.remaining());
     }
