@@ -209,6 +209,23 @@ struct Shares {
         for (std::size_t k = 0; k < n; ++k)
             own.emplace_back(&shared);
     }
+    // f(look, i) for i in 0..n, each share a run of them, looking up in its own cache.
+    template <class F> void over(const cad::DocumentState& d, std::size_t n, F&& f) {
+        const std::size_t per = (n + count - 1) / count;
+        parallelFor(
+            count,
+            [&](std::size_t k) {
+                DrawingLookup look(d, &own[k]);
+                for (std::size_t i = k * per; i < std::min(n, (k + 1) * per); ++i)
+                    f(look, i);
+            },
+            2);
+    }
+    // What they laid out besides, kept by the thread of the shared cache.
+    void handBack(ShapeCache& shared) {
+        for (ShapeCache& c : own)
+            shared.absorb(c);
+    }
 };
 
 } // namespace
@@ -222,21 +239,13 @@ void SpatialIndex::summarizeBlocks(const cad::DocumentState& d) {
                 [&](const std::shared_ptr<cad::EntityRecord>& r) { held.push_back(r.get()); });
     Shares laying(held.size() < threadsFrom ? 1 : 4, shapes_);
     std::vector<LaidOutShape> laid(held.size());
-    const std::size_t per = (held.size() + laying.count - 1) / laying.count;
-    parallelFor(
-        laying.count,
-        [&](std::size_t k) {
-            DrawingLookup look(d, &laying.own[k]);
-            for (std::size_t i = k * per; i < std::min(held.size(), (k + 1) * per); ++i) {
-                look.shapes().shapeOf(look, *held[i]);
-                laid[i] = laying.own[k].take(*held[i]);
-            }
-        },
-        2);
+    laying.over(d, held.size(), [&](DrawingLookup& look, std::size_t i) {
+        look.shapes().shapeOf(look, *held[i]);
+        laid[i] = look.shapes().take(*held[i]);
+    });
     for (std::size_t i = 0; i < held.size(); ++i)
         shapes_.put(*held[i], std::move(laid[i]));
-    for (ShapeCache& c : laying.own)
-        shapes_.absorb(c);
+    laying.handBack(shapes_);
     // Then what each definition amounts to, a share of them each, reading the
     // shapes just kept; the summaries are kept here, pointing at these shapes.
     std::vector<const cad::BlockState*> blocks;
@@ -244,19 +253,12 @@ void SpatialIndex::summarizeBlocks(const cad::DocumentState& d) {
         if (!b->modelSpace && !shapes_.hasSummary(*b)) blocks.push_back(b.get());
     Shares summing(held.size() < threadsFrom ? 1 : 4, shapes_);
     std::vector<BlockSummary> summaries(blocks.size());
-    const std::size_t each = (blocks.size() + summing.count - 1) / summing.count;
-    parallelFor(
-        summing.count,
-        [&](std::size_t k) {
-            DrawingLookup look(d, &summing.own[k]);
-            for (std::size_t i = k * each; i < std::min(blocks.size(), (k + 1) * each); ++i)
-                summaries[i] = summing.own[k].block(look, *blocks[i]);
-        },
-        2);
+    summing.over(d, blocks.size(), [&](DrawingLookup& look, std::size_t i) {
+        summaries[i] = look.shapes().block(look, *blocks[i]);
+    });
     for (std::size_t i = 0; i < blocks.size(); ++i)
         shapes_.putSummary(*blocks[i], std::move(summaries[i]));
-    for (ShapeCache& c : summing.own)
-        shapes_.absorb(c);
+    summing.handBack(shapes_);
 }
 
 void SpatialIndex::build(const cad::DocumentState& d) {
@@ -303,8 +305,7 @@ void SpatialIndex::build(const cad::DocumentState& d) {
         const ShapeRef kept = shapes_.put(*items_[i].record, std::move(laid[i]));
         if (items_[i].shape) items_[i].shape = kept;
     }
-    for (ShapeCache& c : shares.own)
-        shapes_.absorb(c);
+    shares.handBack(shapes_);
     pack();
 }
 

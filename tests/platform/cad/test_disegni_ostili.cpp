@@ -95,6 +95,8 @@ TEST(DisegniOstili, RifiutatiConMemoriaETempoLimitatiDalFile) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
             const std::size_t picco = piccoResidente() - prima;
             detto += "\n" + std::to_string(picco / kMB) + " MB, " + std::to_string(secondi) + " s";
+            // A sanitizer's shadow memory and pace say nothing of the program's own.
+            if (kSottoSanitizer) return 0;
             if (picco > 2 * dimensione) return 2;
             return secondi < 5 ? 0 : 3;
         });

@@ -158,6 +158,9 @@ TEST(PitturaAPiuFili, LineeAPixelDoveLeDisegnerebbeIlPittore) {
     vista.fit(*indice.bounds());
     host::RenderOptions o;
     o.antialiasBelow = 0;
+    // Not the frame's time: on a slow build (a sanitizer's) it would turn a block
+    // to its outline in one picture and not in the other.
+    o.nestedTime = std::chrono::hours(1);
     QImage dirette(1000, 760, QImage::Format_ARGB32_Premultiplied),
         pittore(1000, 760, QImage::Format_ARGB32_Premultiplied);
     {

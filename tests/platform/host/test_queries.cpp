@@ -92,10 +92,28 @@ TEST(IndiceSpaziale, CostruitoDaPiuFiliComeDaUno) {
         testo += "0\nENDSEC\n0\nEOF\n";
         std::ofstream(inserito, std::ios::binary) << testo;
     }
+    // Hundreds of block definitions, each named by references in every share:
+    // the drawing's index of block names fills while the threads ask.
+    const std::string blocchi = cartellaArtefatti() + "/centinaia_di_blocchi.dxf";
+    {
+        std::string testo = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
+                            "0\nSECTION\n2\nBLOCKS\n";
+        for (int b = 0; b < 300; ++b)
+            testo += "0\nBLOCK\n8\n0\n2\nPOZZETTO_" + std::to_string(b) +
+                     "\n70\n0\n10\n0\n20\n0\n30\n0\n0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n" +
+                     std::to_string(1 + b % 7) + "\n0\nENDBLK\n8\n0\n";
+        testo += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+        for (int i = 0; i < 24000; ++i)
+            testo += "0\nINSERT\n8\n0\n2\nPOZZETTO_" + std::to_string((i * 7919) % 300) + "\n10\n" +
+                     std::to_string(i % 150 * 10) + "\n20\n" + std::to_string(i / 150 * 10) +
+                     "\n30\n0\n";
+        testo += "0\nENDSEC\n0\nEOF\n";
+        std::ofstream(blocchi, std::ios::binary) << testo;
+    }
     for (const std::string& nome :
          {cartella + "pianta_ezdxf_r2018.dxf", cartella + "vista_attributi.dxf",
           cartella + "vista_mtext.dxf", cartella + "vista_minsert.dxf",
-          cartella + "testo_r2018.dxf", inserito}) {
+          cartella + "testo_r2018.dxf", inserito, blocchi}) {
         SCOPED_TRACE(nome);
         cad::Application app;
         cad::Document doc = cad::dxf::open(app, nome);
@@ -106,8 +124,9 @@ TEST(IndiceSpaziale, CostruitoDaPiuFiliComeDaUno) {
         host::SpatialIndex uno, fili;
         uno.threadsFrom = std::numeric_limits<std::size_t>::max();
         fili.threadsFrom = 0;
-        uno.build(*doc.state());
+        // The threads first: the drawing's index of block names fills while they ask.
         fili.build(*doc.state());
+        uno.build(*doc.state());
         ASSERT_EQ(uno.items().size(), fili.items().size());
         ASSERT_EQ(uno.items().size(), static_cast<std::size_t>(doc.ModelSpace().Count()));
         host::DrawingLookup look(*doc.state(), &fili.shapes());
