@@ -24,8 +24,7 @@ SANITIZED := test_cad test_hostwin
 SANITIZED_LABELS := ^(test_cad|test_hostwin)$$
 SAN_FLAGS_asan := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 SAN_FLAGS_tsan := -fsanitize=thread
-SAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:handle_sigbus=0:suppressions=$(CURDIR)/tools/asan.supp \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
+SAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:handle_sigbus=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   TSAN_OPTIONS=halt_on_error=1:handle_sigbus=0:die_after_fork=0:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/tsan.supp
 
