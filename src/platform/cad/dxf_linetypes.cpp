@@ -1,5 +1,7 @@
 #include "platform/cad/dxf_linetypes.h"
 
+#include "platform/cad/dxf_tags.h"
+
 #include <cctype>
 
 namespace cad::dxf {
@@ -41,6 +43,49 @@ const StandardLinetype* standardLinetype(std::string_view name) {
     for (const auto& l : kLinetypes)
         if (sameName(l.name, name)) return &l;
     return nullptr;
+}
+
+std::vector<LinetypeElement> linetypeElements(std::span<const RawTag> tags) {
+    std::vector<LinetypeElement> out;
+    for (const RawTag& t : tags) {
+        if (t.code == 49) {
+            out.emplace_back();
+            parseReal(t.value, out.back().length);
+            continue;
+        }
+        if (out.empty()) continue;
+        LinetypeElement& e = out.back();
+        std::int64_t i = 0;
+        switch (t.code) {
+        case 74:
+            if (parseInteger(t.value, i)) e.flags = static_cast<int>(i & 0xFFFF);
+            break;
+        case 75:
+            if (parseInteger(t.value, i)) e.shape = static_cast<int>(i & 0xFFFF);
+            break;
+        case 340:
+            parseHandle(t.value, e.style);
+            break;
+        case 46:
+            parseReal(t.value, e.scale);
+            break;
+        case 50:
+            parseReal(t.value, e.rotation);
+            break;
+        case 44:
+            parseReal(t.value, e.dx);
+            break;
+        case 45:
+            parseReal(t.value, e.dy);
+            break;
+        case 9:
+            e.text = t.value.str();
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
 }
 
 } // namespace cad::dxf
