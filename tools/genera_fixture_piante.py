@@ -220,7 +220,7 @@ def recupero():
     scrivi("recupero_entita_fuori.dxf", sano[:dopo] + fuori + sano[dopo:])
 
 
-if __name__ == "__main__":
+def main():
     tipilinea()
     codici_comuni()
     colori()
@@ -230,3 +230,7 @@ if __name__ == "__main__":
     estensioni()
     senza_unita()
     recupero()
+
+
+if __name__ == "__main__":
+    main()

@@ -192,9 +192,9 @@ inline bool thick(const TextData& t) {
 
 inline constexpr Field<LineData> kLine[] = {
     marker<LineData>("AcDbLine"),
-    real(39, &LineData::thickness, thick),
     point(10, &LineData::start),
     point(11, &LineData::end),
+    real(39, &LineData::thickness, thick), // after the points: read for every tag of a line
     atDefault<LineData>(210, 0),
     atDefault<LineData>(220, 0),
     atDefault<LineData>(230, 1),
@@ -215,7 +215,6 @@ inline constexpr Field<ArcData> kArc[] = {
 
 inline constexpr Field<TextData> kText[] = {
     marker<TextData>("AcDbText"),
-    real(39, &TextData::thickness, thick),
     point(10, &TextData::insertionPoint),
     real(40, &TextData::height),
     text(1, &TextData::text),
@@ -228,6 +227,7 @@ inline constexpr Field<TextData> kText[] = {
         72, [](const TextData& t) { return alignH(t); },
         [](TextData& t, int h) { return alignFromCodes(t, h, alignV(t)); }),
     point(11, &TextData::alignmentPoint, isAligned),
+    real(39, &TextData::thickness, thick),
     atDefault<TextData>(210, 0),
     atDefault<TextData>(220, 0),
     atDefault<TextData>(230, 1),

@@ -113,19 +113,22 @@ bool inList(std::initializer_list<int> l, int c) {
 // Codes that belong to the entity as a whole: layer, line type, colour, line
 // type scale, paper space, visibility, lineweight, true colour, transparency.
 // A multi-line text (and an attribute holding one) takes 48 for its columns.
-bool commonCode(std::string_view type, int c) {
+[[gnu::noinline]] bool columnsOwn(std::string_view type) {
+    return type == "MTEXT" || type == "ATTRIB" || type == "ATTDEF";
+}
+inline bool commonCode(std::string_view type, int c) {
     switch (c) {
-    case 8:
     case 6:
+    case 8:
+    case 60:
     case 62:
     case 67:
-    case 60:
     case 370:
     case 420:
     case 440:
         return true;
     case 48:
-        return type != "MTEXT" && type != "ATTRIB" && type != "ATTDEF";
+        return !columnsOwn(type);
     default:
         return false;
     }
@@ -391,18 +394,22 @@ private:
     }
     // The same written in place: a record's tags go straight into their list.
     void need(Tag& t) {
-        if (!in_.next(t)) {
-            if (between_) { // entities outside any section may run to the file's end
-                t = Tag{0, "EOF", 0};
-                return;
-            }
-            in_.failAtEnd(
-                fmt::format("file troncato: manca ENDSEC della sezione {} (iniziata alla riga {})",
-                            section_, sectionLine_));
-        }
+        if (!in_.next(t)) return atEnd(t);
         if (t.code == 0 && !between_ && (is(t, 0, "SECTION") || is(t, 0, "EOF")))
             in_.fail(t.line, fmt::format("manca ENDSEC della sezione {} (iniziata alla riga {})",
                                          section_, sectionLine_));
+    }
+
+    // The file ended where a tag belongs: entities outside any section may run
+    // to its end; anywhere else it was cut short. Apart: `need` is on every tag.
+    [[gnu::noinline, gnu::cold]] void atEnd(Tag& t) {
+        if (between_) {
+            t = Tag{0, "EOF", 0};
+            return;
+        }
+        in_.failAtEnd(
+            fmt::format("file troncato: manca ENDSEC della sezione {} (iniziata alla riga {})",
+                        section_, sectionLine_));
     }
 
     // The tags of a record up to the next code 0, which is given back.
