@@ -158,6 +158,26 @@ TEST(PianteAltrui, ColoriVeriTrasparenzaInvisibiliSpessoriRiscritti) {
     EXPECT_EQ(doc.ModelSpace().Item(1).as<Text>().TextString(), "QUOTA 12");
 }
 
+TEST(PianteAltrui, InvisibiliNonSiPrendonoMaRestanoNelDisegno) {
+    // The program's own picks (a window, a crossing, a point) pass over what is
+    // not shown; the whole drawing still holds it.
+    Disegno d;
+    Document doc = dxf::open(d.app, fixture("piante_invisibili.dxf"));
+    SelectionSet s = doc.SelectionSets().Add("PROVA");
+    s.Select(5);
+    EXPECT_EQ(s.Count(), 4);
+    s.Clear();
+    s.Select(0, {-1, -1, 0}, {11, 6, 0});
+    ASSERT_EQ(s.Count(), 1);
+    EXPECT_EQ(s.Item(0).color(), 7);
+    s.Clear();
+    s.Select(1, {4, 4, 0}, {6, 6, 0});
+    EXPECT_EQ(s.Count(), 0);
+    s.SelectAtPoint({5, 5, 0});
+    EXPECT_EQ(s.Count(), 0);
+    EXPECT_TRUE(doc.entityAt({5, 5, 0}, 0.5).isNull());
+}
+
 TEST(PianteAltrui, VariabiliDichiarateEdEsseSole) {
     // A plan without $INSUNITS is saved without it; one in millimetres stays
     // so; a drawing of the program declares metres. $PDMODE and $PDSIZE stay.
