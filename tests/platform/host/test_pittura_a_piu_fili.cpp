@@ -102,7 +102,9 @@ TEST(PitturaAPiuFili, OgniDisegnoComeDaUnSoloFilo) {
                              "vista_mtext.dxf",          "vista_tabella.dxf",
                              "vista_wipeout.dxf",        "vista_retini_curvi.dxf",
                              "vista_linee_infinite.dxf", "vista_immagine.dxf",
-                             "pianta_ezdxf_r2018.dxf",   "testo_r2018.dxf"};
+                             "pianta_ezdxf_r2018.dxf",   "testo_r2018.dxf",
+                             "piante_tipilinea.dxf",     "piante_colori.dxf",
+                             "piante_punti.dxf",         "piante_codici_comuni.dxf"};
     for (const char* nome : disegni)
         for (const bool liscio : {true, false}) {
             SCOPED_TRACE(std::string(nome) + (liscio ? ", linee smussate" : ", linee a pixel"));
