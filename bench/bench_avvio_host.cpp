@@ -2,14 +2,14 @@
 // the start button to the loaded note on the host's command line (profile,
 // host start, waits, attachment, menu and toolbar). Each round starts a new
 // host; the one before is ended outside the timing.
+#include "avvio/anulocad.h"
+#include "avvio/avvio_host.h"
+#include "avvio/comandi_programma.h"
 #include "data/finestra_host.h"
 #include "data/impostazioni.h"
 #include "data/stato.h"
-#include "host/anulocad.h"
-#include "host/avvio_host.h"
-#include "host/comandi_programma.h"
-#include "platform/host/host_start.h"
 #include "installazione_bench.h"
+#include "platform/host/host_start.h"
 
 #include <QApplication>
 

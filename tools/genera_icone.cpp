@@ -4,8 +4,8 @@
 // the buttons can be told apart at a glance.
 //
 //   genera_icone <Support folder>
+#include "avvio/crea_toolbar.h"
 #include "generatore.h"
-#include "host/crea_toolbar.h"
 
 #include <QDir>
 #include <QImage>

@@ -3,8 +3,8 @@
 // it (host/immagini.h), so that nothing is scaled on screen.
 //
 //   genera_immagini <Image folder>
+#include "avvio/immagini.h"
 #include "generatore.h"
-#include "host/immagini.h"
 
 #include <QDir>
 #include <QFont>

@@ -2,7 +2,7 @@
 // into, made if missing; a GUI application for the fonts, with no display.
 #pragma once
 
-#include "host/immagini.h"
+#include "avvio/immagini.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 // then shows the window (or, with the direct start, starts the chosen host's
 // per-release executable at once and ends); a per-release executable of "Exe"
 // starts the host and lives on with it.
+#include "avvio/anulocad.h"
+#include "avvio/avvio_host.h"
 #include "data/finestra_host.h"
-#include "host/anulocad.h"
-#include "host/avvio_host.h"
 #include "programma/programma.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 
 #include "data/cls_qix_2013.h"
 #include "data/stato.h"
+#include "platform/cad/geometry.h"
 
 #include <cmath>
 
@@ -25,6 +26,19 @@ double RadiantiGradi(double radianti) {
 
 double GradiInteri(double radianti) {
     return ArrotondaPari(RadiantiGradi(radianti), 0);
+}
+
+std::optional<double> DirezioneAsseRamo(const cad::Point& P, const cad::Point& Q,
+                                        const cad::Point& centro, double raggio) {
+    const cad::geom::Segment asse{P, Q};
+    const cad::geom::CircularArc cerchio{centro, raggio, 0, 0, true};
+    std::vector<cad::Point> v = cad::geom::intersectWith(asse, cerchio, 0);
+    if (v.empty()) v = cad::geom::intersectWith(asse, cerchio, 1);
+    if (v.empty()) return std::nullopt;
+    cad::Point anello = v[0];
+    if (v.size() > 1 && Distanza2P(v[0], P) > Distanza2P(v[1], P)) anello = v[1];
+    const cad::Point& fine = Distanza2P(P, centro) > Distanza2P(Q, centro) ? P : Q;
+    return cad::geom::normalizeAngle(std::atan2(fine.y - anello.y, fine.x - anello.x));
 }
 
 void PuntoPolare(double x, double y, double distanza, double angoloGradi) {

@@ -7,6 +7,7 @@
 
 #include "platform/cad/point.h"
 
+#include <optional>
 #include <string>
 
 namespace anulo {
@@ -17,6 +18,14 @@ double DistanzaXY(double x1, double y1, double x2, double y2);
 double RadiantiGradi(double radianti);
 // An axis direction as the arm pages show it: whole degrees, a half to the even neighbour.
 double GradiInteri(double radianti);
+
+// The direction (radians, 0 up to 2 pi) of the axis that a pick of the far
+// point P and then Q draws on the circle (centro, raggio): from the ring point,
+// the meeting nearer to P (on the segment when it reaches the circle, else on
+// the line), to whichever of P and Q lies farther from the centre (Q when
+// equally far). Nothing when the line misses the circle.
+std::optional<double> DirezioneAsseRamo(const cad::Point& P, const cad::Point& Q,
+                                        const cad::Point& centro, double raggio);
 
 // XPolare, YPolare = the point at `distanza` from (x, y) in direction `angoloGradi`.
 void PuntoPolare(double x, double y, double distanza, double angoloGradi);

@@ -6,9 +6,11 @@
 #include "data/numeri.h"
 #include "data/progetto_rotonda.h"
 #include "data/stato.h"
+#include "data/xdata_rotatoria.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -114,10 +116,39 @@ void preparaRecord(PagineProgetto& pagine) {
     if (pagine.PreparaDatiXData) pagine.PreparaDatiXData();
 }
 
+std::string maiuscola(std::string motivo) {
+    if (!motivo.empty())
+        motivo[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(motivo[0])));
+    return motivo;
+}
+
 } // namespace
+
+std::vector<std::string> TestiProgettoNonValidi(const std::string& localita,
+                                                const std::string& comune,
+                                                const std::vector<std::string>& toponimi) {
+    std::vector<std::string> motivi;
+    const auto prova = [&](const std::string& testo, const std::string& soggetto) {
+        if (std::string m = MotivoTestoProgettoNonValido(testo, soggetto); !m.empty())
+            motivi.push_back(maiuscola(std::move(m)));
+    };
+    prova(localita, "il nome della località");
+    prova(comune, "il nome del comune");
+    for (std::size_t i = 0; i < toponimi.size(); ++i)
+        prova(toponimi[i], std::string("il nome dell'ingresso ") + static_cast<char>('A' + i));
+    return motivi;
+}
 
 std::vector<std::string> ValoriFuoriLimite(const ProgettoRotonda& p) {
     std::vector<std::string> fuori;
+    // The texts as page 1 would hold them, by the rules page 1 keeps.
+    if (std::string m = MotivoNomeProgettoNonValido(p.NomeProgetto); !m.empty())
+        fuori.push_back(maiuscola(std::move(m)));
+    std::vector<std::string> toponimi;
+    for (int i = 1; i <= p.NumeroRami(); ++i)
+        toponimi.push_back(p.Ramo(chiaveRamo(i)).NomeRamo);
+    for (std::string& m : TestiProgettoNonValidi(p.Localita, p.Comune, toponimi))
+        fuori.push_back(std::move(m));
     // The ring as page 2 would hold it: its texts read as the page reads them.
     rec::DatiAnello a;
     struct Testo {

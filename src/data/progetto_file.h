@@ -25,9 +25,17 @@ struct PagineProgetto {
 
 class ProgettoRotonda;
 
+// Why the place, the town and the street names of arms A, B, ... (as page 1
+// holds them) cannot be kept, one reason per text, first letter capital.
+// Empty when every text keeps the rule of the project's texts.
+std::vector<std::string> TestiProgettoNonValidi(const std::string& localita,
+                                                const std::string& comune,
+                                                const std::vector<std::string>& toponimi);
+
 // The values of a project that the pages' limits refuse, each with its rule's
-// message (an arm's after "[Ramo i]: "): the ring as page 2 and the arms as
-// page 3 would hold them after a load. Empty when every value is within limits.
+// message (an arm's after "[Ramo i]: "): the texts as page 1, the ring as page
+// 2 and the arms as page 3 would hold them after a load. Empty when every
+// value is within limits.
 std::vector<std::string> ValoriFuoriLimite(const ProgettoRotonda& progetto);
 
 // The caption page 1 gets from a load.

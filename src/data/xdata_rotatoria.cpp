@@ -143,14 +143,22 @@ bool RecordValido(const std::vector<cad::Value>& v) {
     return v[0].toString() == kPrefissoApplicazione + v[6].toString();
 }
 
+std::string MotivoTestoProgettoNonValido(const std::string& testo, const std::string& soggetto) {
+    // The length first: a reason never quotes a text of any size.
+    if (cad::utf8::countChars(testo) > kNomeProgettoMassimo)
+        return soggetto + " è più lungo di " + std::to_string(kNomeProgettoMassimo) + " caratteri";
+    for (unsigned char c : testo)
+        if (c < 0x20 || c == 0x7F) return soggetto + " contiene caratteri di controllo";
+    return {};
+}
+
 std::string MotivoNomeProgettoNonValido(const std::string& nome) {
     if (nome.find_first_not_of(' ') == std::string::npos) return "il nome del progetto è vuoto";
+    if (std::string m = MotivoTestoProgettoNonValido(nome, "il nome del progetto"); !m.empty())
+        return m;
     if (nome.find_first_of("/\\") != std::string::npos)
-        return "il nome del progetto \"" + nome + "\" contiene un separatore di percorso (\"/\" o \"\\\")";
-    for (unsigned char c : nome)
-        if (c < 0x20 || c == 0x7F) return "il nome del progetto contiene caratteri di controllo";
-    if (cad::utf8::countChars(nome) > kNomeProgettoMassimo)
-        return "il nome del progetto è più lungo di " + std::to_string(kNomeProgettoMassimo) + " caratteri";
+        return "il nome del progetto \"" + nome +
+               "\" contiene un separatore di percorso (\"/\" o \"\\\")";
     return {};
 }
 

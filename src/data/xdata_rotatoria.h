@@ -63,10 +63,14 @@ struct RecordRotatoria {
 std::optional<RecordRotatoria> LeggiRecordRotatoria(const std::vector<cad::Value>& valori,
                                                     std::string* motivo = nullptr);
 
-// Longest project name a record may carry, in characters.
+// Longest text of a project (its name, place, town, street names), in characters.
 inline constexpr std::size_t kNomeProgettoMassimo = 64;
+// Why a text of the project (place, town, street name) cannot be kept (empty:
+// it can): at most 64 characters, no control character. `soggetto` names it in
+// the reason ("il nome del comune").
+std::string MotivoTestoProgettoNonValido(const std::string& testo, const std::string& soggetto);
 // Why a project name read from a drawing cannot be used (empty: it can): no
-// blank name, no path separator, no control character, at most 64 characters.
+// blank name, the rule of every text, no path separator.
 std::string MotivoNomeProgettoNonValido(const std::string& nome);
 
 } // namespace anulo

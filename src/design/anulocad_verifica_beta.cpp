@@ -1,5 +1,6 @@
 #include "design/anulocad_verifica_beta.h"
 
+#include "avvio/controlli.h"
 #include "data/apri_documenti.h"
 #include "data/dati_pagine.h"
 #include "data/schema_finestre.h"
@@ -9,7 +10,6 @@
 #include "design/pagina_procedura.h"
 #include "design/testi_verifica.h"
 #include "design/verifica_beta.h"
-#include "host/controlli.h"
 #include "platform/os/file_dialogs.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"

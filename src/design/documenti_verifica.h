@@ -5,7 +5,7 @@
 // the chart picture and the decree document both show.
 #pragma once
 
-#include "host/immagini.h"
+#include "avvio/immagini.h"
 
 namespace anulo::immagini {
 

@@ -1,10 +1,10 @@
 #include "design/finestre_dm.h"
 
+#include "avvio/controlli.h"
 #include "data/apri_documenti.h"
 #include "data/schema_finestre.h"
 #include "design/documenti_verifica.h"
 #include "design/testi_verifica.h"
-#include "host/controlli.h"
 #include "platform/os/qt_windows.h"
 
 #include <QEvent>

@@ -1,5 +1,7 @@
 #include "design/frm_verifiche.h"
 
+#include "avvio/comandi_programma.h"
+#include "avvio/controlli.h"
 #include "data/apri_documenti.h"
 #include "data/esiste_file.h"
 #include "data/schema_finestre.h"
@@ -7,8 +9,6 @@
 #include "design/documenti_verifica.h"
 #include "design/finestre_dm.h"
 #include "design/testi_verifica.h"
-#include "host/comandi_programma.h"
-#include "host/controlli.h"
 #include "platform/os/paths.h"
 #include "platform/os/qt_windows.h"
 

@@ -5,7 +5,7 @@
 // at the size of the control that shows them.
 #pragma once
 
-#include "host/immagini.h"
+#include "avvio/immagini.h"
 
 #include <string>
 

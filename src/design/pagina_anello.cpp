@@ -1,5 +1,6 @@
 #include "design/pagina_anello.h"
 
+#include "avvio/controlli.h"
 #include "data/apri_documenti.h"
 #include "data/campi_numerici.h"
 #include "data/dati_pagine.h"
@@ -16,7 +17,6 @@
 #include "design/pagina_generale.h"
 #include "design/procedura.h"
 #include "engine/anello_progetto.h"
-#include "host/controlli.h"
 #include "platform/cad/host_error.h"
 #include "platform/os/file_dialogs.h"
 #include "platform/os/message_box.h"
@@ -177,9 +177,13 @@ UfAnuGEN1::UfAnuGEN1(Procedura& procedura) : PaginaProcedura(procedura) {
     }
     tutto->addLayout(pulsanti);
     if (modifica) {
-        // Tab order: forward, back, the ring's rows, then the other buttons.
-        const QList<QWidget*> ordine = {cbAvanti,    cbIndietro, caselle_[Di], cbHelp,
-                                        cbAnnulla,   btSalva,    cbAnteprima,  cbDM};
+        // Tab order: forward, back, the frame's controls row by row as they stand
+        // in it, then the other buttons.
+        QList<QWidget*> ordine = {cbAvanti, cbIndietro};
+        for (int k = 0; k < 4; ++k)
+            ordine << caselle_[k] << misure_[k];
+        ordine << tbNumeroCorsie_ << SelCorsieSu << SelCorsieGiu << cbPuntoCentrale;
+        ordine << cbHelp << cbAnnulla << btSalva << cbAnteprima << cbDM;
         for (qsizetype k = 1; k < ordine.size(); ++k)
             QWidget::setTabOrder(ordine[k - 1], ordine[k]);
     }

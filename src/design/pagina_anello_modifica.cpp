@@ -4,6 +4,7 @@
 #include "data/finestra_host.h"
 #include "data/geometria.h"
 #include "data/layer_sistema.h"
+#include "data/numeri.h"
 #include "data/schema_finestre.h"
 #include "data/servizi_host.h"
 #include "data/stato.h"
@@ -43,6 +44,23 @@ void zoomSullAnello() {
             s.SessioneCAD.AcadApp->ZoomCenter(s.DatiAnello.CentroRotatoria,
                                               2 * s.EntitaAnello.CerchioEsterno.Diameter());
     });
+}
+
+// Each arm's box shows the direction of the axis its record keeps, as a pick
+// would show it on the ring now drawn; the arms this roundabout lacks keep no
+// angle of another one.
+void angoliAssiDelRecord() {
+    auto& s = stato();
+    auto& d = s.DatiRamo;
+    for (int i = 1; i <= 7; ++i) {
+        std::optional<double> direzione;
+        if (i <= s.DatiGenerali.NumRami)
+            direzione =
+                DirezioneAsseRamo({d.AsseX1[i], d.AsseY1[i], 0}, {d.AsseX2[i], d.AsseY2[i], 0},
+                                  s.DatiAnello.CentroRotatoria, s.DatiAnello.RaggioEsterno);
+        d.AngoloAsseRamo[i] =
+            direzione ? cad::Value(TestoNumero(GradiInteri(*direzione))) : cad::Value();
+    }
 }
 
 } // namespace
@@ -101,6 +119,7 @@ void UfAnuGEN1::ridisegnaAnelloModifica() {
         selezionato->y = centro.y;
     }
     rotatoriaCancellata_ = true;
+    angoliAssiDelRecord();
     bool disegnato = false;
     PassaOltre([&] { disegnato = RidisegnaAnello(procedura_.ruolo().cancella); });
     // Only on the ring just drawn: never over the record of the backup circle.

@@ -1,5 +1,6 @@
 #include "design/pagina_generale.h"
 
+#include "avvio/controlli.h"
 #include "data/apri_documenti.h"
 #include "data/cancella_rotatoria.h"
 #include "data/dati_pagine.h"
@@ -12,10 +13,9 @@
 #include "data/testi.h"
 #include "data/xdata_rotatoria.h"
 #include "design/immagini_progetto.h"
-#include "design/modifica_rotatoria.h"
 #include "design/pagina_anello.h"
 #include "design/procedura.h"
-#include "host/controlli.h"
+#include "design/selezione_rotatoria.h"
 #include "platform/cad/host_error.h"
 #include "platform/os/clock.h"
 #include "platform/os/file_dialogs.h"
@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cctype>
 
 namespace anulo {
@@ -267,10 +268,27 @@ void UfAnuGen::SelRami_SpinDown() {
     if (const auto n = NumeroRamiScritto(tbNumRami())) setTbNumRami(std::to_string(*n - 1));
 }
 
+// The texts a project file and a record keep: what they could not take back
+// is refused here, with one line per text.
+bool UfAnuGen::testiValidi() {
+    std::vector<std::string> toponimi;
+    const auto n = NumeroRamiScritto(tbNumRami());
+    for (int i = 1; i <= (n ? std::clamp(*n, 1, 7) : 7); ++i)
+        toponimi.push_back(tbDescrRamo(i));
+    const auto motivi = TestiProgettoNonValidi(tbLocalita(), tbComune(), toponimi);
+    if (motivi.empty()) return true;
+    std::string testo;
+    for (const std::string& m : motivi)
+        testo += (testo.empty() ? "" : "\n") + m + ".";
+    os::messageBox().show(testo, kInformazione, " Informazione");
+    return false;
+}
+
 void UfAnuGen::cbAvanti_Click() {
     const auto& ruolo = procedura_.ruolo();
     if (ruolo.modifica) {
         // The name comes from the drawing; page 2's forward erases the old roundabout.
+        if (!testiValidi()) return;
         if (!MemorizzaDatiGenerali(*this, ruolo.preparaRecord)) return;
         hide();
         os::runPendingEvents();
@@ -294,6 +312,7 @@ void UfAnuGen::cbAvanti_Click() {
                               " Attenzione");
         return;
     }
+    if (!testiValidi()) return;
     // A roundabout of the same name already drawn would be erased: the user decides.
     if (RotatoriaNelDisegno(tbNomeProg())) {
         const int risposta = os::messageBox().show(

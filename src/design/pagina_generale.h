@@ -61,6 +61,7 @@ private:
     void tbNumRami_Change();
     void AbilitaCampiRami();
     void impostaTitolo();
+    bool testiValidi();
 
     QGroupBox* Frame1;
     QGroupBox* Frame2;

@@ -1,5 +1,6 @@
 #include "design/pagina_procedura.h"
 
+#include "avvio/controlli.h"
 #include "data/campi_numerici.h"
 #include "data/numeri.h"
 #include "data/schema_finestre.h"
@@ -7,7 +8,6 @@
 #include "data/stato.h"
 #include "design/procedura.h"
 #include "platform/os/qt_windows.h"
-#include "host/controlli.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>

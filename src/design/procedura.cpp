@@ -6,15 +6,15 @@
 #include "data/layer_sistema.h"
 #include "data/stato.h"
 #include "data/xdata_rotatoria.h"
-#include "design/deflessione_rami.h"
-#include "design/finestre_dm.h"
 #include "design/consegna_progetto.h"
+#include "design/deflessione_rami.h"
 #include "design/fine_modifica.h"
 #include "design/fine_progetto.h"
+#include "design/finestre_dm.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
 #include "design/pagina_rami.h"
-#include "design/modifica_rotatoria.h"
+#include "design/selezione_rotatoria.h"
 #include "platform/os/message_box.h"
 
 namespace anulo {

@@ -1,9 +1,12 @@
 // Step 4 of the arm builder: the island corners on the outer circle and the two
 // island base arcs between them. Everything later in the arm starts from the corners.
 #include "data/layer_sistema.h"
+#include "data/numeri.h"
 #include "data/stato.h"
 #include "engine/costruzione_ramo.h"
 #include "engine/strumenti_disegno.h"
+#include "engine/testi_motore.h"
+#include "platform/os/message_box.h"
 
 #include <cmath>
 
@@ -17,8 +20,15 @@ void CostruzioneRamo::BaseIsola() {
     cad::Utility u = utilita();
     cad::Block ms = spazioModello();
 
-    const double quadrato = R * R - (larghezza / 2) * (larghezza / 2);
-    if (!(quadrato >= 0)) throw ErroreCalcolo("isola più larga del diametro della rotatoria");
+    // The chord of the island's width must fit in the outer circle.
+    const double quadrato = (R - larghezza / 2) * (R + larghezza / 2);
+    if (!(quadrato >= 0)) {
+        os::messageBox().show(
+            testi::PrefissoRamo(N) +
+                testi::IsolaPiuLargaDellaRotatoria(TestoNumero(larghezza), TestoNumero(2 * R)),
+            os::mb::OkOnly | os::mb::Exclamation | os::mb::SystemModal, testi::TitoloAttenzione);
+        throw UscitaAnticipata{};
+    }
     const double d = std::sqrt(quadrato);
     const double rho = s.EntitaRamo.LineaRadialeRamo[N].Angle();
     const cad::Point M = u.PolarPoint(O, rho, d);

@@ -35,6 +35,7 @@ double dec2(double x) {
 // Step 5.
 void CostruzioneRamo::DisegnaIngresso() {
     Cordolo(true);
+    parteInCorso = testi::ParteBordoIngresso;
     BordoIsola(true);
     passo = passoGrosso;
     faseRiduzione = 0;
@@ -50,6 +51,7 @@ void CostruzioneRamo::DisegnaUscita() {
         lineaLavoro.EndPoint(), angoloIsolaIngresso,
         utilita().PolarPoint(angoloIsolaUscita, asse.Angle() - Gtr(180), 2.0)));
     MarcaInLayer(quotaBase, layer::Quote);
+    parteInCorso = testi::ParteBordoUscita;
     BordoIsola(false);
 }
 

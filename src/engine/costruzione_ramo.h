@@ -27,6 +27,8 @@ public:
     // ErroreCalcolo, and the caller then runs ChiudiInAnticipo.
     void Esegui();
     void ChiudiInAnticipo();
+    // Tells the designer which part of the arm a failing step left undrawn.
+    void AvvisaParteMancante();
 
 private:
     // The steps.
@@ -43,6 +45,7 @@ private:
     void LineeCorsieUscita() { LineeCorsie(false); }
     void CalcoloAngoloConflitto();
     void CostruzioneAngoloBeta();
+    void ValoriAssestati();
     void FineRamo();
 
     // Island edge and nose of one side, at the end of its kerb step.
@@ -90,6 +93,8 @@ private:
 
     const int N;
     PaginaRami& pagina;
+    // What the step now running draws (one of the texts' parts), for a refusal.
+    const char* parteInCorso = nullptr;
 
     // Working set.
     cad::Line approccio;    // from the axis end, entry side

@@ -9,6 +9,7 @@
 #include "engine/record_ramo.h"
 #include "engine/strumenti_disegno.h"
 #include "engine/testi_motore.h"
+#include "platform/os/message_box.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -26,9 +27,12 @@ void DisegnaRamo(int ramo, PaginaRami& pagina) {
     } catch (const UscitaAnticipata&) {
         costruzione.ChiudiInAnticipo();
     } catch (const cad::ErroreHost&) {
-        // The arm stops at the failing call; callers see the flag.
+        // The arm stops at the failing call; the designer learns which part
+        // was left undrawn, callers see the flag.
+        costruzione.AvvisaParteMancante();
         costruzione.ChiudiInAnticipo();
     } catch (const ErroreCalcolo&) {
+        costruzione.AvvisaParteMancante();
         costruzione.ChiudiInAnticipo();
     }
 }
@@ -36,21 +40,43 @@ void DisegnaRamo(int ramo, PaginaRami& pagina) {
 namespace motore {
 
 void CostruzioneRamo::Esegui() {
-    InizioRamo();
-    EtichetteRamo();
-    QuoteAccesso();
-    BaseIsola();
-    DisegnaIngresso(); // ends with the island entry edge and nose
-    DisegnaUscita();   // ends with the island exit edge and nose
-    RaccordiIsola();
-    Banchine();
-    Visibilita();
-    LineeCorsieIngresso();
-    LineeCorsieUscita();
-    CalcoloAngoloConflitto();
-    CostruzioneAngoloBeta();
-    ScriviValoriAssestati(N); // the record attached next holds what this arm settled on
-    FineRamo();
+    // Each step with what it draws, as a refusal names it.
+    struct Passo {
+        void (CostruzioneRamo::*esegui)();
+        const char* parte;
+    };
+    static constexpr Passo passi[] = {
+        {&CostruzioneRamo::InizioRamo, testi::ParteAsse},
+        {&CostruzioneRamo::EtichetteRamo, testi::ParteAsse},
+        {&CostruzioneRamo::QuoteAccesso, testi::ParteAccesso},
+        {&CostruzioneRamo::BaseIsola, testi::ParteBaseIsola},
+        {&CostruzioneRamo::DisegnaIngresso, testi::ParteIngresso}, // then the island entry edge
+        {&CostruzioneRamo::DisegnaUscita, testi::ParteUscita},     // then the island exit edge
+        {&CostruzioneRamo::RaccordiIsola, testi::ParteRaccordiIsola},
+        {&CostruzioneRamo::Banchine, testi::ParteBanchine},
+        {&CostruzioneRamo::Visibilita, testi::ParteVisibilita},
+        {&CostruzioneRamo::LineeCorsieIngresso, testi::ParteCorsieIngresso},
+        {&CostruzioneRamo::LineeCorsieUscita, testi::ParteCorsieUscita},
+        {&CostruzioneRamo::CalcoloAngoloConflitto, testi::ParteAngoloConflitto},
+        {&CostruzioneRamo::CostruzioneAngoloBeta, testi::ParteAngoloBeta},
+        {&CostruzioneRamo::ValoriAssestati, testi::ParteRecord},
+        {&CostruzioneRamo::FineRamo, testi::ParteRecord},
+    };
+    for (const Passo& passo : passi) {
+        parteInCorso = passo.parte;
+        (this->*passo.esegui)();
+    }
+}
+
+// The record attached next holds what this arm settled on.
+void CostruzioneRamo::ValoriAssestati() {
+    ScriviValoriAssestati(N);
+}
+
+void CostruzioneRamo::AvvisaParteMancante() {
+    os::messageBox().show(testi::PrefissoRamo(N) + testi::ParteNonDisegnata(parteInCorso),
+                          os::mb::OkOnly | os::mb::Exclamation | os::mb::SystemModal,
+                          testi::TitoloAttenzione);
 }
 
 void CostruzioneRamo::ChiudiInAnticipo() {

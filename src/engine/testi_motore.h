@@ -57,6 +57,39 @@ inline constexpr const char* PavimentoUscita =
     "Non è stato possibile disegnare l'uscita con questi parametri.\r"
     "Verificare i dati geometrici e la posizione dell'asse ingresso.";
 
+// An arm left undrawn at one of its steps (after PrefissoRamo): what that step draws.
+inline constexpr const char* ParteAsse = "l'asse e le sue etichette";
+inline constexpr const char* ParteAccesso = "le linee e le quote dell'accesso";
+inline constexpr const char* ParteBaseIsola = "la base dell'isola spartitraffico";
+inline constexpr const char* ParteIngresso = "l'ingresso";
+inline constexpr const char* ParteBordoIngresso = "il bordo d'ingresso dell'isola spartitraffico";
+inline constexpr const char* ParteUscita = "l'uscita";
+inline constexpr const char* ParteBordoUscita = "il bordo d'uscita dell'isola spartitraffico";
+inline constexpr const char* ParteRaccordiIsola = "il contorno dell'isola spartitraffico";
+inline constexpr const char* ParteBanchine = "le banchine e i triangoli di precedenza";
+inline constexpr const char* ParteVisibilita = "la costruzione della visibilità";
+inline constexpr const char* ParteCorsieIngresso = "le linee delle corsie d'ingresso";
+inline constexpr const char* ParteCorsieUscita = "le linee delle corsie d'uscita";
+inline constexpr const char* ParteAngoloConflitto = "l'angolo di conflitto";
+inline constexpr const char* ParteAngoloBeta = "la costruzione dell'angolo beta";
+inline constexpr const char* ParteRecord = "i dati della rotatoria nel disegno";
+inline std::string ParteNonDisegnata(const std::string& parte) {
+    return "Non è stato possibile disegnare " + parte +
+           " con questi parametri.\r"
+           "Verificare i dati geometrici e la posizione dell'asse ingresso.";
+}
+
+// Island base: the island's chord does not fit in the ring. The numbers with
+// the locale's separator.
+inline std::string IsolaPiuLargaDellaRotatoria(const std::string& larghezza,
+                                               const std::string& diametro) {
+    return "La 'larghezza isola' (" + larghezza + " m) supera il diametro della rotatoria (" +
+           diametro +
+           " m).\r"
+           "Non è stato possibile disegnare l'isola spartitraffico con questi parametri.\r"
+           "Ridurre la 'larghezza isola' o aumentare il 'diametro inscritto'.";
+}
+
 // Island fillets.
 inline constexpr const char* RaccordiImpossibili =
     "Impossibile eseguire i raccordi, l'isola spartitraffico non verrà disegnata.";

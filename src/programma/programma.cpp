@@ -1,8 +1,8 @@
 #include "programma/programma.h"
 
+#include "avvio/comandi_programma.h"
 #include "design/avvia_inserimento.h"
-#include "design/modifica_rotatoria.h"
-#include "host/comandi_programma.h"
+#include "design/comandi_modifica.h"
 #include "signs/anulocad_computo.h"
 #include "signs/comandi_archivi.h"
 

@@ -1,10 +1,10 @@
 #include "signs/anulo_blocchi.h"
 
+#include "avvio/controlli.h"
 #include "data/apri_documenti.h"
 #include "data/layer_sistema.h"
 #include "data/schema_finestre.h"
 #include "data/stato.h"
-#include "host/controlli.h"
 #include "platform/cad/document.h"
 #include "platform/cad/host_error.h"
 #include "platform/host/drawing_preview.h"

@@ -1,12 +1,12 @@
 #include "signs/anulo_segnali.h"
 
+#include "avvio/controlli.h"
 #include "data/apri_documenti.h"
 #include "data/layer_sistema.h"
 #include "data/schema_finestre.h"
 #include "data/separatori.h"
 #include "data/servizi_host.h"
 #include "data/stato.h"
-#include "host/controlli.h"
 #include "platform/cad/host_error.h"
 #include "platform/host/drawing_preview.h"
 #include "platform/os/message_box.h"

@@ -2,12 +2,12 @@
 
 #include "design/anulocad_verifica_beta.h"
 
+#include "avvio/aggancio.h"
+#include "avvio/comandi_programma.h"
 #include "data/apri_documenti.h"
 #include "data/finestra_host.h"
 #include "data/schema_finestre.h"
 #include "data/stato.h"
-#include "host/aggancio.h"
-#include "host/comandi_programma.h"
 #include "platform/cad/host_error.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"

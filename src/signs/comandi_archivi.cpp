@@ -1,6 +1,6 @@
 #include "signs/comandi_archivi.h"
 
-#include "host/comandi_programma.h"
+#include "avvio/comandi_programma.h"
 #include "platform/os/qt_windows.h"
 #include "signs/anulo_blocchi.h"
 #include "signs/anulo_segnali.h"

@@ -1,8 +1,8 @@
 #include "signs/controlli_archivi.h"
 
+#include "avvio/controlli.h"
 #include "data/apri_documenti.h"
 #include "data/schema_finestre.h"
-#include "host/controlli.h"
 #include "platform/os/qt_windows.h"
 #include "signs/errore_archivio.h"
 #include "signs/immagini_segnali.h"

@@ -4,7 +4,7 @@
 // control that shows them, into the installation's "Image" folder.
 #pragma once
 
-#include "host/immagini.h"
+#include "avvio/immagini.h"
 
 namespace anulo::immagini {
 

@@ -1,7 +1,7 @@
 #include "signs/opzioni_pedonale.h"
 
+#include "avvio/controlli.h"
 #include "data/numeri.h"
-#include "host/controlli.h"
 #include "signs/casella_scala.h"
 #include "signs/controlli_archivi.h"
 

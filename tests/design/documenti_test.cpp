@@ -1,9 +1,9 @@
 // The documents of the installation that the build writes: the PDFs read back
 // by poppler's pdftotext (their text, not only their existence), the pictures
 // of the user guide, the help pages and the figures at their controls' sizes.
+#include "avvio/crea_toolbar.h"
 #include "data/prova_dati.h"
 #include "design/documenti_verifica.h"
-#include "host/crea_toolbar.h"
 #include "support/esegui_comando.h"
 
 #include <QImage>

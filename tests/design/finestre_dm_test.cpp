@@ -2,6 +2,7 @@
 // decree document, the design hints, and the checks window of command code 8
 // with its three panels, the table over it and the host given back when it
 // closes; a missing figure or page.
+#include "avvio/comandi_programma.h"
 #include "data/finestra_host.h"
 #include "data/prova_dati.h"
 #include "data/schema_finestre.h"
@@ -10,7 +11,6 @@
 #include "design/finestre_dm.h"
 #include "design/frm_verifiche.h"
 #include "design/procedura.h"
-#include "host/comandi_programma.h"
 #include "platform/os/paths.h"
 #include "platform/os/qt_windows.h"
 #include "support/ambiente_finestre.h"

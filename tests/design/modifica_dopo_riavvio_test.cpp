@@ -15,6 +15,7 @@ using namespace anulo;
 
 namespace {
 
+using prova::figlio;
 using prova::kCentro;
 using prova::kVoceIntegrato;
 
@@ -98,6 +99,44 @@ protected:
         EXPECT_TRUE(FineModifica(ProceduraModifica().pagina3()));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // Roundabout "Piazza" drawn by the designer through the three pages: three
+    // arms whose axes are picked pointing out at 45, 165 and 285 degrees, each
+    // shown in turn with ">", then "Fine".
+    void disegnaPiazzaConLePagine() {
+        ScriviImpostazione(imp::AutoCADScelto, kVoceIntegrato);
+        AvviaInserimento();
+        UfAnuGen& p1 = ProceduraProgetto().pagina1();
+        p1.setTbNomeProg("Piazza");
+        p1.setTbNumRami("3");
+        p1.cbAvanti_Click();
+        input->point(kAltroCentro);
+        ProceduraProgetto().pagina2().cbPuntoCentrale_Click();
+        ProceduraProgetto().pagina2().cbAvanti_Click();
+        ASSERT_TRUE(ProceduraProgetto().pagina3Caricata());
+        UfAnuRami& p3 = ProceduraProgetto().pagina3();
+        const double gradi[] = {45, 165, 285};
+        for (int i = 1; i <= 3; ++i) {
+            vaiAlRamo(p3, i);
+            const double a = gradi[i - 1] / 180 * prova::kPi;
+            input->point({kAltroCentro.x + 70 * std::cos(a), kAltroCentro.y + 70 * std::sin(a), 0})
+                .point(kAltroCentro);
+            p3.cbAsseRamo_Click();
+            ASSERT_EQ(p3.testo(CampoRami::tbAsseRamo), TestoNumero(gradi[i - 1]));
+        }
+        vaiAlRamo(p3, 1);
+        figlio<QPushButton>(p3, "cbAvanti").click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(ProceduraProgetto().pagina3Caricata()) << "\"Fine\" did not end the design";
+    }
+    // Page 3 of the modification, arm by arm as ">" shows them: the axis angle box.
+    std::vector<std::string> angoliMostrati(UfAnuRami& p3) {
+        std::vector<std::string> v;
+        for (int i = 1; i <= stato().DatiGenerali.NumRami; ++i) {
+            vaiAlRamo(p3, i);
+            v.push_back(p3.testo(CampoRami::tbAsseRamo));
+        }
+        return v;
+    }
     // Since the drawing was opened: the pick of the circle alone was asked, no message shown.
     void soloLaSceltaDelCerchio() {
         const auto chieste = richieste();
@@ -142,6 +181,70 @@ TEST_F(ModificaDopoRiavvio, DueRotatorieInUnProgrammaNuovoTengonoIRamiCheAvevano
 
 TEST_F(ModificaDopoRiavvio, DueRotatorieNelloStessoProgrammaTengonoIRamiCheAvevano) {
     dueRotatorieUnaDopoLAltra(false);
+}
+
+// "Rotonda" (arms out at 90, 180, 270 and 0 degrees) drawn, then "Piazza"
+// through the pages: modifying "Rotonda" shows on page 3, arm by arm, the
+// direction of its own axes, in the same program and in one started afresh.
+TEST_F(ModificaDopoRiavvio, LaPagina3MostraLAngoloDegliAssiDellaRotatoriaScelta) {
+    disegnaPiazzaConLePagine();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> attesi = {"90", "180", "270", "0"};
+    for (const bool riavvio : {false, true}) {
+        SCOPED_TRACE(riavvio ? "a new program" : "the same program");
+        if (riavvio) riapriInUnProgrammaNuovo("rotonda_e_piazza.dxf");
+        ASSERT_FALSE(HasFatalFailure());
+        ScriviImpostazione(imp::AutoCADScelto, "");
+        input->point(sulCerchio(kCentro, R));
+        comando9();
+        ASSERT_TRUE(ProceduraModifica().pagina1Caricata());
+        ProceduraModifica().pagina1().cbAvanti_Click();
+        ProceduraModifica().pagina2().cbAvanti_Click();
+        ASSERT_TRUE(ProceduraModifica().pagina3Caricata());
+        UfAnuRami& p3 = ProceduraModifica().pagina3();
+        EXPECT_EQ(angoliMostrati(p3), attesi);
+        // The arm that has been shown keeps its angle when shown again.
+        vaiAlRamo(p3, 1);
+        EXPECT_EQ(p3.testo(CampoRami::tbAsseRamo), "90");
+        if (riavvio) prova::salvaFinestra(p3, "ufAnuRami_MODIFICA_angolo_asse");
+        p3.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The recovery fills the same pages without the user: page 3 opens on the
+// backup's own axis angles, whatever roundabout was handled before.
+TEST_F(ModificaDopoRiavvio, IlRecuperoApreLaPagina3SugliAngoliDellaCopiaDiRiserva) {
+    ScriviImpostazione(imp::AutoCADScelto, "");
+    input->point(sulCerchio(kCentro, R));
+    comando9();
+    ProceduraModifica().pagina1().cbAvanti_Click();
+    ProceduraModifica().pagina2().cbAvanti_Click();
+    ProceduraModifica().pagina3().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    disegnaPiazzaConLePagine();
+    ASSERT_FALSE(HasFatalFailure());
+
+    std::vector<std::string> mostrati;
+    auto& apri = ProceduraModifica().ruolo().apriPaginaRami;
+    apri = [&] {
+        const bool aperta = ApriPaginaRamiModifica();
+        UfAnuRami& p3 = ProceduraModifica().pagina3();
+        mostrati.push_back(p3.testo(CampoRami::tbAsseRamo));
+        for (int i = 2; i <= stato().DatiGenerali.NumRami; ++i) {
+            const cad::Value& v = stato().DatiRamo.AngoloAsseRamo[i];
+            mostrati.push_back(v.isEmpty() ? std::string() : v.toString());
+        }
+        return aperta;
+    };
+    ScriviImpostazione(imp::AutoCADScelto, "");
+    RegistraComandiModifica();
+    finestre.messaggi->clear();
+    finestre.messaggi->answer(os::mb::Yes);
+    input->point(sulCerchio(kCentro, R));
+    EseguiCodiceComando(10);
+    EXPECT_EQ(testiMostrati(), (std::vector<std::string>{kDomandaRecupero, kRotatoriaRecuperata}));
+    EXPECT_EQ(mostrati, (std::vector<std::string>{"90", "180", "270", "0"}));
 }
 
 // A modified roundabout saved; a new program recovers the backup: the arms of

@@ -3,6 +3,7 @@
 // four arms with their axes, the record the arms leave on the outer circle),
 // with scripted picks, answers and dialogs, in an installation folder of the
 // test's own (its Tmp receives the work file).
+#include "avvio/comandi_programma.h"
 #include "data/cancella_rotatoria.h"
 #include "data/layer_sistema.h"
 #include "data/numeri.h"
@@ -12,17 +13,17 @@
 #include "data/tag_entita.h"
 #include "data/xdata_rotatoria.h"
 #include "design/avvia_inserimento.h"
-#include "design/modifica_rotatoria.h"
+#include "design/comandi_modifica.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
 #include "design/pagina_rami.h"
 #include "design/procedura.h"
 #include "design/prova_modifica.h"
 #include "design/prova_pagine.h"
+#include "design/selezione_rotatoria.h"
 #include "engine/asse_ramo.h"
 #include "engine/prova_motore.h"
 #include "engine/ridisegno.h"
-#include "host/comandi_programma.h"
 #include "platform/cad/dxf.h"
 #include "platform/host/host_window.h"
 #include "platform/os/locale.h"
@@ -30,11 +31,13 @@
 #include "platform/os/qt_windows.h"
 #include "support/ambiente_finestre.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +327,11 @@ TEST_F(ProvaModifica, UnRecordOstileERifiutatoConIlSuoMotivoESenzaCambiareNulla)
              v[6] = cad::Value("a\nb");
          },
          "caratteri di controllo"},
+        // Texts the project file could not take back.
+        {"a place of 300 characters", [&](auto& v) { v[4] = cad::Value(lungo); },
+         "fuori dai limiti:\nIl nome della località è più lungo di 64 caratteri"},
+        {"a tab in the street name of arm C", [](auto& v) { v[14] = cad::Value("Via\tRoma"); },
+         "fuori dai limiti:\nIl nome dell'ingresso C contiene caratteri di controllo"},
         // Numbers the pages' limits refuse, named with their arm.
         {"a conflict angle of 1e6 on arm 2", [](auto& v) { v[19 + 17 + 3] = cad::Value(1e6); },
          "[Ramo 2]: 'L'angolo di conflitto' non può essere inferiore a 0° o superiore a 77°"},
@@ -435,6 +443,44 @@ TEST_F(ProvaModifica, LAbbinamentoBetaNonVieneDalFileDiLavoroNeDaUnaRotatoriaPre
 }
 
 using prova::centriAnello;
+
+// Tab pressed from "Avanti >" on page 2 as it opens: back, then the frame's
+// controls one after another as they stand in it (each box with its measuring
+// button, the lanes, the centre), then the other buttons, round to "Avanti >".
+TEST_F(ProvaModifica, IlTabDellaPagina2PercorreLaCorniceComeUnaSolaTappa) {
+    UfAnuGEN1& p2 = finoAPagina2();
+    ASSERT_TRUE(p2.isVisible());
+    QApplication::setActiveWindow(&p2);
+    figlio<QPushButton>(p2, "cbAvanti").setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &figlio<QPushButton>(p2, "cbAvanti"));
+    std::vector<std::string> giro;
+    for (int k = 0; k < 40; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QWidget* f = QApplication::focusWidget();
+        giro.push_back(f ? f->objectName().toStdString() : "(nessuno)");
+        if (!f || giro.back() == "cbAvanti") break;
+    }
+    // tbNumeroCorsie is disabled: the spin buttons change it.
+    const std::vector<std::string> attesi = {"cbIndietro",
+                                             "tbDi",
+                                             "cbDiametroInscritto",
+                                             "tbLargCorsiaAnello",
+                                             "cbLargCorsiaAnello",
+                                             "tbLargFasciaVal",
+                                             "cbLargFasciaVal",
+                                             "tbLargBanchina",
+                                             "cbLargBanchina",
+                                             "SelCorsieSu",
+                                             "SelCorsieGiu",
+                                             "cbPuntoCentrale",
+                                             "cbHelp",
+                                             "cbAnnulla",
+                                             "btSalva",
+                                             "cbAnteprima",
+                                             "cbDM",
+                                             "cbAvanti"};
+    EXPECT_EQ(giro, attesi);
+}
 
 TEST_F(ProvaModifica, IlNuovoCentroOltreIlRaggioChiedeConfermaEAvantiRidisegnaLAnelloColRecord) {
     UfAnuGEN1& p2 = finoAPagina2();

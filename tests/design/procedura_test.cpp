@@ -1,10 +1,15 @@
 // The new design's start and its pages 1 and 2 offscreen, over a drawing of the
 // built-in host with scripted picks, answers and file dialogs.
+#include "avvio/avvio_host.h"
+#include "avvio/comandi_programma.h"
 #include "data/cancella_rotatoria.h"
 #include "data/dati_pagine.h"
 #include "data/dati_rami.h"
+#include "data/finestra_host.h"
 #include "data/layer_sistema.h"
 #include "data/numeri.h"
+#include "data/progetto_rotonda.h"
+#include "data/schema_finestre.h"
 #include "data/stato.h"
 #include "data/tag_entita.h"
 #include "design/avvia_inserimento.h"
@@ -12,19 +17,14 @@
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
 #include "design/procedura.h"
+#include "design/prova_procedura.h"
 #include "engine/disegna_anello.h"
 #include "engine/prova_motore.h"
-#include "host/avvio_host.h"
-#include "host/comandi_programma.h"
-#include "data/progetto_rotonda.h"
-#include "data/finestra_host.h"
-#include "data/schema_finestre.h"
 #include "platform/cad/dxf.h"
 #include "platform/cad/utf8.h"
 #include "platform/host/host_window.h"
-#include "platform/os/qt_windows.h"
 #include "platform/os/paths.h"
-#include "design/prova_procedura.h"
+#include "platform/os/qt_windows.h"
 #include "support/ambiente_finestre.h"
 
 #include <QCoreApplication>
@@ -195,6 +195,29 @@ TEST_F(ProvaProcedura, UnNomeCheLaModificaRifiuterebbeNonPassaLaPagina1) {
     EXPECT_TRUE(testiMostrati().empty());
     EXPECT_TRUE(ProceduraProgetto().pagina2().isVisible());
     EXPECT_EQ(stato().XDataEntita.ValoriXData[0].toString(), "AnuloCAD - " + sessantaquattro);
+}
+
+// The place, the town and the street names of the arms shown go into the
+// project file and the record: what a load would refuse is refused here.
+TEST_F(ProvaProcedura, UnTestoCheIlFileNonRiprenderebbeNonPassaLaPagina1) {
+    UfAnuGen& p1 = avvia("Rotonda", "4");
+    p1.setTbLocalita(std::string(65, 'l'));
+    p1.setTbDescrRamo(3, "Via\tRoma");
+    p1.setTbDescrRamo(5, std::string(200, 'e')); // arm E is not in a four-arm roundabout
+    p1.cbAvanti_Click();
+    EXPECT_EQ(testiMostrati(),
+              std::vector<std::string>{"Il nome della località è più lungo di 64 caratteri.\n"
+                                       "Il nome dell'ingresso C contiene caratteri di controllo."});
+    EXPECT_TRUE(p1.isVisible());
+    EXPECT_FALSE(ProceduraProgetto().pagina2().isVisible());
+    EXPECT_EQ(stato().XDataEntita.ValoriXData[0].toString(), "AnuloCAD");
+
+    finestre.messaggi->clear();
+    p1.setTbLocalita(std::string(64, 'l'));
+    p1.setTbDescrRamo(3, "Via Roma");
+    p1.cbAvanti_Click();
+    EXPECT_EQ(testiMostrati(), std::vector<std::string>{});
+    EXPECT_TRUE(ProceduraProgetto().pagina2().isVisible());
 }
 
 TEST_F(ProvaProcedura, UnaRotondaConLoStessoNomeNelDisegnoSiCancellaSoloSeLUtenteAcconsente) {

@@ -95,9 +95,29 @@ TEST_F(ProgettoFuoriLimiti, CaricaDatiRifiutaIlFileNominandoIlRamoENonCambiaNull
         {"inscribed diameter 500",
          conValore(base, "Ramo1", "DiametroInscritto", "500"),
          {"Il 'dimetro inscritto' non può essere inferiore a 14 m. o superiore a 200 m."}},
+        // Texts page 1 would show, by the rules page 1 and the drawing's record keep.
+        {"a project name of a million characters, a slash among them",
+         conValore(base, "Generale", "NomeProgetto",
+                   "\"" + std::string(500000, 'x') + "/" + std::string(499999, 'y') + "\""),
+         {"Il nome del progetto è più lungo di 64 caratteri"}},
+        {"a NUL in the project name",
+         conValore(base, "Generale", "NomeProgetto", std::string("\"A\0mano\"", 8)),
+         {"Il nome del progetto contiene caratteri di controllo"}},
+        {"a TAB in the project name",
+         conValore(base, "Generale", "NomeProgetto", "\"A\\tmano\""),
+         {"Il nome del progetto contiene caratteri di controllo"}},
+        {"a place of 65 characters and a town with a line break",
+         conValore(conValore(base, "Generale", "Localita", "\"" + std::string(65, 'l') + "\""),
+                   "Generale", "Comune", "\"Comune\\ndi\""),
+         {"Il nome della località è più lungo di 64 caratteri",
+          "Il nome del comune contiene caratteri di controllo"}},
+        {"a street name of a million characters on arm B",
+         conValore(base, "Ramo2", "NomeRamo", "\"" + std::string(1000000, 'v') + "\""),
+         {"Il nome dell'ingresso B è più lungo di 64 caratteri"}},
     };
     UfAnuGen& p1 = avvia("Mia", "5");
     p1.setTbLocalita("Borgo");
+    const QString titolo = p1.windowTitle();
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.perche);
         const fs::path file = scrivi("fuori_limiti.anu", c.testo);
@@ -116,8 +136,10 @@ TEST_F(ProgettoFuoriLimiti, CaricaDatiRifiutaIlFileNominandoIlRamoENonCambiaNull
         EXPECT_EQ(testiMostrati()[0], atteso);
         // Nothing of the file reached the pages or the arrays.
         EXPECT_EQ(p1.tbNomeProg(), "Mia");
+        EXPECT_EQ(p1.windowTitle(), titolo);
         EXPECT_EQ(p1.tbNumRami(), "5");
         EXPECT_EQ(p1.tbLocalita(), "Borgo");
+        EXPECT_EQ(p1.tbDescrRamo(2), "Ramo B");
         EXPECT_EQ(ProceduraProgetto().pagina2().tbDi(), di);
         EXPECT_TRUE(stato().DatiRamo == ramiPrima);
         EXPECT_EQ(stato().DatiGenerali.NumRami, 5);

@@ -3,6 +3,7 @@
 // menu in the host, pages 1 to 3 for a roundabout of four arms with the centre
 // and the axes picked in the drawing, "Salva dati", "Fine". The drawing is
 // saved and read by ezdxf, the project file read back.
+#include "avvio/prova_avvio.h"
 #include "data/layer_sistema.h"
 #include "data/progetto_file.h"
 #include "data/stato.h"
@@ -14,7 +15,6 @@
 #include "design/procedura.h"
 #include "design/prova_menu_host.h"
 #include "engine/prova_motore.h"
-#include "host/prova_avvio.h"
 #include "platform/cad/dxf.h"
 #include "platform/host/host_window.h"
 #include "support/finestre_prova.h"

@@ -5,6 +5,7 @@
 // work file).
 #pragma once
 
+#include "avvio/comandi_programma.h"
 #include "data/cancella_rotatoria.h"
 #include "data/layer_sistema.h"
 #include "data/numeri.h"
@@ -14,15 +15,15 @@
 #include "data/tag_entita.h"
 #include "data/xdata_rotatoria.h"
 #include "design/avvia_inserimento.h"
-#include "design/modifica_rotatoria.h"
+#include "design/comandi_modifica.h"
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
 #include "design/procedura.h"
 #include "design/prova_pagine.h"
+#include "design/selezione_rotatoria.h"
 #include "engine/asse_ramo.h"
 #include "engine/prova_motore.h"
 #include "engine/ridisegno.h"
-#include "host/comandi_programma.h"
 #include "platform/cad/dxf.h"
 #include "platform/host/host_window.h"
 #include "platform/os/locale.h"
@@ -33,10 +34,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 

@@ -4,12 +4,12 @@
 // window, as the host start leaves them.
 #pragma once
 
+#include "avvio/prova_connessione.h"
 #include "data/finestra_host.h"
 #include "data/layer_sistema.h"
 #include "data/schema_finestre.h"
 #include "data/stato.h"
 #include "engine/prova_motore.h"
-#include "host/prova_connessione.h"
 #include "platform/cad/dxf.h"
 #include "platform/host/host_window.h"
 #include "platform/os/paths.h"

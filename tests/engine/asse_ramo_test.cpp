@@ -2,6 +2,7 @@
 // outer circle, turned to run outwards from the ring point, labelled beyond the
 // far point, and the pick's ways out (a miss, a bad answer, Escape).
 #include "data/cls_qix_2013.h"
+#include "data/geometria.h"
 #include "prova_motore.h"
 
 using namespace anulo;
@@ -91,6 +92,12 @@ TEST_F(Asse, CasiDelPick) {
         vicino(asse.StartPoint(), c.inizio);
         vicino(asse.EndPoint(), c.fine);
         EXPECT_EQ(asse.Layer(), "ANULO_CAD_ASSI");
+        // The direction a modification shows for these points, read from a record, is the
+        // direction of the axis the pick drew.
+        const auto direzione = DirezioneAsseRamo(c.P, c.Q, stato().DatiAnello.CentroRotatoria,
+                                                 stato().DatiAnello.RaggioEsterno);
+        ASSERT_TRUE(direzione);
+        EXPECT_NEAR(*direzione, asse.Angle(), 1e-9);
         const cad::Line radiale = e().LineaRadialeRamo[1];
         vicino(radiale.StartPoint(), {0, 0, 0});
         vicino(radiale.EndPoint(), c.inizio);
@@ -120,6 +127,31 @@ TEST_F(Asse, CasiDelPick) {
     }
     EXPECT_EQ(input->remaining(), 0u);
     EXPECT_TRUE(messaggi->shown().empty());
+}
+
+// Points a record may hold that no sensible pick gives: the direction worked
+// out from them is still the one of the axis the pick draws.
+TEST_F(Asse, LaDirezioneDaiPuntiEQuellaDellAsseDisegnato) {
+    const std::pair<cad::Point, cad::Point> casi[] = {
+        {{10, 0, 0}, {5, 0, 0}},      // both inside: the axis runs from the ring inwards
+        {{5, 0, 0}, {10, 0, 0}},      // the same the other way
+        {{-15, 0, 0}, {60, 0, 0}},    // the far point inside, across the centre
+        {{60, 30, 0}, {-20, -10, 0}}, // a slanting line across the ring
+        {{30, -40, 0}, {0, 0, 0}},
+    };
+    for (const auto& [P, Q] : casi) {
+        SCOPED_TRACE(testing::Message() << P.x << "," << P.y << " -> " << Q.x << "," << Q.y);
+        input->point(P).point(Q);
+        ASSERT_TRUE(pick(2));
+        const auto direzione = DirezioneAsseRamo(P, Q, stato().DatiAnello.CentroRotatoria,
+                                                 stato().DatiAnello.RaggioEsterno);
+        ASSERT_TRUE(direzione);
+        EXPECT_NEAR(*direzione, e().LineaAsseRamo[2].Angle(), 1e-9);
+        for (const cad::Entity& x : conTag("Ramo2AsseRamo"))
+            cad::Entity(x).Delete();
+    }
+    // A line that misses the ring has no axis to show.
+    EXPECT_FALSE(DirezioneAsseRamo({60, 30, 0}, {50, 30, 0}, {0, 0, 0}, 20));
 }
 
 TEST_F(Asse, PromptZoomERecord) {

@@ -94,7 +94,8 @@ TEST_F(Ramo, RamoCompletoSenzaRicerca) {
     // (after the triangle row, and at the end), no zoom.
     const cad::XData x = stato().EntitaAnello.CerchioEsterno.GetXData("");
     EXPECT_EQ(x.values, *stato().XDataRotatoria.ValoriXDataRotatoria);
-    EXPECT_EQ(RichiesteFinestraHost(), (std::vector<std::string>{"AttivaAutoCAD", "AttivaAutoCAD"}));
+    EXPECT_EQ(RichiesteFinestraHost(),
+              (std::vector<std::string>{"AttivaAutoCAD", "AttivaAutoCAD"}));
     EXPECT_TRUE(richiesteApp().empty());
 }
 
@@ -314,19 +315,28 @@ TEST_F(Ramo, UsciteAnticipate) {
          },
          {nessunIngresso},
          base},
-        {"archi di posizione senza intersezione", [&] { d.LargIngresso[1] = 45; }, {}, base},
-        {"isola più larga della rotatoria", [&] { d.LargIsola[1] = 45; }, {}, accessi},
+        // A step that gives up names the part it could not draw.
+        {"archi di posizione senza intersezione",
+         [&] { d.LargIngresso[1] = 45; },
+         {"[Ramo 1]: Non è stato possibile disegnare l'ingresso con questi parametri.\r"
+          "Verificare i dati geometrici e la posizione dell'asse ingresso."},
+         base},
+        {"isola più larga della rotatoria",
+         [&] { d.LargIsola[1] = 45; },
+         {"[Ramo 1]: La 'larghezza isola' (45 m) supera il diametro della rotatoria (40 m).\r"},
+         accessi},
         {"ramo senza asse",
          [&] {
              cad::Line(stato().EntitaRamo.LineaAsseRamo[1]).Delete();
              stato().EntitaRamo.LineaAsseRamo[1] = {};
          },
-         {},
+         {"[Ramo 1]: Non è stato possibile disegnare l'asse e le sue etichette con questi "
+          "parametri."},
          {}},
         // The visibility construction needs the outer circle: the arm ends there.
         {"cerchio esterno cancellato",
          [&] { cad::Circle(stato().EntitaAnello.CerchioEsterno).Delete(); },
-         {},
+         {"[Ramo 1]: Non è stato possibile disegnare la costruzione della visibilità"},
          {{QA, 6}, {QR, 2}, {LC, 4}, {AD, 15}, {AB, 4}, {TR, 7}, {RI, 1}},
          1},
     };

@@ -1,6 +1,6 @@
 // The program's start registers a command for every code its menu and toolbar
 // can raise: a code left out would make its entry silently do nothing.
-#include "host/comandi_programma.h"
+#include "avvio/comandi_programma.h"
 #include "programma/programma.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,8 @@
 // Scripted only where a person clicks or types: the picks in the drawing, the
 // file dialogs, the answers to the questions. Each step leaves its picture in
 // build/artifacts/sessione/ and prints its wall-clock time.
+#include "avvio/prova_avvio.h"
+#include "avvio/ruoli_avvio.h"
 #include "data/impostazioni.h"
 #include "data/layer_sistema.h"
 #include "data/progetto_file.h"
@@ -18,14 +20,11 @@
 #include "design/pagina_anello.h"
 #include "design/pagina_generale.h"
 #include "design/pagina_rami.h"
-#include "design/modifica_rotatoria.h"
 #include "design/procedura.h"
-#include "design/recupera_rotatoria.h"
 #include "design/prova_deflessione.h"
 #include "design/prova_menu_host.h"
+#include "design/recupera_rotatoria.h"
 #include "engine/prova_motore.h"
-#include "host/prova_avvio.h"
-#include "host/ruoli_avvio.h"
 #include "platform/cad/dxf.h"
 #include "platform/host/host_window.h"
 #include "programma/programma.h"

@@ -5,9 +5,9 @@
 // run from the host's dispatch on the built-in host.
 #include "prova_archivi.h"
 
+#include "avvio/aggancio.h"
+#include "avvio/prova_connessione.h"
 #include "data/layer_sistema.h"
-#include "host/aggancio.h"
-#include "host/prova_connessione.h"
 #include "platform/host/drawing_preview.h"
 #include "signs/anulo_blocchi.h"
 #include "signs/anulo_segnali.h"

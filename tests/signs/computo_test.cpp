@@ -7,7 +7,7 @@
 
 #include "data/numeri.h"
 
-#include "host/comandi_programma.h"
+#include "avvio/comandi_programma.h"
 #include "platform/os/qt_windows.h"
 #include "signs/anulocad_computo.h"
 #include "signs/computo.h"

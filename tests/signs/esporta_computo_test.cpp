@@ -5,8 +5,8 @@
 // dialog of the deflection report; one message and no file on a failure.
 #include "prova_computo.h"
 
+#include "avvio/comandi_programma.h"
 #include "design/anulocad_verifica_beta.h"
-#include "host/comandi_programma.h"
 #include "signs/anulocad_computo.h"
 #include "signs/esporta_computo.h"
 #include "support/esegui_comando.h"

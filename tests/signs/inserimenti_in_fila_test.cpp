@@ -6,9 +6,9 @@
 // the window above the host with the host disabled; every insertion lands in
 // the drawing; once the window is closed the host window is enabled and its
 // menu opens.
-#include "host/aggancio.h"
-#include "host/crea_toolbar.h"
-#include "host/prova_connessione.h"
+#include "avvio/aggancio.h"
+#include "avvio/crea_toolbar.h"
+#include "avvio/prova_connessione.h"
 #include "platform/cad/input_provider.h"
 #include "platform/host/host_window.h"
 #include "prova_segnali.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace cad::geom {
 
@@ -48,10 +49,18 @@ bool formsClosedLoop(const std::vector<Curve>& edges) {
     for (const auto& e : edges)
         if (auto a = std::get_if<CircularArc>(&e); a && a->fullCircle) return false;
     double size = 1.0;
-    for (const auto& e : edges)
+    // The ends of an arc are placed from its centre and radius: a nearly
+    // straight arc (radius 1e9) places them only to the last digits of those.
+    double rounding = 0.0;
+    for (const auto& e : edges) {
         for (const Point& p : {curveStart(e), curveEnd(e)})
             size = std::max({size, std::abs(p.x), std::abs(p.y)});
-    const double tol = std::max(1e-6, size * 1e-9);
+        if (auto a = std::get_if<CircularArc>(&e))
+            rounding = std::max(rounding, std::max(std::abs(a->center.x), std::abs(a->center.y)) +
+                                              std::abs(a->radius));
+    }
+    const double tol =
+        std::max(1e-6, size * 1e-9) + 8.0 * std::numeric_limits<double>::epsilon() * rounding;
     std::vector<bool> used(edges.size(), false);
     used[0] = true;
     const Point first = curveStart(edges[0]);

@@ -16,7 +16,9 @@ Point curveStart(const Curve& c);
 Point curveEnd(const Curve& c);
 
 // True when the edges, in any order and direction, chain into one closed loop
-// (a single full circle is closed). Ends must meet within a small tolerance.
+// (a single full circle is closed). Ends must meet within max(1e-6, 1e-9 x the
+// largest end coordinate), widened by what doubles can place of an arc's ends
+// (8 units in the last place of its centre's coordinates plus its radius).
 bool formsClosedLoop(const std::vector<Curve>& edges);
 
 double distanceToCurve(const Curve& c, const Point& p);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 #include <utility>
@@ -12,6 +13,9 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kRelTol = 1e-9;
+// How many units in the last place of the largest number involved an
+// intersection may be off by, after the few operations that find it.
+constexpr double kRoundingUnits = 16.0;
 // Sine of the angle under which two lines count as parallel; beyond it the
 // crossing point is well defined even if far away.
 constexpr double kParallelSin = 1e-12;
@@ -71,6 +75,26 @@ double sizeOf(const Curve& c) {
     return std::max({std::abs(a.center.x), std::abs(a.center.y), std::abs(a.radius)});
 }
 
+// The largest coordinate of what is drawn of the curve: an arc of a huge
+// radius drawn over a few metres counts by those metres, not by its centre.
+double drawnSizeOf(const Curve& c) {
+    const auto* a = std::get_if<CircularArc>(&c);
+    if (!a || a->fullCircle) return sizeOf(c);
+    double m = 0.0;
+    auto take = [&](double angle) {
+        const Point p = pointAt(*a, angle);
+        m = std::max({m, std::abs(p.x), std::abs(p.y)});
+    };
+    take(a->startAngle);
+    take(a->endAngle);
+    const double from = normalizeAngle(a->startAngle);
+    for (int q = 0; q < 4; ++q) {
+        const double extreme = q * (kTwoPi / 4);
+        if (normalizeAngle(extreme - from) <= sweep(*a)) take(extreme);
+    }
+    return m;
+}
+
 // The arc's angular range, or the end points within tol: the computed angle of
 // a point sitting on an end can fall a hair outside the sweep.
 bool withinSweep(const CircularArc& c, const Point& p, double tol) {
@@ -89,6 +113,13 @@ double keyOnCircle(const CircularArc& c, bool extended, const Point& p, double e
     // the margin is loose enough to cover the chord of a tolerance-sized step.
     if (kTwoPi - key <= 2.0 * eps / c.radius) return key - kTwoPi;
     return key;
+}
+
+// Relative to what is drawn of the curve, and never finer than the rounding
+// of the numbers it is made of.
+double toleranceOf(const Curve& c) {
+    return kRelTol * std::max(1.0, drawnSizeOf(c)) +
+           kRoundingUnits * std::numeric_limits<double>::epsilon() * sizeOf(c);
 }
 
 std::vector<Point> segmentSegment(const Segment& a, bool extA, const Segment& b, bool extB,
@@ -138,7 +169,9 @@ std::vector<Point> segmentCircle(const Segment& s, bool extS, const CircularArc&
     if (std::abs(off - r) <= eps) {
         along.push_back(foot);
     } else {
-        const double half = std::sqrt(r * r - off * off);
+        // r^2 - off^2 as a product: the difference of two huge squares would
+        // lose the chord of a nearly straight arc.
+        const double half = std::sqrt((r - off) * (r + off));
         along.push_back(foot - half);
         along.push_back(foot + half);
     }
@@ -157,23 +190,36 @@ std::vector<Point> circleCircle(const CircularArc& a, bool extA, const CircularA
                                 double eps) {
     const Vec dc = b.center - a.center;
     const double d = norm(dc);
-    const double ra = a.radius;
-    const double rb = b.radius;
     if (d <= eps) return {};
-    if (d > ra + rb + eps || d < std::abs(ra - rb) - eps) return {};
 
-    const Vec ex = (1.0 / d) * dc;
+    // Everything from the smaller circle's centre and in differences that stay
+    // small: beside a nearly straight arc (radius 1e9) the squares of d and of
+    // its radius agree in all their digits, and the chord would be lost.
+    const bool aSmall = a.radius <= b.radius;
+    const CircularArc& small = aSmall ? a : b;
+    const double rs = small.radius;
+    const double rl = aSmall ? b.radius : a.radius;
+    const Vec ab = (1.0 / d) * dc;
+    const Vec ex = aSmall ? ab : -1.0 * ab; // towards the big centre
     const Vec ey = {-ex.y, ex.x};
+    const double past = d - rl;      // the small centre beyond the big circle
+    const double apart = rs - past;  // 0 at an external touch: d = rl + rs
+    const double inside = rs + past; // 0 at an internal touch: d = rl - rs
+    if (apart < -eps || inside < -eps) return {};
+
     std::vector<Point> cand;
-    if (std::abs(d - (ra + rb)) <= eps) {
-        cand.push_back(a.center + ra * ex);
-    } else if (std::abs(d - std::abs(ra - rb)) <= eps) {
+    if (std::abs(apart) <= eps) {
+        cand.push_back(a.center + a.radius * ab);
+    } else if (std::abs(inside) <= eps) {
         // Internal touch: on the far side of the bigger circle's centre.
-        cand.push_back(a.center + (ra > rb ? ra : -ra) * ex);
+        cand.push_back(a.center + (aSmall ? -a.radius : a.radius) * ab);
     } else {
-        const double along = (d * d + ra * ra - rb * rb) / (2.0 * d);
-        const double h = std::sqrt(std::max(0.0, ra * ra - along * along));
-        const Point mid = a.center + along * ex;
+        // The chord's midpoint and half-length from the small centre:
+        // along = (d^2 + rs^2 - rl^2) / 2d, h^2 = rs^2 - along^2 as products.
+        const double along = (past * (d + rl) + rs * rs) / (2.0 * d);
+        const double h =
+            std::sqrt(std::max(0.0, apart * inside * (d + rl - rs) * (d + rl + rs))) / (2.0 * d);
+        const Point mid = small.center + along * ex;
         cand.push_back(mid + h * ey);
         cand.push_back(mid + (-h) * ey);
     }
@@ -226,14 +272,16 @@ bool onCurve(const Curve& c, const Point& p, double tol) {
 
 std::vector<Point> intersect(const Curve& a, bool extendA, const Curve& b, bool extendB) {
     if (!finite(a) || !finite(b)) return {};
-    const double eps = kRelTol * std::max({1.0, sizeOf(a), sizeOf(b)});
+    // A segment is too short to have a direction by its own measure: a line
+    // ten metres long is one even beside a line to a centre 1e10 m away.
     for (const Curve* c : {&a, &b}) {
         if (const auto* s = std::get_if<Segment>(c)) {
-            if (distance(s->start, s->end) <= eps) return {};
+            if (distance(s->start, s->end) <= toleranceOf(*c)) return {};
         } else if (std::get<CircularArc>(*c).radius <= 0.0) {
             return {};
         }
     }
+    const double eps = std::max(toleranceOf(a), toleranceOf(b));
 
     const auto* sa = std::get_if<Segment>(&a);
     const auto* sb = std::get_if<Segment>(&b);

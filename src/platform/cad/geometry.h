@@ -44,9 +44,16 @@ bool onCurve(const Curve& c, const Point& p, double tol);
 // Intersection points of a and b. An extended segment is its infinite line;
 // an extended arc is its whole circle.
 //
-// Tolerance: eps = 1e-9 * max(1, |every coordinate of a and b|, radii).
+// Tolerance: eps = 1e-9 * max(1, largest coordinate of what is drawn of a and
+// of b) + 16 units in the last place of their largest coordinate or radius.
+// What is drawn of a segment is its ends, of a full circle its centre and
+// radius, of an arc (extended or not) the points of the arc itself: an arc of
+// radius 1e9 drawn over a few metres counts by those metres. A segment no
+// longer than its own eps has no direction and meets nothing.
 // Points within eps of a curve's end count as on it (two segments meeting at
 // a shared end give that point, an arc ending on a line gives the point).
+// Crossings are found in differences that keep their digits at any radius:
+// from the smaller circle's centre, with r^2 - x^2 taken as (r - x)(r + x).
 //
 // Results (z = 0), in this order; callers rely on the first point:
 //  - segment x segment: at most one point. Parallel lines give none, except
@@ -65,7 +72,7 @@ bool onCurve(const Curve& c, const Point& p, double tol);
 //    two circles whose centre distance is within eps of r1 + r2 or |r1 - r2|
 //    touch on the line of centres.
 //  - No point from concentric circles (coincident or not), zero-length
-//    segments (length <= eps), radius <= 0 or non-finite input.
+//    segments (see above), radius <= 0 or non-finite input.
 std::vector<Point> intersect(const Curve& a, bool extendA, const Curve& b, bool extendB);
 
 // The host's IntersectWith on `self` with `other`. Modes: 0 = extend none,
