@@ -55,35 +55,20 @@ std::vector<LinetypeElement> linetypeElements(std::span<const RawTag> tags) {
         }
         if (out.empty()) continue;
         LinetypeElement& e = out.back();
+        static constexpr std::pair<int, double LinetypeElement::*> reals[] = {
+            {46, &LinetypeElement::scale},
+            {50, &LinetypeElement::rotation},
+            {44, &LinetypeElement::dx},
+            {45, &LinetypeElement::dy}};
+        static constexpr std::pair<int, int LinetypeElement::*> integers[] = {
+            {74, &LinetypeElement::flags}, {75, &LinetypeElement::shape}};
+        for (const auto& [code, field] : reals)
+            if (t.code == code) parseReal(t.value, e.*field);
         std::int64_t i = 0;
-        switch (t.code) {
-        case 74:
-            if (parseInteger(t.value, i)) e.flags = static_cast<int>(i & 0xFFFF);
-            break;
-        case 75:
-            if (parseInteger(t.value, i)) e.shape = static_cast<int>(i & 0xFFFF);
-            break;
-        case 340:
-            parseHandle(t.value, e.style);
-            break;
-        case 46:
-            parseReal(t.value, e.scale);
-            break;
-        case 50:
-            parseReal(t.value, e.rotation);
-            break;
-        case 44:
-            parseReal(t.value, e.dx);
-            break;
-        case 45:
-            parseReal(t.value, e.dy);
-            break;
-        case 9:
-            e.text = t.value.str();
-            break;
-        default:
-            break;
-        }
+        for (const auto& [code, field] : integers)
+            if (t.code == code && parseInteger(t.value, i)) e.*field = static_cast<int>(i & 0xFFFF);
+        if (t.code == 340) parseHandle(t.value, e.style);
+        if (t.code == 9) e.text = t.value.str();
     }
     return out;
 }

@@ -79,13 +79,17 @@ const SubclassMarkers kSubclassMarkers[] = {
     {"VIEWPORT", "AcDbViewport", "", {}},
 };
 
+template <std::size_t N> bool oneOf(std::string_view name, const std::string_view (&names)[N]) {
+    for (std::string_view n : names)
+        if (n == name) return true;
+    return false;
+}
+
 // The tables of a DXF file, each named as its records.
 bool tableName(std::string_view n) {
     static constexpr std::string_view kinds[] = {"VPORT", "LTYPE",    "LAYER", "STYLE",       "VIEW",
                                                  "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
-    for (std::string_view k : kinds)
-        if (k == n) return true;
-    return false;
+    return oneOf(n, kinds);
 }
 
 // The kinds of entity a DXF file may hold: those met outside any section are
@@ -99,9 +103,7 @@ bool entityName(std::string_view n) {
         "POINT",   "POLYLINE",  "RAY",               "REGION",     "SHAPE",     "SOLID",
         "SPLINE",  "SURFACE",   "TEXT",              "TOLERANCE",  "TRACE",     "VIEWPORT",
         "WIPEOUT", "XLINE",     "LINE"};
-    for (std::string_view k : kinds)
-        if (k == n) return true;
-    return false;
+    return oneOf(n, kinds);
 }
 
 bool inList(std::initializer_list<int> l, int c) {
@@ -142,9 +144,7 @@ bool commonAnywhere(std::string_view type) {
         "LINE",   "POINT",  "CIRCLE", "ARC",       "TEXT",   "SOLID",  "TRACE",  "3DFACE",
         "INSERT", "ATTRIB", "ATTDEF", "LWPOLYLINE", "POLYLINE", "ELLIPSE", "SPLINE", "DIMENSION",
         "LEADER", "HATCH",  "XLINE",  "RAY",       "MTEXT",  "SHAPE",  "IMAGE",  "WIPEOUT"};
-    for (std::string_view k : kinds)
-        if (k == type) return true;
-    return false;
+    return oneOf(type, kinds);
 }
 
 // Entities with a thickness of their own (39 in their subclass).
