@@ -194,7 +194,8 @@ inline constexpr Field<LineData> kLine[] = {
     marker<LineData>("AcDbLine"),
     point(10, &LineData::start),
     point(11, &LineData::end),
-    real(39, &LineData::thickness, thick), // after the points: read for every tag of a line
+    // After the points, which are read first for every tag of a line.
+    real(39, &LineData::thickness, thick),
     atDefault<LineData>(210, 0),
     atDefault<LineData>(220, 0),
     atDefault<LineData>(230, 1),

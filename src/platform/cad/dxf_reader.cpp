@@ -87,22 +87,27 @@ template <std::size_t N> bool oneOf(std::string_view name, const std::string_vie
 
 // The tables of a DXF file, each named as its records.
 bool tableName(std::string_view n) {
-    static constexpr std::string_view kinds[] = {"VPORT", "LTYPE",    "LAYER", "STYLE",       "VIEW",
-                                                 "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
+    static constexpr std::string_view kinds[] = {
+        "VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"};
     return oneOf(n, kinds);
 }
 
 // The kinds of entity a DXF file may hold: those met outside any section are
 // taken into the model; any other record there is not understood.
 bool entityName(std::string_view n) {
-    static constexpr std::string_view kinds[] = {
-        "3DFACE",  "3DSOLID",   "ACAD_PROXY_ENTITY", "ACAD_TABLE", "ARC",       "ARC_DIMENSION",
-        "ATTDEF",  "BODY",      "CIRCLE",            "DIMENSION",  "ELLIPSE",   "HATCH",
-        "HELIX",   "IMAGE",     "INSERT",            "LEADER",     "LIGHT",     "LWPOLYLINE",
-        "MESH",    "MLINE",     "MTEXT",             "MULTILEADER", "OLE2FRAME", "OLEFRAME",
-        "POINT",   "POLYLINE",  "RAY",               "REGION",     "SHAPE",     "SOLID",
-        "SPLINE",  "SURFACE",   "TEXT",              "TOLERANCE",  "TRACE",     "VIEWPORT",
-        "WIPEOUT", "XLINE",     "LINE"};
+    static constexpr std::string_view kinds[] = {"3DFACE",      "3DSOLID",   "ACAD_PROXY_ENTITY",
+                                                 "ACAD_TABLE",  "ARC",       "ARC_DIMENSION",
+                                                 "ATTDEF",      "BODY",      "CIRCLE",
+                                                 "DIMENSION",   "ELLIPSE",   "HATCH",
+                                                 "HELIX",       "IMAGE",     "INSERT",
+                                                 "LEADER",      "LIGHT",     "LWPOLYLINE",
+                                                 "MESH",        "MLINE",     "MTEXT",
+                                                 "MULTILEADER", "OLE2FRAME", "OLEFRAME",
+                                                 "POINT",       "POLYLINE",  "RAY",
+                                                 "REGION",      "SHAPE",     "SOLID",
+                                                 "SPLINE",      "SURFACE",   "TEXT",
+                                                 "TOLERANCE",   "TRACE",     "VIEWPORT",
+                                                 "WIPEOUT",     "XLINE",     "LINE"};
     return oneOf(n, kinds);
 }
 
@@ -141,9 +146,9 @@ inline bool commonCode(std::string_view type, int c) {
 // entity's. Of other kinds (tables, multileaders, proxies...) they may be data.
 bool commonAnywhere(std::string_view type) {
     static constexpr std::string_view kinds[] = {
-        "LINE",   "POINT",  "CIRCLE", "ARC",       "TEXT",   "SOLID",  "TRACE",  "3DFACE",
+        "LINE",   "POINT",  "CIRCLE", "ARC",        "TEXT",     "SOLID",   "TRACE",  "3DFACE",
         "INSERT", "ATTRIB", "ATTDEF", "LWPOLYLINE", "POLYLINE", "ELLIPSE", "SPLINE", "DIMENSION",
-        "LEADER", "HATCH",  "XLINE",  "RAY",       "MTEXT",  "SHAPE",  "IMAGE",  "WIPEOUT"};
+        "LEADER", "HATCH",  "XLINE",  "RAY",        "MTEXT",    "SHAPE",   "IMAGE",  "WIPEOUT"};
     return oneOf(type, kinds);
 }
 
@@ -455,7 +460,8 @@ private:
         } back{between_};
         for (Tag t = first;;) {
             const std::string_view type = trimmed(t.value);
-            repaired(Repair::Outside, fmt::format("{} ({})", type.substr(0, 40), in_.where(t.line)));
+            repaired(Repair::Outside,
+                     fmt::format("{} ({})", type.substr(0, 40), in_.where(t.line)));
             record(buf_);
             entity(type, nullptr);
             if (!in_.next(t)) return;
@@ -1806,7 +1812,7 @@ private:
     std::uint64_t maxHandle_ = 0;
     std::shared_ptr<BlockState> paper_;
     std::unordered_set<std::string> layersRead_, stylesRead_;
-    std::unordered_set<std::string_view> declared_; // header variables the file gave
+    std::unordered_set<std::string_view> declared_;    // header variables the file gave
     std::unordered_map<std::string_view, Name> names_; // raw text in the file -> name
     // The records' kept tags, and the block the records are made in.
     std::shared_ptr<TagPool> pool_ = std::make_shared<TagPool>();

@@ -311,11 +311,11 @@ struct EntityRecord {
     // How a file says it is shown (DXF 60, 420, 440): flags of kShown, the
     // transparency's opacity and the true colour. In the record's padding.
     std::uint8_t shown = 0;
-    std::uint8_t opacity = 255;  // with kOwnTransparency: 0 clear .. 255 opaque
+    std::uint8_t opacity = 255;   // with kOwnTransparency: 0 clear .. 255 opaque
     std::uint32_t trueColour = 0; // 0xRRGGBB with kTrueColour; it wins over `color`
 
     enum Shown : std::uint8_t {
-        kInvisible = 1,          // not drawn, picked or counted in the extents; kept
+        kInvisible = 1, // not drawn, picked or counted in the extents; kept
         kTrueColour = 2,
         kOwnTransparency = 4,
         kTransparencyByBlock = 8, // without either: the layer's

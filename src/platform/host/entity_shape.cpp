@@ -54,7 +54,8 @@ std::optional<double> variable(const cad::DocumentState& d, const char* name) {
     if (!d.dxfKept) return std::nullopt;
     const cad::DxfKeptVariable* v = d.dxfKept->variable(std::string("$") + name);
     double x = 0;
-    if (!v || v->tags.empty() || !cad::dxf::parseReal(v->tags.front().value, x)) return std::nullopt;
+    if (!v || v->tags.empty() || !cad::dxf::parseReal(v->tags.front().value, x))
+        return std::nullopt;
     return x;
 }
 

@@ -171,7 +171,7 @@ QRgb colourOf(const cad::EntityRecord& r, const cad::LayerState& layer, const In
              : r.color == 256                           ? layerColour(layer)
              : r.color == 0                             ? in.colour
                                                         : indexColour(r.color);
-    const int a = (r.shown & cad::EntityRecord::kOwnTransparency)        ? r.opacity
+    const int a = (r.shown & cad::EntityRecord::kOwnTransparency)       ? r.opacity
                   : (r.shown & cad::EntityRecord::kTransparencyByBlock) ? in.opacity
                                                                         : layer.opacity;
     return (c & 0xFFFFFFu) | (static_cast<QRgb>(a) << 24);
@@ -319,7 +319,7 @@ public:
             for (const auto& a : attributes) {
                 const cad::LayerState& al = look_.layer(a.layer);
                 if (al.frozen || !al.on) continue;
-                setStyle(a.color == 256  ? layerColour(al)
+                setStyle(a.color == 256 ? layerColour(al)
                          : a.color == 0 ? colour
                                         : indexColour(a.color),
                          "Continuous", ltScale);
@@ -995,9 +995,9 @@ private:
         const double length = a.radius * geom::sweep(a);
         textsAlong(length, 0, length, local, k, [&](double s) {
             const double t = start + s / a.radius;
-            return std::pair{Point{a.center.x + a.radius * std::cos(t),
-                                   a.center.y + a.radius * std::sin(t), 0},
-                             t + std::numbers::pi / 2};
+            return std::pair{
+                Point{a.center.x + a.radius * std::cos(t), a.center.y + a.radius * std::sin(t), 0},
+                t + std::numbers::pi / 2};
         });
     }
     // Along a chain of points the pattern runs on from one piece to the next.
@@ -1015,11 +1015,14 @@ private:
                 const double from = full > 0 ? QLineF(s0, sa).length() / full * length : 0;
                 const double to = full > 0 ? QLineF(s0, sb).length() / full * length : length;
                 const double angle = std::atan2(b.y - a.y, b.x - a.x);
-                textsAlong(length, from, to, local, k, [&](double s) {
-                    return std::pair{Point{a.x + (b.x - a.x) * s / length,
-                                           a.y + (b.y - a.y) * s / length, 0},
-                                     angle};
-                }, done);
+                textsAlong(
+                    length, from, to, local, k,
+                    [&](double s) {
+                        return std::pair{Point{a.x + (b.x - a.x) * s / length,
+                                               a.y + (b.y - a.y) * s / length, 0},
+                                         angle};
+                    },
+                    done);
             }
             done += length;
         }
@@ -1053,10 +1056,9 @@ private:
                 // its middle.
                 if (!t.absolute && std::cos(angle) < -1e-9) {
                     const QPointF m = placed.toDrawing.mapRect(t.layout.box).center();
-                    placed.toDrawing = placed.toDrawing *
-                                       QTransform::fromTranslate(-m.x(), -m.y()) *
-                                       QTransform().rotate(180) *
-                                       QTransform::fromTranslate(m.x(), m.y());
+                    placed.toDrawing =
+                        placed.toDrawing * QTransform::fromTranslate(-m.x(), -m.y()) *
+                        QTransform().rotate(180) * QTransform::fromTranslate(m.x(), m.y());
                 }
                 placed.toDrawing = placed.toDrawing * QTransform().rotateRadians(angle) *
                                    QTransform::fromTranslate(q.x, q.y);
@@ -1138,7 +1140,7 @@ private:
         // a share of the view's height that stays as the view zooms.
         const double size = look_.pointSize();
         const double localScale = local ? std::sqrt(std::abs(local->determinant())) : 1.0;
-        const double px = size > 0    ? size * scale_ * localScale
+        const double px = size > 0   ? size * scale_ * localScale
                           : size < 0 ? -size / 100 * vp_.size().height()
                                      : 0.05 * vp_.size().height();
         if (!(px > 0) || px > 1e5) return;

@@ -223,8 +223,8 @@ TEST(PianteAltrui, DanniCheUnRecuperoApre) {
     };
     const Caso casi[] = {
         {"recupero_sano.dxf", "", 2},
-        {"recupero_endsec_doppio.dxf", "Disegno riparato: fine di sezione in più ignorata: ENDSEC (riga ",
-         2},
+        {"recupero_endsec_doppio.dxf",
+         "Disegno riparato: fine di sezione in più ignorata: ENDSEC (riga ", 2},
         {"recupero_tabella_senza_table.dxf",
          "Disegno riparato: tabelle senza la riga 0 TABLE ricostruite: LAYER (riga ", 2},
         {"recupero_tabella_senza_testa.dxf",

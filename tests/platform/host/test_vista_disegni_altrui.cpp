@@ -451,7 +451,8 @@ TEST(PianteAltrui, ColoriVeriETrasparenza) {
     const auto velato = [](QColor c) {
         const double a = 127 / 255.0;
         const QColor b = kSfondoDisegno;
-        return QColor(int(c.red() * a + b.red() * (1 - a)), int(c.green() * a + b.green() * (1 - a)),
+        return QColor(int(c.red() * a + b.red() * (1 - a)),
+                      int(c.green() * a + b.green() * (1 - a)),
                       int(c.blue() * a + b.blue() * (1 - a)));
     };
     const QColor rosso = img.pixelColor(v.schermo(5, 15).toPoint());
@@ -503,7 +504,7 @@ TEST(PianteAltrui, PuntiComeDiconoPdmodeEPdsize) {
         int modo;
         double dimensione;
     };
-    const Caso casi[] = {{0, -10}, {1, -10}, {2, -10},  {3, -10},  {4, -10}, {32, -10},
+    const Caso casi[] = {{0, -10},  {1, -10},  {2, -10},  {3, -10},  {4, -10},  {32, -10},
                          {33, -10}, {34, -10}, {35, -10}, {64, -10}, {98, -10}, {66, 2}};
     for (const Caso& c : casi) {
         std::string dxf = testo;
@@ -518,8 +519,8 @@ TEST(PianteAltrui, PuntiComeDiconoPdmodeEPdsize) {
         for (double altezza : {20.0, 50.0}) {
             SCOPED_TRACE(testing::Message() << "PDMODE " << c.modo << ", PDSIZE " << c.dimensione
                                             << ", vista alta " << altezza);
-            const QImage img = v.guarda(0, 0, altezza,
-                                        fmt::format("punti_{}_{}", c.modo, altezza).c_str());
+            const QImage img =
+                v.guarda(0, 0, altezza, fmt::format("punti_{}_{}", c.modo, altezza).c_str());
             const double s = c.dimensione < 0 ? -c.dimensione / 100 * img.height()
                                               : c.dimensione * img.height() / altezza;
             const QPointF q = v.schermo(0, 0);
