@@ -34,6 +34,10 @@ struct LayerState {
     bool locked = false;
     std::string linetype = "Continuous";
     int lineweight = -3; // default
+    int trueColour = -1; // 0xRRGGBB, shown in place of `color`; -1: none
+    // Of its entities that take the layer's: 0 clear .. 255 opaque. Read from
+    // the extended data a DXF file gives the layer, which stays among its tags.
+    int opacity = 255;
     bool alive = true;
     // As read from a DXF file and written back: the record's handle and the tags
     // the model does not hold (plot style, material, extended data...).

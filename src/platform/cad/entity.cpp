@@ -153,7 +153,9 @@ void Entity::Layer(const std::string& name) {
 int Entity::color() const { return live().color; }
 void Entity::color(int aci) {
     if (aci < 0 || aci > 256) throw ErroreHost("colore non valido", ErroreHost::Kind::InvalidInput);
-    mutableRecord().color = aci;
+    EntityRecord& r = mutableRecord();
+    r.color = aci;
+    r.shown &= ~EntityRecord::kTrueColour; // an index given now is the colour shown
 }
 std::string Entity::Linetype() const { return live().linetype; }
 void Entity::Linetype(const std::string& name) { mutableRecord().linetype = name; }

@@ -51,7 +51,7 @@ void DrawingPreview::showDrawing(const std::string& nativePath) {
 void DrawingPreview::zoomExtents() {
     vp_.setSize(size());
     if (doc_) {
-        if (auto box = index_.bounds()) vp_.fit(*box);
+        if (auto box = index_.drawnBounds()) vp_.fit(*box);
     }
     update();
 }

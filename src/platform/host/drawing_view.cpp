@@ -138,17 +138,7 @@ void DrawingView::regen() {
 
 void DrawingView::zoomExtents() {
     std::optional<cad::Box> box;
-    if (doc_) {
-        for (const auto& item : index().items()) {
-            if (!item.record || !item.placed || item.layer->frozen) continue;
-            if (!box)
-                box = item.box;
-            else {
-                box->include(item.box.min);
-                box->include(item.box.max);
-            }
-        }
-    }
+    if (doc_) box = index().drawnBounds();
     vp_.fit(box.value_or(kEmptyDrawing));
     lastFit_ = Fit::Extents;
     viewChanged();

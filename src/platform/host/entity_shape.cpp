@@ -47,10 +47,16 @@ Triangle arrowAt(const Point& tip, double dx, double dy, double size) {
             Point{base.x + uy * w, base.y - ux * w, 0}};
 }
 
+// A variable the program set, or else the one the drawing's file gave.
 std::optional<double> variable(const cad::DocumentState& d, const char* name) {
     auto it = d.variables.find(name);
-    if (it == d.variables.end()) return std::nullopt;
-    return it->second.toNumber();
+    if (it != d.variables.end()) return it->second.toNumber();
+    if (!d.dxfKept) return std::nullopt;
+    const cad::DxfKeptVariable* v = d.dxfKept->variable(std::string("$") + name);
+    double x = 0;
+    if (!v || v->tags.empty() || !cad::dxf::parseReal(v->tags.front().value, x))
+        return std::nullopt;
+    return x;
 }
 
 void boxInclude(std::optional<cad::Box>& b, const Point& p) {
@@ -93,6 +99,9 @@ DrawingLookup::DrawingLookup(const cad::DocumentState& d, ShapeCache* shapes)
     : doc_(d), shapes_(shapes ? shapes : &own_) {
     shapes_->validate(d);
     if (auto lt = variable(d, "LTSCALE"); lt && *lt > 0) ltscale_ = *lt;
+    if (auto m = variable(d, "PDMODE"); m && std::isfinite(*m))
+        pointMode_ = static_cast<int>(std::clamp(*m, -32768.0, 32767.0));
+    if (auto s = variable(d, "PDSIZE"); s && std::isfinite(*s)) pointSize_ = *s;
     if (auto m = variable(d, "MEASUREMENT")) metric_ = *m != 0;
 }
 
@@ -102,16 +111,38 @@ const cad::dxf::DimStyle& DrawingLookup::dimensionStyle(const std::string& name)
     return dimStyles_.emplace(name, cad::dxf::dimStyleOf(doc_, name)).first->second;
 }
 
-const std::vector<double>& DrawingLookup::linetypePattern(const std::string& name) {
+const DrawingLookup::LinetypeLook& DrawingLookup::linetype(const std::string& name) {
     auto it = linetypes_.find(name);
     if (it != linetypes_.end()) return it->second;
     // The drawing's own definition first, then the standard library's.
-    std::vector<double> pattern;
-    if (auto lt = doc_.findLinetype(name))
-        pattern = lt->pattern;
-    else if (auto std = cad::dxf::standardLinetype(name))
-        pattern.assign(std->pattern.begin(), std->pattern.end());
-    return linetypes_.emplace(name, std::move(pattern)).first->second;
+    LinetypeLook look;
+    if (auto lt = doc_.findLinetype(name)) {
+        look.pattern = lt->pattern;
+        double at = 0;
+        for (const auto& e : cad::dxf::linetypeElements(lt->complexTags)) {
+            at += std::abs(e.length);
+            if (!(e.flags & 2) || e.text.empty() || !std::isfinite(at)) continue;
+            // Its style, by the handle the file gave it: unknown, it stays a gap.
+            const cad::TextStyleState* style = nullptr;
+            for (const auto& s : doc_.textStyles)
+                if (s->alive && s->handle == e.style && e.style != 0) style = s.get();
+            if (!style || !(e.scale > 0) || !std::isfinite(e.scale)) continue;
+            cad::TextData t;
+            t.text = e.text;
+            t.styleName = style->name;
+            t.height = e.scale * (style->height > 0 ? style->height : 1.0);
+            t.widthFactor = style->width > 0 ? style->width : 1.0;
+            t.obliqueAngle = style->obliqueAngle;
+            look.texts.push_back(
+                {layoutText(t, style), t.height, at, e.rotation, (e.flags & 1) != 0, e.dx, e.dy});
+        }
+    } else if (auto std = cad::dxf::standardLinetype(name)) {
+        look.pattern.assign(std->pattern.begin(), std->pattern.end());
+    }
+    for (double v : look.pattern)
+        look.period += std::abs(v);
+    if (!(look.period > 0) || !std::isfinite(look.period)) look.texts.clear();
+    return linetypes_.emplace(name, std::move(look)).first->second;
 }
 
 const cad::LayerState& DrawingLookup::layer(const std::string& name) {
@@ -1361,6 +1392,7 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
 
 void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTransform& t,
                    Outline& out, OutlineScope& scope, int depth) {
+    if (r.invisible()) return; // neither drawn nor picked
     if (auto c = cad::curveOf(r)) {
         mapCurve(*c, t, out.curves);
         return;
@@ -1471,6 +1503,7 @@ bool includeReference(DrawingLookup& look, const cad::BlockReferenceData& ref,
 } // namespace
 
 std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRecord& r) {
+    if (r.invisible()) return std::nullopt;
     if (r.type == cad::EntityType::Foreign) {
         const ForeignShape& s = look.shapes().foreign(r);
         if (!s.infinite.empty()) return cad::Box{s.infinite.front().base, s.infinite.front().base};

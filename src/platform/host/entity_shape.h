@@ -322,8 +322,31 @@ public:
     }
     const cad::dxf::DimStyle& dimensionStyle(const std::string& name);
     // Dashes (+), gaps (-) and dots (0) in drawing units; empty for continuous.
-    const std::vector<double>& linetypePattern(const std::string& name);
+    const std::vector<double>& linetypePattern(const std::string& name) {
+        return linetype(name).pattern;
+    }
+    // A line type as drawn: its pattern, and the texts a complex one puts
+    // along it (its shapes are left to the dashes: the host has no shape files).
+    struct LinetypeText {
+        TextLayout layout; // at line type scale 1, its origin where it stands
+        double height = 0; // at line type scale 1
+        double at = 0;     // from the pattern's start: the end of its element
+        double rotation = 0;
+        bool absolute = false;
+        double dx = 0, dy = 0;
+    };
+    struct LinetypeLook {
+        std::vector<double> pattern;
+        std::vector<LinetypeText> texts;
+        double period = 0;
+    };
+    const LinetypeLook& linetype(const std::string& name);
     double linetypeScale() const { return ltscale_; }
+    // How points are shown ($PDMODE: 0 a dot, 1 nothing, 2 a cross, 3 an X,
+    // 4 a tick, plus 32 a circle, 64 a square) and their size ($PDSIZE: in
+    // drawing units; below 0, a share of the view's height; 0, five per cent).
+    int pointMode() const { return pointMode_; }
+    double pointSize() const { return pointSize_; }
     bool metric() const { return metric_; }
     // Extents of a definition's contents in its own coordinates.
     std::optional<cad::Box> blockExtents(const cad::BlockState& b);
@@ -341,8 +364,10 @@ private:
     std::unordered_map<std::string, const cad::BlockState*> blocks_;
     std::unordered_map<const std::string*, const cad::BlockState*> blocksByName_;
     std::unordered_map<std::string, cad::dxf::DimStyle> dimStyles_;
-    std::unordered_map<std::string, std::vector<double>> linetypes_;
+    std::unordered_map<std::string, LinetypeLook> linetypes_;
     double ltscale_ = 1.0;
+    int pointMode_ = 0;
+    double pointSize_ = 0;
     bool metric_ = true;
     ShapeCache own_;
     ShapeCache* shapes_;

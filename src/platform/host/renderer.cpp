@@ -57,7 +57,8 @@ const std::array<std::pair<double, double>, kCircleSteps>& circleSteps() {
 // What a nested entity inherits from the block reference it is drawn through.
 struct Inherited {
     const cad::LayerState* layer = nullptr; // for entities on layer "0"
-    int colour = 7;                         // for ByBlock
+    QRgb colour = 0xFFFFFFFF;               // for ByBlock (white, as index 7)
+    int opacity = 255;                      // for transparency by block
     std::string linetype = "Continuous";    // for ByBlock
     bool layerZeroVisible = true;
     double scale = 1.0; // of the block transforms so far
@@ -157,6 +158,26 @@ private:
     double dx_ = 0, dy_ = 0;
 };
 
+QRgb indexColour(int aci) {
+    return aciColor(aci).rgb();
+}
+QRgb layerColour(const cad::LayerState& l) {
+    return l.trueColour >= 0 ? 0xFF000000u | static_cast<QRgb>(l.trueColour) : indexColour(l.color);
+}
+
+// The colour an entity is drawn in, its opacity in the alpha: a true colour
+// over an index; by layer, by block or its own; and so its transparency.
+QRgb colourOf(const cad::EntityRecord& r, const cad::LayerState& layer, const Inherited& in) {
+    QRgb c = (r.shown & cad::EntityRecord::kTrueColour) ? r.trueColour
+             : r.color == 256                           ? layerColour(layer)
+             : r.color == 0                             ? in.colour
+                                                        : indexColour(r.color);
+    const int a = (r.shown & cad::EntityRecord::kOwnTransparency)       ? r.opacity
+                  : (r.shown & cad::EntityRecord::kTransparencyByBlock) ? in.opacity
+                                                                        : layer.opacity;
+    return (c & 0xFFFFFFu) | (static_cast<QRgb>(a) << 24);
+}
+
 // How many entities drawing r visits: those inside the blocks it draws through too.
 double weightOf(DrawingLookup& look, const cad::EntityRecord& r) {
     const bool nests = r.type == cad::EntityType::BlockReference ||
@@ -179,6 +200,12 @@ public:
         const QSizeF s = vp.size();
         clip_ = QRectF(-4, -4, s.width() + 8, s.height() + 8);
         if (beside) clip_ = clip_.intersected(beside->adjusted(-4, -4, 4, 4));
+        // The painter starts a dash pattern again where it cuts a line at the
+        // image's edge: dashed lines are cut a pixel inside it, here.
+        dashClip_ = clip_;
+        if (const QPaintDevice* dev = p_.device())
+            dashClip_ = clip_.intersected(p_.transform().inverted().mapRect(
+                QRectF(1, 1, dev->width() - 2, dev->height() - 2)));
         p_.setBrush(Qt::NoBrush);
     }
     // Whether lines may go straight into the image: the painter as it is now.
@@ -192,9 +219,15 @@ public:
     bool dot(const cad::EntityRecord& r, const cad::LayerState& layer, const QPointF& at) {
         // A reference on a layer switched off may still show part of its block.
         if (layer.frozen || (!layer.on && r.type != cad::EntityType::BlockReference)) return false;
-        const int aci = r.color == 256 ? layer.color : r.color == 0 ? 7 : r.color;
-        dotsOf(aciColor(aci).rgb()).push_back(at);
+        dotsOf(colourOf(r, layer, Inherited{}) | 0xFF000000u).push_back(at);
         return true;
+    }
+
+    // Whether a record is a point drawn as a figure ($PDMODE), which is drawn
+    // whole however small its box.
+    bool pointFigure(const cad::EntityRecord& r) const {
+        return look_.pointMode() != 0 && r.type == cad::EntityType::Foreign &&
+               std::get<cad::ForeignData>(r.geometry).dxfName == "POINT";
     }
 
     void setOverride(const QColor& c) { override_ = c; }
@@ -212,6 +245,7 @@ public:
     // `shape`: its shape as the index keeps it (see SpatialIndex::Item).
     bool entity(const cad::EntityRecord& r, const QTransform* local, const Inherited& in, int depth,
                 double allowance, const cad::LayerState* resolved = nullptr, ShapeRef shape = {}) {
+        if (r.invisible()) return false;
         const bool onZero = in.layer && r.layer == cad::layerZeroName();
         const cad::LayerState& layer = onZero && in.layer ? *in.layer
                                        : resolved         ? *resolved
@@ -225,20 +259,22 @@ public:
             r.type == cad::EntityType::BlockReference || (kept && kept->lattice);
         if (onZero ? !in.layerZeroVisible : (layer.frozen || (!layer.on && !isReference)))
             return false;
-        int aci = r.color == 256 ? layer.color : r.color == 0 ? in.colour : r.color;
+        const QRgb colour = colourOf(r, layer, in);
         const int kind = linetypeKind(r.linetype);
         const std::string& lt = kind == kByLayer   ? layer.linetype
                                 : kind == kByBlock ? in.linetype
                                                    : r.linetype;
         const double ltScale =
             look_.linetypeScale() * (r.linetypeScale > 0 ? r.linetypeScale : 1.0) * in.scale;
-        setStyle(aci, lt, ltScale);
+        setStyle(colour, lt, ltScale);
 
         switch (r.type) {
         case cad::EntityType::Line:
         case cad::EntityType::Arc:
         case cad::EntityType::Circle:
             curve(*cad::curveOf(r), local);
+            if (linetypeTexts_ && !linetypeTexts_->empty())
+                textsAlong(*cad::curveOf(r), local, ltScale / in.scale);
             break;
         case cad::EntityType::Text:
             text(shape.text() ? *shape.text() : look_.shapes().text(look_, r), local);
@@ -249,7 +285,7 @@ public:
         case cad::EntityType::DimDiametric: {
             const PreparedAnnotation& a = look_.shapes().dimension(look_, r);
             if (a.block) {
-                dimensionBlock(*a.block, local, layer, aci, lt, in, depth, allowance);
+                dimensionBlock(*a.block, local, layer, colour, lt, in, depth, allowance);
                 break;
             }
             for (const auto& c : a.curves)
@@ -272,7 +308,7 @@ public:
             hatch(r, local);
             break;
         case cad::EntityType::BlockReference: {
-            reference(std::get<cad::BlockReferenceData>(r.geometry), local, layer, aci, lt, in,
+            reference(std::get<cad::BlockReferenceData>(r.geometry), local, layer, colour, lt, in,
                       onZero, depth, allowance);
             // Attributes lie in the reference's own coordinates, each on its own
             // layer and in its own colour (by block: the reference's).
@@ -281,8 +317,10 @@ public:
             for (const auto& a : attributes) {
                 const cad::LayerState& al = look_.layer(a.layer);
                 if (al.frozen || !al.on) continue;
-                setStyle(a.color == 256 ? al.color : a.color == 0 ? aci : a.color, "Continuous",
-                         ltScale);
+                setStyle(a.color == 256 ? layerColour(al)
+                         : a.color == 0 ? colour
+                                        : indexColour(a.color),
+                         "Continuous", ltScale);
                 text(a.layout, local);
             }
             break;
@@ -291,18 +329,25 @@ public:
             // A dimension of another program is drawn by the block its file gives it.
             if (drawnByBlock(r)) {
                 if (const cad::BlockState* b = look_.shapes().dimension(look_, r).block)
-                    dimensionBlock(*b, local, layer, aci, lt, in, depth, allowance);
+                    dimensionBlock(*b, local, layer, colour, lt, in, depth, allowance);
                 break;
             }
             // A definition inside a block shows in no reference.
             if (depth > 0 && std::get<cad::ForeignData>(r.geometry).dxfName == "ATTDEF") break;
             const ForeignShape& s = *kept;
-            if (s.lattice) lattice(*s.lattice, local, layer, aci, lt, in, onZero, depth, allowance);
+            if (s.lattice)
+                lattice(*s.lattice, local, layer, colour, lt, in, onZero, depth, allowance);
             if (s.raster)
                 if (const QImage* img = look_.shapes().picture(look_, r))
                     picture(*img, *s.raster, local);
-            setStyle(aci, lt, ltScale);
+            setStyle(colour, lt, ltScale);
             foreign(s, local);
+            if (linetypeTexts_ && !linetypeTexts_->empty()) {
+                for (const auto& c : s.curves)
+                    textsAlong(c, local, ltScale / in.scale);
+                for (const auto& pl : s.polylines)
+                    textsAlong(pl, local, ltScale / in.scale);
+            }
             if (s.mtext)
                 for (const auto& piece :
                      s.mtextPieces ? *s.mtextPieces : look_.shapes().mtext(look_, r))
@@ -317,7 +362,7 @@ public:
     // The block of a reference, drawn where the reference puts it; what lies on
     // layer "0" or is by block takes the reference's layer, colour and line type.
     void reference(const cad::BlockReferenceData& ref, const QTransform* local,
-                   const cad::LayerState& layer, int aci, const std::string& lt,
+                   const cad::LayerState& layer, QRgb colour, const std::string& lt,
                    const Inherited& in, bool onZero, int depth, double allowance) {
         const cad::BlockState* def = look_.block(ref.name);
         if (!def) return;
@@ -325,12 +370,13 @@ public:
         if (local) t = t * *local;
         Inherited inner;
         inner.layer = &layer;
-        inner.colour = aci;
+        inner.colour = colour | 0xFF000000u;
+        inner.opacity = qAlpha(colour);
         inner.linetype = lt;
         // A reference on a layer switched off hides only what lies on layer "0".
         inner.layerZeroVisible = onZero ? in.layerZeroVisible : layer.on;
         inner.scale = in.scale * std::sqrt(std::abs(ref.xScale * ref.yScale));
-        contents(*def, &t, inner, depth, allowance, aci);
+        contents(*def, &t, inner, depth, allowance, colour);
     }
 
     // The cells of a multiple insert, as the view needs them: those off the
@@ -338,11 +384,11 @@ public:
     // dot is a dot, and each takes its share of the allowance as a reference
     // would. Once the allowance is spent, what is left shows as the outline of
     // the whole lattice.
-    void lattice(const Lattice& m, const QTransform* local, const cad::LayerState& layer, int aci,
-                 const std::string& lt, const Inherited& in, bool onZero, int depth,
+    void lattice(const Lattice& m, const QTransform* local, const cad::LayerState& layer,
+                 QRgb colour, const std::string& lt, const Inherited& in, bool onZero, int depth,
                  double allowance) {
         if (m.rows == 1 && m.columns == 1)
-            return reference(m.first, local, layer, aci, lt, in, onZero, depth, allowance);
+            return reference(m.first, local, layer, colour, lt, in, onZero, depth, allowance);
         const cad::BlockState* def = look_.block(m.first.name);
         if (!def || depth >= kMaxBlockDepth ||
             std::find(chain_.begin(), chain_.end(), def) != chain_.end())
@@ -386,12 +432,12 @@ public:
                 }
                 const QPointF at = first.center() + i * r + j * c;
                 if (first.width() < opt_.dotPixels && first.height() < opt_.dotPixels) {
-                    dotsOf((override_.isValid() ? override_ : aciColor(aci)).rgb()).push_back(at);
+                    dotsOf(override_.isValid() ? override_.rgb() : colour | 0xFF000000u).push_back(at);
                     spent_ += 1;
                     return true;
                 }
                 cell.insertionPoint = m.cellPoint(i, j);
-                reference(cell, local, layer, aci, lt, in, onZero, depth, left);
+                reference(cell, local, layer, colour, lt, in, onZero, depth, left);
                 spent_ += 1;
                 return true;
             });
@@ -400,14 +446,15 @@ public:
     // A dimension drawn by its block, whose entities take the dimension's layer,
     // colour and line type.
     void dimensionBlock(const cad::BlockState& b, const QTransform* local,
-                        const cad::LayerState& layer, int aci, const std::string& lt,
+                        const cad::LayerState& layer, QRgb colour, const std::string& lt,
                         const Inherited& in, int depth, double allowance) {
         Inherited inner;
         inner.layer = &layer;
-        inner.colour = aci;
+        inner.colour = colour | 0xFF000000u;
+        inner.opacity = qAlpha(colour);
         inner.linetype = lt;
         inner.scale = in.scale;
-        contents(b, local, inner, depth, allowance, aci);
+        contents(b, local, inner, depth, allowance, colour);
     }
 
     void flush() {
@@ -482,7 +529,7 @@ private:
     // the first parts keep their detail, the rest their place, and the work stays
     // bounded by the frame's budget however deep and wide the nesting.
     void contents(const cad::BlockState& def, const QTransform* t, const Inherited& inner,
-                  int depth, double allowance, int aci) {
+                  int depth, double allowance, QRgb colour) {
         if (depth >= kMaxBlockDepth ||
             std::find(chain_.begin(), chain_.end(), &def) != chain_.end())
             return;
@@ -495,7 +542,7 @@ private:
         const QRectF shown = corners.boundingRect();
         if (!shown.intersects(clip_)) return;
         if (shown.width() < opt_.dotPixels && shown.height() < opt_.dotPixels) {
-            dotsOf((override_.isValid() ? override_ : aciColor(aci)).rgb())
+            dotsOf(override_.isValid() ? override_.rgb() : colour | 0xFF000000u)
                 .push_back(shown.center());
             return;
         }
@@ -544,11 +591,12 @@ private:
     // ---- pens --------------------------------------------------------------------
     // The pen is only worked out here; the painter gets it when it draws with
     // it (applyPen): lines that go straight into the image never need it.
-    void setStyle(int aci, const std::string& linetype, double ltScale) {
+    void setStyle(QRgb colour, const std::string& linetype, double ltScale) {
         PenKey key;
-        key.colour = override_.isValid() ? override_.rgb() : aciColor(aci).rgb();
+        key.colour = override_.isValid() ? override_.rgb() : colour;
         const std::vector<double>& pattern =
             override_.isValid() ? highlightPattern() : patternOf(linetype);
+        linetypeTexts_ = override_.isValid() ? nullptr : &lastLinetypeLook_->texts;
         if (!pattern.empty()) {
             key.pattern = &pattern;
             key.patternPixels = override_.isValid() ? 1.0 : ltScale * scale_;
@@ -558,10 +606,10 @@ private:
         pen_ = key;
         penSet_ = true;
         dashes_ = key.pattern ? dashesOf(key) : QVector<qreal>();
-        plainPen_ = dashes_.isEmpty();
         lineColour_ = key.colour;
+        plainPen_ = plain();
         penDirty_ = true;
-        brush_ = QColor::fromRgb(key.colour);
+        brush_ = QColor::fromRgba(key.colour);
     }
 
     // The pattern in pixels; none when too fine to see (drawn continuous).
@@ -569,9 +617,17 @@ private:
         QVector<qreal> dashes;
         bool visible = true;
         double period = 0;
+        double owed = 0; // pixels a dot took from the gaps after it, so the period holds
         for (double v : *key.pattern) {
             double px = std::abs(v) * key.patternPixels;
-            if (v == 0) px = 1;
+            if (v >= 0 && px < 1) { // a dot, or a dash shorter than a pixel
+                owed += 1 - px;
+                px = 1;
+            } else if (v < 0 && owed > 0) {
+                const double taken = std::min(owed, px / 2);
+                px -= taken;
+                owed -= taken;
+            }
             const bool dash = v >= 0;
             if ((dashes.size() % 2 == 0) != dash) {
                 if (dashes.isEmpty())
@@ -591,9 +647,12 @@ private:
         return dashes;
     }
 
+    // Continuous and opaque: lines may go straight into the image.
+    bool plain() const { return dashes_.isEmpty() && qAlpha(lineColour_) == 255; }
+
     void applyPen() {
         if (!penDirty_) return;
-        QPen pen(QColor::fromRgb(lineColour_), 0);
+        QPen pen(QColor::fromRgba(lineColour_), 0);
         pen.setCapStyle(Qt::FlatCap);
         if (!dashes_.isEmpty()) pen.setDashPattern(dashes_);
         p_.setPen(pen);
@@ -602,11 +661,11 @@ private:
 
     // Entities come in runs on one line type: the last one's pattern is kept.
     const std::vector<double>& patternOf(const std::string& linetype) {
-        if (!lastPattern_ || linetype != lastLinetype_) {
+        if (!lastLinetypeLook_ || linetype != lastLinetype_) {
             lastLinetype_ = linetype;
-            lastPattern_ = &look_.linetypePattern(linetype);
+            lastLinetypeLook_ = &look_.linetype(linetype);
         }
-        return *lastPattern_;
+        return lastLinetypeLook_->pattern;
     }
 
     static const std::vector<double>& highlightPattern() {
@@ -632,8 +691,18 @@ private:
             !clipSegment(a, b, clip_))
             return;
         if (pen_.pattern) {
-            // Dashed lines go one by one so that each starts its pattern at its start.
+            // Dashed lines go one by one so that each starts its pattern at its
+            // start: the painter would start it where it cuts a line at the
+            // view's edge, and the dashes would move as the view pans.
+            const QPointF from = a;
+            if (!clipSegment(a, b, dashClip_)) return;
             applyPen();
+            const double offset = QLineF(from, a).length();
+            if (offset != p_.pen().dashOffset()) {
+                QPen pen = p_.pen();
+                pen.setDashOffset(offset);
+                p_.setPen(pen);
+            }
             p_.drawLine(a, b);
             return;
         }
@@ -850,7 +919,7 @@ private:
             flush();
             lineColour_ = colourBefore;
             dashes_ = dashesBefore;
-            plainPen_ = dashes_.isEmpty();
+            plainPen_ = plain();
             penDirty_ = true;
         }
     }
@@ -961,7 +1030,7 @@ private:
         if (dense) {
             // Lines closer than the eye can part: a shade of the hatch's colour.
             QColor shade = brush_;
-            shade.setAlpha(110);
+            shade.setAlpha(110 * brush_.alpha() / 255);
             p_.fillPath(path, shade);
             return;
         }
@@ -973,6 +1042,91 @@ private:
         p_.setPen(pen);
         p_.drawLines(strokes);
         p_.restore();
+    }
+
+    // The texts of a complex line type along a curve, `k` its line type scale
+    // in the curve's own units: each at the end of its element, as the pattern
+    // repeats from the curve's start. Those too small to read are left out.
+    void textsAlong(const Curve& c, const QTransform* local, double k) {
+        if (auto s = std::get_if<Segment>(&c)) {
+            textsAlong(std::vector<Point>{s->start, s->end}, local, k);
+            return;
+        }
+        const auto& a = std::get<CircularArc>(c);
+        const double start = a.fullCircle ? 0.0 : a.startAngle;
+        const double length = a.radius * geom::sweep(a);
+        textsAlong(length, 0, length, local, k, [&](double s) {
+            const double t = start + s / a.radius;
+            return std::pair{
+                Point{a.center.x + a.radius * std::cos(t), a.center.y + a.radius * std::sin(t), 0},
+                t + std::numbers::pi / 2};
+        });
+    }
+    // Along a chain of points the pattern runs on from one piece to the next.
+    void textsAlong(const std::vector<Point>& pts, const QTransform* local, double k) {
+        double done = 0;
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            const Point a = pts[i], b = pts[i + 1];
+            const double length = cad::distance(a, b);
+            if (!(length > 0) || !std::isfinite(length)) continue;
+            // Only the part of the piece in view.
+            QPointF sa = screen(a, local), sb = screen(b, local);
+            const QPointF s0 = sa;
+            if (clipSegment(sa, sb, clip_.adjusted(-200, -200, 200, 200))) {
+                const double full = QLineF(s0, screen(b, local)).length();
+                const double from = full > 0 ? QLineF(s0, sa).length() / full * length : 0;
+                const double to = full > 0 ? QLineF(s0, sb).length() / full * length : length;
+                const double angle = std::atan2(b.y - a.y, b.x - a.x);
+                textsAlong(
+                    length, from, to, local, k,
+                    [&](double s) {
+                        return std::pair{Point{a.x + (b.x - a.x) * s / length,
+                                               a.y + (b.y - a.y) * s / length, 0},
+                                         angle};
+                    },
+                    done);
+            }
+            done += length;
+        }
+    }
+    // `at(s)`: the point `s` along a piece `length` long and the direction
+    // there; `done`: how much of the pattern ran before the piece.
+    template <class At>
+    void textsAlong(double length, double from, double to, const QTransform* local, double k,
+                    At&& at, double done = 0) {
+        const auto& look = *lastLinetypeLook_;
+        const double period = look.period * k;
+        const double localScale = local ? std::sqrt(std::abs(local->determinant())) : 1.0;
+        if (!(period > 0) || !std::isfinite(period)) return;
+        for (const auto& t : look.texts) {
+            if (t.height * k * localScale * scale_ < opt_.greekPixels) continue;
+            const double first = std::floor((done + from - t.at * k) / period);
+            const double last = std::ceil((done + to - t.at * k) / period);
+            if (last - first > 4096) continue; // more than a view can show
+            for (double n = first; n <= last; ++n) {
+                const double s = n * period + t.at * k - done;
+                if (s < 0 || s > length) continue;
+                const auto [p, dir] = at(s);
+                const double c = std::cos(dir), sn = std::sin(dir);
+                const Point q{p.x + (t.dx * c - t.dy * sn) * k, p.y + (t.dx * sn + t.dy * c) * k,
+                              0};
+                TextLayout placed = t.layout;
+                placed.toDrawing = t.layout.toDrawing * QTransform::fromScale(k, k);
+                const double angle = t.absolute ? t.rotation : dir + t.rotation;
+                // Along the line, a text reads upright (as the standard line
+                // types ask, U=): one that would read upside down turns about
+                // its middle.
+                if (!t.absolute && std::cos(angle) < -1e-9) {
+                    const QPointF m = placed.toDrawing.mapRect(t.layout.box).center();
+                    placed.toDrawing =
+                        placed.toDrawing * QTransform::fromTranslate(-m.x(), -m.y()) *
+                        QTransform().rotate(180) * QTransform::fromTranslate(m.x(), m.y());
+                }
+                placed.toDrawing = placed.toDrawing * QTransform().rotateRadians(angle) *
+                                   QTransform::fromTranslate(q.x, q.y);
+                text(placed, local);
+            }
+        }
     }
 
     // A wipeout hides what was drawn before it; marked, only its outline shows.
@@ -1034,6 +1188,44 @@ private:
         p_.restore();
     }
 
+    // A point as the drawing's $PDMODE and $PDSIZE show it.
+    void point(const Point& at, const QTransform* local) {
+        const QPointF q = screen(at, local);
+        const int mode = look_.pointMode();
+        const int figure = mode & 7;
+        if (figure == 0) {
+            line(q - QPointF(1, 0), q + QPointF(1, 0));
+            line(q - QPointF(0, 1), q + QPointF(0, 1));
+        }
+        if (figure < 2 && !(mode & 96)) return;
+        // The size in pixels: in drawing units (through a block's scale), or
+        // a share of the view's height that stays as the view zooms.
+        const double size = look_.pointSize();
+        const double localScale = local ? std::sqrt(std::abs(local->determinant())) : 1.0;
+        const double px = size > 0   ? size * scale_ * localScale
+                          : size < 0 ? -size / 100 * vp_.size().height()
+                                     : 0.05 * vp_.size().height();
+        if (!(px > 0) || px > 1e5) return;
+        const double r = px / 2;
+        if (!QRectF(q.x() - px, q.y() - px, 2 * px, 2 * px).intersects(clip_)) return;
+        if (figure == 2) {
+            line(q - QPointF(px, 0), q + QPointF(px, 0));
+            line(q - QPointF(0, px), q + QPointF(0, px));
+        } else if (figure == 3) {
+            line(q - QPointF(px, px), q + QPointF(px, px));
+            line(q - QPointF(px, -px), q + QPointF(px, -px));
+        } else if (figure == 4) {
+            line(q, q - QPointF(0, r)); // upwards on the screen
+        }
+        if (mode & 64) {
+            const QPointF c[4] = {q + QPointF(-r, -r), q + QPointF(r, -r), q + QPointF(r, r),
+                                  q + QPointF(-r, r)};
+            for (int i = 0; i < 4; ++i)
+                line(c[i], c[(i + 1) % 4]);
+        }
+        if ((mode & 32) && r >= 0.5) chords(q, r, 0, kTwoPi, 0, kTwoPi);
+    }
+
     void foreign(const ForeignShape& s, const QTransform* local) {
         for (const auto& m : s.masks)
             mask(m, local);
@@ -1046,11 +1238,8 @@ private:
             polyline(pl, local);
         for (const auto& fl : s.fills)
             fill(fl, local);
-        for (const Point& p : s.points) {
-            const QPointF q = screen(p, local);
-            line(q - QPointF(1, 0), q + QPointF(1, 0));
-            line(q - QPointF(0, 1), q + QPointF(0, 1));
-        }
+        for (const Point& p : s.points)
+            point(p, local);
         if (s.text) text(layoutText(*s.text, look_.textStyle(s.text->styleName), s.textMirror), local);
     }
 
@@ -1061,6 +1250,7 @@ private:
     double scale_;
     const RenderOptions& opt_;
     QRectF clip_;
+    QRectF dashClip_;
     Pixels pixels_{p_};     // as the painter was made ready before the pass
     PenKey pen_;
     bool penSet_ = false;
@@ -1069,7 +1259,8 @@ private:
     QRgb lineColour_ = 0;
     bool penDirty_ = false;  // the painter's pen is not yet the one worked out
     std::string lastLinetype_;
-    const std::vector<double>* lastPattern_ = nullptr;
+    const DrawingLookup::LinetypeLook* lastLinetypeLook_ = nullptr;
+    const std::vector<DrawingLookup::LinetypeText>* linetypeTexts_ = nullptr; // of the pen
     QColor brush_;
     QColor override_;
     QVector<QLineF> lines_;
@@ -1154,7 +1345,8 @@ std::size_t paintItems(Pass& pass, const SpatialIndex& index, std::span<const st
         if (shown) ++*shown;
         const double w = (item.box.max.x - item.box.min.x) * s,
                      h = (item.box.max.y - item.box.min.y) * s;
-        if (w < o.dotPixels && h < o.dotPixels && !item.unbounded) {
+        if (w < o.dotPixels && h < o.dotPixels && !item.unbounded &&
+            !pass.pointFigure(*item.record)) {
             const QPointF c = vp.toScreen({(item.box.min.x + item.box.max.x) / 2,
                                            (item.box.min.y + item.box.max.y) / 2, 0});
             if (pass.dot(*item.record, *item.layer, c)) ++drawn;

@@ -179,6 +179,10 @@ SpatialIndex::Item SpatialIndex::makeItem(DrawingLookup& look,
     item.record = r;
     item.layer = &look.layer(r->layer);
     item.revision = r->revision;
+    if (r->invisible()) { // found by no query, counted in no extents
+        item.shown = item.placed = false;
+        return item;
+    }
     auto b = displayExtents(look, *r);
     if (!b) {
         // Nothing to draw: its position still counts for the drawing's extents.
@@ -571,6 +575,19 @@ void SpatialIndex::pack() {
         }
         level = std::move(parents);
     }
+}
+
+std::optional<cad::Box> SpatialIndex::drawnBounds() const {
+    std::optional<cad::Box> drawn, placed;
+    for (const Item& item : items_) {
+        if (!item.record || !item.placed || item.layer->frozen) continue;
+        std::optional<cad::Box>& box = item.shown ? drawn : placed;
+        if (!box)
+            box = item.box;
+        else
+            grow(*box, item.box);
+    }
+    return drawn ? drawn : placed;
 }
 
 std::optional<cad::Box> SpatialIndex::bounds() const {

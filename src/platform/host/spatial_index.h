@@ -63,6 +63,9 @@ public:
     // never returned by a query.
     const std::vector<Item>& items() const { return items_; }
     std::optional<cad::Box> bounds() const;
+    // What zoom extents frames: the entities that draw something, on layers
+    // not frozen; when nothing is drawn, the positions of every entity.
+    std::optional<cad::Box> drawnBounds() const;
     // Items whose boxes overlap the box, and the unbounded ones, in drawing order.
     void query(const cad::Box& box, std::vector<std::uint32_t>& out) const;
 

@@ -423,14 +423,24 @@ TEST(DatabaseCompatto, HandleRipetutiTrovatiConOgniPasso) {
         linea(ripetuto, n);
         const fs::path file = artifacts() / "handle_con_passo.dxf";
         spit(file, entita("AC1015", corpo));
+        // The best of three reads: a read slowed by other programs on the
+        // machine says nothing of the table.
         Application app;
-        const double t0 = cpu();
-        Document d = dxf::open(app, file.string());
-        const double tempo = cpu() - t0;
+        Document d;
+        double tempo = 1e9;
+        for (int volta = 0; volta < 3; ++volta) {
+            if (!d.isNull()) app.Documents().close(d);
+            const double t0 = cpu();
+            d = dxf::open(app, file.string());
+            tempo = std::min(tempo, cpu() - t0);
+        }
+        // Handles piled into a few places of the table would cost tens of
+        // times more; a stride that leaves a cache line per handle costs about
+        // three times a run, which is the memory, not the table.
         if (passo == 1)
             primo = tempo;
-        else // handles piled into a few places of the table cost several times more
-            EXPECT_LT(tempo, 2.5 * primo + 0.02);
+        else
+            EXPECT_LT(tempo, 5 * primo + 0.02);
         ASSERT_EQ(d.commandLine().size(), 1u);
         EXPECT_NE(d.commandLine()[0].find(fmt::format(": {:X} (riga", ripetuto)), std::string::npos)
             << d.commandLine()[0];

@@ -98,11 +98,12 @@ void trascina(host::DrawingView& v, QPointF da, QPointF di) {
 } // namespace
 
 TEST(PitturaAPiuFili, OgniDisegnoComeDaUnSoloFilo) {
-    const char* disegni[] = {"vista_attributi.dxf",      "vista_minsert.dxf",
-                             "vista_mtext.dxf",          "vista_tabella.dxf",
-                             "vista_wipeout.dxf",        "vista_retini_curvi.dxf",
-                             "vista_linee_infinite.dxf", "vista_immagine.dxf",
-                             "pianta_ezdxf_r2018.dxf",   "testo_r2018.dxf"};
+    const char* disegni[] = {
+        "vista_attributi.dxf",      "vista_minsert.dxf",       "vista_mtext.dxf",
+        "vista_tabella.dxf",        "vista_wipeout.dxf",       "vista_retini_curvi.dxf",
+        "vista_linee_infinite.dxf", "vista_immagine.dxf",      "pianta_ezdxf_r2018.dxf",
+        "testo_r2018.dxf",          "piante_tipilinea.dxf",    "piante_colori.dxf",
+        "piante_punti.dxf",         "piante_codici_comuni.dxf"};
     for (const char* nome : disegni)
         for (const bool liscio : {true, false}) {
             SCOPED_TRACE(std::string(nome) + (liscio ? ", linee smussate" : ", linee a pixel"));
