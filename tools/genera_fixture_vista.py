@@ -2,8 +2,8 @@
 """Writes the small DXF drawings that show how the host window draws what other
 programs write: multi-line texts (columns, wrapping, inline codes), attributes
 and attribute definitions, multiple inserts, tables, construction lines and
-rays, images, wipeouts, hatches bounded by ellipses and splines, and entities
-the window does not draw, whose positions still count for zoom extents.
+rays, images, wipeouts, and hatches bounded by ellipses and splines (zoom
+extents: tools/genera_fixture_piante.py).
 
 Run with Debian's python3 (it has ezdxf):  /usr/bin/python3 tools/genera_fixture_vista.py
 Writes tests/fixtures/vista_*.dxf and the picture tests/fixtures/vista_immagine.png.
@@ -180,17 +180,6 @@ def retini_ellissi():
     doc.saveas(percorso("vista_retini_ellissi.dxf"))
 
 
-def estensioni():
-    # Shapes the window does not draw (their font is not at hand), far from
-    # the only line: zoom extents still takes in their positions.
-    doc = ezdxf.new("R2018")
-    msp = doc.modelspace()
-    msp.add_line((0, 0), (1, 1))
-    msp.add_shape("PIETRA", (100, 100), 1)
-    msp.add_shape("PIETRA", (110, 100), 1)
-    doc.saveas(percorso("vista_estensioni.dxf"))
-
-
 if __name__ == "__main__":
     mtext()
     attributi()
@@ -201,4 +190,3 @@ if __name__ == "__main__":
     wipeout()
     retini_curvi()
     retini_ellissi()
-    estensioni()

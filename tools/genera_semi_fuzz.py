@@ -5,7 +5,9 @@ line-type lengths of 1e308), from which the writer must never compute a value it
 reader refuses.
 
 Run with Debian's python3 (it has ezdxf):  /usr/bin/python3 tools/genera_semi_fuzz.py
-Writes tools/fuzz_dxf_semi/*.dxf.
+Writes tools/fuzz_dxf_semi/*.dxf, and through tools/genera_fixture_piante.py the plans of
+other programs (line types with texts, common codes after the subclass marker, damaged
+files) there and in tests/fixtures.
 """
 import os
 
@@ -67,6 +69,10 @@ def main():
     msp.add_radius_dim((0, 0), radius=1e307, angle=45)
     msp.add_leader([(-9e307, 0), (9e307, 9e307)])
     salva(doc, "quote_enormi")
+
+    # Other programs' plans and the damage a recover opens, as the tests read them.
+    import genera_fixture_piante
+    genera_fixture_piante.main()
 
 
 if __name__ == "__main__":

@@ -549,9 +549,17 @@ TEST(AvvioReale, UnSecondoAvvioMentreUnaSessioneLavoraVieneRifiutato) {
         secondoFinito = secondo.waitForFinished(5000);
     }
     ASSERT_TRUE(secondoFinito) << "the refused launcher did not end";
-    ::usleep(500000); // time for a second per-release process, were one started
+    // Whatever the refused launcher started ends too: then the first session
+    // is the test's only process left.
+    std::vector<int> rimasti;
+    for (int i = 0; i < 600; ++i) {
+        rimasti = prova::tuttiDellaProva(configurazione);
+        if (rimasti == sessione) break;
+        ::usleep(50000);
+    }
 
     // The first session unharmed: alone, its handshake and its profile as they were.
+    EXPECT_EQ(rimasti, sessione);
     EXPECT_EQ(prova::processiDellaProva(eseguibile, configurazione), sessione);
     EXPECT_EQ(x.xdotool({"search", "--onlyvisible", "--name", "^AnuloCAD - CAD integrato"})
                   .split('\n', Qt::SkipEmptyParts)

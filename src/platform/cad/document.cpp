@@ -54,6 +54,7 @@ int Layer::color() const { return s().color; }
 void Layer::color(int aci) {
     if (aci < 1 || aci > 255) throw ErroreHost("colore non valido", ErroreHost::Kind::InvalidInput);
     s().color = aci;
+    s().trueColour = -1; // an index given now is the colour shown
     d_->changed();
 }
 bool Layer::Freeze() const { return s().frozen; }
@@ -614,6 +615,7 @@ Entity Document::entityAt(const Point& p, double aperture) const {
     Entity best;
     double bestDist = std::numeric_limits<double>::infinity();
     s.modelSpace().forEach([&](const std::shared_ptr<EntityRecord>& r) {
+        if (r->invisible()) return; // never picked
         const LayerState& l = s.layerOf(*r);
         if (l.frozen || !l.on) return;
         auto c = curveOf(*r);

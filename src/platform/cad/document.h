@@ -2,6 +2,23 @@
 // styles, blocks (model space among them), selection sets, system variables and
 // the utility object with its prompts. All classes here are handles onto state
 // owned by the document; a handle used after its object is gone throws ErroreHost.
+//
+// Who owns what, each rule kept by a type:
+// - Records: a block holds its entities' records (EntityRecord, made 512 at a
+//   time by the reader); a handle holds its record, and so does the spatial
+//   index while it lists it. A record is known by its handle and its revision
+//   (EntityRecord::revision), which every change through a handle moves on:
+//   a cache keeps both, never a record's address alone.
+// - Tag pools: the tags a record keeps as read lie in the read's TagPool; a
+//   TagList that reads them holds the pool (TagPool::Ref, the lists), so the
+//   pool goes with its last reader. Closing a drawing lets go of its records'
+//   tags: a handle that survives the drawing keeps its record, not the plan.
+// - Names: a Name holds its text, which goes when the last name does.
+// - Shapes: the spatial index owns the shapes it laid out (ShapeCache); an
+//   item's ShapeRef points there. Threads lay out in caches of their own and
+//   hand their shapes back; one thread writes a cache.
+// - Threads: the host's one pool (host::WorkerPool) runs the index and the
+//   painting, and hands what a share throws back to the caller.
 #pragma once
 
 #include "platform/cad/entity.h"

@@ -33,7 +33,7 @@ std::uint32_t BlockState::layerId(const Name& layer) {
     const std::string* key = &layer.str();
     auto [it, added] = layerIds_.emplace(key, static_cast<std::uint32_t>(layerNames_.size()));
     if (added) {
-        layerNames_.push_back(key);
+        layerNames_.push_back(layer);
         layerCount_.push_back(0);
     }
     return it->second;
@@ -235,6 +235,19 @@ DocumentState::~DocumentState() {
     close();
 }
 
+namespace {
+
+// A handle the program keeps holds its record, not what the record read: the
+// tags of an entity erased or of a closed drawing, and the pools they lie in,
+// go; a handle that survives them keeps no plan resident.
+void letGoOfWhatWasRead(EntityRecord& r) {
+    r.keptTags.clear();
+    r.xdata = std::vector<XDataList>();
+    if (auto* f = std::get_if<ForeignData>(&r.geometry)) f->tags.clear();
+}
+
+} // namespace
+
 void DocumentState::close() {
     open = false;
     for (auto& b : blocks)
@@ -242,6 +255,8 @@ void DocumentState::close() {
             r->erased = true;
             r->owner = nullptr;
             r->document = nullptr;
+            ++r->revision;
+            letGoOfWhatWasRead(*r);
         });
     for (auto& s : selectionSets) {
         s->clear();
@@ -280,6 +295,7 @@ std::shared_ptr<BlockState> DocumentState::findBlock(const std::string& n) const
         return nullptr;
     };
     if (blocks.size() < 32) return scan();
+    const std::lock_guard g(blockIndexLock_);
     if (blocks.front().get() != blocksFront_ || blocks.size() < blocksIndexed_) {
         blockIndex_.clear();
         blocksIndexed_ = 0;
@@ -330,6 +346,8 @@ void DocumentState::erase(EntityRecord& r) {
     byHandle.erase(r.handle);
     r.erased = true;
     r.document = nullptr;
+    ++r.revision;
+    letGoOfWhatWasRead(r);
     changed();
 }
 

@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ struct LayerState {
     bool locked = false;
     std::string linetype = "Continuous";
     int lineweight = -3; // default
+    int trueColour = -1; // 0xRRGGBB, shown in place of `color`; -1: none
+    // Of its entities that take the layer's: 0 clear .. 255 opaque. Read from
+    // the extended data a DXF file gives the layer, which stays among its tags.
+    int opacity = 255;
     bool alive = true;
     // As read from a DXF file and written back: the record's handle and the tags
     // the model does not hold (plot style, material, extended data...).
@@ -109,7 +114,7 @@ public:
         std::vector<char> ok(layerNames_.size(), 0);
         bool any = false;
         for (std::size_t id = 0; id < ok.size(); ++id)
-            if (layerCount_[id] && passes(*layerNames_[id])) {
+            if (layerCount_[id] && passes(layerNames_[id].str())) {
                 ok[id] = 1;
                 any = true;
             }
@@ -120,7 +125,7 @@ public:
     // Whether any record lies on a layer whose name passes.
     template <class P> bool anyOnLayer(P&& passes) const {
         for (std::size_t id = 0; id < layerNames_.size(); ++id)
-            if (layerCount_[id] && passes(*layerNames_[id])) return true;
+            if (layerCount_[id] && passes(layerNames_[id].str())) return true;
         return false;
     }
     std::shared_ptr<EntityRecord> last() const;
@@ -155,7 +160,7 @@ private:
     // The layer column: each slot's layer as a small id, so that a walk by layer
     // reads a few bytes per record instead of the record itself.
     std::vector<std::uint32_t> layerOfSlot_;
-    std::vector<const std::string*> layerNames_; // by id; a name's text stands for it
+    std::vector<Name> layerNames_; // by id, held: the text's place stands for the name
     std::vector<std::size_t> layerCount_;        // live records per id
     std::unordered_map<const std::string*, std::uint32_t> layerIds_;
 };
@@ -246,7 +251,9 @@ private:
     // findBlock's index, by upper-case name: a surveyor's plan carries
     // thousands of dimension blocks. Blocks are only appended, named before
     // they are, or replaced all together, so the index catches up with what
-    // was appended since it last looked and starts again on a new list.
+    // was appended since it last looked and starts again on a new list. It
+    // fills as it is asked, by the threads that paint or index at once too.
+    mutable std::mutex blockIndexLock_;
     mutable std::unordered_map<std::string, std::size_t> blockIndex_;
     mutable std::size_t blocksIndexed_ = 0;
     mutable const BlockState* blocksFront_ = nullptr;

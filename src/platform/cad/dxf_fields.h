@@ -183,11 +183,22 @@ inline int alignV(const TextData& t) {
 #define ANULO_DXF_PLANAR(D)                                                                        \
     atDefault<D>(39, 0), atDefault<D>(210, 0), atDefault<D>(220, 0), atDefault<D>(230, 1)
 
+inline bool thick(const LineData& l) {
+    return l.thickness != 0;
+}
+inline bool thick(const TextData& t) {
+    return t.thickness != 0;
+}
+
 inline constexpr Field<LineData> kLine[] = {
     marker<LineData>("AcDbLine"),
     point(10, &LineData::start),
     point(11, &LineData::end),
-    ANULO_DXF_PLANAR(LineData),
+    // After the points, which are read first for every tag of a line.
+    real(39, &LineData::thickness, thick),
+    atDefault<LineData>(210, 0),
+    atDefault<LineData>(220, 0),
+    atDefault<LineData>(230, 1),
 };
 
 inline constexpr Field<CircleData> kCircle[] = {
@@ -217,7 +228,10 @@ inline constexpr Field<TextData> kText[] = {
         72, [](const TextData& t) { return alignH(t); },
         [](TextData& t, int h) { return alignFromCodes(t, h, alignV(t)); }),
     point(11, &TextData::alignmentPoint, isAligned),
-    ANULO_DXF_PLANAR(TextData),
+    real(39, &TextData::thickness, thick),
+    atDefault<TextData>(210, 0),
+    atDefault<TextData>(220, 0),
+    atDefault<TextData>(230, 1),
     marker<TextData>("AcDbText"),
     encoded<TextData>(
         73, [](const TextData& t) { return alignV(t); },

@@ -39,6 +39,9 @@ struct DxfKept {
     std::vector<DxfKeptTable> tables;         // in file order
     std::vector<DxfKeptRecord> objects;       // in file order, the root dictionary first
     std::vector<std::pair<std::string, std::uint64_t>> applications; // APPID handles
+    // Variables the database holds that the file did not declare, with the value
+    // they had once read: written only once they are given another.
+    std::vector<std::pair<std::string, Value>> undeclared;
 
     const DxfKeptTable* table(const std::string& name) const {
         for (const auto& t : tables)

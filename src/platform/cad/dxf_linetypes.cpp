@@ -1,5 +1,7 @@
 #include "platform/cad/dxf_linetypes.h"
 
+#include "platform/cad/dxf_tags.h"
+
 #include <cctype>
 
 namespace cad::dxf {
@@ -41,6 +43,34 @@ const StandardLinetype* standardLinetype(std::string_view name) {
     for (const auto& l : kLinetypes)
         if (sameName(l.name, name)) return &l;
     return nullptr;
+}
+
+std::vector<LinetypeElement> linetypeElements(std::span<const RawTag> tags) {
+    std::vector<LinetypeElement> out;
+    for (const RawTag& t : tags) {
+        if (t.code == 49) {
+            out.emplace_back();
+            parseReal(t.value, out.back().length);
+            continue;
+        }
+        if (out.empty()) continue;
+        LinetypeElement& e = out.back();
+        static constexpr std::pair<int, double LinetypeElement::*> reals[] = {
+            {46, &LinetypeElement::scale},
+            {50, &LinetypeElement::rotation},
+            {44, &LinetypeElement::dx},
+            {45, &LinetypeElement::dy}};
+        static constexpr std::pair<int, int LinetypeElement::*> integers[] = {
+            {74, &LinetypeElement::flags}, {75, &LinetypeElement::shape}};
+        for (const auto& [code, field] : reals)
+            if (t.code == code) parseReal(t.value, e.*field);
+        std::int64_t i = 0;
+        for (const auto& [code, field] : integers)
+            if (t.code == code && parseInteger(t.value, i)) e.*field = static_cast<int>(i & 0xFFFF);
+        if (t.code == 340) parseHandle(t.value, e.style);
+        if (t.code == 9) e.text = t.value.str();
+    }
+    return out;
 }
 
 } // namespace cad::dxf

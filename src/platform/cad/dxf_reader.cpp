@@ -79,15 +79,84 @@ const SubclassMarkers kSubclassMarkers[] = {
     {"VIEWPORT", "AcDbViewport", "", {}},
 };
 
+template <std::size_t N> bool oneOf(std::string_view name, const std::string_view (&names)[N]) {
+    for (std::string_view n : names)
+        if (n == name) return true;
+    return false;
+}
+
+// The tables of a DXF file, each named as its records.
+bool tableName(std::string_view n) {
+    static constexpr std::string_view kinds[] = {
+        "VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"};
+    return oneOf(n, kinds);
+}
+
+// The kinds of entity a DXF file may hold: those met outside any section are
+// taken into the model; any other record there is not understood.
+bool entityName(std::string_view n) {
+    static constexpr std::string_view kinds[] = {"3DFACE",      "3DSOLID",   "ACAD_PROXY_ENTITY",
+                                                 "ACAD_TABLE",  "ARC",       "ARC_DIMENSION",
+                                                 "ATTDEF",      "BODY",      "CIRCLE",
+                                                 "DIMENSION",   "ELLIPSE",   "HATCH",
+                                                 "HELIX",       "IMAGE",     "INSERT",
+                                                 "LEADER",      "LIGHT",     "LWPOLYLINE",
+                                                 "MESH",        "MLINE",     "MTEXT",
+                                                 "MULTILEADER", "OLE2FRAME", "OLEFRAME",
+                                                 "POINT",       "POLYLINE",  "RAY",
+                                                 "REGION",      "SHAPE",     "SOLID",
+                                                 "SPLINE",      "SURFACE",   "TEXT",
+                                                 "TOLERANCE",   "TRACE",     "VIEWPORT",
+                                                 "WIPEOUT",     "XLINE",     "LINE"};
+    return oneOf(n, kinds);
+}
+
 bool inList(std::initializer_list<int> l, int c) {
     for (int x : l)
         if (x == c) return true;
     return false;
 }
 
-// Codes that belong to the entity as a whole, before its own subclass.
-bool commonCode(int c) {
-    return c == 8 || c == 6 || c == 62 || c == 48 || c == 67;
+// Codes that belong to the entity as a whole: layer, line type, colour, line
+// type scale, paper space, visibility, lineweight, true colour, transparency.
+// A multi-line text (and an attribute holding one) takes 48 for its columns.
+[[gnu::noinline]] bool columnsOwn(std::string_view type) {
+    return type == "MTEXT" || type == "ATTRIB" || type == "ATTDEF";
+}
+inline bool commonCode(std::string_view type, int c) {
+    switch (c) {
+    case 6:
+    case 8:
+    case 60:
+    case 62:
+    case 67:
+    case 370:
+    case 420:
+    case 440:
+        return true;
+    case 48:
+        return !columnsOwn(type);
+    default:
+        return false;
+    }
+}
+
+// Entities whose own subclasses use none of the common codes: some writers put
+// those after the entity's own subclass marker, and there they are still the
+// entity's. Of other kinds (tables, multileaders, proxies...) they may be data.
+bool commonAnywhere(std::string_view type) {
+    static constexpr std::string_view kinds[] = {
+        "LINE",   "POINT",  "CIRCLE", "ARC",        "TEXT",     "SOLID",   "TRACE",  "3DFACE",
+        "INSERT", "ATTRIB", "ATTDEF", "LWPOLYLINE", "POLYLINE", "ELLIPSE", "SPLINE", "DIMENSION",
+        "LEADER", "HATCH",  "XLINE",  "RAY",        "MTEXT",    "SHAPE",   "IMAGE",  "WIPEOUT"};
+    return oneOf(type, kinds);
+}
+
+// Entities with a thickness of their own (39 in their subclass).
+bool hasThickness(std::string_view type) {
+    return type == "LINE" || type == "TEXT" || type == "CIRCLE" || type == "ARC" ||
+           type == "SOLID" || type == "TRACE" || type == "POINT" || type == "LWPOLYLINE" ||
+           type == "POLYLINE" || type == "SHAPE" || type == "ATTRIB" || type == "ATTDEF";
 }
 
 // The handles met in a file, to tell a repeated one. Files number their records
@@ -155,20 +224,23 @@ private:
     int runBits_ = 0;
 };
 
+// Tags of one record at most: a surveyor's polyline of 300,000 vertices, a
+// hatch of 100,000 edges stay well within it.
+constexpr std::size_t kLargestRecord = std::size_t{1} << 20;
+
 class Reader {
 public:
-    Reader(DocumentState& d, std::string_view text, const std::string& name)
-        : d_(d), in_(text, name) {
-        sniff(text);
+    // The text of an ASCII file, or the bytes of a binary one.
+    Reader(DocumentState& d, std::string_view file, const std::string& name)
+        : d_(d), in_(file, name) {
+        if (in_.binary()) {
+            if (file.size() == 22) in_.fail(23, "il file è vuoto");
+        } else {
+            sniff(file);
+        }
         // A record takes a few hundred bytes of text: the handle set grows once or twice.
-        handles_.reserve(text.size() / 256);
-        pending_.reserve(text.size() / 256); // pages not reached are never touched
-    }
-    // A binary file, already turned into the ASCII form.
-    Reader(DocumentState& d, std::string_view text, const std::string& name,
-           std::vector<std::size_t> offsets)
-        : d_(d), in_(text, name, std::move(offsets)) {
-        if (text.empty()) in_.fail(1, "il file è vuoto");
+        handles_.reserve(file.size() / 256);
+        pending_.reserve(file.size() / 256); // pages not reached are never touched
     }
 
     std::vector<std::string> run() {
@@ -177,6 +249,15 @@ public:
             if (is(t, 0, "EOF")) break;
             if (t.code == 9) {
                 strayVariable(t, false);
+                continue;
+            }
+            // A section ended twice, or variables after the header with an end of their own.
+            if (is(t, 0, "ENDSEC")) {
+                repaired(Repair::Endsec, fmt::format("ENDSEC ({})", in_.where(t.line)));
+                continue;
+            }
+            if (t.code == 0 && entityName(trimmed(t.value))) {
+                outsideSections(t);
                 continue;
             }
             if (!is(t, 0, "SECTION"))
@@ -213,7 +294,7 @@ public:
 private:
     // ---- damage repaired as a CAD repairs it on opening ---------------------------
 
-    enum class Repair { Handle, Block, Section, Variable };
+    enum class Repair { Handle, Block, Section, Variable, Endsec, Table, Outside, Count };
     void repaired(Repair r, std::string detail) {
         repairs_[static_cast<int>(r)].push_back(std::move(detail));
     }
@@ -231,9 +312,13 @@ private:
             "blocchi senza nome rinominati",
             "sezioni fuori posto ignorate",
             "variabili fuori dalla sezione HEADER ignorate",
+            "fine di sezione in più ignorata",
+            "tabelle senza la riga 0 TABLE ricostruite",
+            "oggetti fuori da ogni sezione aggiunti al modello",
         };
+        static_assert(std::size(kinds) == static_cast<std::size_t>(Repair::Count));
         std::vector<std::string> out;
-        for (int k = 0; k < 4; ++k)
+        for (std::size_t k = 0; k < std::size(kinds); ++k)
             if (!repairs_[k].empty())
                 out.push_back(fmt::format("Disegno riparato: {}: {}", kinds[k], list(repairs_[k])));
         return out;
@@ -317,13 +402,24 @@ private:
     }
     // The same written in place: a record's tags go straight into their list.
     void need(Tag& t) {
-        if (!in_.next(t))
-            in_.failAtEnd(
-                fmt::format("file troncato: manca ENDSEC della sezione {} (iniziata alla riga {})",
-                            section_, sectionLine_));
-        if (t.code == 0 && (is(t, 0, "SECTION") || is(t, 0, "EOF")))
+        if (!in_.next(t)) return atEnd(t);
+        if (t.code != 0) return;
+        if (!between_ && (is(t, 0, "SECTION") || is(t, 0, "EOF")))
             in_.fail(t.line, fmt::format("manca ENDSEC della sezione {} (iniziata alla riga {})",
                                          section_, sectionLine_));
+        recordLine_ = t.line;
+    }
+
+    // The file ended where a tag belongs: entities outside any section may run
+    // to its end; anywhere else it was cut short. Apart: `need` is on every tag.
+    [[gnu::noinline, gnu::cold]] void atEnd(Tag& t) {
+        if (between_) {
+            t = Tag{0, "EOF", 0};
+            return;
+        }
+        in_.failAtEnd(
+            fmt::format("file troncato: manca ENDSEC della sezione {} (iniziata alla riga {})",
+                        section_, sectionLine_));
     }
 
     // The tags of a record up to the next code 0, which is given back.
@@ -331,8 +427,16 @@ private:
         out.clear();
         appendRecord(out);
     }
+    // A record's tags after its 0 tag, up to the next one. A record of more
+    // tags than any drawing's polyline or hatch holds is refused where it
+    // begins: its tags would take many times the memory of its text.
     void appendRecord(std::vector<Tag>& out) {
+        const std::size_t from = out.size();
         for (;;) {
+            if (out.size() - from == kLargestRecord)
+                in_.fail(recordLine_,
+                         fmt::format("oggetto troppo grande: più di {} codici di gruppo",
+                                     kLargestRecord));
             Tag& t = out.emplace_back();
             need(t);
             if (t.code == 0) {
@@ -340,7 +444,8 @@ private:
                 out.pop_back();
                 return;
             }
-            if (t.code == 9 && section_ != "OBJECTS") {
+            // A line type element's text is its 9, not a variable.
+            if (t.code == 9 && section_ != "OBJECTS" && !textElements_) {
                 const Tag stray = t;
                 out.pop_back();
                 strayVariable(stray, true);
@@ -352,6 +457,31 @@ private:
         for (;;) {
             Tag t = need();
             if (is(t, 0, "ENDSEC")) return;
+        }
+    }
+
+    // Entities between sections: a CAD's recover takes them into the model.
+    // `first` is the one that begins them; they run to the next section, the
+    // end of the file or a stray ENDSEC.
+    void outsideSections(Tag first) {
+        section_ = "ENTITIES";
+        sectionLine_ = first.line;
+        between_ = true; // a section or the end of the file ends them
+        struct Back {
+            bool& b;
+            ~Back() { b = false; }
+        } back{between_};
+        for (Tag t = first;;) {
+            const std::string_view type = trimmed(t.value);
+            repaired(Repair::Outside,
+                     fmt::format("{} ({})", type.substr(0, 40), in_.where(t.line)));
+            record(buf_);
+            entity(type, nullptr);
+            if (!in_.next(t)) return;
+            if (t.code != 0 || !entityName(trimmed(t.value))) {
+                in_.putBack(t);
+                return;
+            }
         }
     }
 
@@ -391,17 +521,15 @@ private:
     void seen(std::uint64_t h) { maxHandle_ = std::max(maxHandle_, h); }
 
     // Records are made in blocks of many, each record's handle sharing its block's
-    // count: one allocation for hundreds of entities, not one each. Every block
-    // holds the pool of the kept tags, so the pool outlives every record.
+    // count: one allocation for hundreds of entities, not one each. Their kept
+    // tags hold the pool they lie in themselves.
     struct RecordBlock {
-        std::shared_ptr<TagPool> tags; // freed after the records that read it
         std::vector<EntityRecord> records;
     };
     std::shared_ptr<EntityRecord> newRecord() {
         constexpr std::size_t kBlock = 512;
         if (!records_ || records_->records.size() == records_->records.capacity()) {
             records_ = std::make_shared<RecordBlock>();
-            records_->tags = pool_;
             records_->records.reserve(kBlock);
         }
         records_->records.emplace_back(); // within the capacity: nothing before it moves
@@ -463,6 +591,7 @@ private:
         }
         for (const auto& hv : kHeaderVariables) {
             if (v.name != hv.dxf) continue;
+            declared_.insert(hv.name);
             auto it = d_.variables.find(hv.name);
             if (values.empty() || it == d_.variables.end()) return;
             const Tag& val = values.front();
@@ -546,9 +675,30 @@ private:
                 strayVariable(t, true);
                 continue;
             }
-            if (!is(t, 0, "TABLE"))
-                in_.fail(t.line, fmt::format("atteso TABLE, trovato \"{}\"", shown(t)));
-            record(buf_);
+            // A table whose 0 TABLE line is missing: its name and head where
+            // that line should be, or its records at once (named as their table).
+            Tag first;
+            bool headless = false;
+            if (!is(t, 0, "TABLE")) {
+                if (t.code == 2 && tableName(trimmed(t.value))) {
+                    repaired(Repair::Table,
+                             fmt::format("{} ({})", trimmed(t.value), in_.where(t.line)));
+                    in_.putBack(t);
+                } else if (t.code == 0 && tableName(trimmed(t.value))) {
+                    repaired(Repair::Table,
+                             fmt::format("{} ({})", trimmed(t.value), in_.where(t.line)));
+                    first = t;
+                    headless = true;
+                } else {
+                    in_.fail(t.line, fmt::format("atteso TABLE, trovato \"{}\"", shown(t)));
+                }
+            }
+            if (headless) {
+                buf_.clear();
+                buf_.push_back(Tag{2, first.value, first.line});
+            } else {
+                record(buf_);
+            }
             DxfKeptTable table;
             for (const Tag& x : buf_) {
                 if (x.code == 2 && table.name.empty()) table.name = in_.text(trimmed(x.value));
@@ -568,14 +718,17 @@ private:
                 into = &kept_.tables.back();
             }
             for (;;) {
-                Tag e = need();
+                Tag e = headless ? first : need();
+                headless = false;
                 if (is(e, 0, "ENDTAB")) break;
                 if (e.code == 9) {
                     strayVariable(e, true);
                     continue;
                 }
                 if (e.code != 0) in_.fail(e.line, "atteso un elemento della tabella");
+                textElements_ = trimmed(e.value) == "LTYPE";
                 record(buf_);
+                textElements_ = false;
                 entry(*into, std::string(trimmed(e.value)), e.line);
             }
         }
@@ -656,10 +809,26 @@ private:
             case 370:
                 l->lineweight = in_.integer(t);
                 break;
+            case 420: {
+                const std::int64_t v = in_.integer64(t);
+                if (v >= 0 && v <= 0xFFFFFF)
+                    l->trueColour = static_cast<int>(v);
+                else
+                    l->dxfTags.push_back(raw(t));
+                break;
+            }
             default:
                 l->dxfTags.push_back(raw(t));
                 break;
             }
+        }
+        // A CAD keeps a layer's transparency in extended data of its own.
+        for (std::size_t i = 0; i + 1 < l->dxfTags.size(); ++i) {
+            std::int64_t v = 0;
+            if (l->dxfTags[i].code == 1001 && l->dxfTags[i].value == "AcCmTransparency" &&
+                l->dxfTags[i + 1].code == 1071 && parseInteger(l->dxfTags[i + 1].value, v) &&
+                (v & ~std::int64_t{0xFF}) == 0x02000000)
+                l->opacity = static_cast<int>(v & 0xFF);
         }
     }
 
@@ -947,7 +1116,8 @@ private:
         std::vector<const Tag*>& data = data_;
         data.clear();
         std::size_t xdataStart = tags.size();
-        bool inData = false;
+        bool inData = false, embedded = false;
+        int anywhere = -1; // commonAnywhere(type), asked when first needed
         for (std::size_t i = h.body; i < tags.size(); ++i) {
             const Tag& t = tags[i];
             if (t.code >= 1000) { // extended data, which must begin with its application
@@ -958,7 +1128,14 @@ private:
                 if (trimmed(t.value) == "AcDbEntity") continue;  // written afresh
                 inData = true;
             }
-            const bool common = markers ? !inData : commonCode(t.code);
+            if (t.code == 101) embedded = true; // an object inside: all its own
+            bool common = markers ? !inData : commonCode(type, t.code);
+            if (!common && markers && !embedded && commonCode(type, t.code)) {
+                if (anywhere < 0) anywhere = commonAnywhere(type);
+                common = anywhere;
+            }
+            // A thickness among the common codes is the entity's own.
+            if (common && t.code == 39 && hasThickness(type)) common = false;
             if (!common) {
                 data.push_back(&t);
                 continue;
@@ -980,6 +1157,11 @@ private:
                 break;
             case 67:
                 paper = in_.integer(t) == 1;
+                break;
+            case 60:
+            case 420:
+            case 440:
+                if (!shownBy(*r, t)) kept.push_back(raw(t));
                 break;
             default:
                 kept.push_back(raw(t));
@@ -1041,6 +1223,34 @@ private:
         pending_.push_back({h.handle, std::move(r)});
     }
 
+    // Visibility, true colour and transparency as the record holds them; false
+    // for a value it has no place for, which is kept as read.
+    bool shownBy(EntityRecord& r, const Tag& t) {
+        const std::int64_t v = in_.integer64(t);
+        switch (t.code) {
+        case 60:
+            if (v != 0 && v != 1) return false;
+            if (v) r.shown |= EntityRecord::kInvisible;
+            return true;
+        case 420:
+            if (v < 0 || v > 0xFFFFFF) return false;
+            r.shown |= EntityRecord::kTrueColour;
+            r.trueColour = static_cast<std::uint32_t>(v);
+            return true;
+        case 440:
+            if (v == 0x01000000) {
+                r.shown |= EntityRecord::kTransparencyByBlock;
+                return true;
+            }
+            if ((v & ~std::int64_t{0xFF}) != 0x02000000) return false;
+            r.shown |= EntityRecord::kOwnTransparency;
+            r.opacity = static_cast<std::uint8_t>(v & 0xFF);
+            return true;
+        default:
+            return false;
+        }
+    }
+
     // The names an entity gives that must exist once the file is read: layers and
     // text styles, the blocks it inserts, the block of a dimension's picture. Each
     // met once, in the order met, so that what is made for them at the end is
@@ -1097,7 +1307,7 @@ private:
                 break;
             }
             if (body[i].code == 100) continue;  // AcDbEntity, written above
-            if (commonCode(body[i].code))
+            if (commonCode(type, body[i].code))
                 out.push_back(raw(body[i]));
             else
                 data.push_back(raw(body[i]));
@@ -1594,6 +1804,10 @@ private:
             d_.variables["TEXTSTYLE"] = Value(s->name);
         else
             d_.variables["TEXTSTYLE"] = Value(d_.textStyles.front()->name);
+        for (const auto& hv : kHeaderVariables)
+            if (auto it = d_.variables.find(hv.name);
+                it != d_.variables.end() && !declared_.count(hv.name))
+                kept_.undeclared.emplace_back(hv.name, it->second);
         d_.dxfKept = std::make_shared<DxfKept>(std::move(kept_));
     }
 
@@ -1606,13 +1820,17 @@ private:
     std::vector<RawTag> keptScratch_, tagScratch_;
     std::string section_;
     std::size_t sectionLine_ = 0;
+    std::size_t recordLine_ = 0; // of the 0 tag of the record being read
+    bool textElements_ = false;  // reading a line type, whose elements' texts are 9s
+    bool between_ = false;       // reading entities outside any section
     int year_ = 1992;
     std::uint64_t maxHandle_ = 0;
     std::shared_ptr<BlockState> paper_;
     std::unordered_set<std::string> layersRead_, stylesRead_;
+    std::unordered_set<std::string_view> declared_;    // header variables the file gave
     std::unordered_map<std::string_view, Name> names_; // raw text in the file -> name
     // The records' kept tags, and the block the records are made in.
-    std::shared_ptr<TagPool> pool_ = std::make_shared<TagPool>();
+    TagPool::Ref pool_;
     std::shared_ptr<RecordBlock> records_;
     std::unordered_map<std::string, std::shared_ptr<BlockState>> blockIndex_;
     HandleSet handles_;                                          // of the records read
@@ -1620,7 +1838,7 @@ private:
     int generated_ = 0;
     int lastRank_ = -1;
     bool readSections_[6] = {};
-    std::vector<std::string> repairs_[4];
+    std::vector<std::string> repairs_[static_cast<int>(Repair::Count)];
     // Every entity read, with the handle it came with; tracked at the end.
     std::vector<std::pair<std::uint64_t, std::shared_ptr<EntityRecord>>> pending_;
     // The names entities gave, each once, in the order met (noteNames).
@@ -1636,11 +1854,6 @@ private:
 
 std::vector<std::string> readInto(DocumentState& d, std::string_view text,
                                   const std::string& name) {
-    if (isBinaryDxf(text)) {
-        std::vector<std::size_t> offsets;
-        const std::string ascii = binaryToText(text, name, offsets);
-        return Reader(d, ascii, name, std::move(offsets)).run();
-    }
     return Reader(d, text, name).run();
 }
 
@@ -1648,11 +1861,14 @@ std::vector<std::string> readInto(DocumentState& d, const files::Bytes& file,
                                   const std::string& name) {
     try {
         auto repairs = readInto(d, file.view(), name);
-        if (!file.cutShort()) return repairs;
+        if (!file.cutShort() && !file.readFailed()) return repairs;
     } catch (...) {
-        if (!file.cutShort()) throw;
+        if (!file.cutShort() && !file.readFailed()) throw;
     }
-    // Whatever the reader made of the zeros in place of what was cut.
+    // Whatever the reader made of the zeros in place of what could not be read.
+    if (file.readFailed())
+        throw ErroreHost(
+            fmt::format("impossibile leggere il file \"{}\": {}", name, files::reason(EIO)));
     throw ErroreHost(fmt::format(
         "il file \"{}\" è stato accorciato da un altro programma mentre veniva letto", name));
 }
@@ -1673,6 +1889,7 @@ void adopt(DocumentState& target, DocumentState& loaded) {
             r->erased = true;
             r->owner = nullptr;
             r->document = nullptr;
+            ++r->revision;
         });
         b->alive = false;
     }
@@ -1747,17 +1964,20 @@ void releaseReadMemory() {
 #endif
 }
 
+// What a read left behind goes back whether the read ended well or not.
+struct ReleasedAfter {
+    ~ReleasedAfter() { releaseReadMemory(); }
+};
+
 } // namespace
 
 void read(Document& doc, const std::string& path) {
-    {
-        const files::Bytes file = readFile(path);
-        const auto repairs = replaceContent(doc, file, path);
-        doc.FullName(path);
-        doc.setModified(false);
-        tellRepairs(doc, repairs);
-    }
-    releaseReadMemory();
+    const ReleasedAfter released;
+    const files::Bytes file = readFile(path);
+    const auto repairs = replaceContent(doc, file, path);
+    doc.FullName(path);
+    doc.setModified(false);
+    tellRepairs(doc, repairs);
 }
 
 namespace {
@@ -1769,7 +1989,12 @@ Document openInto(Application& app, const std::string& path, bool keepName) {
     auto loaded = std::make_shared<DocumentState>(state);
     const auto repairs = readInto(*loaded, file, path);
     Document doc = app.Documents().Add();
-    adopt(*doc.state(), *loaded);
+    try {
+        adopt(*doc.state(), *loaded);
+    } catch (...) {
+        app.Documents().close(doc); // no half drawing among the others
+        throw;
+    }
     if (keepName) doc.FullName(path);
     doc.setModified(false);
     tellRepairs(doc, repairs);
@@ -1779,14 +2004,12 @@ Document openInto(Application& app, const std::string& path, bool keepName) {
 } // namespace
 
 Document open(Application& app, const std::string& path) {
-    Document doc = openInto(app, path, true);
-    releaseReadMemory();
-    return doc;
+    const ReleasedAfter released;
+    return openInto(app, path, true);
 }
 Document newFromTemplate(Application& app, const std::string& path) {
-    Document doc = openInto(app, path, false);
-    releaseReadMemory();
-    return doc;
+    const ReleasedAfter released;
+    return openInto(app, path, false);
 }
 
 } // namespace cad::dxf

@@ -518,60 +518,73 @@ bool isBinaryDxf(std::string_view data) {
     return data.substr(0, 18) == kBinarySentinel.substr(0, 18);
 }
 
-std::string binaryToText(std::string_view data, const std::string& fileName,
-                         std::vector<std::size_t>& offsets) {
-    const auto* b = reinterpret_cast<const unsigned char*>(data.data());
-    const std::size_t n = data.size();
-    std::size_t i = kBinarySentinel.size();
-    auto truncated = [&](std::size_t at) {
-        throw ErroreHost(
-            fmt::format("File \"{}\", byte {}: DXF binario troncato o danneggiato", fileName, at),
-            ErroreHost::Kind::InvalidInput);
-    };
-    if (n < i || data.substr(0, i) != kBinarySentinel) truncated(std::min(n, i));
-    // The first tag is 0 SECTION: its code takes one byte up to R12, two after.
-    const bool shortCodes = i + 1 < n && b[i] == 0 && b[i + 1] != 0;
-    std::string out;
-    out.reserve(n * 2);
-    offsets.clear();
-    char num[32];
-    while (i < n) {
-        const std::size_t start = i;
+std::string_view TagReader::keepText(std::string_view v) {
+    if (v.size() > keptLeft_) {
+        const std::size_t size = std::max<std::size_t>(std::size_t{1} << 16, v.size());
+        kept_.emplace_back(new char[size]);
+        keptAt_ = kept_.back().get();
+        keptLeft_ = size;
+    }
+    if (!v.empty()) std::memcpy(keptAt_, v.data(), v.size());
+    const std::string_view out(keptAt_, v.size());
+    keptAt_ += v.size();
+    keptLeft_ -= v.size();
+    return out;
+}
+
+bool TagReader::nextBinary(Tag& t) {
+    if (hasBack_) {
+        hasBack_ = false;
+        t = back_;
+        return true;
+    }
+    const auto* b = reinterpret_cast<const unsigned char*>(text_.data());
+    const std::size_t n = text_.size();
+    for (;;) {
+        if (pos_ >= n) return false;
+        const std::size_t start = pos_;
+        std::size_t i = pos_;
+        auto truncated = [&] {
+            throw ErroreHost(fmt::format("File \"{}\", byte {}: DXF binario troncato o danneggiato",
+                                         fileName_, start),
+                             ErroreHost::Kind::InvalidInput);
+        };
         int code;
-        if (shortCodes) {
+        if (shortCodes_) {
             if (b[i] == 255) {
-                if (i + 3 > n) truncated(start);
+                if (i + 3 > n) truncated();
                 code = b[i + 1] | (b[i + 2] << 8);
                 i += 3;
             } else {
                 code = b[i++];
             }
         } else {
-            if (i + 2 > n) truncated(start);
+            if (i + 2 > n) truncated();
             code = static_cast<std::int16_t>(b[i] | (b[i + 1] << 8));
             i += 2;
         }
-        out.append(num,
-                   static_cast<std::size_t>(std::to_chars(num, num + sizeof num, code).ptr - num));
-        out += '\n';
-        offsets.push_back(start);
         auto need = [&](std::size_t k) {
-            if (i + k > n) truncated(start);
+            if (i + k > n) truncated();
         };
+        char num[32];
+        const auto number = [&](auto v) {
+            return keepText(std::string_view(
+                num, static_cast<std::size_t>(std::to_chars(num, num + sizeof num, v).ptr - num)));
+        };
+        std::string_view value;
         switch (binKind(code)) {
         case BinKind::Text: {
             const void* z = std::memchr(b + i, 0, n - i);
-            if (!z) truncated(start);
-            const std::size_t len = static_cast<const unsigned char*>(z) - (b + i);
-            // A line end inside a value would split it: written as the control escape.
-            for (std::size_t k = 0; k < len; ++k) {
-                const char c = static_cast<char>(b[i + k]);
-                if (c == '\n')
-                    out += "^J";
-                else if (c == '\r')
-                    out += "^M";
-                else
-                    out += c;
+            if (!z) truncated();
+            const std::size_t len =
+                static_cast<std::size_t>(static_cast<const unsigned char*>(z) - (b + i));
+            value = text_.substr(i, len);
+            // A line end inside a value would split it when written: the control escape.
+            if (value.find_first_of("\r\n") != std::string_view::npos) {
+                scratch_.clear();
+                for (char c : value)
+                    scratch_ += c == '\n' ? "^J" : c == '\r' ? "^M" : std::string(1, c);
+                value = keepText(scratch_);
             }
             i += len + 1;
             break;
@@ -581,61 +594,73 @@ std::string binaryToText(std::string_view data, const std::string& fileName,
             const std::size_t len = b[i++];
             need(len);
             static const char* digits = "0123456789ABCDEF";
+            scratch_.clear();
             for (std::size_t k = 0; k < len; ++k) {
-                out += digits[b[i + k] >> 4];
-                out += digits[b[i + k] & 15];
+                scratch_ += digits[b[i + k] >> 4];
+                scratch_ += digits[b[i + k] & 15];
             }
+            value = keepText(scratch_);
             i += len;
             break;
         }
         case BinKind::Byte:
             need(1);
-            out += std::to_string(b[i++]);
+            value = number(static_cast<int>(b[i++]));
             break;
         case BinKind::Int16:
             need(2);
-            out += std::to_string(little<std::int16_t>(b + i));
+            value = number(little<std::int16_t>(b + i));
             i += 2;
             break;
         case BinKind::Int32:
             need(4);
-            out += std::to_string(little<std::int32_t>(b + i));
+            value = number(little<std::int32_t>(b + i));
             i += 4;
             break;
         case BinKind::Int64:
             need(8);
-            out += std::to_string(little<std::int64_t>(b + i));
+            value = number(little<std::int64_t>(b + i));
             i += 8;
             break;
         case BinKind::Double: {
             need(8);
             const double v = little<double>(b + i);
+            scratch_.clear();
             if (std::isfinite(v))
-                appendReal(out, v);
+                appendReal(scratch_, v);
             else
-                out += "nan"; // refused by the reader with its place
+                scratch_ = "nan"; // refused by the reader with its place
+            value = keepText(scratch_);
             i += 8;
             break;
         }
         }
-        out += '\n';
-        offsets.push_back(start);
+        pos_ = i;
+        line_ = start + 1;
+        if (code == 999) continue; // comment
+        t = Tag{code, value, start + 1};
+        return true;
     }
-    return out;
 }
 
 // ---- reading -----------------------------------------------------------------------------
 
-TagReader::TagReader(std::string_view text, std::string fileName)
-    : text_(text), fileName_(std::move(fileName)) {}
-
-TagReader::TagReader(std::string_view text, std::string fileName, std::vector<std::size_t> offsets)
-    : text_(text), fileName_(std::move(fileName)), offsets_(std::move(offsets)) {}
+TagReader::TagReader(std::string_view file, std::string fileName)
+    : text_(file), fileName_(std::move(fileName)), binary_(isBinaryDxf(file)) {
+    if (!binary_) return;
+    const std::size_t n = file.size(), i = kBinarySentinel.size();
+    if (n < i || file.substr(0, i) != kBinarySentinel)
+        throw ErroreHost(fmt::format("File \"{}\", byte {}: DXF binario troncato o danneggiato",
+                                     fileName_, std::min(n, i)),
+                         ErroreHost::Kind::InvalidInput);
+    // The first tag is 0 SECTION: its code takes one byte up to R12, two after.
+    shortCodes_ = i + 1 < n && file[i] == 0 && file[i + 1] != 0;
+    pos_ = i;
+}
 
 std::string TagReader::where(std::size_t line) const {
-    if (offsets_.empty()) return fmt::format("riga {}", line);
-    const std::size_t k = line ? line - 1 : 0;
-    return fmt::format("byte {}", offsets_[std::min(k, offsets_.size() - 1)]);
+    if (binary_) return fmt::format("byte {}", line ? line - 1 : 0);
+    return fmt::format("riga {}", line);
 }
 
 void TagReader::fail(std::size_t line, const std::string& message) const {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,25 +33,24 @@ inline Kind kindOfCode(int code) {
 // Text of the file as it came: the code page of older versions, UTF-8 from R2007.
 enum class Encoding { Ansi1252, Utf8 };
 
-// Binary DXF ("AutoCAD Binary DXF" and its sentinel) turned into the ASCII form,
-// tag by tag, so that one reader serves both. Reals are written as the shortest
-// text that reads back the same double; `offsets` receives, for every line of
-// the text, the byte of the file its tag starts at, so errors name a place in
-// the file the user has. Truncated data is an error naming the byte.
+// Binary DXF: "AutoCAD Binary DXF" and its sentinel, then the tags.
 bool isBinaryDxf(std::string_view data);
-std::string binaryToText(std::string_view data, const std::string& fileName,
-                         std::vector<std::size_t>& offsets);
 
 // Reads pairs one after the other; a pair can be given back to be read again.
+// A binary file is read tag by tag as the reader reaches them, each value in
+// the ASCII form (reals as the shortest text that reads back the same double),
+// so that one reader serves both; its places are bytes of the file, so errors
+// name a place in the file the user has, and truncated data is an error
+// naming the byte.
 class TagReader {
 public:
-    TagReader(std::string_view text, std::string fileName);
-    // Text converted from a binary file: places are bytes of that file.
-    TagReader(std::string_view text, std::string fileName, std::vector<std::size_t> offsets);
+    TagReader(std::string_view file, std::string fileName);
+    bool binary() const { return binary_; }
 
     // False at the end of the text. A group code without its value, or a group
     // code that is not an integer, is an error naming the line.
     bool next(Tag& t) {
+        if (binary_) return nextBinary(t);
         // Nearly every pair is a plain group code line and its value: read here, in
         // the caller; any other goes the long way, which names faults.
         if (!hasBack_) {
@@ -71,7 +71,8 @@ public:
     std::size_t line() const { return line_; }
 
     [[noreturn]] void fail(std::size_t line, const std::string& message) const;
-    // "riga 12", or "byte 340" in a binary file.
+    // "riga 12", or "byte 340" in a binary file, whose tags carry the byte
+    // they start at (plus one) in place of a line.
     std::string where(std::size_t line) const;
     [[noreturn]] void failAtEnd(const std::string& message) const;
 
@@ -92,6 +93,9 @@ public:
 
 private:
     bool nextTheLongWay(Tag& t);
+    bool nextBinary(Tag& t);
+    // Where a binary tag's value is written as text, when it is not already.
+    std::string_view keepText(std::string_view v);
     std::string_view nextLine() { // without its line end
         const char* start = text_.data() + pos_;
         const void* nl = std::memchr(start, '\n', text_.size() - pos_);
@@ -132,7 +136,14 @@ private:
     Encoding encoding_ = Encoding::Ansi1252;
     bool hasBack_ = false;
     Tag back_;
-    std::vector<std::size_t> offsets_;
+    bool binary_ = false;
+    bool shortCodes_ = false; // one-byte group codes, up to R12
+    // The text of a binary file's numbers, in blocks that never move: a value
+    // read stays where it is until the read ends.
+    std::vector<std::unique_ptr<char[]>> kept_;
+    std::size_t keptLeft_ = 0;
+    char* keptAt_ = nullptr;
+    std::string scratch_;
 };
 
 // The DXF text of one drawing, built in memory, or handed on in pieces as it is

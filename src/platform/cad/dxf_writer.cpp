@@ -731,7 +731,7 @@ private:
         }
         for (const auto& v : kHeaderVariables) {
             auto it = d_.variables.find(v.name);
-            if (it == d_.variables.end()) continue;
+            if (it == d_.variables.end() || stillUndeclared(v.name, it->second)) continue;
             var(v.dxf);
             const Value& val = it->second;
             if (v.code == 70) {
@@ -755,6 +755,13 @@ private:
         h.handle(5, next_);
         h.raw(0, "ENDSEC");
         return std::move(h.str());
+    }
+    // A variable the file read did not declare, not given a value of its own since.
+    bool stillUndeclared(std::string_view name, const Value& now) const {
+        if (!kept_) return false;
+        for (const auto& [n, v] : kept_->undeclared)
+            if (n == name) return v == now;
+        return false;
     }
     static void section(TagWriter& w, const char* name) {
         w.raw(0, "SECTION");
@@ -1036,6 +1043,7 @@ private:
         w_.integer(70, (l.frozen ? 1 : 0) | (l.locked ? 4 : 0));
         const int color = l.color >= 1 && l.color <= 255 ? l.color : 7;
         w_.integer(62, l.on ? color : -color);
+        if (l.trueColour >= 0) w_.integer(420, l.trueColour);
         w_.text(6, l.linetype.empty() ? "Continuous" : l.linetype);
         w_.integer(370, l.lineweight);
         if (generateObjects_) w_.handle(390, placeholder_);
@@ -1187,7 +1195,11 @@ private:
         if (!r.linetype.empty() && r.linetype != "ByLayer" && !equalsNoCase(r.linetype, "ByLayer"))
             w_.text(6, r.linetype);
         if (r.color != 256) w_.integer(62, r.color);
+        if (r.shown & EntityRecord::kTrueColour) w_.integer(420, r.trueColour);
+        if (r.shown & EntityRecord::kTransparencyByBlock) w_.integer(440, 0x01000000);
+        if (r.shown & EntityRecord::kOwnTransparency) w_.integer(440, 0x02000000 | r.opacity);
         if (r.linetypeScale != 1.0) w_.real(48, r.linetypeScale);
+        if (r.invisible()) w_.integer(60, 1);
         for (const auto& t : kept.body)
             w_.tag(t);
 

@@ -111,12 +111,15 @@ EntityRecord& Entity::mutableRecord() {
         throw ErroreHost("l'oggetto si trova su un layer bloccato", ErroreHost::Kind::LockedLayer);
     r_->document->changed();
     if (r_->owner) r_->owner->edited(r_->slot);
+    ++r_->revision;
     return *r_;
 }
 
 void Entity::touched() {
-    if (r_ && r_->document) r_->document->changed();
-    if (r_ && r_->owner) r_->owner->edited(r_->slot);
+    if (!r_) return;
+    ++r_->revision;
+    if (r_->document) r_->document->changed();
+    if (r_->owner) r_->owner->edited(r_->slot);
 }
 
 EntityType Entity::type() const { return live().type; }
@@ -150,7 +153,9 @@ void Entity::Layer(const std::string& name) {
 int Entity::color() const { return live().color; }
 void Entity::color(int aci) {
     if (aci < 0 || aci > 256) throw ErroreHost("colore non valido", ErroreHost::Kind::InvalidInput);
-    mutableRecord().color = aci;
+    EntityRecord& r = mutableRecord();
+    r.color = aci;
+    r.shown &= ~EntityRecord::kTrueColour; // an index given now is the colour shown
 }
 std::string Entity::Linetype() const { return live().linetype; }
 void Entity::Linetype(const std::string& name) { mutableRecord().linetype = name; }

@@ -100,6 +100,7 @@ private:
 
 struct LineData {
     Point start, end;
+    double thickness = 0; // along Z: seen from above, the line itself
 };
 struct ArcData {
     Point center;
@@ -119,6 +120,7 @@ struct TextData {
     int alignment = 0;       // the host's acAlignment values 0..14
     Point insertionPoint;    // first alignment point (left, baseline)
     Point alignmentPoint;    // second alignment point; used by every alignment but left
+    double thickness = 0;    // along Z: seen from above, the text itself
 };
 struct DimensionData {
     Point extLine1, extLine2;   // aligned: measured points; angular: the two end points
@@ -313,6 +315,22 @@ struct EntityRecord {
     int color = 256;                       // 256 = by layer, 0 = by block, 1..255 index
     EntityType type = EntityType::Line;
     bool erased = false;
+    // How a file says it is shown (DXF 60, 420, 440): flags of kShown, the
+    // transparency's opacity and the true colour. In the record's padding.
+    std::uint8_t shown = 0;
+    std::uint8_t opacity = 255;   // with kOwnTransparency: 0 clear .. 255 opaque
+    std::uint32_t trueColour = 0; // 0xRRGGBB with kTrueColour; it wins over `color`
+    // Moves on with every change made through a handle, the erasure included:
+    // a cache that keeps the record with its revision knows when to look again.
+    std::uint32_t revision = 0;
+
+    enum Shown : std::uint8_t {
+        kInvisible = 1, // not drawn, picked or counted in the extents; kept
+        kTrueColour = 2,
+        kOwnTransparency = 4,
+        kTransparencyByBlock = 8, // without either: the layer's
+    };
+    bool invisible() const { return shown & kInvisible; }
 };
 
 // The flat array the host's IntersectWith returns: three doubles per point.

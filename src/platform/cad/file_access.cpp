@@ -9,6 +9,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <mutex>
+#include <pthread.h>
 #include <random>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -267,20 +270,72 @@ Outcome readAll(int fd, std::size_t size, std::size_t maxBytes, char*& buffer,
 // Mapped files another program cuts short. Touching a page past the new end
 // raises SIGBUS, which would end the program with every drawing it holds; the
 // handler puts a page of zeros there instead and notes it, so the read ends
-// with an error the reader reports. Faults elsewhere go to whoever had them.
+// with an error the reader reports. Signals it is not meant for go where they
+// would have gone without it: to the handler it found, or to the default.
+//
+// A slot is free, being filled, or on, with a count of its changes beside: the
+// handler reads a range only between two equal looks at the slot, and one
+// store frees it.
 struct Guarded {
+    static constexpr std::uint64_t kFree = 0, kFilling = 1, kOn = 2, kState = 3;
+    std::atomic<std::uint64_t> state{kFree};
     std::atomic<std::uintptr_t> begin{0}, end{0};
     std::atomic<bool> hit{false};
 };
 constexpr int kGuarded = 32;
 Guarded guarded[kGuarded];
 std::uintptr_t pageSize = 4096;
-struct sigaction previousBus;
+struct sigaction previousBus; // whoever had SIGBUS before the guard last took it
+std::mutex installing;
+
+void onBusError(int sig, siginfo_t* info, void* context);
+
+bool ours(const struct sigaction& a) {
+    return (a.sa_flags & SA_SIGINFO) && a.sa_sigaction == onBusError;
+}
+
+// The handler a signal goes to without the guard: the one found when the guard
+// took SIGBUS, with its mask and flags, or the default action.
+void forward(int sig, siginfo_t* info, void* context) {
+    const bool sent = info->si_code <= 0; // by kill, raise, sigqueue: not a fault
+    const struct sigaction prev = previousBus;
+    const bool handler = (prev.sa_flags & SA_SIGINFO)
+                             ? prev.sa_sigaction != nullptr
+                             : prev.sa_handler != SIG_DFL && prev.sa_handler != SIG_IGN;
+    if (handler) {
+        if (prev.sa_flags & SA_RESETHAND) {
+            previousBus = {};
+            previousBus.sa_handler = SIG_DFL;
+        }
+        sigset_t mask, before;
+        mask = prev.sa_mask;
+        if (!(prev.sa_flags & SA_NODEFER)) ::sigaddset(&mask, sig);
+        ::pthread_sigmask(SIG_BLOCK, &mask, &before);
+        if (prev.sa_flags & SA_SIGINFO)
+            prev.sa_sigaction(sig, info, context);
+        else
+            prev.sa_handler(sig);
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        return;
+    }
+    if (sent && prev.sa_handler == SIG_IGN) return;
+    // The default action, as it would have come: a fault comes again on return,
+    // a signal sent is sent again.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    ::sigemptyset(&dfl.sa_mask);
+    ::sigaction(SIGBUS, &dfl, nullptr);
+    if (sent) ::raise(sig);
+}
 
 void onBusError(int sig, siginfo_t* info, void* context) {
-    const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
-    for (Guarded& g : guarded) {
-        if (at >= g.begin.load() && at < g.end.load()) {
+    if (info->si_code > 0) {
+        const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+        for (Guarded& g : guarded) {
+            const std::uint64_t seen = g.state.load();
+            if ((seen & Guarded::kState) != Guarded::kOn) continue;
+            const std::uintptr_t begin = g.begin.load(), end = g.end.load();
+            if (g.state.load() != seen || at < begin || at >= end) continue;
             void* page = reinterpret_cast<void*>(at & ~(pageSize - 1));
             if (::mmap(page, pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
                        0) != MAP_FAILED) {
@@ -289,43 +344,50 @@ void onBusError(int sig, siginfo_t* info, void* context) {
             }
         }
     }
-    if (previousBus.sa_flags & SA_SIGINFO) {
-        if (previousBus.sa_sigaction) previousBus.sa_sigaction(sig, info, context);
-        return;
-    }
-    if (previousBus.sa_handler != SIG_DFL && previousBus.sa_handler != SIG_IGN) {
-        previousBus.sa_handler(sig);
-        return;
-    }
-    // Back to the default: the fault comes again and ends the program as it would have.
-    ::signal(SIGBUS, SIG_DFL);
+    forward(sig, info, context);
+}
+
+// The guard's handler on SIGBUS, installed again when another took its place
+// since (that one is then the handler signals go on to).
+bool install() {
+    const std::lock_guard g(installing);
+    struct sigaction now {};
+    if (::sigaction(SIGBUS, nullptr, &now) != 0) return false;
+    if (ours(now)) return true;
+    pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    struct sigaction sa {};
+    sa.sa_sigaction = onBusError;
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+    ::sigemptyset(&sa.sa_mask);
+    previousBus = now;
+    return ::sigaction(SIGBUS, &sa, nullptr) == 0;
 }
 
 int guard(const char* data, std::size_t length) {
-    static const bool installed = [] {
-        pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-        struct sigaction sa {};
-        sa.sa_sigaction = onBusError;
-        sa.sa_flags = SA_SIGINFO | SA_NODEFER;
-        ::sigemptyset(&sa.sa_mask);
-        return ::sigaction(SIGBUS, &sa, &previousBus) == 0;
-    }();
-    if (!installed) return -1;
+    if (!install()) return -1;
     for (int i = 0; i < kGuarded; ++i) {
-        std::uintptr_t free = 0;
-        if (guarded[i].end.compare_exchange_strong(free, 1)) { // taken; begin set next
-            guarded[i].hit.store(false);
-            guarded[i].begin.store(reinterpret_cast<std::uintptr_t>(data));
-            guarded[i].end.store(reinterpret_cast<std::uintptr_t>(data) + length);
-            return i;
-        }
+        Guarded& g = guarded[i];
+        std::uint64_t s = g.state.load();
+        if ((s & Guarded::kState) != Guarded::kFree) continue;
+        const std::uint64_t count = (s >> 2) + 1;
+        if (!g.state.compare_exchange_strong(s, count << 2 | Guarded::kFilling)) continue;
+        g.hit.store(false);
+        g.begin.store(reinterpret_cast<std::uintptr_t>(data));
+        g.end.store(reinterpret_cast<std::uintptr_t>(data) + length);
+        g.state.store(count << 2 | Guarded::kOn);
+        return i;
     }
     return -1;
 }
 
 void unguard(int i) {
-    guarded[i].begin.store(0);
-    guarded[i].end.store(0);
+    Guarded& g = guarded[i];
+    g.state.store(((g.state.load() >> 2) + 1) << 2 | Guarded::kFree);
+}
+
+std::function<void(const std::string&)>& mappedObserver() {
+    static std::function<void(const std::string&)> f;
+    return f;
 }
 
 // Smaller files cost less to read than to map.
@@ -367,6 +429,8 @@ Outcome readRegularFile(const std::string& path, std::size_t maxBytes, Bytes& ou
                 out.data_ = static_cast<const char*>(p);
                 out.size_ = size;
                 out.guard_ = g;
+                out.fd_ = fd.release(); // to tell a cut from a failing disk afterwards
+                if (mappedObserver()) mappedObserver()(path);
                 return o;
             }
             ::munmap(p, size); // without a guard, a file cut short would end the program
@@ -400,21 +464,44 @@ Bytes& Bytes::operator=(Bytes&& o) noexcept {
         size_ = std::exchange(o.size_, 0);
         owned_ = std::move(o.owned_);
         guard_ = std::exchange(o.guard_, -1);
+        fd_ = std::exchange(o.fd_, -1);
     }
     return *this;
 }
 
-bool Bytes::cutShort() const { return mapped() && guarded[guard_].hit.load(); }
+bool Bytes::faulted() const {
+    return mapped() && guarded[guard_].hit.load();
+}
+
+bool Bytes::shorterNow() const {
+    struct stat st;
+    return ::fstat(fd_, &st) != 0 || static_cast<std::uint64_t>(st.st_size) < size_;
+}
+
+bool Bytes::cutShort() const {
+    return faulted() && shorterNow();
+}
+
+bool Bytes::readFailed() const {
+    return faulted() && !shorterNow();
+}
 
 void Bytes::reset() {
     if (mapped()) {
-        ::munmap(const_cast<char*>(data_), size_);
+        // No longer ours before the pages go: a fault in between is not taken for a cut.
         unguard(guard_);
+        ::munmap(const_cast<char*>(data_), size_);
+        ::close(fd_);
     }
     owned_.reset();
     data_ = nullptr;
     size_ = 0;
     guard_ = -1;
+    fd_ = -1;
+}
+
+void observeMapping(std::function<void(const std::string& path)> f) {
+    mappedObserver() = std::move(f);
 }
 
 AtomicFile::AtomicFile(const std::string& path) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -57,17 +58,27 @@ public:
     // Another program cut the file short while it was mapped: what lay past its
     // new end reads as zeros, so what was read from it is not the file.
     bool cutShort() const;
+    // A page of the mapping could not be read, the file whole: the disk failed
+    // to give it. What was read is not the file either.
+    bool readFailed() const;
 
 private:
     friend Outcome readRegularFile(const std::string&, std::size_t, Bytes&);
     void reset();
+    bool faulted() const;
+    bool shorterNow() const;
     const char* data_ = nullptr;
     std::size_t size_ = 0;
     std::unique_ptr<char[]> owned_; // the bytes read, when not mapped
     int guard_ = -1;                // the mapping's place among the guarded ones
+    int fd_ = -1;                   // of the file mapped
 };
 // The same read into `out`; the Outcome carries no content.
 Outcome readRegularFile(const std::string& path, std::size_t maxBytes, Bytes& out);
+
+// Told of each file mapped, before anything reads it: where a test plays the
+// other program that cuts the file short, at a moment it knows.
+void observeMapping(std::function<void(const std::string& path)> f);
 
 Outcome saveAtomically(const std::string& path, std::initializer_list<std::string_view> parts);
 

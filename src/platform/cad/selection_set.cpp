@@ -234,7 +234,7 @@ void SelectionSet::Select(int mode, const Point& p1, const Point& p2,
         Box box{{std::min(p1.x, p2.x), std::min(p1.y, p2.y), 0},
                 {std::max(p1.x, p2.x), std::max(p1.y, p2.y), 0}};
         ms.forEachOnLayers(pickableLayers(d, filter), [&](const std::shared_ptr<EntityRecord>& r) {
-            if (!filter.passes(*r)) return;
+            if (r->invisible() || !filter.passes(*r)) return; // what is not shown is not picked
             bool in = false;
             if (mode == 0) {
                 auto ext = extentsOf(*r);
@@ -263,7 +263,7 @@ void SelectionSet::SelectAtPoint(const Point& p, const std::vector<std::int16_t>
     std::shared_ptr<EntityRecord> best;
     double bestDist = d.pickAperture;
     d.modelSpace().forEachOnLayers(pickableLayers(d, filter), [&](const std::shared_ptr<EntityRecord>& r) {
-        if (!filter.passes(*r)) return;
+        if (r->invisible() || !filter.passes(*r)) return;
         double dist;
         if (auto c = curveOf(*r)) {
             dist = geom::distanceToCurve(*c, p);

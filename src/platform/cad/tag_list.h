@@ -2,16 +2,16 @@
 // drawing from another program keeps millions of tags in a few hundred thousand
 // records: one heap block per record was most of the allocation of a read. The
 // reader moves each record's tags into a pool shared by every record of the
-// read, and the record's list reads them where they lie; the pool lives as long
-// as any of those records (the record blocks hold it), so a list never outlives
-// its tags. A list that is changed copies its tags to a
-// block of its own first; a copied list always owns its copy (a moved one still
-// reads the pool: only the reader moves them, between records of one read).
+// read, and the record's list reads them where they lie. A list that reads a
+// pool holds the pool: the pool goes with the last list that reads it, and a
+// list cannot outlive its tags however it is moved. A list that is changed
+// copies its tags to a block of its own first; a copied list owns its copy.
 #pragma once
 
 #include "platform/cad/tag_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -28,6 +28,8 @@ struct RawTag {
     TagText value;
 };
 
+class TagPool;
+
 class TagList {
 public:
     TagList() noexcept = default;
@@ -41,9 +43,11 @@ public:
         v.clear();
     }
     TagList(const TagList& o) { copyFrom(o.data_, o.size_); }
-    TagList(TagList&& o) noexcept : data_(o.data_), size_(o.size_), capacity_(o.capacity_) {
+    TagList(TagList&& o) noexcept
+        : data_(o.data_), size_(o.size_), capacity_(o.capacity_), pool_(o.pool_) {
         o.data_ = nullptr;
         o.size_ = o.capacity_ = 0;
+        o.pool_ = nullptr;
     }
     TagList& operator=(const TagList& o) {
         if (this != &o) {
@@ -61,14 +65,8 @@ public:
     }
     ~TagList() { release(); }
 
-    // Tags that lie in a pool: read there, never freed by the list.
-    static TagList inPool(const RawTag* tags, std::size_t n) {
-        TagList l;
-        l.data_ = const_cast<RawTag*>(tags); // only read while capacity_ is 0
-        l.size_ = static_cast<std::uint32_t>(n);
-        return l;
-    }
-    bool inPool() const { return capacity_ == 0 && size_ != 0; }
+    // Whether its tags lie in a pool, read there and never freed by the list.
+    bool inPool() const { return pool_ != nullptr; }
 
     // Read-only access whatever the list's own constness: reading must never
     // make a pool's tags copied.
@@ -110,6 +108,7 @@ public:
         std::swap(data_, o.data_);
         std::swap(size_, o.size_);
         std::swap(capacity_, o.capacity_);
+        std::swap(pool_, o.pool_);
     }
 
     friend bool operator==(const TagList& a, const TagList& b) {
@@ -121,6 +120,9 @@ public:
     }
 
 private:
+    friend class TagPool;
+    // Tags that lie in the pool, which the list holds while it reads them.
+    TagList(TagPool& pool, const RawTag* tags, std::size_t n);
     void copyFrom(const RawTag* from, std::size_t n) {
         reserve(n);
         for (std::size_t i = 0; i < n; ++i, ++size_)
@@ -131,45 +133,53 @@ private:
     void grow(std::size_t n) {
         auto* p = static_cast<RawTag*>(::operator new(n * sizeof(RawTag)));
         for (std::size_t i = 0; i < size_; ++i) {
-            if (capacity_ == 0) {
+            if (pool_) {
                 new (p + i) RawTag(data_[i]);
             } else {
                 new (p + i) RawTag(std::move(data_[i]));
                 data_[i].~RawTag();
             }
         }
-        if (capacity_) ::operator delete(data_);
+        if (pool_)
+            leavePool();
+        else if (capacity_)
+            ::operator delete(data_);
         data_ = p;
         capacity_ = static_cast<std::uint32_t>(n);
     }
-    void release() {
-        if (capacity_) {
-            for (std::size_t i = 0; i < size_; ++i)
-                data_[i].~RawTag();
-            ::operator delete(data_);
-        }
-        data_ = nullptr;
-        size_ = capacity_ = 0;
-    }
+    inline void leavePool();
+    inline void release();
 
-    RawTag* data_ = nullptr;
+    RawTag* data_ = nullptr; // only read while the list is in a pool
     std::uint32_t size_ = 0;
-    std::uint32_t capacity_ = 0; // 0 with tags: they lie in a pool
+    std::uint32_t capacity_ = 0;
+    TagPool* pool_ = nullptr; // held while the tags lie there
 };
 
-// Tags of many records in a few large blocks, freed all together.
+// Tags of many records in a few large blocks, freed all together when the
+// last of its holders goes: whoever fills it (through a Ref) and the lists
+// that read it. It is never moved nor copied: its lists point into it.
 class TagPool {
 public:
-    TagPool() = default;
+    class Ref {
+    public:
+        Ref() : p_(new TagPool) { p_->hold(); }
+        Ref(const Ref& o) : p_(o.p_) { p_->hold(); }
+        Ref& operator=(const Ref& o) {
+            Ref copy(o);
+            std::swap(p_, copy.p_);
+            return *this;
+        }
+        ~Ref() { p_->letGo(); }
+        TagPool& operator*() const { return *p_; }
+        TagPool* operator->() const { return p_; }
+
+    private:
+        TagPool* p_;
+    };
+
     TagPool(const TagPool&) = delete;
     TagPool& operator=(const TagPool&) = delete;
-    ~TagPool() {
-        for (Chunk& b : blocks_) {
-            for (std::size_t i = 0; i < b.used; ++i)
-                b.tags[i].~RawTag();
-            ::operator delete(b.tags);
-        }
-    }
 
     // The tags given are moved into the pool, side by side; the list returned
     // reads them there. `tags` is left with emptied values.
@@ -185,7 +195,7 @@ public:
         for (std::size_t i = 0; i < tags.size(); ++i)
             new (at + i) RawTag(std::move(tags[i]));
         b.used += tags.size();
-        return TagList::inPool(at, tags.size());
+        return TagList(*this, at, tags.size());
     }
 
     // Tags written one after the other straight into the pool, without a list
@@ -202,6 +212,20 @@ public:
     };
 
 private:
+    friend class TagList;
+    TagPool() = default;
+    ~TagPool() {
+        for (Chunk& b : blocks_) {
+            for (std::size_t i = 0; i < b.used; ++i)
+                b.tags[i].~RawTag();
+            ::operator delete(b.tags);
+        }
+    }
+    void hold() { holders_.fetch_add(1, std::memory_order_relaxed); }
+    void letGo() {
+        if (holders_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    }
+
     void open() { start_ = blocks_.empty() ? 0 : blocks_.back().used; }
     void add(RawTag&& t) {
         if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) moveRun();
@@ -212,7 +236,7 @@ private:
     TagList close() {
         if (blocks_.empty()) return {};
         Chunk& b = blocks_.back();
-        return b.used == start_ ? TagList() : TagList::inPool(b.tags + start_, b.used - start_);
+        return b.used == start_ ? TagList() : TagList(*this, b.tags + start_, b.used - start_);
     }
     // The block is full: the open run goes on in a new block, with what it holds so far.
     void moveRun() {
@@ -242,6 +266,29 @@ private:
     std::vector<Chunk> blocks_;
     std::size_t next_ = 256;
     std::size_t start_ = 0; // of the open run, in the last block
+    std::atomic<std::size_t> holders_{0};
 };
+
+inline TagList::TagList(TagPool& pool, const RawTag* tags, std::size_t n)
+    : data_(const_cast<RawTag*>(tags)), size_(static_cast<std::uint32_t>(n)), pool_(&pool) {
+    pool.hold();
+}
+
+inline void TagList::leavePool() {
+    pool_->letGo();
+    pool_ = nullptr;
+}
+
+inline void TagList::release() {
+    if (pool_) {
+        leavePool();
+    } else if (capacity_) {
+        for (std::size_t i = 0; i < size_; ++i)
+            data_[i].~RawTag();
+        ::operator delete(data_);
+    }
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+}
 
 } // namespace cad

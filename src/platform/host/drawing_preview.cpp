@@ -44,14 +44,14 @@ void DrawingPreview::showDrawing(const std::string& nativePath) {
     app_ = app;
     doc_ = d.state();
     file_ = nativePath;
-    index_.build(*doc_, &renderer_.shapes());
+    index_.build(*doc_);
     zoomExtents();
 }
 
 void DrawingPreview::zoomExtents() {
     vp_.setSize(size());
     if (doc_) {
-        if (auto box = index_.bounds()) vp_.fit(*box);
+        if (auto box = index_.drawnBounds()) vp_.fit(*box);
     }
     update();
 }

@@ -99,7 +99,7 @@ const SpatialIndex& DrawingView::index() {
     if (!doc_)
         index_.clear();
     else if (!index_.upToDate(*doc_))
-        takeChanges(index_.update(*doc_, &renderer_.shapes()));
+        takeChanges(index_.update(*doc_));
     return index_;
 }
 
@@ -130,7 +130,7 @@ void DrawingView::viewChanged() {
 
 void DrawingView::regen() {
     // Only the entities added, erased or changed are looked at again.
-    if (doc_) takeChanges(index_.update(*doc_, &renderer_.shapes(), true));
+    if (doc_) takeChanges(index_.update(*doc_, true));
     viewChanged();
 }
 
@@ -138,17 +138,7 @@ void DrawingView::regen() {
 
 void DrawingView::zoomExtents() {
     std::optional<cad::Box> box;
-    if (doc_) {
-        for (const auto& item : index().items()) {
-            if (!item.record || !item.placed || item.layer->frozen) continue;
-            if (!box)
-                box = item.box;
-            else {
-                box->include(item.box.min);
-                box->include(item.box.max);
-            }
-        }
-    }
+    if (doc_) box = index().drawnBounds();
     vp_.fit(box.value_or(kEmptyDrawing));
     lastFit_ = Fit::Extents;
     viewChanged();

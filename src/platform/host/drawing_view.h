@@ -59,6 +59,7 @@ public:
     std::shared_ptr<cad::DocumentState> document() const { return doc_; }
     void syncDocument();         // follows the application's active drawing
     const SpatialIndex& index(); // up to date with the drawing
+    const SpatialIndex& indexAsItIs() const { return index_; }
     Viewport& viewport() { return vp_; }
     const Viewport& viewport() const { return vp_; }
     cad::Point toWorld(const QPointF& q) const { return vp_.toWorld(q); }

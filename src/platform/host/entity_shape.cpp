@@ -40,10 +40,16 @@ Point add(const Point& a, double ux, double uy, double k) {
     return {a.x + ux * k, a.y + uy * k, 0};
 }
 
+// A variable the program set, or else the one the drawing's file gave.
 std::optional<double> variable(const cad::DocumentState& d, const char* name) {
     auto it = d.variables.find(name);
-    if (it == d.variables.end()) return std::nullopt;
-    return it->second.toNumber();
+    if (it != d.variables.end()) return it->second.toNumber();
+    if (!d.dxfKept) return std::nullopt;
+    const cad::DxfKeptVariable* v = d.dxfKept->variable(std::string("$") + name);
+    double x = 0;
+    if (!v || v->tags.empty() || !cad::dxf::parseReal(v->tags.front().value, x))
+        return std::nullopt;
+    return x;
 }
 
 void boxInclude(std::optional<cad::Box>& b, const Point& p) {
@@ -67,13 +73,6 @@ std::vector<Point> throughPoints(const std::vector<Point>& pts) {
 
 namespace {
 
-// The drawing's block index fills as it is asked: threads painting at once
-// ask one at a time.
-std::mutex& blockIndexLock() {
-    static std::mutex m;
-    return m;
-}
-
 } // namespace
 
 Triangle arrowhead(const Point& tip, double dx, double dy, double size) {
@@ -92,6 +91,9 @@ DrawingLookup::DrawingLookup(const cad::DocumentState& d, ShapeCache* shapes)
     : doc_(d), shapes_(shapes ? shapes : &own_) {
     shapes_->validate(d);
     if (auto lt = variable(d, "LTSCALE"); lt && *lt > 0) ltscale_ = *lt;
+    if (auto m = variable(d, "PDMODE"); m && std::isfinite(*m))
+        pointMode_ = static_cast<int>(std::clamp(*m, -32768.0, 32767.0));
+    if (auto s = variable(d, "PDSIZE"); s && std::isfinite(*s)) pointSize_ = *s;
     if (auto m = variable(d, "MEASUREMENT")) metric_ = *m != 0;
 }
 
@@ -101,16 +103,38 @@ const cad::dxf::DimStyle& DrawingLookup::dimensionStyle(const std::string& name)
     return dimStyles_.emplace(name, cad::dxf::dimStyleOf(doc_, name)).first->second;
 }
 
-const std::vector<double>& DrawingLookup::linetypePattern(const std::string& name) {
+const DrawingLookup::LinetypeLook& DrawingLookup::linetype(const std::string& name) {
     auto it = linetypes_.find(name);
     if (it != linetypes_.end()) return it->second;
     // The drawing's own definition first, then the standard library's.
-    std::vector<double> pattern;
-    if (auto lt = doc_.findLinetype(name))
-        pattern = lt->pattern;
-    else if (auto std = cad::dxf::standardLinetype(name))
-        pattern.assign(std->pattern.begin(), std->pattern.end());
-    return linetypes_.emplace(name, std::move(pattern)).first->second;
+    LinetypeLook look;
+    if (auto lt = doc_.findLinetype(name)) {
+        look.pattern = lt->pattern;
+        double at = 0;
+        for (const auto& e : cad::dxf::linetypeElements(lt->complexTags)) {
+            at += std::abs(e.length);
+            if (!(e.flags & 2) || e.text.empty() || !std::isfinite(at)) continue;
+            // Its style, by the handle the file gave it: unknown, it stays a gap.
+            const cad::TextStyleState* style = nullptr;
+            for (const auto& s : doc_.textStyles)
+                if (s->alive && s->handle == e.style && e.style != 0) style = s.get();
+            if (!style || !(e.scale > 0) || !std::isfinite(e.scale)) continue;
+            cad::TextData t;
+            t.text = e.text;
+            t.styleName = style->name;
+            t.height = e.scale * (style->height > 0 ? style->height : 1.0);
+            t.widthFactor = style->width > 0 ? style->width : 1.0;
+            t.obliqueAngle = style->obliqueAngle;
+            look.texts.push_back(
+                {layoutText(t, style), t.height, at, e.rotation, (e.flags & 1) != 0, e.dx, e.dy});
+        }
+    } else if (auto std = cad::dxf::standardLinetype(name)) {
+        look.pattern.assign(std->pattern.begin(), std->pattern.end());
+    }
+    for (double v : look.pattern)
+        look.period += std::abs(v);
+    if (!(look.period > 0) || !std::isfinite(look.period)) look.texts.clear();
+    return linetypes_.emplace(name, std::move(look)).first->second;
 }
 
 const cad::LayerState& DrawingLookup::layer(const std::string& name) {
@@ -143,12 +167,7 @@ const cad::TextStyleState* DrawingLookup::textStyle(const std::string& name) {
 const cad::BlockState* DrawingLookup::block(const std::string& name) {
     auto it = blocks_.find(name);
     if (it != blocks_.end()) return it->second;
-    std::shared_ptr<cad::BlockState> b;
-    {
-        const auto lock = shapes_->overlay() ? std::unique_lock(blockIndexLock())
-                                             : std::unique_lock<std::mutex>();
-        b = doc_.findBlock(name);
-    }
+    const std::shared_ptr<cad::BlockState> b = doc_.findBlock(name);
     const cad::BlockState* p = b && b->alive ? b.get() : nullptr;
     if (!p) shapes_->missed().blocks.insert(cad::upper(name));
     blocks_.emplace(name, p);
@@ -163,9 +182,34 @@ const cad::BlockState* DrawingLookup::nestedBlock(const cad::EntityRecord& r) {
     if (auto ref = std::get_if<cad::BlockReferenceData>(&r.geometry)) return block(ref->name);
     if (drawnByBlock(r)) return shapes().dimension(*this, r).block;
     if (r.type == cad::EntityType::Foreign)
-        if (const auto& refs = shapes().foreign(r).references; !refs.empty())
-            return block(refs.front().name);
+        if (const auto& m = shapes().foreign(r).lattice) return block(m->first.name);
     return nullptr;
+}
+
+// ---- multiple inserts ------------------------------------------------------------------
+
+Point Lattice::rowStep() const {
+    return {-rowSpacing * std::sin(first.rotation), rowSpacing * std::cos(first.rotation), 0};
+}
+
+Point Lattice::columnStep() const {
+    return {columnSpacing * std::cos(first.rotation), columnSpacing * std::sin(first.rotation), 0};
+}
+
+Point Lattice::cellPoint(int row, int column) const {
+    const Point r = rowStep(), k = columnStep();
+    return {first.insertionPoint.x + row * r.x + column * k.x,
+            first.insertionPoint.y + row * r.y + column * k.y, first.insertionPoint.z};
+}
+
+cad::BlockReferenceData Lattice::cell(int row, int column) const {
+    cad::BlockReferenceData c = first;
+    c.insertionPoint = cellPoint(row, column);
+    return c;
+}
+
+std::array<cad::BlockReferenceData, 4> Lattice::corners() const {
+    return {cell(0, 0), cell(0, columns - 1), cell(rows - 1, 0), cell(rows - 1, columns - 1)};
 }
 
 // ---- dimensions and leaders ----------------------------------------------------------
@@ -234,6 +278,9 @@ void ShapeCache::advance(const cad::DocumentState& d) {
 }
 
 void ShapeCache::absorb(ShapeCache& other) {
+    std::vector<const cad::EntityRecord*> withText;
+    for (const auto& [r, f] : other.foreign_)
+        if (f.mtext && !foreign_.count(r)) withText.push_back(r);
     dimensions_.merge(other.dimensions_);
     texts_.merge(other.texts_);
     foreign_.merge(other.foreign_);
@@ -241,26 +288,66 @@ void ShapeCache::absorb(ShapeCache& other) {
     attributes_.merge(other.attributes_);
     pictures_.merge(other.pictures_);
     hatches_.merge(other.hatches_);
-    std::vector<const cad::BlockState*> taken;
-    for (const auto& [b, summary] : other.blocks_)
-        if (!blocks_.count(b)) taken.push_back(b);
-    blocks_.merge(other.blocks_);
-    // A summary taken over may point at shapes another thread laid out too,
-    // kept here in place of its own: it points at the ones kept.
-    if (!taken.empty() && doc_) {
-        DrawingLookup look(*doc_, this);
-        for (const cad::BlockState* b : taken) {
-            std::vector<const void*>& shapes = blocks_.at(b).shapes;
-            std::size_t i = 0;
-            b->forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
-                if (i < shapes.size() && shapes[i]) shapes[i] = shapeOf(look, *r);
-                ++i;
-            });
-        }
-    }
     missed_.layers.merge(other.missed_.layers);
     missed_.styles.merge(other.missed_.styles);
     missed_.blocks.merge(other.missed_.blocks);
+    if (!overlay())
+        for (const cad::EntityRecord* r : withText)
+            if (auto m = mtexts_.find(r); m != mtexts_.end())
+                foreign_.at(r).mtextPieces = &m->second;
+}
+
+LaidOutShape ShapeCache::take(const cad::EntityRecord& r) {
+    LaidOutShape out;
+    const auto from = [&](auto& map) {
+        auto node = map.extract(&r);
+        return node ? std::optional(std::move(node.mapped())) : std::nullopt;
+    };
+    if (auto t = from(texts_)) out.shape = std::move(*t);
+    if (auto f = from(foreign_)) {
+        f->mtextPieces = nullptr;
+        out.shape = std::move(*f);
+    }
+    if (auto a = from(attributes_)) out.shape = std::move(*a);
+    if (auto m = from(mtexts_)) out.mtext = std::move(*m);
+    return out;
+}
+
+ShapeRef ShapeCache::put(const cad::EntityRecord& r, LaidOutShape&& s) {
+    if (auto* t = std::get_if<TextLayout>(&s.shape)) texts_.try_emplace(&r, std::move(*t));
+    if (auto* a = std::get_if<std::vector<PreparedAttribute>>(&s.shape))
+        attributes_.try_emplace(&r, std::move(*a));
+    if (s.mtext) mtexts_.try_emplace(&r, std::move(*s.mtext));
+    if (auto* f = std::get_if<ForeignShape>(&s.shape)) {
+        auto [it, added] = foreign_.try_emplace(&r, std::move(*f));
+        if (it->second.mtext && !it->second.mtextPieces && !overlay())
+            if (auto m = mtexts_.find(&r); m != mtexts_.end()) it->second.mtextPieces = &m->second;
+    }
+    return kept(r);
+}
+
+ShapeRef ShapeCache::kept(const cad::EntityRecord& r) const {
+    switch (r.type) {
+    case cad::EntityType::Foreign:
+        if (auto f = held(&ShapeCache::foreign_, &r)) return ShapeRef(*f);
+        break;
+    case cad::EntityType::Text:
+        if (auto t = held(&ShapeCache::texts_, &r)) return ShapeRef(*t);
+        break;
+    case cad::EntityType::BlockReference:
+        if (auto a = held(&ShapeCache::attributes_, &r)) return ShapeRef(*a);
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+void ShapeCache::putSummary(const cad::BlockState& b, BlockSummary s) {
+    s.shapes.clear();
+    s.shapes.reserve(b.count());
+    b.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) { s.shapes.push_back(kept(*r)); });
+    blocks_.insert_or_assign(&b, std::move(s));
 }
 
 void ShapeCache::clear() {
@@ -413,7 +500,12 @@ BlockSummary ShapeCache::summarize(DrawingLookup& look, const cad::BlockState& b
             }
             return;
         }
-        if (inner) s.entities += it->entities;
+        if (inner) {
+            double cells = 1; // a multiple insert draws its block in each
+            if (r->type == cad::EntityType::Foreign)
+                if (const auto& m = foreign(*r).lattice) cells = m->cells();
+            s.entities += cells * it->entities;
+        }
         if (auto e = displayExtents(look, *r)) include(*e);
     });
     s.shapes.reserve(b.count());
@@ -421,22 +513,26 @@ BlockSummary ShapeCache::summarize(DrawingLookup& look, const cad::BlockState& b
     return s;
 }
 
-const void* ShapeCache::shapeOf(DrawingLookup& look, const cad::EntityRecord& r) {
+ShapeRef ShapeCache::shapeOf(DrawingLookup& look, const cad::EntityRecord& r) {
     switch (r.type) {
     case cad::EntityType::Foreign: {
         const ForeignShape& s = foreign(r);
-        // Its pieces found without a lookup at each frame. Not from a thread's
-        // own cache: what it lays out may be dropped for another's when joined.
-        if (s.mtext && !s.mtextPieces && !overlay())
-            foreign_.at(&r).mtextPieces = &mtext(look, r);
-        return &s;
+        if (s.mtext) {
+            const std::vector<TextLayout>& pieces = mtext(look, r);
+            // Found without a lookup at each frame. Not in a thread's own
+            // cache: its shapes are taken elsewhere, without their places.
+            if (!s.mtextPieces && !overlay())
+                if (auto f = foreign_.find(&r); f != foreign_.end())
+                    f->second.mtextPieces = &pieces;
+        }
+        return ShapeRef(s);
     }
     case cad::EntityType::Text:
-        return &text(look, r);
+        return ShapeRef(text(look, r));
     case cad::EntityType::BlockReference:
-        return &attributes(look, r);
+        return ShapeRef(attributes(look, r));
     default:
-        return nullptr;
+        return {};
     }
 }
 
@@ -974,18 +1070,18 @@ ForeignShape foreignShape(const cad::ForeignData& f, const cad::DocumentState* d
             ref.rotation = std::atan2(dir->y, dir->x);
         }
         if (ref.xScale == 0 || ref.yScale == 0) return s;
-        const int columns = n == "INSERT" ? std::clamp(t.integer(70, 1), 1, 10000) : 1;
-        const int rows = n == "INSERT" ? std::clamp(t.integer(71, 1), 1, 10000) : 1;
-        const double dc = t.number(44).value_or(0.0), dr = t.number(45).value_or(0.0);
-        const double c = std::cos(ref.rotation), sn = std::sin(ref.rotation);
-        // A damaged count cannot make millions of cells.
-        for (int i = 0; i < rows && s.references.size() < 10000; ++i)
-            for (int j = 0; j < columns && s.references.size() < 10000; ++j) {
-                cad::BlockReferenceData cell = ref;
-                const double ox = j * dc, oy = i * dr;
-                cell.insertionPoint = {ins->x + ox * c - oy * sn, ins->y + ox * sn + oy * c, 0};
-                s.references.push_back(std::move(cell));
-            }
+        Lattice m;
+        m.first = std::move(ref);
+        if (n == "INSERT") {
+            // The counts are 16-bit in the file; whatever they are, no cell is made here.
+            m.columns = std::clamp(t.integer(70, 1), 1, 32767);
+            m.rows = std::clamp(t.integer(71, 1), 1, 32767);
+            m.columnSpacing = t.number(44).value_or(0.0);
+            m.rowSpacing = t.number(45).value_or(0.0);
+            if (!std::isfinite(m.columnSpacing)) m.columnSpacing = 0;
+            if (!std::isfinite(m.rowSpacing)) m.rowSpacing = 0;
+        }
+        s.lattice = std::move(m);
         if (n == "INSERT") inPlane(30);
     } else if (n == "ATTRIB" || n == "ATTDEF" || n == "TEXT") {
         const auto kind = n == "TEXT"     ? TextRecord::Text
@@ -1288,6 +1384,36 @@ void appendContents(DrawingLookup& look, const cad::BlockState& def, const QTran
     scope.chain.pop_back();
 }
 
+// The cells of a multiple insert in the scope's region, each one counted
+// against its budget: a lattice of a million cells is walked no further than
+// the budget allows, and cells off the region are not walked at all.
+void appendLattice(DrawingLookup& look, const Lattice& m, const QTransform& t, Outline& out,
+                   OutlineScope& scope, int depth) {
+    const cad::BlockState* def = look.block(m.first.name);
+    const auto e = def ? look.blockExtents(*def) : std::nullopt;
+    if (!e) return;
+    const QTransform first = blockTransform(m.first, *def) * t;
+    std::optional<cad::Box> box;
+    for (const Point& c :
+         {e->min, e->max, Point{e->min.x, e->max.y, 0}, Point{e->max.x, e->min.y, 0}})
+        boxInclude(box, mapPoint(first, c));
+    const Point o = mapPoint(t, {0, 0, 0}), r = mapPoint(t, m.rowStep()),
+                k = mapPoint(t, m.columnStep());
+    constexpr double kFar = std::numeric_limits<double>::max();
+    const cad::Box region =
+        scope.region ? *scope.region : cad::Box{{-kFar, -kFar, 0}, {kFar, kFar, 0}};
+    cad::BlockReferenceData cell = m.first;
+    m.forEachCellIn(*box, {r.x - o.x, r.y - o.y, 0}, {k.x - o.x, k.y - o.y, 0}, region,
+                    [&](int i, int j) {
+                        if (scope.budget <= 0) return false;
+                        scope.budget -= 1;
+                        cell.insertionPoint = m.cellPoint(i, j);
+                        appendContents(look, *def, blockTransform(cell, *def) * t, out, scope,
+                                       depth, true);
+                        return true;
+                    });
+}
+
 // A hatch's loops as its outline: the boundary curves, and the inside as areas.
 void appendHatchOutline(const std::vector<std::vector<Curve>>& loops, const QTransform& t,
                         Outline& out) {
@@ -1314,12 +1440,9 @@ void appendForeign(DrawingLookup& look, const cad::EntityRecord& r, const Foreig
                    const QTransform& toDrawing, Outline& out, OutlineScope& scope, int depth,
                    bool references) {
     const QTransform t = s.placement ? *s.placement * toDrawing : toDrawing;
-    if (references)
-        for (const auto& ref : s.references)
-            if (const cad::BlockState* def = look.block(ref.name))
-                appendContents(look, *def, blockTransform(ref, *def) * t, out, scope, depth, true);
+    if (references && s.lattice) appendLattice(look, *s.lattice, t, out, scope, depth);
     // Each in its own plane already.
-    if (!s.references.empty())
+    if (s.lattice)
         for (const auto& a : look.shapes().attributes(look, r))
             appendLayout(a.layout, toDrawing, out);
     // A filled area: its inside, and its edges unless they are a band's.
@@ -1364,6 +1487,7 @@ void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTrans
 
 void appendOutline(DrawingLookup& look, const cad::EntityRecord& r, const QTransform& t,
                    Outline& out, OutlineScope& scope, int depth) {
+    if (r.invisible()) return; // neither drawn nor picked
     if (auto c = cad::curveOf(r)) {
         mapCurve(*c, t, out.curves);
         return;
@@ -1455,14 +1579,15 @@ bool includeReference(DrawingLookup& look, const cad::BlockReferenceData& ref,
 } // namespace
 
 std::optional<cad::Box> displayExtents(DrawingLookup& look, const cad::EntityRecord& r) {
+    if (r.invisible()) return std::nullopt;
     if (r.type == cad::EntityType::Foreign) {
         const ForeignShape& s = look.shapes().foreign(r);
         if (!s.infinite.empty()) return cad::Box{s.infinite.front().base, s.infinite.front().base};
-        if (!s.references.empty()) {
-            // The cells or block from their block's extents, the rest (a
+        if (s.lattice) {
+            // The cells from the corner cells' block extents, the rest (a
             // multileader's lines, a reference's attributes) from its outline.
             std::optional<cad::Box> b;
-            for (const auto& ref : s.references)
+            for (const auto& ref : s.lattice->corners())
                 if (!includeReference(look, ref, b, s.placement ? *s.placement : QTransform()))
                     break;
             Outline o;

@@ -17,11 +17,14 @@
 #include <QTransform>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
 namespace host {
@@ -42,6 +45,33 @@ struct RasterPlacement {
     cad::Point insertion, u, v;
     double width = 0, height = 0;
     std::string definition; // handle of the image definition naming the file
+};
+
+// The block references a record of another kind draws: the cells of a
+// multiple insert (rows and columns of one reference, the steps between them
+// along the reference's own axes), or the one block a table is drawn by. Kept
+// as the first cell and the counts: ten thousand cells cost what one does,
+// and they are worked out where a pass needs them.
+struct Lattice {
+    cad::BlockReferenceData first; // row 0, column 0
+    int rows = 1, columns = 1;
+    double rowSpacing = 0, columnSpacing = 0;
+
+    double cells() const { return static_cast<double>(rows) * columns; }
+    // From the first cell to the next one along a column (the next row) and
+    // along a row, in the owner's coordinates.
+    cad::Point rowStep() const;
+    cad::Point columnStep() const;
+    cad::Point cellPoint(int row, int column) const; // where the cell is inserted
+    cad::BlockReferenceData cell(int row, int column) const;
+    // The cells at the four corners: whatever the cells hold lies within their boxes.
+    std::array<cad::BlockReferenceData, 4> corners() const;
+    // f(row, column) for the cells whose box overlaps `region`, given the first
+    // cell's box and the steps in the region's coordinates; rows in order, each
+    // from its first column on, until f gives false.
+    template <class F>
+    void forEachCellIn(const cad::Box& firstBox, const cad::Point& rowStep,
+                       const cad::Point& columnStep, const cad::Box& region, F&& f) const;
 };
 
 // The drawable part of a record the database keeps as it came from another
@@ -65,18 +95,44 @@ struct ForeignShape {
     std::vector<InfiniteLine> infinite;
     std::vector<std::vector<cad::Point>> masks; // wipeouts: painted in the background colour
     cad::Rare<RasterPlacement> raster;          // an image: its frame is among the curves
-    // Block references drawn by other kinds of record: each cell of a multiple
-    // insert, the block of a table.
-    std::vector<cad::BlockReferenceData> references;
+    cad::Rare<Lattice> lattice;                 // the references of a multiple insert, a table
     // From the record's own plane (its extrusion) to the drawing's plan, for
     // all of the above; none for a record in the drawing's own plane.
     cad::Rare<QTransform> placement;
     bool empty() const {
         return curves.empty() && polylines.empty() && fills.empty() && bands.empty() &&
                points.empty() && !text && !mtext && hatchLoops.empty() && infinite.empty() &&
-               masks.empty() && references.empty();
+               masks.empty() && !lattice;
     }
 };
+
+template <class F>
+void Lattice::forEachCellIn(const cad::Box& firstBox, const cad::Point& rowStep,
+                            const cad::Point& columnStep, const cad::Box& region, F&& f) const {
+    // Along a row a cell's box moves by the column step: the columns that
+    // overlap the region, on each axis, are one interval.
+    const auto columnsWhere = [&](double lo, double hi, double step, double from, double to,
+                                  double& first, double& last) {
+        if (step == 0) {
+            if (hi < from || lo > to) last = -1;
+            return;
+        }
+        const double a = (from - hi) / step, b = (to - lo) / step;
+        first = std::max(first, std::ceil(std::min(a, b)));
+        last = std::min(last, std::floor(std::max(a, b)));
+    };
+    for (int i = 0; i < rows; ++i) {
+        const double dx = i * rowStep.x, dy = i * rowStep.y;
+        double first = 0, last = columns - 1;
+        columnsWhere(firstBox.min.x + dx, firstBox.max.x + dx, columnStep.x, region.min.x,
+                     region.max.x, first, last);
+        columnsWhere(firstBox.min.y + dy, firstBox.max.y + dy, columnStep.y, region.min.y,
+                     region.max.y, first, last);
+        if (!(first <= last)) continue;
+        for (int j = static_cast<int>(first); j <= static_cast<int>(last); ++j)
+            if (!f(i, j)) return;
+    }
+}
 
 // How many pieces a curve is drawn in: `n` kept within lo..hi before it becomes
 // an int (a huge or non-finite count from a file's numbers would not fit one).
@@ -94,18 +150,6 @@ struct PreparedAnnotation {
     std::vector<TextLayout> texts;
 };
 
-// What a block definition amounts to: the box of its contents in its own
-// coordinates, and how many entities drawing it whole visits, those of the
-// references it holds included (a reference to a block that holds it adds
-// nothing: such a cycle is a damaged file).
-struct BlockSummary {
-    std::optional<cad::Box> extents;
-    double entities = 0;
-    // The kept shape of each of its entities in their order (see shapeOf):
-    // references drawn by the thousand look none of them up.
-    std::vector<const void*> shapes;
-};
-
 // An attribute of a block reference ready for painting: its text laid out, on
 // its own layer and in its own colour.
 struct PreparedAttribute {
@@ -114,19 +158,89 @@ struct PreparedAttribute {
     int color = 256;
 };
 
+// What a painter takes for an entity, as a ShapeCache keeps it: the layout of
+// a text, the shape of a record of another program, the attributes of a block
+// reference; none for the other kinds. Valid while that cache keeps the
+// entity's shapes: until it forgets the entity or is cleared.
+class ShapeRef {
+public:
+    ShapeRef() = default;
+    explicit ShapeRef(const TextLayout& t) : p_(tagged(&t, kText)) {}
+    explicit ShapeRef(const ForeignShape& f) : p_(tagged(&f, kForeign)) {}
+    explicit ShapeRef(const std::vector<PreparedAttribute>& a) : p_(tagged(&a, kAttributes)) {}
+    explicit operator bool() const { return p_ != 0; }
+    const TextLayout* text() const { return as<TextLayout>(kText); }
+    const ForeignShape* foreign() const { return as<ForeignShape>(kForeign); }
+    const std::vector<PreparedAttribute>* attributes() const {
+        return as<std::vector<PreparedAttribute>>(kAttributes);
+    }
+    friend bool operator==(ShapeRef, ShapeRef) = default;
+
+private:
+    // The kind in the two low bits of the address, which they leave free.
+    static constexpr std::uintptr_t kText = 1, kForeign = 2, kAttributes = 3, kKind = 3;
+    static std::uintptr_t tagged(const void* p, std::uintptr_t kind) {
+        return reinterpret_cast<std::uintptr_t>(p) | kind;
+    }
+    template <class T> const T* as(std::uintptr_t kind) const {
+        static_assert(alignof(T) > kKind);
+        return (p_ & kKind) == kind ? reinterpret_cast<const T*>(p_ & ~kKind) : nullptr;
+    }
+    std::uintptr_t p_ = 0;
+};
+
+// What a block definition amounts to: the box of its contents in its own
+// coordinates, and how many entities drawing it whole visits, those of the
+// references it holds included (a reference to a block that holds it adds
+// nothing: such a cycle is a damaged file).
+struct BlockSummary {
+    std::optional<cad::Box> extents;
+    double entities = 0;
+    // The kept shape of each of its entities in their order, in the cache that
+    // keeps the summary: references drawn by the thousand look none of them up.
+    std::vector<ShapeRef> shapes;
+};
+
+// An entity's shape as a thread laid it out in a cache of its own, taken from
+// there to be kept in the cache it works for (see ShapeCache::take and put).
+struct LaidOutShape {
+    std::variant<std::monostate, TextLayout, ForeignShape, std::vector<PreparedAttribute>> shape;
+    std::optional<std::vector<TextLayout>> mtext; // a foreign record's pieces
+};
+
 // Shapes that take time to work out (texts, dimensions, records of other
 // programs, hatch loops, block summaries), kept per entity or per block
 // definition while the drawing's revision stays the same. The entities of a
 // block definition are shared by all its references, so each is worked out once.
+//
+// One thread writes a cache. Threads that share a job each work in a cache of
+// their own laid over the shared one, which they only read meanwhile; what
+// they laid out goes into the shared one afterwards, by the thread that owns
+// it (take and put, absorb). A block's summary points at shapes of the cache
+// that made it, so a summary stays with its cache and is never taken over.
 class ShapeCache {
 public:
     ShapeCache() = default;
-    // The cache of one painting thread among several: it reads what `base`
-    // holds, which must not change meanwhile, and keeps what it works out
-    // itself until the base absorbs it.
+    // The cache of one thread among several: it reads what `base` holds,
+    // which must not change meanwhile, and keeps what it works out itself.
     explicit ShapeCache(const ShapeCache* base) : base_(base) {}
-    void absorb(ShapeCache& other); // takes what other worked out and this lacks
+    ShapeCache(const ShapeCache&) = delete;
+    ShapeCache& operator=(const ShapeCache&) = delete;
+    ShapeCache(ShapeCache&&) = default;
+    // Takes the shapes other worked out and this lacks, but not its block
+    // summaries: they point at shapes left in other.
+    void absorb(ShapeCache& other);
     bool overlay() const { return base_ != nullptr; }
+    // What this cache (not its base) laid out for r, which it forgets.
+    LaidOutShape take(const cad::EntityRecord& r);
+    // r's shape kept here, unless one is kept already; the one kept.
+    ShapeRef put(const cad::EntityRecord& r, LaidOutShape&& s);
+    // r's kept shape, if this cache holds one.
+    ShapeRef kept(const cad::EntityRecord& r) const;
+    // A summary worked out elsewhere, kept with the shapes this cache holds.
+    void putSummary(const cad::BlockState& b, BlockSummary s);
+    bool hasSummary(const cad::BlockState& b) const { return held(&ShapeCache::blocks_, &b); }
+    void forgetSummary(const cad::BlockState& b) { blocks_.erase(&b); }
 
     void validate(const cad::DocumentState& d); // forgets all when the drawing changed
     bool current(const cad::DocumentState& d) const {
@@ -158,10 +272,8 @@ public:
     const std::vector<TextLayout>& mtext(DrawingLookup& look, const cad::EntityRecord& r);
     const std::vector<std::vector<geom::Curve>>& hatch(const cad::EntityRecord& r);
     const BlockSummary& block(DrawingLookup& look, const cad::BlockState& b);
-    // What a painter takes for an entity, as the spatial index keeps it: the
-    // shape of a record of another program, the layout of a text, the
-    // attributes of a block reference; null for the rest.
-    const void* shapeOf(DrawingLookup& look, const cad::EntityRecord& r);
+    // What a painter takes for an entity, laid out when not yet kept.
+    ShapeRef shapeOf(DrawingLookup& look, const cad::EntityRecord& r);
 
 private:
     BlockSummary summarize(DrawingLookup& look, const cad::BlockState& b);
@@ -217,8 +329,31 @@ public:
     }
     const cad::dxf::DimStyle& dimensionStyle(const std::string& name);
     // Dashes (+), gaps (-) and dots (0) in drawing units; empty for continuous.
-    const std::vector<double>& linetypePattern(const std::string& name);
+    const std::vector<double>& linetypePattern(const std::string& name) {
+        return linetype(name).pattern;
+    }
+    // A line type as drawn: its pattern, and the texts a complex one puts
+    // along it (its shapes are left to the dashes: the host has no shape files).
+    struct LinetypeText {
+        TextLayout layout; // at line type scale 1, its origin where it stands
+        double height = 0; // at line type scale 1
+        double at = 0;     // from the pattern's start: the end of its element
+        double rotation = 0;
+        bool absolute = false;
+        double dx = 0, dy = 0;
+    };
+    struct LinetypeLook {
+        std::vector<double> pattern;
+        std::vector<LinetypeText> texts;
+        double period = 0;
+    };
+    const LinetypeLook& linetype(const std::string& name);
     double linetypeScale() const { return ltscale_; }
+    // How points are shown ($PDMODE: 0 a dot, 1 nothing, 2 a cross, 3 an X,
+    // 4 a tick, plus 32 a circle, 64 a square) and their size ($PDSIZE: in
+    // drawing units; below 0, a share of the view's height; 0, five per cent).
+    int pointMode() const { return pointMode_; }
+    double pointSize() const { return pointSize_; }
     bool metric() const { return metric_; }
     // Extents of a definition's contents in its own coordinates.
     std::optional<cad::Box> blockExtents(const cad::BlockState& b);
@@ -236,8 +371,10 @@ private:
     std::unordered_map<std::string, const cad::BlockState*> blocks_;
     std::unordered_map<const std::string*, const cad::BlockState*> blocksByName_;
     std::unordered_map<std::string, cad::dxf::DimStyle> dimStyles_;
-    std::unordered_map<std::string, std::vector<double>> linetypes_;
+    std::unordered_map<std::string, LinetypeLook> linetypes_;
     double ltscale_ = 1.0;
+    int pointMode_ = 0;
+    double pointSize_ = 0;
     bool metric_ = true;
     ShapeCache own_;
     ShapeCache* shapes_;

@@ -537,7 +537,11 @@ void multileaderShape(const cad::ForeignData& f, const cad::DocumentState* d, Fo
         if (blockScale && blockScale->x != 0 && blockScale->y != 0)
             ref.xScale = blockScale->x, ref.yScale = blockScale->y;
         ref.rotation = blockRotation;
-        if (!ref.name.empty()) s.references.push_back(std::move(ref));
+        if (!ref.name.empty()) {
+            Lattice one;
+            one.first = std::move(ref);
+            s.lattice = std::move(one);
+        }
     }
 }
 

@@ -20,6 +20,25 @@ template <class F> void tell(const cad::Application& app, F&& f) {
     if (auto l = app.events()) guarded("evento", [&] { f(*l); });
 }
 
+// Why an open, a save or a new drawing failed, in the words the user reads:
+// the host's own reason, or what else stopped it (memory above all: a drawing
+// too large for what is left must not end the program with the others open).
+template <class F> bool failsWith(std::string& why, F&& f) {
+    try {
+        f();
+        return false;
+    } catch (const cad::ErroreHost& e) {
+        why = e.what();
+    } catch (const std::bad_alloc&) {
+        why = "memoria insufficiente";
+    } catch (const std::exception& e) {
+        why = std::string("errore imprevisto: ") + e.what();
+    } catch (...) {
+        why = "errore imprevisto";
+    }
+    return true;
+}
+
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
     return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec);
@@ -32,14 +51,15 @@ void HostWindow::report(const std::string& text) {
 }
 
 bool HostWindow::newDrawing() {
-    try {
-        if (templatePath_.empty())
-            app_.Documents().Add();
-        else
-            cad::dxf::newFromTemplate(app_, templatePath_);
-    } catch (const cad::ErroreHost& e) {
+    std::string why;
+    if (failsWith(why, [&] {
+            if (templatePath_.empty())
+                app_.Documents().Add();
+            else
+                cad::dxf::newFromTemplate(app_, templatePath_);
+        })) {
         report("Impossibile creare un nuovo disegno dal modello \"" + templatePath_ + "\".\n\n" +
-               e.what());
+               why);
         return false;
     }
     synchronize();
@@ -57,10 +77,9 @@ bool HostWindow::openDrawing(const std::string& path) {
             return true;
         }
     }
-    try {
-        cad::dxf::open(app_, path);
-    } catch (const cad::ErroreHost& e) {
-        report("Impossibile aprire il disegno \"" + path + "\".\n\n" + e.what());
+    std::string why;
+    if (failsWith(why, [&] { cad::dxf::open(app_, path); })) {
+        report("Impossibile aprire il disegno \"" + path + "\".\n\n" + why);
         return false;
     }
     synchronize();
@@ -81,10 +100,9 @@ bool HostWindow::saveDrawingAs(cad::Document doc, const std::string& where) {
         if (path.empty()) return false;
         if (QFileInfo(QString::fromStdString(path)).suffix().isEmpty()) path += ".dxf";
     }
-    try {
-        cad::dxf::write(doc, path);
-    } catch (const cad::ErroreHost& e) {
-        report("Impossibile salvare il disegno \"" + path + "\".\n\n" + e.what());
+    std::string why;
+    if (failsWith(why, [&] { cad::dxf::write(doc, path); })) {
+        report("Impossibile salvare il disegno \"" + path + "\".\n\n" + why);
         return false;
     }
     doc.FullName(path);

@@ -102,7 +102,8 @@ public:
             if (doc)
                 for (const auto& r : selected_)
                     if (!r->erased)
-                        view.renderer().highlight(painter, *doc, *r, view.viewport(), kHighlight);
+                        view.renderer().highlight(painter, *doc, view.indexAsItIs(), *r,
+                                                  view.viewport(), kHighlight);
             if (corner_ && cursorScreen_) {
                 const QPointF a = view.toScreen(*corner_);
                 const QRectF rect = QRectF(a, *cursorScreen_).normalized();

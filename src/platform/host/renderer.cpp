@@ -1,4 +1,5 @@
 #include "platform/host/renderer.h"
+#include "platform/host/worker_pool.h"
 
 #include "platform/cad/dxf_hatch_patterns.h"
 #include "platform/host/aci.h"
@@ -56,7 +57,8 @@ const std::array<std::pair<double, double>, kCircleSteps>& circleSteps() {
 // What a nested entity inherits from the block reference it is drawn through.
 struct Inherited {
     const cad::LayerState* layer = nullptr; // for entities on layer "0"
-    int colour = 7;                         // for ByBlock
+    QRgb colour = 0xFFFFFFFF;               // for ByBlock (white, as index 7)
+    int opacity = 255;                      // for transparency by block
     std::string linetype = "Continuous";    // for ByBlock
     bool layerZeroVisible = true;
     double scale = 1.0; // of the block transforms so far
@@ -156,15 +158,35 @@ private:
     double dx_ = 0, dy_ = 0;
 };
 
+QRgb indexColour(int aci) {
+    return aciColor(aci).rgb();
+}
+QRgb layerColour(const cad::LayerState& l) {
+    return l.trueColour >= 0 ? 0xFF000000u | static_cast<QRgb>(l.trueColour) : indexColour(l.color);
+}
+
+// The colour an entity is drawn in, its opacity in the alpha: a true colour
+// over an index; by layer, by block or its own; and so its transparency.
+QRgb colourOf(const cad::EntityRecord& r, const cad::LayerState& layer, const Inherited& in) {
+    QRgb c = (r.shown & cad::EntityRecord::kTrueColour) ? r.trueColour
+             : r.color == 256                           ? layerColour(layer)
+             : r.color == 0                             ? in.colour
+                                                        : indexColour(r.color);
+    const int a = (r.shown & cad::EntityRecord::kOwnTransparency)       ? r.opacity
+                  : (r.shown & cad::EntityRecord::kTransparencyByBlock) ? in.opacity
+                                                                        : layer.opacity;
+    return (c & 0xFFFFFFu) | (static_cast<QRgb>(a) << 24);
+}
+
 // How many entities drawing r visits: those inside the blocks it draws through too.
 double weightOf(DrawingLookup& look, const cad::EntityRecord& r) {
     const bool nests = r.type == cad::EntityType::BlockReference ||
                        r.type == cad::EntityType::Foreign || drawnByBlock(r);
     const cad::BlockState* def = nests ? look.nestedBlock(r) : nullptr;
     if (!def) return 1;
-    const double cells = r.type == cad::EntityType::Foreign
-                             ? static_cast<double>(look.shapes().foreign(r).references.size())
-                             : 1.0;
+    double cells = 1;
+    if (r.type == cad::EntityType::Foreign)
+        if (const auto& m = look.shapes().foreign(r).lattice) cells = m->cells();
     return 1 + cells * look.shapes().block(look, *def).entities;
 }
 
@@ -178,6 +200,12 @@ public:
         const QSizeF s = vp.size();
         clip_ = QRectF(-4, -4, s.width() + 8, s.height() + 8);
         if (beside) clip_ = clip_.intersected(beside->adjusted(-4, -4, 4, 4));
+        // The painter starts a dash pattern again where it cuts a line at the
+        // image's edge: dashed lines are cut a pixel inside it, here.
+        dashClip_ = clip_;
+        if (const QPaintDevice* dev = p_.device())
+            dashClip_ = clip_.intersected(p_.transform().inverted().mapRect(
+                QRectF(1, 1, dev->width() - 2, dev->height() - 2)));
         p_.setBrush(Qt::NoBrush);
     }
     // Whether lines may go straight into the image: the painter as it is now.
@@ -191,9 +219,15 @@ public:
     bool dot(const cad::EntityRecord& r, const cad::LayerState& layer, const QPointF& at) {
         // A reference on a layer switched off may still show part of its block.
         if (layer.frozen || (!layer.on && r.type != cad::EntityType::BlockReference)) return false;
-        const int aci = r.color == 256 ? layer.color : r.color == 0 ? 7 : r.color;
-        dotsOf(aciColor(aci).rgb()).push_back(at);
+        dotsOf(colourOf(r, layer, Inherited{}) | 0xFF000000u).push_back(at);
         return true;
+    }
+
+    // Whether a record is a point drawn as a figure ($PDMODE), which is drawn
+    // whole however small its box.
+    bool pointFigure(const cad::EntityRecord& r) const {
+        return look_.pointMode() != 0 && r.type == cad::EntityType::Foreign &&
+               std::get<cad::ForeignData>(r.geometry).dxfName == "POINT";
     }
 
     void setOverride(const QColor& c) { override_ = c; }
@@ -210,8 +244,8 @@ public:
     // `resolved`: the entity's layer when the caller knows it already.
     // `shape`: its shape as the index keeps it (see SpatialIndex::Item).
     bool entity(const cad::EntityRecord& r, const QTransform* local, const Inherited& in, int depth,
-                double allowance, const cad::LayerState* resolved = nullptr,
-                const void* shape = nullptr) {
+                double allowance, const cad::LayerState* resolved = nullptr, ShapeRef shape = {}) {
+        if (r.invisible()) return false;
         const bool onZero = in.layer && r.layer == cad::layerZeroName();
         const cad::LayerState& layer = onZero && in.layer ? *in.layer
                                        : resolved         ? *resolved
@@ -219,30 +253,31 @@ public:
         // A block reference on a layer switched off still shows what its block
         // holds on other layers; frozen, it shows nothing.
         const ForeignShape* kept = r.type != cad::EntityType::Foreign ? nullptr
-                                   : shape ? static_cast<const ForeignShape*>(shape)
-                                           : &look_.shapes().foreign(r);
+                                   : shape.foreign()                  ? shape.foreign()
+                                                                      : &look_.shapes().foreign(r);
         const bool isReference =
-            r.type == cad::EntityType::BlockReference || (kept && !kept->references.empty());
+            r.type == cad::EntityType::BlockReference || (kept && kept->lattice);
         if (onZero ? !in.layerZeroVisible : (layer.frozen || (!layer.on && !isReference)))
             return false;
-        int aci = r.color == 256 ? layer.color : r.color == 0 ? in.colour : r.color;
+        const QRgb colour = colourOf(r, layer, in);
         const int kind = linetypeKind(r.linetype);
         const std::string& lt = kind == kByLayer   ? layer.linetype
                                 : kind == kByBlock ? in.linetype
                                                    : r.linetype;
         const double ltScale =
             look_.linetypeScale() * (r.linetypeScale > 0 ? r.linetypeScale : 1.0) * in.scale;
-        setStyle(aci, lt, ltScale);
+        setStyle(colour, lt, ltScale);
 
         switch (r.type) {
         case cad::EntityType::Line:
         case cad::EntityType::Arc:
         case cad::EntityType::Circle:
             curve(*cad::curveOf(r), local);
+            if (linetypeTexts_ && !linetypeTexts_->empty())
+                textsAlong(*cad::curveOf(r), local, ltScale / in.scale);
             break;
         case cad::EntityType::Text:
-            text(shape ? *static_cast<const TextLayout*>(shape) : look_.shapes().text(look_, r),
-                 local);
+            text(shape.text() ? *shape.text() : look_.shapes().text(look_, r), local);
             break;
         case cad::EntityType::DimAligned:
         case cad::EntityType::DimAngular:
@@ -250,7 +285,7 @@ public:
         case cad::EntityType::DimDiametric: {
             const PreparedAnnotation& a = look_.shapes().dimension(look_, r);
             if (a.block) {
-                dimensionBlock(*a.block, local, layer, aci, lt, in, depth, allowance);
+                dimensionBlock(*a.block, local, layer, colour, lt, in, depth, allowance);
                 break;
             }
             for (const auto& c : a.curves)
@@ -273,18 +308,17 @@ public:
             hatch(r, local);
             break;
         case cad::EntityType::BlockReference: {
-            reference(std::get<cad::BlockReferenceData>(r.geometry), local, layer, aci, lt, in,
+            reference(std::get<cad::BlockReferenceData>(r.geometry), local, layer, colour, lt, in,
                       onZero, depth, allowance);
-            attributes(shape ? *static_cast<const std::vector<PreparedAttribute>*>(shape)
-                             : look_.shapes().attributes(look_, r),
-                       local, aci, ltScale);
+            attributes(shape.attributes() ? *shape.attributes() : look_.shapes().attributes(look_, r),
+                       local, colour, ltScale);
             break;
         }
         case cad::EntityType::Foreign:
             // A dimension of another program is drawn by the block its file gives it.
             if (drawnByBlock(r)) {
                 if (const cad::BlockState* b = look_.shapes().dimension(look_, r).block)
-                    dimensionBlock(*b, local, layer, aci, lt, in, depth, allowance);
+                    dimensionBlock(*b, local, layer, colour, lt, in, depth, allowance);
                 break;
             }
             // A definition inside a block shows in no reference.
@@ -297,21 +331,26 @@ public:
                 planar = local ? *s.placement * *local : *s.placement;
                 place = &planar;
             }
-            for (const auto& ref : s.references)
-                reference(ref, place, layer, aci, lt, in, onZero, depth, allowance);
+            if (s.lattice)
+                lattice(*s.lattice, place, layer, colour, lt, in, onZero, depth, allowance);
             if (s.raster)
                 if (const QImage* img = look_.shapes().picture(look_, r))
                     picture(*img, *s.raster, place);
-            setStyle(aci, lt, ltScale);
+            setStyle(colour, lt, ltScale);
             foreign(s, place);
+            if (linetypeTexts_ && !linetypeTexts_->empty()) {
+                for (const auto& c : s.curves)
+                    textsAlong(c, place, ltScale / in.scale);
+                for (const auto& pl : s.polylines)
+                    textsAlong(pl, place, ltScale / in.scale);
+            }
             if (s.mtext)
                 for (const auto& piece :
                      s.mtextPieces ? *s.mtextPieces : look_.shapes().mtext(look_, r))
                     text(piece, place);
             // A reference kept as it came (mirrored, multiple) has its
             // attributes too, each in its own plane.
-            if (!s.references.empty())
-                attributes(look_.shapes().attributes(look_, r), local, aci, ltScale);
+            if (s.lattice) attributes(look_.shapes().attributes(look_, r), local, colour, ltScale);
             break;
         }
         return true;
@@ -321,13 +360,15 @@ public:
 
     // A reference's attributes, in its own coordinates, each on its own layer
     // and in its own colour (by block: the reference's).
-    void attributes(const std::vector<PreparedAttribute>& list, const QTransform* local, int aci,
-                    double ltScale) {
+    void attributes(const std::vector<PreparedAttribute>& list, const QTransform* local,
+                    QRgb colour, double ltScale) {
         for (const auto& a : list) {
             const cad::LayerState& al = look_.layer(a.layer);
             if (al.frozen || !al.on) continue;
-            setStyle(a.color == 256 ? al.color : a.color == 0 ? aci : a.color, "Continuous",
-                     ltScale);
+            setStyle(a.color == 256 ? layerColour(al)
+                     : a.color == 0 ? colour
+                                    : indexColour(a.color),
+                     "Continuous", ltScale);
             text(a.layout, local);
         }
     }
@@ -335,7 +376,7 @@ public:
     // The block of a reference, drawn where the reference puts it; what lies on
     // layer "0" or is by block takes the reference's layer, colour and line type.
     void reference(const cad::BlockReferenceData& ref, const QTransform* local,
-                   const cad::LayerState& layer, int aci, const std::string& lt,
+                   const cad::LayerState& layer, QRgb colour, const std::string& lt,
                    const Inherited& in, bool onZero, int depth, double allowance) {
         const cad::BlockState* def = look_.block(ref.name);
         if (!def) return;
@@ -343,25 +384,91 @@ public:
         if (local) t = t * *local;
         Inherited inner;
         inner.layer = &layer;
-        inner.colour = aci;
+        inner.colour = colour | 0xFF000000u;
+        inner.opacity = qAlpha(colour);
         inner.linetype = lt;
         // A reference on a layer switched off hides only what lies on layer "0".
         inner.layerZeroVisible = onZero ? in.layerZeroVisible : layer.on;
         inner.scale = in.scale * std::sqrt(std::abs(ref.xScale * ref.yScale));
-        contents(*def, &t, inner, depth, allowance, aci);
+        contents(*def, &t, inner, depth, allowance, colour);
+    }
+
+    // The cells of a multiple insert, as the view needs them: those off the
+    // view are passed over without a look at their block, one smaller than a
+    // dot is a dot, and each takes its share of the allowance as a reference
+    // would. Once the allowance is spent, what is left shows as the outline of
+    // the whole lattice.
+    void lattice(const Lattice& m, const QTransform* local, const cad::LayerState& layer,
+                 QRgb colour, const std::string& lt, const Inherited& in, bool onZero, int depth,
+                 double allowance) {
+        if (m.rows == 1 && m.columns == 1)
+            return reference(m.first, local, layer, colour, lt, in, onZero, depth, allowance);
+        const cad::BlockState* def = look_.block(m.first.name);
+        if (!def || depth >= kMaxBlockDepth ||
+            std::find(chain_.begin(), chain_.end(), def) != chain_.end())
+            return;
+        const BlockSummary& summary = look_.shapes().block(look_, *def);
+        if (!summary.extents) return;
+        const QTransform toView = local ? *local * view_ : view_;
+        const auto boxOf = [&](const cad::BlockReferenceData& ref) {
+            const cad::Box& e = *summary.extents;
+            return (blockTransform(ref, *def) * toView)
+                .map(QPolygonF(QRectF(QPointF(e.min.x, e.min.y), QPointF(e.max.x, e.max.y))))
+                .boundingRect();
+        };
+        const QRectF first = boxOf(m.first);
+        const QPointF o = toView.map(QPointF(0, 0));
+        const cad::Point rs = m.rowStep(), cs = m.columnStep();
+        const QPointF r = toView.map(QPointF(rs.x, rs.y)) - o,
+                      c = toView.map(QPointF(cs.x, cs.y)) - o;
+        const double before = spent_;
+        cad::BlockReferenceData cell = m.first; // moved from cell to cell, its name held once
+        const auto outlineRest = [&] {
+            QPolygonF corners;
+            for (const auto& ref : {m.cell(0, 0), m.cell(0, m.columns - 1),
+                                    m.cell(m.rows - 1, m.columns - 1), m.cell(m.rows - 1, 0)}) {
+                const QRectF b = boxOf(ref);
+                corners << b.center();
+            }
+            corners << corners.front();
+            outline(corners);
+        };
+        m.forEachCellIn(
+            cad::Box{{first.left(), first.top(), 0}, {first.right(), first.bottom(), 0}},
+            {r.x(), r.y(), 0}, {c.x(), c.y(), 0},
+            cad::Box{{clip_.left(), clip_.top(), 0}, {clip_.right(), clip_.bottom(), 0}},
+            [&](int i, int j) {
+                const double left =
+                    allowance == kAccounted ? kAccounted : allowance - (spent_ - before);
+                if (left < 1 || late()) {
+                    outlineRest();
+                    return false;
+                }
+                const QPointF at = first.center() + i * r + j * c;
+                if (first.width() < opt_.dotPixels && first.height() < opt_.dotPixels) {
+                    dotsOf(override_.isValid() ? override_.rgb() : colour | 0xFF000000u).push_back(at);
+                    spent_ += 1;
+                    return true;
+                }
+                cell.insertionPoint = m.cellPoint(i, j);
+                reference(cell, local, layer, colour, lt, in, onZero, depth, left);
+                spent_ += 1;
+                return true;
+            });
     }
 
     // A dimension drawn by its block, whose entities take the dimension's layer,
     // colour and line type.
     void dimensionBlock(const cad::BlockState& b, const QTransform* local,
-                        const cad::LayerState& layer, int aci, const std::string& lt,
+                        const cad::LayerState& layer, QRgb colour, const std::string& lt,
                         const Inherited& in, int depth, double allowance) {
         Inherited inner;
         inner.layer = &layer;
-        inner.colour = aci;
+        inner.colour = colour | 0xFF000000u;
+        inner.opacity = qAlpha(colour);
         inner.linetype = lt;
         inner.scale = in.scale;
-        contents(b, local, inner, depth, allowance, aci);
+        contents(b, local, inner, depth, allowance, colour);
     }
 
     void flush() {
@@ -436,7 +543,7 @@ private:
     // the first parts keep their detail, the rest their place, and the work stays
     // bounded by the frame's budget however deep and wide the nesting.
     void contents(const cad::BlockState& def, const QTransform* t, const Inherited& inner,
-                  int depth, double allowance, int aci) {
+                  int depth, double allowance, QRgb colour) {
         if (depth >= kMaxBlockDepth ||
             std::find(chain_.begin(), chain_.end(), &def) != chain_.end())
             return;
@@ -449,7 +556,7 @@ private:
         const QRectF shown = corners.boundingRect();
         if (!shown.intersects(clip_)) return;
         if (shown.width() < opt_.dotPixels && shown.height() < opt_.dotPixels) {
-            dotsOf((override_.isValid() ? override_ : aciColor(aci)).rgb())
+            dotsOf(override_.isValid() ? override_.rgb() : colour | 0xFF000000u)
                 .push_back(shown.center());
             return;
         }
@@ -472,7 +579,7 @@ private:
         chain_.push_back(&def);
         std::size_t n = 0;
         def.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
-            const void* shape = n < summary.shapes.size() ? summary.shapes[n] : nullptr;
+            const ShapeRef shape = n < summary.shapes.size() ? summary.shapes[n] : ShapeRef();
             if (++n % 256 == 0 && late()) return; // the rest of a large definition waits
             const double before = spent_;
             entity(*r, t, inner, depth + 1, whole ? kAccounted : std::max(left, 0.0), nullptr,
@@ -498,11 +605,12 @@ private:
     // ---- pens --------------------------------------------------------------------
     // The pen is only worked out here; the painter gets it when it draws with
     // it (applyPen): lines that go straight into the image never need it.
-    void setStyle(int aci, const std::string& linetype, double ltScale) {
+    void setStyle(QRgb colour, const std::string& linetype, double ltScale) {
         PenKey key;
-        key.colour = override_.isValid() ? override_.rgb() : aciColor(aci).rgb();
+        key.colour = override_.isValid() ? override_.rgb() : colour;
         const std::vector<double>& pattern =
             override_.isValid() ? highlightPattern() : patternOf(linetype);
+        linetypeTexts_ = override_.isValid() ? nullptr : &lastLinetypeLook_->texts;
         if (!pattern.empty()) {
             key.pattern = &pattern;
             key.patternPixels = override_.isValid() ? 1.0 : ltScale * scale_;
@@ -512,10 +620,10 @@ private:
         pen_ = key;
         penSet_ = true;
         dashes_ = key.pattern ? dashesOf(key) : QVector<qreal>();
-        plainPen_ = dashes_.isEmpty();
         lineColour_ = key.colour;
+        plainPen_ = plain();
         penDirty_ = true;
-        brush_ = QColor::fromRgb(key.colour);
+        brush_ = QColor::fromRgba(key.colour);
     }
 
     // The pattern in pixels; none when too fine to see (drawn continuous).
@@ -523,9 +631,17 @@ private:
         QVector<qreal> dashes;
         bool visible = true;
         double period = 0;
+        double owed = 0; // pixels a dot took from the gaps after it, so the period holds
         for (double v : *key.pattern) {
             double px = std::abs(v) * key.patternPixels;
-            if (v == 0) px = 1;
+            if (v >= 0 && px < 1) { // a dot, or a dash shorter than a pixel
+                owed += 1 - px;
+                px = 1;
+            } else if (v < 0 && owed > 0) {
+                const double taken = std::min(owed, px / 2);
+                px -= taken;
+                owed -= taken;
+            }
             const bool dash = v >= 0;
             if ((dashes.size() % 2 == 0) != dash) {
                 if (dashes.isEmpty())
@@ -545,9 +661,12 @@ private:
         return dashes;
     }
 
+    // Continuous and opaque: lines may go straight into the image.
+    bool plain() const { return dashes_.isEmpty() && qAlpha(lineColour_) == 255; }
+
     void applyPen() {
         if (!penDirty_) return;
-        QPen pen(QColor::fromRgb(lineColour_), 0);
+        QPen pen(QColor::fromRgba(lineColour_), 0);
         pen.setCapStyle(Qt::FlatCap);
         if (!dashes_.isEmpty()) pen.setDashPattern(dashes_);
         p_.setPen(pen);
@@ -556,11 +675,11 @@ private:
 
     // Entities come in runs on one line type: the last one's pattern is kept.
     const std::vector<double>& patternOf(const std::string& linetype) {
-        if (!lastPattern_ || linetype != lastLinetype_) {
+        if (!lastLinetypeLook_ || linetype != lastLinetype_) {
             lastLinetype_ = linetype;
-            lastPattern_ = &look_.linetypePattern(linetype);
+            lastLinetypeLook_ = &look_.linetype(linetype);
         }
-        return *lastPattern_;
+        return lastLinetypeLook_->pattern;
     }
 
     static const std::vector<double>& highlightPattern() {
@@ -586,8 +705,18 @@ private:
             !clipSegment(a, b, clip_))
             return;
         if (pen_.pattern) {
-            // Dashed lines go one by one so that each starts its pattern at its start.
+            // Dashed lines go one by one so that each starts its pattern at its
+            // start: the painter would start it where it cuts a line at the
+            // view's edge, and the dashes would move as the view pans.
+            const QPointF from = a;
+            if (!clipSegment(a, b, dashClip_)) return;
             applyPen();
+            const double offset = QLineF(from, a).length();
+            if (offset != p_.pen().dashOffset()) {
+                QPen pen = p_.pen();
+                pen.setDashOffset(offset);
+                p_.setPen(pen);
+            }
             p_.drawLine(a, b);
             return;
         }
@@ -808,7 +937,7 @@ private:
             flush();
             lineColour_ = colourBefore;
             dashes_ = dashesBefore;
-            plainPen_ = dashes_.isEmpty();
+            plainPen_ = plain();
             penDirty_ = true;
         }
     }
@@ -944,7 +1073,7 @@ private:
         if (dense) {
             // Lines closer than the eye can part: a shade of the hatch's colour.
             QColor shade = brush_;
-            shade.setAlpha(110);
+            shade.setAlpha(110 * brush_.alpha() / 255);
             p_.fillPath(path, shade);
             return;
         }
@@ -956,6 +1085,91 @@ private:
         p_.setPen(pen);
         p_.drawLines(strokes);
         p_.restore();
+    }
+
+    // The texts of a complex line type along a curve, `k` its line type scale
+    // in the curve's own units: each at the end of its element, as the pattern
+    // repeats from the curve's start. Those too small to read are left out.
+    void textsAlong(const Curve& c, const QTransform* local, double k) {
+        if (auto s = std::get_if<Segment>(&c)) {
+            textsAlong(std::vector<Point>{s->start, s->end}, local, k);
+            return;
+        }
+        const auto& a = std::get<CircularArc>(c);
+        const double start = a.fullCircle ? 0.0 : a.startAngle;
+        const double length = a.radius * geom::sweep(a);
+        textsAlong(length, 0, length, local, k, [&](double s) {
+            const double t = start + s / a.radius;
+            return std::pair{
+                Point{a.center.x + a.radius * std::cos(t), a.center.y + a.radius * std::sin(t), 0},
+                t + std::numbers::pi / 2};
+        });
+    }
+    // Along a chain of points the pattern runs on from one piece to the next.
+    void textsAlong(const std::vector<Point>& pts, const QTransform* local, double k) {
+        double done = 0;
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            const Point a = pts[i], b = pts[i + 1];
+            const double length = cad::distance(a, b);
+            if (!(length > 0) || !std::isfinite(length)) continue;
+            // Only the part of the piece in view.
+            QPointF sa = screen(a, local), sb = screen(b, local);
+            const QPointF s0 = sa;
+            if (clipSegment(sa, sb, clip_.adjusted(-200, -200, 200, 200))) {
+                const double full = QLineF(s0, screen(b, local)).length();
+                const double from = full > 0 ? QLineF(s0, sa).length() / full * length : 0;
+                const double to = full > 0 ? QLineF(s0, sb).length() / full * length : length;
+                const double angle = std::atan2(b.y - a.y, b.x - a.x);
+                textsAlong(
+                    length, from, to, local, k,
+                    [&](double s) {
+                        return std::pair{Point{a.x + (b.x - a.x) * s / length,
+                                               a.y + (b.y - a.y) * s / length, 0},
+                                         angle};
+                    },
+                    done);
+            }
+            done += length;
+        }
+    }
+    // `at(s)`: the point `s` along a piece `length` long and the direction
+    // there; `done`: how much of the pattern ran before the piece.
+    template <class At>
+    void textsAlong(double length, double from, double to, const QTransform* local, double k,
+                    At&& at, double done = 0) {
+        const auto& look = *lastLinetypeLook_;
+        const double period = look.period * k;
+        const double localScale = local ? std::sqrt(std::abs(local->determinant())) : 1.0;
+        if (!(period > 0) || !std::isfinite(period)) return;
+        for (const auto& t : look.texts) {
+            if (t.height * k * localScale * scale_ < opt_.greekPixels) continue;
+            const double first = std::floor((done + from - t.at * k) / period);
+            const double last = std::ceil((done + to - t.at * k) / period);
+            if (last - first > 4096) continue; // more than a view can show
+            for (double n = first; n <= last; ++n) {
+                const double s = n * period + t.at * k - done;
+                if (s < 0 || s > length) continue;
+                const auto [p, dir] = at(s);
+                const double c = std::cos(dir), sn = std::sin(dir);
+                const Point q{p.x + (t.dx * c - t.dy * sn) * k, p.y + (t.dx * sn + t.dy * c) * k,
+                              0};
+                TextLayout placed = t.layout;
+                placed.toDrawing = t.layout.toDrawing * QTransform::fromScale(k, k);
+                const double angle = t.absolute ? t.rotation : dir + t.rotation;
+                // Along the line, a text reads upright (as the standard line
+                // types ask, U=): one that would read upside down turns about
+                // its middle.
+                if (!t.absolute && std::cos(angle) < -1e-9) {
+                    const QPointF m = placed.toDrawing.mapRect(t.layout.box).center();
+                    placed.toDrawing =
+                        placed.toDrawing * QTransform::fromTranslate(-m.x(), -m.y()) *
+                        QTransform().rotate(180) * QTransform::fromTranslate(m.x(), m.y());
+                }
+                placed.toDrawing = placed.toDrawing * QTransform().rotateRadians(angle) *
+                                   QTransform::fromTranslate(q.x, q.y);
+                text(placed, local);
+            }
+        }
     }
 
     // A wipeout hides what was drawn before it; marked, only its outline shows.
@@ -1018,6 +1232,44 @@ private:
         p_.restore();
     }
 
+    // A point as the drawing's $PDMODE and $PDSIZE show it.
+    void point(const Point& at, const QTransform* local) {
+        const QPointF q = screen(at, local);
+        const int mode = look_.pointMode();
+        const int figure = mode & 7;
+        if (figure == 0) {
+            line(q - QPointF(1, 0), q + QPointF(1, 0));
+            line(q - QPointF(0, 1), q + QPointF(0, 1));
+        }
+        if (figure < 2 && !(mode & 96)) return;
+        // The size in pixels: in drawing units (through a block's scale), or
+        // a share of the view's height that stays as the view zooms.
+        const double size = look_.pointSize();
+        const double localScale = local ? std::sqrt(std::abs(local->determinant())) : 1.0;
+        const double px = size > 0   ? size * scale_ * localScale
+                          : size < 0 ? -size / 100 * vp_.size().height()
+                                     : 0.05 * vp_.size().height();
+        if (!(px > 0) || px > 1e5) return;
+        const double r = px / 2;
+        if (!QRectF(q.x() - px, q.y() - px, 2 * px, 2 * px).intersects(clip_)) return;
+        if (figure == 2) {
+            line(q - QPointF(px, 0), q + QPointF(px, 0));
+            line(q - QPointF(0, px), q + QPointF(0, px));
+        } else if (figure == 3) {
+            line(q - QPointF(px, px), q + QPointF(px, px));
+            line(q - QPointF(px, -px), q + QPointF(px, -px));
+        } else if (figure == 4) {
+            line(q, q - QPointF(0, r)); // upwards on the screen
+        }
+        if (mode & 64) {
+            const QPointF c[4] = {q + QPointF(-r, -r), q + QPointF(r, -r), q + QPointF(r, r),
+                                  q + QPointF(-r, r)};
+            for (int i = 0; i < 4; ++i)
+                line(c[i], c[(i + 1) % 4]);
+        }
+        if ((mode & 32) && r >= 0.5) chords(q, r, 0, kTwoPi, 0, kTwoPi);
+    }
+
     void foreign(const ForeignShape& s, const QTransform* local) {
         for (const auto& m : s.masks)
             mask(m, local);
@@ -1032,11 +1284,8 @@ private:
             polyline(pl, local);
         for (const auto& fl : s.fills)
             fill(fl, local);
-        for (const Point& p : s.points) {
-            const QPointF q = screen(p, local);
-            line(q - QPointF(1, 0), q + QPointF(1, 0));
-            line(q - QPointF(0, 1), q + QPointF(0, 1));
-        }
+        for (const Point& p : s.points)
+            point(p, local);
         if (s.text) text(layoutText(*s.text, look_.textStyle(s.text->styleName), s.textMirror), local);
     }
 
@@ -1047,6 +1296,7 @@ private:
     double scale_;
     const RenderOptions& opt_;
     QRectF clip_;
+    QRectF dashClip_;
     Pixels pixels_{p_};     // as the painter was made ready before the pass
     PenKey pen_;
     bool penSet_ = false;
@@ -1055,7 +1305,8 @@ private:
     QRgb lineColour_ = 0;
     bool penDirty_ = false;  // the painter's pen is not yet the one worked out
     std::string lastLinetype_;
-    const std::vector<double>* lastPattern_ = nullptr;
+    const DrawingLookup::LinetypeLook* lastLinetypeLook_ = nullptr;
+    const std::vector<DrawingLookup::LinetypeText>* linetypeTexts_ = nullptr; // of the pen
     QColor brush_;
     QColor override_;
     QVector<QLineF> lines_;
@@ -1117,6 +1368,14 @@ void prepare(QPainter& p, const QRectF* background, const RenderOptions& o, bool
     p.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
+// Whether a picture is painted with the index's shapes, which hold the items'
+// own: only when the index has caught up with the drawing. Otherwise the
+// index's cache would start again under the items, and the picture lays out
+// in a cache of its own.
+bool sharesShapes(const cad::DocumentState& d, const SpatialIndex& index) {
+    return index.upToDate(d) && index.shapesCurrent() && index.shapes().current(d);
+}
+
 // The entities through the pass, those smaller than a dot as one; returns how
 // many were drawn.
 // `shown`: counts those with something to draw, which are the only ones drawn.
@@ -1132,14 +1391,15 @@ std::size_t paintItems(Pass& pass, const SpatialIndex& index, std::span<const st
         if (shown) ++*shown;
         const double w = (item.box.max.x - item.box.min.x) * s,
                      h = (item.box.max.y - item.box.min.y) * s;
-        if (w < o.dotPixels && h < o.dotPixels && !item.unbounded) {
+        if (w < o.dotPixels && h < o.dotPixels && !item.unbounded &&
+            !pass.pointFigure(*item.record)) {
             const QPointF c = vp.toScreen({(item.box.min.x + item.box.max.x) / 2,
                                            (item.box.min.y + item.box.max.y) / 2, 0});
             if (pass.dot(*item.record, *item.layer, c)) ++drawn;
             continue;
         }
         if (pass.entity(*item.record, nullptr, none, 0, pass.remaining(), item.layer,
-                        shared ? item.shape : nullptr))
+                        shared ? item.shape : ShapeRef()))
             ++drawn;
     }
     return drawn;
@@ -1164,86 +1424,25 @@ RenderStats Renderer::render(QPainter& p, const cad::DocumentState& d, const Spa
     const std::vector<std::uint32_t> ids = inView(index, vp, area);
     stats.inView = ids.size();
     {
-        DrawingLookup look(d, &shapes_); // checks the cache
+        ShapeCache apart;
+        const bool shared = sharesShapes(d, index);
+        ShapeCache& shapes = shared ? index.shapes() : apart;
+        DrawingLookup look(d, &shapes);
         stats.smooth = area ? area->smooth : smoothFor(look, index, ids, o);
         const QRectF all(QPointF(0, 0), vp.size());
         prepare(p, &all, o, stats.smooth);
-        Pass pass(p, d, vp, o, shapes_);
-        const bool shared = index.sharesShapes(shapes_);
+        Pass pass(p, d, vp, o, shapes);
         stats.drawn = paintItems(pass, index, ids, vp, o, shared);
     }
     p.restore();
     return stats;
 }
 
-// Threads kept for painting, the same ones each time: their faces and glyph
-// caches stay warm from one picture to the next.
-class PaintThreads {
-public:
-    explicit PaintThreads(std::size_t helpers) {
-        for (std::size_t k = 1; k <= helpers; ++k)
-            threads_.emplace_back([this, k] { serve(k); });
-    }
-    ~PaintThreads() {
-        {
-            const std::lock_guard g(m_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        for (auto& t : threads_)
-            t.join();
-    }
-    std::size_t size() const { return threads_.size() + 1; }
-
-    // f(0) here and f(1) ... on the helpers; returns once all have returned.
-    // f must not throw.
-    void run(const std::function<void(std::size_t)>& f) {
-        {
-            const std::lock_guard g(m_);
-            job_ = &f;
-            left_ = threads_.size();
-            ++round_;
-        }
-        wake_.notify_all();
-        f(0);
-        std::unique_lock l(m_);
-        done_.wait(l, [&] { return left_ == 0; });
-        job_ = nullptr;
-    }
-
-private:
-    void serve(std::size_t k) {
-        std::uint64_t seen = 0;
-        std::unique_lock l(m_);
-        for (;;) {
-            wake_.wait(l, [&] { return stop_ || round_ != seen; });
-            if (stop_) return;
-            seen = round_;
-            const auto* job = job_;
-            l.unlock();
-            (*job)(k);
-            l.lock();
-            if (--left_ == 0) done_.notify_one();
-        }
-    }
-
-    std::vector<std::thread> threads_;
-    std::mutex m_;
-    std::condition_variable wake_, done_;
-    const std::function<void(std::size_t)>* job_ = nullptr;
-    std::uint64_t round_ = 0;
-    std::size_t left_ = 0;
-    bool stop_ = false;
-};
-
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
 std::size_t Renderer::threads() const {
-    if (!pool_)
-        pool_ = std::make_unique<PaintThreads>(
-            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) - 1);
-    return pool_->size();
+    return WorkerPool::shared().size();
 }
 
 std::vector<std::uint32_t> Renderer::inViewByThreads(const SpatialIndex& index,
@@ -1280,18 +1479,7 @@ std::vector<std::uint32_t> Renderer::inViewByThreads(const SpatialIndex& index,
 }
 
 void Renderer::inParallel(const std::function<void(std::size_t)>& f) const {
-    std::mutex failed;
-    std::exception_ptr failure;
-    threads();
-    pool_->run([&](std::size_t k) {
-        try {
-            f(k);
-        } catch (...) {
-            const std::lock_guard g(failed);
-            if (!failure) failure = std::current_exception();
-        }
-    });
-    if (failure) std::rethrow_exception(failure);
+    WorkerPool::shared().run(threads(), f);
 }
 
 RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
@@ -1320,15 +1508,17 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
         return render(p, d, index, vp, o, area ? &*area : nullptr);
     }
     RenderStats stats;
-    shapes_.validate(d); // checked here, then only read by the threads
-    const bool shared = index.sharesShapes(shapes_);
+    ShapeCache apart;
+    const bool shared = sharesShapes(d, index);
+    ShapeCache& shapes = shared ? index.shapes() : apart;
+    shapes.validate(d); // checked here, then only read by the threads
     // Each thread takes a share of the entities in drawing order, with a cache
     // of its own for what it has to work out.
     const std::size_t threads = this->threads();
     std::vector<ShapeCache> own;
     own.reserve(threads);
     for (std::size_t k = 0; k < threads; ++k)
-        own.emplace_back(&shapes_);
+        own.emplace_back(&shapes);
     const auto share = [&](std::size_t k) {
         const std::size_t from = ids.size() * k / threads, to = ids.size() * (k + 1) / threads;
         return std::span(ids).subspan(from, to - from);
@@ -1362,16 +1552,23 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
         stats.smooth = total < o.antialiasBelow;
     }
     // Each paints its share, the first on the picture, the others on clear
-    // layers laid over it in their order.
+    // layers laid over it in their order. The layers stay for the next
+    // picture: one of a large view is tens of megabytes, asked of the system
+    // and cleared page by page when new.
+    if (layers_.size() < threads) layers_.resize(threads);
     std::vector<QImage> layers(threads);
+    for (std::size_t k = 1; k < threads; ++k) {
+        QImage& kept = layers_[k];
+        if (kept.width() < w || kept.height() < h)
+            kept = QImage(std::max(w, kept.width()), std::max(h, kept.height()),
+                          QImage::Format_ARGB32_Premultiplied);
+        layers[k] = QImage(kept.bits(), w, h, kept.bytesPerLine(), kept.format());
+    }
     std::vector<std::size_t> drawn(threads, 0), seen(threads, 0);
     const QRectF within(place);
     inParallel([&](std::size_t k) {
         QImage& target = k == 0 ? image : layers[k];
-        if (k > 0) {
-            target = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-            target.fill(Qt::transparent);
-        }
+        if (k > 0) target.fill(Qt::transparent);
         QPainter p(&target);
         p.translate(-place.topLeft());
         prepare(p, k == 0 ? &within : nullptr, o, stats.smooth);
@@ -1379,7 +1576,7 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
         drawn[k] = paintItems(pass, index, share(k), vp, o, shared, &seen[k]);
     });
     for (ShapeCache& c : own)
-        shapes_.absorb(c);
+        shapes.absorb(c);
     // The layers laid over the picture, each thread a band of rows.
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
@@ -1398,8 +1595,9 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
     return stats;
 }
 
-void Renderer::highlight(QPainter& p, const cad::DocumentState& d, const cad::EntityRecord& r,
-                         const Viewport& vp, const QColor& colour) const {
+void Renderer::highlight(QPainter& p, const cad::DocumentState& d, const SpatialIndex& index,
+                         const cad::EntityRecord& r, const Viewport& vp,
+                         const QColor& colour) const {
     const RenderOptions o;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -1407,7 +1605,7 @@ void Renderer::highlight(QPainter& p, const cad::DocumentState& d, const cad::En
         // Shapes of a drawing the index has not caught up with yet are laid out
         // apart: the shared ones stay as the index knows them.
         ShapeCache apart;
-        Pass pass(p, d, vp, o, shapes_.current(d) ? shapes_ : apart);
+        Pass pass(p, d, vp, o, sharesShapes(d, index) ? index.shapes() : apart);
         pass.setOverride(colour);
         pass.entity(r, nullptr, Inherited{}, 0, pass.remaining());
     }

@@ -78,11 +78,8 @@ public:
 
     // One entity in a single colour with a dashed pen, over what render() drew:
     // how the window marks the entities of a selection.
-    void highlight(QPainter& p, const cad::DocumentState& d, const cad::EntityRecord& r,
-                   const Viewport& vp, const QColor& colour) const;
-
-    // Texts and dimensions laid out by earlier passes; the index may share them.
-    ShapeCache& shapes() const { return shapes_; }
+    void highlight(QPainter& p, const cad::DocumentState& d, const SpatialIndex& index,
+                   const cad::EntityRecord& r, const Viewport& vp, const QColor& colour) const;
 
 private:
     std::size_t threads() const; // that paint a picture, this one among them
@@ -91,8 +88,8 @@ private:
     // f(0) here and f(1) ... f(threads() - 1) on the painting threads, all ended on return.
     void inParallel(const std::function<void(std::size_t)>& f) const;
 
-    mutable ShapeCache shapes_;
-    mutable std::unique_ptr<class PaintThreads> pool_; // made when first asked for
+    // The threads' layers, kept from one picture to the next.
+    mutable std::vector<QImage> layers_;
 };
 
 } // namespace host

@@ -1,6 +1,7 @@
 #include "platform/host/spatial_index.h"
 
 #include "platform/host/entity_shape.h"
+#include "platform/host/worker_pool.h"
 
 #include <algorithm>
 #include <array>
@@ -44,29 +45,6 @@ template <class Box> void strOrder(std::vector<std::uint32_t>& ids, Box boxOf) {
     }
 }
 
-// f(i) for i in 0..n, over a few threads when n is large: the work reads the
-// drawing only, while the caller waits.
-template <class F> void parallelFor(std::size_t n, F&& f, std::size_t enough = 20000) {
-    const std::size_t threads =
-        n < enough ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-    if (threads == 1) {
-        for (std::size_t i = 0; i < n; ++i)
-            f(i);
-        return;
-    }
-    std::vector<std::thread> pool;
-    const std::size_t chunk = (n + threads - 1) / threads;
-    for (std::size_t t = 1; t < threads; ++t)
-        pool.emplace_back([&, t] {
-            for (std::size_t i = t * chunk; i < std::min(n, (t + 1) * chunk); ++i)
-                f(i);
-        });
-    for (std::size_t i = 0; i < std::min(n, chunk); ++i)
-        f(i);
-    for (auto& th : pool)
-        th.join();
-}
-
 // ---- fingerprints ----------------------------------------------------------------------
 
 struct Hash {
@@ -79,28 +57,12 @@ struct Hash {
     void add(int i) { mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(i))); }
     void add(bool b) { mix(b ? 1 : 2); }
     void add(std::uint64_t v) { mix(v); }
-    void add(const void* p) { mix(reinterpret_cast<std::uintptr_t>(p)); }
     void add(std::string_view s) { mix(std::hash<std::string_view>{}(s)); }
     void add(const std::string& s) { add(std::string_view(s)); }
-    // A name held once for the program: its text's place stands for it.
-    void add(const cad::Name& n) { add(static_cast<const void*>(n.data())); }
     void add(const cad::Point& p) {
         add(p.x);
         add(p.y);
         add(p.z);
-    }
-    void add(const geom::Curve& c) {
-        if (auto s = std::get_if<geom::Segment>(&c)) {
-            add(s->start);
-            add(s->end);
-            return;
-        }
-        const auto& a = std::get<geom::CircularArc>(c);
-        add(a.center);
-        add(a.radius);
-        add(a.startAngle);
-        add(a.endAngle);
-        add(a.fullCircle);
     }
 };
 
@@ -129,104 +91,18 @@ std::uint64_t styleFingerprint(const cad::TextStyleState* s) {
     return h.h;
 }
 
-std::uint64_t contentsFingerprint(const cad::BlockState& b) {
-    Hash h;
-    h.add(static_cast<std::uint64_t>(b.count()));
-    b.forEach([&](const std::shared_ptr<cad::EntityRecord>& r) {
-        h.add(r.get());
-        h.add(entityFingerprint(*r));
-    });
-    return h.h;
-}
-
-std::uint64_t blockFingerprint(const cad::BlockState& b, std::uint64_t contents) {
+// A definition's contents by their stamp, which every record added, changed
+// or taken out moves on.
+std::uint64_t blockFingerprint(const cad::BlockState& b) {
     Hash h;
     h.add(b.name);
     h.add(b.origin);
     h.add(b.alive);
-    h.add(contents);
+    h.add(b.contentStamp());
     return h.h;
 }
 
 } // namespace
-
-std::uint64_t entityFingerprint(const cad::EntityRecord& r) {
-    Hash h;
-    h.add(static_cast<int>(r.type));
-    h.add(r.color);
-    h.add(r.linetypeScale);
-    h.add(r.layer);
-    h.add(r.linetype);
-    // Tags kept from another program's file are never edited in place, only
-    // replaced with the record: where they lie and how many stand for them.
-    h.add(static_cast<const void*>(r.keptTags.data()));
-    h.add(static_cast<std::uint64_t>(r.keptTags.size()));
-    cad::visitGeometry(
-        [&](const auto& g) {
-            using G = std::decay_t<decltype(g)>;
-            if constexpr (std::is_same_v<G, cad::LineData>) {
-                h.add(g.start);
-                h.add(g.end);
-            } else if constexpr (std::is_same_v<G, cad::ArcData>) {
-                h.add(g.center);
-                h.add(g.radius);
-                h.add(g.startAngle);
-                h.add(g.endAngle);
-            } else if constexpr (std::is_same_v<G, cad::CircleData>) {
-                h.add(g.center);
-                h.add(g.radius);
-            } else if constexpr (std::is_same_v<G, cad::TextData>) {
-                h.add(g.text);
-                h.add(g.styleName);
-                h.add(g.height);
-                h.add(g.rotation);
-                h.add(g.widthFactor);
-                h.add(g.obliqueAngle);
-                h.add(g.alignment);
-                h.add(g.insertionPoint);
-                h.add(g.alignmentPoint);
-            } else if constexpr (std::is_same_v<G, cad::DimensionData>) {
-                for (const cad::Point* p : {&g.extLine1, &g.extLine2, &g.vertex, &g.center,
-                                            &g.chordPoint, &g.textPosition})
-                    h.add(*p);
-                h.add(g.leaderLength);
-                h.add(g.textOverride);
-                h.add(g.styleName);
-                h.add(g.geometryBlock);
-            } else if constexpr (std::is_same_v<G, cad::LeaderData>) {
-                for (const auto& p : g.vertices)
-                    h.add(p);
-                h.add(g.type);
-                h.add(g.styleName);
-                h.add(g.annotation);
-            } else if constexpr (std::is_same_v<G, cad::HatchData>) {
-                h.add(g.patternType);
-                h.add(g.patternName);
-                h.add(g.associative);
-                h.add(g.patternScale);
-                h.add(g.patternAngle);
-                h.add(g.evaluated);
-                for (const auto& loop : g.loops) {
-                    h.add(loop.outer);
-                    for (const auto& e : loop.edges)
-                        h.add(e);
-                }
-            } else if constexpr (std::is_same_v<G, cad::BlockReferenceData>) {
-                h.add(g.name);
-                h.add(g.insertionPoint);
-                h.add(g.xScale);
-                h.add(g.yScale);
-                h.add(g.zScale);
-                h.add(g.rotation);
-            } else {
-                h.add(g.dxfName);
-                h.add(static_cast<const void*>(g.tags.data()));
-                h.add(static_cast<std::uint64_t>(g.tags.size()));
-            }
-        },
-        r.geometry);
-    return h.h;
-}
 
 namespace {
 
@@ -241,16 +117,14 @@ void prefetchApart(const cad::EntityGeometry& g) {
 
 // Whether the entity draws through a block of the set (upper-case names).
 bool namesBlock(const cad::EntityRecord& r, const std::unordered_set<std::string>& names,
-                ShapeCache* shapes) {
+                ShapeCache& shapes) {
     if (auto ref = cad::geometryIf<cad::BlockReferenceData>(&r.geometry))
         return names.count(cad::upper(ref->name)) != 0;
     if (const std::string& dim = dimensionBlockName(r); !dim.empty())
         return names.count(cad::upper(dim)) != 0;
     if (r.type != cad::EntityType::Foreign) return false;
-    ShapeCache own;
-    for (const auto& ref : (shapes ? *shapes : own).foreign(r).references)
-        if (names.count(cad::upper(ref.name))) return true;
-    return false;
+    const auto& m = shapes.foreign(r).lattice;
+    return m && names.count(cad::upper(m->first.name));
 }
 
 // Whether the entity's texts use a style of the set (upper-case names): its
@@ -278,29 +152,8 @@ SpatialIndex::Tables SpatialIndex::tablesOf(const cad::DocumentState& d) {
     t.styles.reserve(d.textStyles.size());
     for (const auto& s : d.textStyles)
         t.styles.emplace_back(s.get(), styleFingerprint(s.get()));
-    std::vector<BlockContents> contents;
-    std::vector<std::size_t> walk; // definitions whose contents changed since last time
-    for (const auto& b : d.blocks) {
-        if (b->modelSpace) continue;
-        const std::size_t i = contents.size();
-        t.blocks.emplace_back(b.get(), 0);
-        if (i < blockContents_.size() && blockContents_[i].block == b.get() &&
-            blockContents_[i].stamp == b->contentStamp())
-            contents.push_back(blockContents_[i]);
-        else {
-            contents.push_back({b.get(), b->contentStamp(), 0});
-            walk.push_back(i);
-        }
-    }
-    parallelFor(
-        walk.size(),
-        [&](std::size_t k) {
-            contents[walk[k]].fingerprint = contentsFingerprint(*contents[walk[k]].block);
-        },
-        2000);
-    for (std::size_t i = 0; i < t.blocks.size(); ++i)
-        t.blocks[i].second = blockFingerprint(*t.blocks[i].first, contents[i].fingerprint);
-    blockContents_ = std::move(contents);
+    for (const auto& b : d.blocks)
+        if (!b->modelSpace) t.blocks.emplace_back(b.get(), blockFingerprint(*b));
     return t;
 }
 
@@ -314,14 +167,10 @@ void SpatialIndex::clear() {
     live_ = 0;
     doc_ = nullptr;
     tables_ = {};
-    blockContents_.clear();
     model_ = nullptr;
     kept_ = nullptr;
-    shapes_ = nullptr;
-}
-
-bool SpatialIndex::sharesShapes(const ShapeCache& s) const {
-    return shapes_ == &s && shapesGeneration_ == s.generation();
+    shapes_.clear();
+    shapesGeneration_ = shapes_.generation();
 }
 
 SpatialIndex::Item SpatialIndex::makeItem(DrawingLookup& look,
@@ -329,7 +178,11 @@ SpatialIndex::Item SpatialIndex::makeItem(DrawingLookup& look,
     Item item;
     item.record = r;
     item.layer = &look.layer(r->layer);
-    item.fingerprint = entityFingerprint(*r);
+    item.revision = r->revision;
+    if (r->invisible()) { // found by no query, counted in no extents
+        item.shown = item.placed = false;
+        return item;
+    }
     auto b = displayExtents(look, *r);
     if (!b) {
         // Nothing to draw: its position still counts for the drawing's extents.
@@ -343,76 +196,132 @@ SpatialIndex::Item SpatialIndex::makeItem(DrawingLookup& look,
     }
     item.box = *b;
     item.unbounded = unbounded(*r);
-    // Also from a thread's own cache laid over the index's: what it holds
-    // joins the index's cache, where it stays.
-    if (shapes_ && (&look.shapes() == shapes_ || look.shapes().overlay()))
-        item.shape = look.shapes().shapeOf(look, *r);
+    item.shape = look.shapes().shapeOf(look, *r);
     return item;
 }
 
-void SpatialIndex::build(const cad::DocumentState& d, ShapeCache* shapes) {
-    clear();
+namespace {
+
+// Work shared among a few threads, each in a cache of its own laid over the
+// index's, which they only read: what each lays out is handed back by entity
+// and kept by the index's thread.
+struct Shares {
+    std::size_t count;
+    std::vector<ShapeCache> own;
+    Shares(std::size_t n, ShapeCache& shared) : count(n) {
+        own.reserve(n);
+        for (std::size_t k = 0; k < n; ++k)
+            own.emplace_back(&shared);
+    }
+    // f(look, i) for i in 0..n, each share a run of them, looking up in its own cache.
+    template <class F> void over(const cad::DocumentState& d, std::size_t n, F&& f) {
+        const std::size_t per = (n + count - 1) / count;
+        parallelFor(
+            count,
+            [&](std::size_t k) {
+                DrawingLookup look(d, &own[k]);
+                for (std::size_t i = k * per; i < std::min(n, (k + 1) * per); ++i)
+                    f(look, i);
+            },
+            2);
+    }
+    // What they laid out besides, kept by the thread of the shared cache.
+    void handBack(ShapeCache& shared) {
+        for (ShapeCache& c : own)
+            shared.absorb(c);
+    }
+};
+
+} // namespace
+
+void SpatialIndex::summarizeBlocks(const cad::DocumentState& d) {
+    // The shapes of what the definitions hold, laid out by a few threads.
+    std::vector<const cad::EntityRecord*> held;
+    for (const auto& b : d.blocks)
+        if (!b->modelSpace)
+            b->forEach(
+                [&](const std::shared_ptr<cad::EntityRecord>& r) { held.push_back(r.get()); });
+    Shares laying(held.size() < threadsFrom ? 1 : 4, shapes_);
+    std::vector<LaidOutShape> laid(held.size());
+    laying.over(d, held.size(), [&](DrawingLookup& look, std::size_t i) {
+        look.shapes().shapeOf(look, *held[i]);
+        laid[i] = look.shapes().take(*held[i]);
+    });
+    for (std::size_t i = 0; i < held.size(); ++i)
+        shapes_.put(*held[i], std::move(laid[i]));
+    laying.handBack(shapes_);
+    // Then what each definition amounts to, a share of them each, reading the
+    // shapes just kept; the summaries are kept here, pointing at these shapes.
+    std::vector<const cad::BlockState*> blocks;
+    for (const auto& b : d.blocks)
+        if (!b->modelSpace && !shapes_.hasSummary(*b)) blocks.push_back(b.get());
+    Shares summing(held.size() < threadsFrom ? 1 : 4, shapes_);
+    std::vector<BlockSummary> summaries(blocks.size());
+    summing.over(d, blocks.size(), [&](DrawingLookup& look, std::size_t i) {
+        summaries[i] = look.shapes().block(look, *blocks[i]);
+    });
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        shapes_.putSummary(*blocks[i], std::move(summaries[i]));
+    summing.handBack(shapes_);
+}
+
+void SpatialIndex::build(const cad::DocumentState& d) {
+    clear(); // built whole: nothing laid out before is trusted
     doc_ = &d;
     revision_ = d.revision;
     model_ = &d.modelSpace();
     modelStamp_ = d.modelSpace().contentStamp();
     tables_ = tablesOf(d);
     kept_ = d.dxfKept.get();
-    if (shapes) shapes->clear(); // built whole: nothing laid out before is trusted
-    shapes_ = shapes;
-    DrawingLookup look(d, shapes);
-    shapesGeneration_ = shapes ? shapes->generation() : 0;
+    shapes_.advance(d);
+    shapesGeneration_ = shapes_.generation();
+    summarizeBlocks(d);
     // Room for what the program draws next: growing the list of a large
     // drawing moves every item and holds up the first change after opening it.
     const cad::BlockState& ms = d.modelSpace();
     items_.reserve(ms.count() + ms.count() / 8 + 256);
     // The texts of a plan are laid out to know where they lie: a few threads
-    // take a share of the list each, each with a cache of its own laid over
-    // the index's, which takes what they laid out in their order.
-    const std::size_t shares = ms.count() < threadsFrom ? 1 : 4;
-    const std::size_t per = (ms.places() + shares - 1) / shares;
+    // take a share of the list each.
+    Shares shares(ms.count() < threadsFrom ? 1 : 4, shapes_);
+    const std::size_t per = (ms.places() + shares.count - 1) / shares.count;
     // Each share's items written in their place in the list.
-    std::vector<std::size_t> at(shares + 1, 0);
-    for (std::size_t k = 0; k < shares; ++k) {
+    std::vector<std::size_t> at(shares.count + 1, 0);
+    for (std::size_t k = 0; k < shares.count; ++k) {
         std::size_t n = 0;
         ms.forEachIn(k * per, (k + 1) * per, [&](const auto&) { ++n; });
         at[k + 1] = at[k] + n;
     }
-    items_.resize(at[shares]);
-    std::vector<ShapeCache> own;
-    own.reserve(shares);
-    for (std::size_t k = 0; shares > 1 && k < shares; ++k)
-        own.emplace_back(shapes);
+    items_.resize(at[shares.count]);
+    std::vector<LaidOutShape> laid(items_.size());
     parallelFor(
-        shares,
+        shares.count,
         [&](std::size_t k) {
-            std::optional<DrawingLookup> mine;
-            if (shares > 1) mine.emplace(d, shapes ? &own[k] : nullptr);
-            DrawingLookup& use = mine ? *mine : look;
+            DrawingLookup look(d, &shares.own[k]);
             std::size_t i = at[k];
             ms.forEachIn(k * per, (k + 1) * per, [&](const std::shared_ptr<cad::EntityRecord>& r) {
-                items_[i++] = makeItem(use, r);
+                items_[i] = makeItem(look, r);
+                laid[i] = shares.own[k].take(*r);
+                ++i;
             });
         },
         2);
-    if (shapes)
-        for (ShapeCache& c : own)
-            shapes->absorb(c);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const ShapeRef kept = shapes_.put(*items_[i].record, std::move(laid[i]));
+        if (items_[i].shape) items_[i].shape = kept;
+    }
+    shares.handBack(shapes_);
     pack();
 }
 
-SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCache* shapes,
-                                           bool recheck) {
+SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, bool recheck) {
     Changes out;
     if (upToDate(d) && !recheck) return out;
     const auto whole = [&] {
-        build(d, shapes);
+        build(d);
         out.whole = true;
         return out;
     };
-    if (doc_ != &d || d.dxfKept.get() != kept_ || shapes != shapes_ ||
-        (shapes && shapes->generation() != shapesGeneration_))
-        return whole();
+    if (doc_ != &d || d.dxfKept.get() != kept_ || !shapesCurrent()) return whole();
     // Styles, block definitions and layers as before, and perhaps some more
     // after them: one changed or gone, and any text or reference may differ;
     // new ones, only the texts and references that name them.
@@ -435,13 +344,13 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
         }
         return names;
     };
-    const ShapeCache::Missed* missed = shapes ? &shapes->missed() : nullptr;
+    const ShapeCache::Missed* missed = &shapes_.missed();
     const auto newStyles = newNames(tables_.styles, now.styles, missed ? &missed->styles : nullptr);
     const auto newBlocks = newNames(tables_.blocks, now.blocks, missed ? &missed->blocks : nullptr);
     const bool relayer =
         !newNames(tables_.layers, now.layers, missed ? &missed->layers : nullptr).empty();
     const auto names = [&](const cad::EntityRecord& r) {
-        return (!newBlocks.empty() && namesBlock(r, newBlocks, shapes)) ||
+        return (!newBlocks.empty() && namesBlock(r, newBlocks, shapes_)) ||
                (!newStyles.empty() && namesStyle(r, newStyles));
     };
     if (!newBlocks.empty() || !newStyles.empty()) {
@@ -503,7 +412,7 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
                 if (!out.any) out.firstSlot = rec->slot;
                 out.any = true;
                 out.lastSlot = rec->slot;
-                if (entityFingerprint(*rec) != item.fingerprint)
+                if (rec->revision != item.revision)
                     out.changed.push_back(static_cast<std::uint32_t>(k));
             }
         },
@@ -536,17 +445,17 @@ SpatialIndex::Changes SpatialIndex::update(const cad::DocumentState& d, ShapeCac
     ms.forEachFrom(lastKept ? *lastKept + 1 : 0,
                    [&](const std::shared_ptr<cad::EntityRecord>& r) { added.push_back(r); });
     // The shapes of the others stay as they were laid out.
-    if (shapes) {
-        for (auto id : gone)
-            shapes->forget(items_[id].record.get());
-        for (auto id : changed)
-            shapes->forget(items_[id].record.get());
-        // Anything laid out for a new one before it was indexed may be older than it.
-        for (const auto& r : added)
-            shapes->forget(r.get());
-        shapes->advance(d);
-    }
-    DrawingLookup look(d, shapes);
+    for (auto id : gone)
+        shapes_.forget(items_[id].record.get());
+    for (auto id : changed)
+        shapes_.forget(items_[id].record.get());
+    // Anything laid out for a new one before it was indexed may be older than it.
+    for (const auto& r : added)
+        shapes_.forget(r.get());
+    // A summary of the model space (a damaged file inserts it) points at them.
+    shapes_.forgetSummary(ms);
+    shapes_.advance(d);
+    DrawingLookup look(d, &shapes_);
     const auto damage = [&](const Item& item) {
         if (item.placed && item.shown) out.boxes.push_back(item.box);
     };
@@ -666,6 +575,19 @@ void SpatialIndex::pack() {
         }
         level = std::move(parents);
     }
+}
+
+std::optional<cad::Box> SpatialIndex::drawnBounds() const {
+    std::optional<cad::Box> drawn, placed;
+    for (const Item& item : items_) {
+        if (!item.record || !item.placed || item.layer->frozen) continue;
+        std::optional<cad::Box>& box = item.shown ? drawn : placed;
+        if (!box)
+            box = item.box;
+        else
+            grow(*box, item.box);
+    }
+    return drawn ? drawn : placed;
 }
 
 std::optional<cad::Box> SpatialIndex::bounds() const {

@@ -8,6 +8,7 @@
 
 #include "platform/cad/document_state.h"
 #include "platform/cad/extents.h"
+#include "platform/host/entity_shape.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,22 +17,20 @@
 
 namespace host {
 
-class ShapeCache;
-
 class SpatialIndex {
 public:
     struct Item {
         cad::Box box;
         std::shared_ptr<cad::EntityRecord> record; // null once the entity is gone
         const cad::LayerState* layer = nullptr;    // its layer, layer "0" when missing
-        std::uint64_t fingerprint = 0;             // of what it draws, to notice a change
+        std::uint32_t revision = 0;                // the record's when indexed
         bool unbounded = false; // runs on without end: found by every query
         bool shown = true;      // false: nothing to draw, only its position counts
         bool placed = true;     // false: no position at all, never found
         bool inTree = false;    // false: in the list beside the tree
-        // Its shape in the shapes the index was given, laid out on the way: a
-        // text's layout, a reference's attributes, a foreign record's shape.
-        const void* shape = nullptr;
+        // Its shape in the index's shapes, laid out on the way: a text's
+        // layout, a reference's attributes, a foreign record's shape.
+        ShapeRef shape;
     };
 
     // What an update found: the boxes of the entities added, erased or changed
@@ -42,26 +41,31 @@ public:
         std::vector<cad::Box> boxes;
     };
 
-    // Texts and dimensions laid out on the way go into `shapes` when given.
-    void build(const cad::DocumentState& d, ShapeCache* shapes = nullptr);
+    void build(const cad::DocumentState& d);
     // Entities from which a build shares the work among a few threads.
     std::size_t threadsFrom = 20000;
     // Up to date with the drawing again; builds whole when the tables (layers,
     // styles, blocks, variables) changed or the entities' order is not as kept.
     // `recheck` looks at every entity even when the revision is the one indexed
-    // (a regen: a record may have been written without notice).
-    Changes update(const cad::DocumentState& d, ShapeCache* shapes = nullptr, bool recheck = false);
+    // (a regen).
+    Changes update(const cad::DocumentState& d, bool recheck = false);
     bool upToDate(const cad::DocumentState& d) const {
         return doc_ == &d && revision_ == d.revision;
     }
     void clear();
-    // Whether the items' shapes are those of this cache as it stands.
-    bool sharesShapes(const ShapeCache& s) const;
+    // The shapes laid out while indexing, and by whoever paints the items
+    // after: the items' shapes are there, and stay while the cache does not
+    // start again (a painter given a drawing the index has not caught up with).
+    ShapeCache& shapes() const { return shapes_; }
+    bool shapesCurrent() const { return shapesGeneration_ == shapes_.generation(); }
 
     // In drawing order; an item whose record is null or that is not placed is
     // never returned by a query.
     const std::vector<Item>& items() const { return items_; }
     std::optional<cad::Box> bounds() const;
+    // What zoom extents frames: the entities that draw something, on layers
+    // not frozen; when nothing is drawn, the positions of every entity.
+    std::optional<cad::Box> drawnBounds() const;
     // Items whose boxes overlap the box, and the unbounded ones, in drawing order.
     void query(const cad::Box& box, std::vector<std::uint32_t>& out) const;
 
@@ -73,7 +77,9 @@ private:
         bool leaf = false;
     };
     void pack();
-    Item makeItem(class DrawingLookup& look, const std::shared_ptr<cad::EntityRecord>& r) const;
+    Item makeItem(DrawingLookup& look, const std::shared_ptr<cad::EntityRecord>& r) const;
+    // What every block definition amounts to, worked out before the items.
+    void summarizeBlocks(const cad::DocumentState& d);
 
     std::vector<Item> items_;
     std::vector<std::uint32_t> leafItems_;
@@ -96,21 +102,9 @@ private:
     };
     Tables tablesOf(const cad::DocumentState& d);
     Tables tables_;
-    // Each block definition's contents as last fingerprinted, in the drawing's
-    // order: a definition whose contents kept their stamp is not walked again.
-    struct BlockContents {
-        const cad::BlockState* block = nullptr;
-        std::uint64_t stamp = 0;
-        std::uint64_t fingerprint = 0;
-    };
-    std::vector<BlockContents> blockContents_;
     const void* kept_ = nullptr; // the kept tables of the file read (dimension styles)
-    const ShapeCache* shapes_ = nullptr;
+    mutable ShapeCache shapes_;
     std::uint64_t shapesGeneration_ = 0;
 };
-
-// What an entity draws, as a number: equal numbers, same picture (a change
-// the program makes through its handles alters it).
-std::uint64_t entityFingerprint(const cad::EntityRecord& r);
 
 } // namespace host

@@ -3,14 +3,17 @@
 #include "platform/cad/dxf.h"
 #include "platform/cad/file_access.h"
 #include "platform/cad/handle_map.h"
+#include "support/processo_figlio.h"
 #include "test_dxf_support.h"
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <fmt/format.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
-#include <thread>
 
 using namespace cad;
 using namespace dxftest;
@@ -147,44 +150,149 @@ TEST(DatabaseCompatto, FileGrandeMappatoEAccorciatoDaAltri) {
     EXPECT_EQ(files::readRegularFile(p.string(), grande.size() - 1, b).error, files::kTooLarge);
 }
 
-// A drawing cut short by another program while it is opened: the open either
-// ends before the cut or fails with a message saying so; the program goes on,
-// and the drawing it was reading into keeps what it held.
+namespace {
+
+// A file of `size` bytes beside the others, mapped when read whole.
+fs::path fileMappabile(const std::string& nome, std::size_t size = 3 << 20) {
+    const fs::path dir = artifacts() / "letture_mappate";
+    fs::create_directories(dir);
+    std::string testo(size, '\0');
+    for (std::size_t i = 0; i < testo.size(); ++i)
+        testo[i] = static_cast<char>('a' + i % 23);
+    const fs::path p = dir / nome;
+    spit(p, testo);
+    return p;
+}
+
+// A handler of another part of the program, installed by sigaction; counts
+// what reaches it and what sent it.
+std::atomic<int> ricevuti{0}, mandatiDaProcessi{0};
+void altroGestore(int, siginfo_t* info, void*) {
+    ++ricevuti;
+    if (info->si_code <= 0) ++mandatiDaProcessi;
+}
+void installaAltroGestore() {
+    struct sigaction sa {};
+    sa.sa_sigaction = altroGestore;
+    sa.sa_flags = SA_SIGINFO;
+    ::sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGBUS, &sa, nullptr);
+}
+
+// Reads a mapped file, cuts it short and reads past the cut: the bytes read
+// as zeros and the file says it was cut.
+bool lettoAccorciato(const fs::path& p) {
+    files::Bytes b;
+    if (!files::readRegularFile(p.string(), 64 << 20, b) || !b.mapped()) return false;
+    fs::resize_file(p, 1 << 20);
+    volatile char dopo = b.view()[2 << 20];
+    return dopo == 0 && b.cutShort();
+}
+
+} // namespace
+
+// The bus-error guard of mapped files meets the signals of the rest of the
+// program: one sent by a process goes where it would have gone without the
+// guard (the default ends the process), a handler installed before or after
+// ours still hears what is meant for it, and a file cut short is still told
+// apart after all that.
+TEST(DatabaseCompatto, GuardiaDegliErroriDiBusEAltriSegnali) {
+    struct Caso {
+        const char* cosa;
+        std::function<int(std::string&)> prova;
+        int segnale; // the child ends by it; 0: exits with 0
+    };
+    const Caso casi[] = {
+        {"un segnale mandato da un processo, nessun altro gestore",
+         [](std::string& detto) {
+             detto = lettoAccorciato(fileMappabile("figlio_1.bin")) ? "accorciato" : "non visto";
+             ::kill(::getpid(), SIGBUS);
+             detto += " e sopravvissuto al segnale";
+             return 0;
+         },
+         SIGBUS},
+        {"un gestore installato prima della guardia",
+         [](std::string&) {
+             installaAltroGestore();
+             files::Bytes b;
+             files::readRegularFile(fileMappabile("figlio_2a.bin").string(), 64 << 20, b);
+             ::kill(::getpid(), SIGBUS);
+             if (ricevuti != 1 || mandatiDaProcessi != 1) return 1;
+             if (!lettoAccorciato(fileMappabile("figlio_2b.bin"))) return 2;
+             return ricevuti == 1 ? 0 : 3;
+         },
+         0},
+        {"un gestore installato dopo la guardia",
+         [](std::string& detto) {
+             files::Bytes b;
+             files::readRegularFile(fileMappabile("figlio_3a.bin").string(), 64 << 20, b);
+             installaAltroGestore();
+             if (!lettoAccorciato(fileMappabile("figlio_3b.bin"))) return 1;
+             if (ricevuti != 0) return 2;
+             ::kill(::getpid(), SIGBUS);
+             detto = std::to_string(ricevuti) + " " + std::to_string(mandatiDaProcessi);
+             return ricevuti == 1 && mandatiDaProcessi == 1 ? 0 : 3;
+         },
+         0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        const EsitoFiglio e = inUnFiglio(c.prova);
+        if (c.segnale) {
+            EXPECT_TRUE(e.ucciso(c.segnale)) << e.comeFinito() << ": " << e.detto;
+        } else {
+            EXPECT_TRUE(e.finito(0)) << e.comeFinito() << ": " << e.detto;
+        }
+    }
+}
+
+// A fault in a mapped file that was not cut short (a disk that fails to give a
+// page back) is a read error of that file, not a cut: here the file is whole
+// again by the time the read looks.
+TEST(DatabaseCompatto, GuastoDiLetturaNonScambiatoPerUnTaglio) {
+    const fs::path p = fileMappabile("guasto.bin");
+    files::Bytes b;
+    ASSERT_TRUE(files::readRegularFile(p.string(), 64 << 20, b));
+    ASSERT_TRUE(b.mapped());
+    fs::resize_file(p, 1 << 20);
+    volatile char dopo = b.view()[2 << 20];
+    EXPECT_EQ(dopo, 0);
+    fs::resize_file(p, 3 << 20);
+    EXPECT_FALSE(b.cutShort());
+    EXPECT_TRUE(b.readFailed());
+}
+
+// A drawing cut short by another program once it is mapped and before it is
+// read: the open fails with a message saying so, the program goes on, and the
+// drawing it was reading into keeps what it held. Read again whole, it opens.
 TEST(DatabaseCompatto, DisegnoAccorciatoDaAltriMentreSiApre) {
     const fs::path file = artifacts() / "accorciato_mentre_si_apre.dxf";
     std::string corpo;
     for (int i = 0; i < 60000; ++i)
         corpo += linea(fmt::format("{:X}", 0x100 + i), "RILIEVO", "ByLayer");
     const std::string testo = entita("AC1015", corpo);
+    spit(file, testo);
     Application app;
     Document d = app.Documents().Add();
     d.ModelSpace().AddCircle({1, 2, 0}, 3);
-    bool visto = false;
-    for (int ritardo = 0; ritardo < 40 && !visto; ++ritardo) {
-        spit(file, testo);
-        std::thread altro([&] {
-            std::this_thread::sleep_for(std::chrono::microseconds(500 * ritardo));
-            fs::resize_file(file, 4096);
-        });
-        try {
-            dxf::read(d, file.string());
-            // Read whole before the cut: every line is there.
-            EXPECT_EQ(d.ModelSpace().Count(), 60000);
-        } catch (const ErroreHost& e) {
-            const std::string m = e.what();
-            visto = m.find("accorciato da un altro programma mentre veniva letto") != std::string::npos;
-            if (visto) {
-                ASSERT_EQ(d.ModelSpace().Count(), 1);
-                EXPECT_EQ(d.ModelSpace().Item(0).ObjectName(), "AcDbCircle");
-            }
-        }
-        altro.join();
-        if (d.ModelSpace().Count() != 1) { // read whole: the circle again for the next try
-            d = app.Documents().Add();
-            d.ModelSpace().AddCircle({1, 2, 0}, 3);
-        }
+    files::observeMapping([&](const std::string& mappato) {
+        if (mappato == file.string()) fs::resize_file(file, 4096);
+    });
+    try {
+        dxf::read(d, file.string());
+        ADD_FAILURE() << "letto per intero un file accorciato";
+    } catch (const ErroreHost& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("accorciato da un altro programma mentre veniva letto"),
+            std::string::npos)
+            << e.what();
     }
-    EXPECT_TRUE(visto) << "nessuna prova ha accorciato il file durante la lettura";
+    files::observeMapping({});
+    ASSERT_EQ(d.ModelSpace().Count(), 1);
+    EXPECT_EQ(d.ModelSpace().Item(0).ObjectName(), "AcDbCircle");
+    spit(file, testo);
+    dxf::read(d, file.string());
+    EXPECT_EQ(d.ModelSpace().Count(), 60000);
 }
 
 // Kept values up to 19 bytes live in the tag, longer ones in a block of their own:
@@ -315,14 +423,24 @@ TEST(DatabaseCompatto, HandleRipetutiTrovatiConOgniPasso) {
         linea(ripetuto, n);
         const fs::path file = artifacts() / "handle_con_passo.dxf";
         spit(file, entita("AC1015", corpo));
+        // The best of three reads: a read slowed by other programs on the
+        // machine says nothing of the table.
         Application app;
-        const double t0 = cpu();
-        Document d = dxf::open(app, file.string());
-        const double tempo = cpu() - t0;
+        Document d;
+        double tempo = 1e9;
+        for (int volta = 0; volta < 3; ++volta) {
+            if (!d.isNull()) app.Documents().close(d);
+            const double t0 = cpu();
+            d = dxf::open(app, file.string());
+            tempo = std::min(tempo, cpu() - t0);
+        }
+        // Handles piled into a few places of the table would cost tens of
+        // times more; a stride that leaves a cache line per handle costs about
+        // three times a run, which is the memory, not the table.
         if (passo == 1)
             primo = tempo;
-        else // handles piled into a few places of the table cost several times more
-            EXPECT_LT(tempo, 2.5 * primo + 0.02);
+        else
+            EXPECT_LT(tempo, 5 * primo + 0.02);
         ASSERT_EQ(d.commandLine().size(), 1u);
         EXPECT_NE(d.commandLine()[0].find(fmt::format(": {:X} (riga", ripetuto)), std::string::npos)
             << d.commandLine()[0];

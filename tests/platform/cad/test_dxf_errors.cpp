@@ -54,7 +54,7 @@ TEST(DxfErrori, FileMalformatiDannoErroreConLaRigaENonCambianoIlDisegno) {
          "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1099\n0\nENDSEC\n0\nEOF\n",
          "versione DXF sconosciuta \"AC1099\"", 7},
         {"sezione senza nome", "0\nSECTION\n0\nEOF\n", "manca il nome della sezione", 3},
-        {"testo fuori sezione", "0\nLINE\n8\n0\n", "atteso l'inizio di una sezione", 1},
+        {"testo fuori sezione", "0\nLAYER\n2\nSTRADE\n", "atteso l'inizio di una sezione", 1},
         {"blocco senza fine",
          std::string(kTesta) + "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nLINE\n0\nENDSEC\n",
          "manca ENDBLK del blocco \"B\"", 21},

@@ -6,6 +6,9 @@ files run it with Debian's python3 and compare its answers with the drawing.
   owners FILE     the ownership the file states, from its raw tags (what a reader that
                   rebuilds nothing finds): records whose owner is missing, the layouts
                   and the block records they name
+  shown FILE      how each entity and layer is shown: layer, colours, transparency,
+                  visibility, thickness, line type; the line types' elements (a text
+                  style by its name); the header's $INSUNITS, $PDMODE and $PDSIZE
 Output is one record per line, fields separated by tabs.
 """
 import json
@@ -252,6 +255,34 @@ def owners(path):
         print("layout\t%s\t%s\t%d" % (name, rname, h in back))
 
 
+SHOWN = ("layer", "color", "true_color", "transparency", "invisible", "thickness", "linetype",
+         "lineweight", "ltscale")
+
+
+def shown(path):
+    doc = ezdxf.readfile(path)
+    for name, space in spaces(doc):
+        for e in space:
+            d = {k: plain(e.dxf.get(k)) for k in SHOWN if e.dxf.hasattr(k)}
+            print("entity\t%s\t%s\t%s\t%s" % (name, e.dxf.handle, e.dxftype(), json.dumps(d, sort_keys=True)))
+    for l in doc.layers:
+        t = l.get_xdata("AcCmTransparency") if l.has_xdata("AcCmTransparency") else None
+        print("layer\t%s\t%d\t%s\t%s" % (l.dxf.name, l.dxf.color, l.dxf.get("true_color"),
+                                         t[0].value if t else None))
+    for lt in doc.linetypes:
+        tags = []
+        if lt.pattern_tags and lt.pattern_tags.tags:
+            for t in lt.pattern_tags.tags:
+                v = t.value
+                if t.code == 340:
+                    style = doc.entitydb.get(v)
+                    v = style.dxf.name if style is not None else "?" + v
+                tags.append([t.code, plain(v)])
+        print("linetype\t%s\t%s" % (lt.dxf.name, json.dumps(tags)))
+    for v in ("$INSUNITS", "$PDMODE", "$PDSIZE"):
+        print("header\t%s\t%s" % (v, doc.header.get(v, "-") if v in doc.header else "-"))
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "audit":
         audit(sys.argv[2])
@@ -259,5 +290,7 @@ if __name__ == "__main__":
         compare(sys.argv[2], sys.argv[3])
     elif sys.argv[1] == "owners":
         owners(sys.argv[2])
+    elif sys.argv[1] == "shown":
+        shown(sys.argv[2])
     else:
         sys.exit("modo sconosciuto")

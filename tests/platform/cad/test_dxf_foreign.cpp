@@ -52,7 +52,7 @@ TEST(DxfStranieri, PresiNelModelloSoloSeOgniTagHaPosto) {
         {"linea con spessore",
          "0\nLINE\n5\n2A\n100\nAcDbEntity\n8\nA\n100\nAcDbLine\n39\n2."
          "5\n10\n0\n20\n0\n11\n1\n21\n1\n",
-         EntityType::Foreign},
+         EntityType::Line},
         {"arco visto da sotto",
          "0\nARC\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbCircle\n10\n1\n20\n1\n40\n2\n210\n0\n220\n"
          "0\n230\n-1\n100\nAcDbArc\n50\n0\n51\n90\n",

@@ -292,11 +292,14 @@ inline std::string describe(const cad::EntityRecord& r) {
     std::string s =
         fmt::format("{} h={:X} layer={} color={} lt={} lts={}", static_cast<int>(r.type), r.handle,
                     r.layer, r.color, r.linetype, num(r.linetypeScale));
+    if (r.shown)
+        s += fmt::format(" shown={} opacity={} rgb={:06X}", r.shown, r.opacity, r.trueColour);
     cad::visitGeometry(
         [&](const auto& g) {
             using G = std::decay_t<decltype(g)>;
             if constexpr (std::is_same_v<G, LineData>) {
                 s += " " + pt(g.start) + pt(g.end);
+                if (g.thickness != 0) s += " th=" + num(g.thickness);
             } else if constexpr (std::is_same_v<G, ArcData>) {
                 s += fmt::format(" {} r={} {}..{}", pt(g.center), num(g.radius), num(g.startAngle),
                                  num(g.endAngle));
@@ -306,6 +309,7 @@ inline std::string describe(const cad::EntityRecord& r) {
                 s += fmt::format(" \"{}\" style={} h={} rot={} wf={} obl={} al={} ins={}", g.text,
                                  g.styleName, num(g.height), num(g.rotation), num(g.widthFactor),
                                  num(g.obliqueAngle), g.alignment, pt(g.insertionPoint));
+                if (g.thickness != 0) s += " th=" + num(g.thickness);
                 if (g.alignment != 0) s += " alp=" + pt(g.alignmentPoint);
             } else if constexpr (std::is_same_v<G, DimensionData>) {
                 s += fmt::format(" e1={} e2={} v={} c={} ch={} t={} ll={} ovr=\"{}\" style={}",

@@ -7,6 +7,7 @@
 #include "platform/cad/tag_list.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <map>
 #include <memory>
@@ -95,19 +96,19 @@ TEST(TagConservati, OgniListaRileggeIlSuoTrattoDelPool) {
     };
     for (const Caso c : {Caso{"liste intere", false}, Caso{"tag per tag", true}}) {
         SCOPED_TRACE(c.nome);
-        auto pool = std::make_unique<TagPool>();
+        std::optional<TagPool::Ref> pool(std::in_place);
         std::vector<std::pair<std::size_t, TagList>> liste;
         const std::size_t lunghezze[] = {0, 1, 255, 256, 2, 300, 1000, 7, 5000, 90000, 3, 131071};
         std::size_t run = 0;
         for (std::size_t n : lunghezze) {
             auto tags = tagsDi(run, n);
             if (c.tagPerTag) {
-                TagPool::Run r(*pool);
+                TagPool::Run r(**pool);
                 for (auto& t : tags)
                     r.push_back(std::move(t));
                 liste.emplace_back(run, r.close());
             } else {
-                liste.emplace_back(run, pool->keep(tags));
+                liste.emplace_back(run, (*pool)->keep(tags));
             }
             ++run;
         }
@@ -119,7 +120,12 @@ TEST(TagConservati, OgniListaRileggeIlSuoTrattoDelPool) {
         std::vector<TagList> copie;
         for (const auto& [r, l] : liste)
             copie.push_back(l);
+        // The pool's maker lets it go: the lists that read it still hold it.
         pool.reset();
+        sporcaLaMemoria();
+        for (const auto& [r, l] : liste)
+            expectTags(l, r, lunghezze[r]);
+        liste.clear(); // the last ones: the pool goes with them
         sporcaLaMemoria();
         for (std::size_t r = 0; r < copie.size(); ++r) {
             EXPECT_FALSE(copie[r].inPool());
@@ -131,11 +137,12 @@ TEST(TagConservati, OgniListaRileggeIlSuoTrattoDelPool) {
 // A list of the pool that is changed takes its tags with it into a block of its
 // own; the pool's tags, read by another list, stay as they were.
 TEST(TagConservati, ListaCambiataNonToccaIlPool) {
-    TagPool pool;
-    auto tags = tagsDi(1, 30);
-    const TagList letta = pool.keep(tags);
+    TagPool::Ref pool;
+    auto tags = tagsDi(1, 30), stessi = tagsDi(1, 30);
+    const TagList letta = pool->keep(tags);
     TagList cambiata = letta;
-    TagList allungata = TagList::inPool(letta.data(), letta.size());
+    TagList allungata = pool->keep(stessi);
+    ASSERT_TRUE(allungata.inPool());
     allungata.push_back({999, std::string(50, 'Z')});
     allungata.push_back(allungata[0]); // a tag of the list itself while it grows
     cambiata.clear();
@@ -145,6 +152,7 @@ TEST(TagConservati, ListaCambiataNonToccaIlPool) {
     EXPECT_FALSE(allungata.inPool());
     for (std::size_t i = 0; i < 30; ++i)
         EXPECT_EQ(allungata[i].value.view(), letta[i].value.view());
+    expectTags(letta, 1, 30);
     EXPECT_EQ(allungata[30].value.view(), std::string(50, 'Z'));
     EXPECT_EQ(allungata[31].value.view(), letta[0].value.view());
     ASSERT_EQ(cambiata.size(), 1u);
@@ -195,14 +203,14 @@ TEST(TagConservati, PiantaLettaESalvataDopoCheIlTestoNonCEPiu) {
     EXPECT_TRUE(slurp(salvato) == slurp(risalvato)) << "il secondo salvataggio è diverso";
 }
 
-// Entities held by their handles keep their tags readable after the drawing is
-// closed and its application gone; copies made in the drawing keep theirs after
-// the originals are erased, and are saved with them.
+// Copies made in the drawing keep their tags after the originals are erased,
+// and are saved with them. Entities held by their handles after the drawing is
+// closed and its application gone keep nothing of what was read: no tag of the
+// closed file stays behind them, and none is read from freed memory.
 TEST(TagConservati, TagDiOggettiTenutiDopoLaChiusuraEDelleCopie) {
     const std::string originale = pianta();
     ASSERT_FALSE(originale.empty()) << "la pianta non si è potuta scrivere (serve ezdxf)";
     std::vector<std::shared_ptr<EntityRecord>> tenuti;
-    std::vector<std::string> attesi;
     std::map<std::string, std::string> copiati; // handle of the copy -> tags of the original
     const std::string file = (artifacts() / "tag_conservati" / "copie.dxf").string();
     {
@@ -213,7 +221,6 @@ TEST(TagConservati, TagDiOggettiTenutiDopoLaChiusuraEDelleCopie) {
             const std::string tags = conservato(e.record());
             if (tags.empty()) continue;
             tenuti.push_back(e.shared());
-            attesi.push_back(tags);
             if (++n % 9 == 0) {
                 Entity copia = e.Copy();
                 copiati[copia.Handle()] = tags;
@@ -222,16 +229,20 @@ TEST(TagConservati, TagDiOggettiTenutiDopoLaChiusuraEDelleCopie) {
         }
         ASSERT_GT(copiati.size(), 100u);
         sporcaLaMemoria();
-        for (Entity e : doc.ModelSpace().entities())
-            if (auto it = copiati.find(e.Handle()); it != copiati.end())
+        for (Entity e : doc.ModelSpace().entities()) {
+            if (auto it = copiati.find(e.Handle()); it != copiati.end()) {
                 EXPECT_EQ(conservato(e.record()), it->second);
+            }
+        }
         dxf::write(doc, file);
         doc = Document();
         app.reset();
     }
     sporcaLaMemoria();
-    for (std::size_t i = 0; i < tenuti.size(); ++i)
-        ASSERT_EQ(conservato(*tenuti[i]), attesi[i]) << "oggetto " << i;
+    for (std::size_t i = 0; i < tenuti.size(); ++i) {
+        ASSERT_TRUE(tenuti[i]->erased) << "oggetto " << i;
+        ASSERT_EQ(conservato(*tenuti[i]), "") << "oggetto " << i;
+    }
     // The copies, saved, read back with the tags of their originals.
     expectCleanAudit(ezdxf({"audit", file}), file);
     Disegno d;

@@ -98,11 +98,12 @@ void trascina(host::DrawingView& v, QPointF da, QPointF di) {
 } // namespace
 
 TEST(PitturaAPiuFili, OgniDisegnoComeDaUnSoloFilo) {
-    const char* disegni[] = {"vista_attributi.dxf",      "vista_minsert.dxf",
-                             "vista_mtext.dxf",          "vista_tabella.dxf",
-                             "vista_wipeout.dxf",        "vista_retini_curvi.dxf",
-                             "vista_linee_infinite.dxf", "vista_immagine.dxf",
-                             "pianta_ezdxf_r2018.dxf",   "testo_r2018.dxf"};
+    const char* disegni[] = {
+        "vista_attributi.dxf",      "vista_minsert.dxf",       "vista_mtext.dxf",
+        "vista_tabella.dxf",        "vista_wipeout.dxf",       "vista_retini_curvi.dxf",
+        "vista_linee_infinite.dxf", "vista_immagine.dxf",      "pianta_ezdxf_r2018.dxf",
+        "testo_r2018.dxf",          "piante_tipilinea.dxf",    "piante_colori.dxf",
+        "piante_punti.dxf",         "piante_codici_comuni.dxf"};
     for (const char* nome : disegni)
         for (const bool liscio : {true, false}) {
             SCOPED_TRACE(std::string(nome) + (liscio ? ", linee smussate" : ", linee a pixel"));
@@ -158,6 +159,9 @@ TEST(PitturaAPiuFili, LineeAPixelDoveLeDisegnerebbeIlPittore) {
     vista.fit(*indice.bounds());
     host::RenderOptions o;
     o.antialiasBelow = 0;
+    // Not the frame's time: on a slow build (a sanitizer's) it would turn a block
+    // to its outline in one picture and not in the other.
+    o.nestedTime = std::chrono::hours(1);
     QImage dirette(1000, 760, QImage::Format_ARGB32_Premultiplied),
         pittore(1000, 760, QImage::Format_ARGB32_Premultiplied);
     {

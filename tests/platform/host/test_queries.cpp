@@ -2,6 +2,7 @@
 // spatial index against a plain scan, object snaps, picks, selection boxes,
 // typed input, colours and text placement.
 #include "disegno_prova.h"
+#include "support/processo_figlio.h"
 
 #include "platform/cad/dxf.h"
 #include "platform/host/aci.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -76,42 +78,114 @@ TEST(IndiceSpaziale, StesseEntitaDiUnaScansioneCompleta) {
 // each with its shape found in the index's cache once the threads are done.
 TEST(IndiceSpaziale, CostruitoDaPiuFiliComeDaUno) {
     const char* d = std::getenv("ANULO_FIXTURES_DIR");
-    for (const char* nome : {"pianta_ezdxf_r2018.dxf", "vista_attributi.dxf", "vista_mtext.dxf",
-                             "vista_minsert.dxf", "testo_r2018.dxf"}) {
+    const std::string cartella = std::string(d ? d : ".") + "/";
+    // A damaged file: its first entity inserts the model space itself, so the
+    // first share lays out the texts the other shares lay out too.
+    const std::string inserito = cartellaArtefatti() + "/modello_inserito_in_se.dxf";
+    {
+        std::string testo = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
+                            "0\nSECTION\n2\nENTITIES\n"
+                            "0\nINSERT\n8\n0\n2\n*Model_Space\n10\n0\n20\n0\n30\n0\n";
+        for (int i = 0; i < 20000; ++i)
+            testo += "0\nTEXT\n8\n0\n10\n" + std::to_string(i % 200) + "\n20\n" +
+                     std::to_string(i / 200) + "\n30\n0\n40\n0.5\n1\nT" + std::to_string(i) + "\n";
+        testo += "0\nENDSEC\n0\nEOF\n";
+        std::ofstream(inserito, std::ios::binary) << testo;
+    }
+    // Hundreds of block definitions, each named by references in every share:
+    // the drawing's index of block names fills while the threads ask.
+    const std::string blocchi = cartellaArtefatti() + "/centinaia_di_blocchi.dxf";
+    {
+        std::string testo = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
+                            "0\nSECTION\n2\nBLOCKS\n";
+        for (int b = 0; b < 300; ++b)
+            testo += "0\nBLOCK\n8\n0\n2\nPOZZETTO_" + std::to_string(b) +
+                     "\n70\n0\n10\n0\n20\n0\n30\n0\n0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n" +
+                     std::to_string(1 + b % 7) + "\n0\nENDBLK\n8\n0\n";
+        testo += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+        for (int i = 0; i < 24000; ++i)
+            testo += "0\nINSERT\n8\n0\n2\nPOZZETTO_" + std::to_string((i * 7919) % 300) + "\n10\n" +
+                     std::to_string(i % 150 * 10) + "\n20\n" + std::to_string(i / 150 * 10) +
+                     "\n30\n0\n";
+        testo += "0\nENDSEC\n0\nEOF\n";
+        std::ofstream(blocchi, std::ios::binary) << testo;
+    }
+    for (const std::string& nome :
+         {cartella + "pianta_ezdxf_r2018.dxf", cartella + "vista_attributi.dxf",
+          cartella + "vista_mtext.dxf", cartella + "vista_minsert.dxf",
+          cartella + "testo_r2018.dxf", inserito, blocchi}) {
         SCOPED_TRACE(nome);
         cad::Application app;
-        cad::Document doc = cad::dxf::open(app, std::string(d ? d : ".") + "/" + nome);
+        cad::Document doc = cad::dxf::open(app, nome);
         // Places left empty by erased entities fall in the shares too.
         auto tutte = doc.ModelSpace().entities();
         for (std::size_t i = 3; i < tutte.size(); i += 7)
             tutte[i].Delete();
-        host::ShapeCache formeUno, formeFili;
         host::SpatialIndex uno, fili;
         uno.threadsFrom = std::numeric_limits<std::size_t>::max();
         fili.threadsFrom = 0;
-        uno.build(*doc.state(), &formeUno);
-        fili.build(*doc.state(), &formeFili);
+        // The threads first: the drawing's index of block names fills while they ask.
+        fili.build(*doc.state());
+        uno.build(*doc.state());
         ASSERT_EQ(uno.items().size(), fili.items().size());
         ASSERT_EQ(uno.items().size(), static_cast<std::size_t>(doc.ModelSpace().Count()));
-        host::DrawingLookup look(*doc.state(), &formeFili);
+        host::DrawingLookup look(*doc.state(), &fili.shapes());
         for (std::size_t i = 0; i < uno.items().size(); ++i) {
             const auto &a = uno.items()[i], &b = fili.items()[i];
             SCOPED_TRACE(i);
             EXPECT_EQ(a.record, b.record);
             EXPECT_EQ(a.layer, b.layer);
-            EXPECT_EQ(a.fingerprint, b.fingerprint);
+            EXPECT_EQ(a.revision, b.revision);
             EXPECT_EQ(a.shown, b.shown);
             EXPECT_EQ(a.placed, b.placed);
             EXPECT_EQ(a.unbounded, b.unbounded);
             EXPECT_TRUE(a.box.min == b.box.min && a.box.max == b.box.max);
-            EXPECT_EQ(a.shape != nullptr, b.shape != nullptr);
+            EXPECT_EQ(static_cast<bool>(a.shape), static_cast<bool>(b.shape));
             // The shape the item holds is the one its cache gives now.
             if (b.shape) {
-                EXPECT_EQ(b.shape, formeFili.shapeOf(look, *b.record));
+                EXPECT_TRUE(b.shape == fili.shapes().shapeOf(look, *b.record));
             }
         }
-        EXPECT_TRUE(fili.sharesShapes(formeFili));
+        EXPECT_TRUE(fili.shapesCurrent());
     }
+}
+
+// An index built by a few threads, one of which runs out of memory laying out a
+// text: the build fails to its caller, who can say so, and the process goes on.
+TEST(IndiceSpaziale, LaMemoriaCheFinisceInUnFiloTornaAChiCostruisce) {
+    if (kSottoSanitizer)
+        GTEST_SKIP() << "un limite allo spazio degli indirizzi esclude i sanitizer";
+    cad::Application app;
+    cad::Document doc = app.Documents().Add();
+    cad::Block ms = doc.ModelSpace();
+    for (int i = 0; i < 24000; ++i)
+        ms.AddText("T", {i * 1.0, 0, 0}, 1);
+    // The last share's: it takes far more than the limit to lay out.
+    ms.AddText(std::string(48 << 20, 'x'), {0, 5, 0}, 1);
+    const EsitoFiglio e = inUnFiglio([&](std::string& detto) {
+        {
+            // The threads and their faces made before the limit, as in a session.
+            cad::Document poco = app.Documents().Add();
+            for (int i = 0; i < 100; ++i)
+                poco.ModelSpace().AddText("T", {i * 1.0, 0, 0}, 1);
+            host::SpatialIndex prova;
+            prova.threadsFrom = 0;
+            prova.build(*poco.state());
+        }
+        limitaMemoria(64u << 20);
+        host::SpatialIndex index;
+        index.threadsFrom = 0;
+        try {
+            index.build(*doc.state());
+        } catch (const std::bad_alloc&) {
+            detto = "memoria";
+            return 0;
+        }
+        detto = "costruito";
+        return 1;
+    });
+    EXPECT_TRUE(e.finito(0)) << e.comeFinito() << ": " << e.detto;
+    EXPECT_EQ(e.detto, "memoria");
 }
 
 // The index brought up to date after the program's changes finds what one built
@@ -124,9 +198,8 @@ TEST(IndiceSpaziale, AggiornatoDopoLeModificheComeRifattoDaCapo) {
     for (int i = 0; i < 400; ++i)
         righe.emplace_back(ms.AddLine({i * 5.0, 0, 0}, {i * 5.0 + 3, 10, 0}).shared());
     ms.AddText("Ramo", {0, 20, 0}, 2);
-    host::ShapeCache forme;
     host::SpatialIndex index;
-    index.build(*doc.state(), &forme);
+    index.build(*doc.state());
     cad::Entity ultima;
 
     struct Caso {
@@ -202,7 +275,7 @@ TEST(IndiceSpaziale, AggiornatoDopoLeModificheComeRifattoDaCapo) {
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.cosa);
         c.cambia();
-        const auto cambi = index.update(*doc.state(), &forme, c.rigenera);
+        const auto cambi = index.update(*doc.state(), c.rigenera);
         EXPECT_EQ(cambi.whole, c.tutto);
         if (!c.tutto) {
             EXPECT_EQ(cambi.boxes.size(), c.scatole);
@@ -255,9 +328,8 @@ TEST(IndiceSpaziale, DefinizioniDiBloccoCambiateComeRifattoDaCapo) {
                        1, 1, 1, 0);
     ms.AddLine({0, -30, 0}, {600, -30, 0});
 
-    host::ShapeCache forme;
     host::SpatialIndex index;
-    index.build(*doc.state(), &forme);
+    index.build(*doc.state());
     const auto comeRifatto = [&](const char* cosa) {
         SCOPED_TRACE(cosa);
         host::SpatialIndex nuovo;
@@ -316,7 +388,7 @@ TEST(IndiceSpaziale, DefinizioniDiBloccoCambiateComeRifattoDaCapo) {
     };
     for (const Caso& c : casi) {
         c.cambia();
-        index.update(*doc.state(), &forme);
+        index.update(*doc.state());
         comeRifatto(c.cosa);
     }
 
@@ -328,16 +400,16 @@ TEST(IndiceSpaziale, DefinizioniDiBloccoCambiateComeRifattoDaCapo) {
     cad::dxf::write(doc, secondo);
     for (const std::string& file : {primo, secondo, primo}) {
         cad::dxf::read(doc, file);
-        index.update(*doc.state(), &forme);
+        index.update(*doc.state());
         comeRifatto(file.c_str());
     }
     // Another drawing opened from the second file, then a change to it.
     cad::Document altro = cad::dxf::open(app, secondo);
-    index.update(*altro.state(), &forme);
+    index.update(*altro.state());
     std::swap(doc, altro);
     comeRifatto("altro disegno");
     doc.Blocks().Item("POZZETTO").AddCircle({0, 0, 0}, 30);
-    index.update(*doc.state(), &forme);
+    index.update(*doc.state());
     comeRifatto("altro disegno cambiato");
 }
 

@@ -1,14 +1,17 @@
 // Drawings written by other programs, as the window shows them: multi-line
 // texts, attributes, multiple inserts, tables, construction lines, images,
 // wipeouts and hatches bounded by curves, each checked on the picture.
-#include "vista_prova.h"
+#include "prompt_finestra.h"
 #include "support/esegui_comando.h"
+#include "vista_prova.h"
 
 #include "platform/cad/dxf.h"
 #include "platform/host/host_window.h"
 #include "platform/host/mtext_layout.h"
 
 #include <QTest>
+
+#include <fmt/format.h>
 
 #include <filesystem>
 #include <fstream>
@@ -224,18 +227,27 @@ TEST(EntitaDiAltriProgrammi, RettaLontanaEImmagineAlSuoPercorso) {
     EXPECT_FALSE(coloreVicino(img, v.schermo(40, 5), QColor(255, 128, 0), 2, 0.2));
 }
 
-TEST(EntitaDiAltriProgrammi, EstensioniConEntitaNonDisegnate) {
-    // An entity the window does not draw still counts: the view takes in both
-    // the line at the origin and the shapes at (100, 100) and (110, 100).
-    Vista v(fixture("vista_estensioni.dxf"));
+TEST(EntitaDiAltriProgrammi, EstensioniDiCioCheEDisegnato) {
+    // A line at the origin, an insert of an empty block at (300, 300), a light
+    // at (-300, 0), a solid without a picture: zoom extents frames the line.
+    {
+        Vista v(fixture("piante_estensioni.dxf"));
+        const cad::Box box = v.w->view().viewport().visibleBox();
+        EXPECT_LE(box.min.x, 0);
+        EXPECT_LE(box.min.y, 0);
+        EXPECT_GE(box.max.x, 10);
+        EXPECT_GE(box.max.y, 10);
+        EXPECT_LT(box.max.x - box.min.x, 40) << "solo la linea";
+        EXPECT_LT(box.max.y - box.min.y, 40);
+        const Inchiostro linea = inchiostro(v.w->view().drawingImage(), kBianco);
+        EXPECT_GT(linea.box.width(), 300) << "la linea riempie la vista";
+    }
+    // Nothing drawn at all: the positions of everything, not an empty screen.
+    Vista v(fixture("piante_estensioni_vuote.dxf"));
     const cad::Box box = v.w->view().viewport().visibleBox();
-    EXPECT_LE(box.min.x, 0);
-    EXPECT_LE(box.min.y, 0);
-    EXPECT_GE(box.max.x, 110);
-    EXPECT_GE(box.max.y, 100);
-    // Yet nothing stands for it on the picture.
-    const QImage img = v.w->view().drawingImage();
-    EXPECT_FALSE(coloreVicino(img, v.schermo(105, 100), kBianco, 3, 0.2));
+    EXPECT_LE(box.min.x, -300);
+    EXPECT_GE(box.max.x, 300);
+    EXPECT_GE(box.max.y, 300);
 }
 
 TEST(EntitaDiAltriProgrammi, RetiniConLatiDiEllisseESpline) {
@@ -285,4 +297,199 @@ TEST(EntitaDiAltriProgrammi, RetiniBordatiDaEllissiIntere) {
         else
             EXPECT_TRUE(soloSfondo(img, v.schermo(s.x, s.y)));
     }
+}
+
+// ---- plans other programs wrote (tools/genera_fixture_piante.py) ------------------------
+
+TEST(PianteAltrui, TipiLineaConTestoEForme) {
+    // GAS_LINE at line type scale 10: dashes of 5, then "GAS" 1 high from 6 to
+    // about 9 (its element's end, 7, less 1), every 9.5. ZIGZAG's shapes have
+    // no shape file here: it shows its dashes, dots every 8 on its axis.
+    Vista v(fixture("piante_tipilinea.dxf"));
+    const QImage img = v.guarda(20, -4, 20, "tipilinea_testo");
+    for (double x0 : {6.0, 15.5, 25.0}) {
+        SCOPED_TRACE(x0);
+        const Inchiostro testo = inchiostro(img, kRosso, v.rettangolo(x0, 0.15, x0 + 3.2, 0.9));
+        EXPECT_GT(testo.pixel, 40) << "le lettere sopra l'asse";
+        EXPECT_GT(inchiostro(img, kRosso, v.rettangolo(x0, -0.5, x0 + 3.2, -0.15)).pixel, 10)
+            << "e sotto";
+        EXPECT_LT(testo.box.right(), v.schermo(x0 + 3.4, 0).x()) << "nel suo intervallo";
+        // The dash before it lies on the axis alone.
+        EXPECT_EQ(inchiostro(img, kRosso, v.rettangolo(x0 - 5.6, 0.15, x0 - 1.4, 0.9)).pixel, 0);
+        EXPECT_TRUE(coloreVicino(img, v.schermo(x0 - 3.5, 0), kRosso, 1));
+    }
+    EXPECT_TRUE(coloreVicino(img, v.schermo(16, -10), kVerde, 2));
+    EXPECT_TRUE(coloreVicino(img, v.schermo(24, -10), kVerde, 2));
+    EXPECT_EQ(inchiostro(img, kVerde, v.rettangolo(8, -9.8, 32, -8)).pixel, 0);
+    // Along the arc, the texts turn with it: letters at its top, off its circle.
+    const QImage arco = v.guarda(20, -22, 34, "tipilinea_testo_arco");
+    EXPECT_GT(inchiostro(arco, kBlu, v.rettangolo(5, -30, 35, -14)).pixel, 0);
+    EXPECT_GT(inchiostro(arco, kBlu, v.rettangolo(14, -15.6, 26, -14.8)).pixel +
+                  inchiostro(arco, kBlu, v.rettangolo(14, -15.2, 26, -14.4)).pixel,
+              0);
+}
+
+TEST(PianteAltrui, CartiglioConCodiciComuniDopoIlMarcatore) {
+    // Every entity of the title sheet in its place and in its layer's colour
+    // (or its own): none drawn as nothing.
+    Vista v(fixture("piante_codici_comuni.dxf"));
+    const QImage img = v.guarda(21, 15, 34, "cartiglio_codici_comuni");
+    struct Sonda {
+        const char* cosa;
+        double x, y;
+        QColor colore;
+    };
+    const Sonda sonde[] = {
+        {"linea del bordo, tratteggiata", 0.5, 1, kRosso},
+        {"polilinea in giallo", 0, 15, kGiallo},
+        {"polilinea in alto", 20, 29.7, kGiallo},
+        {"blocco sul layer CARTIGLIO", 35, 2, kVerde},
+        {"blocco, lato verticale", 40, 6, kVerde},
+        {"cerchio in magenta", 7, 25, kMagenta},
+    };
+    for (const Sonda& s : sonde) {
+        SCOPED_TRACE(s.cosa);
+        EXPECT_TRUE(coloreVicino(img, v.schermo(s.x, s.y), s.colore, 2));
+    }
+    EXPECT_GT(inchiostro(img, kBlu, v.rettangolo(30.8, 3.8, 37, 5.2)).pixel, 20) << "il testo";
+    EXPECT_TRUE(soloSfondo(img, v.schermo(2.79, 1), 1)) << "tra due tratti (1.27 e 0.254 per 2)";
+}
+
+TEST(PianteAltrui, ColoriVeriETrasparenza) {
+    // A layer's true colour, an entity's over its index, and fills half
+    // transparent by their layer and by their own: laid over the background.
+    Vista v(fixture("piante_colori.dxf"));
+    const QImage img = v.guarda(11, 10, 26, "colori_veri");
+    const QColor arancio(255, 128, 0), azzurro(0, 128, 255);
+    EXPECT_TRUE(coloreVicino(img, v.schermo(10, 0), arancio, 1, 0.5));
+    EXPECT_FALSE(coloreVicino(img, v.schermo(10, 0), kBianco, 2, 0.5));
+    EXPECT_TRUE(coloreVicino(img, v.schermo(10, 5), azzurro, 1, 0.5));
+    const auto velato = [](QColor c) {
+        const double a = 127 / 255.0;
+        const QColor b = kSfondoDisegno;
+        return QColor(int(c.red() * a + b.red() * (1 - a)),
+                      int(c.green() * a + b.green() * (1 - a)),
+                      int(c.blue() * a + b.blue() * (1 - a)));
+    };
+    const QColor rosso = img.pixelColor(v.schermo(5, 15).toPoint());
+    const QColor verde = img.pixelColor(v.schermo(17, 15).toPoint());
+    EXPECT_TRUE(pixelDiColore(rosso, velato(kRosso), 0.9, 10)) << rosso.name().toStdString();
+    EXPECT_TRUE(pixelDiColore(verde, velato(kVerde), 0.9, 10)) << verde.name().toStdString();
+}
+
+TEST(PianteAltrui, SpessoriDisegnatiComeLeLineeSottili) {
+    Vista v(fixture("piante_spessori.dxf"));
+    const QImage img = v.guarda(5, 2, 12, "spessori");
+    for (double x : {0.5, 5.0, 9.5})
+        EXPECT_TRUE(coloreVicino(img, v.schermo(x, 0), kRosso, 1)) << x;
+    const Inchiostro testo = inchiostro(img, kVerde);
+    ASSERT_GT(testo.pixel, 50);
+    EXPECT_TRUE(v.rettangolo(-0.2, 2.7, 7, 4.2).contains(testo.box));
+    EXPECT_GT(testo.box.width(), 4 * testo.box.height()) << "QUOTA 12";
+}
+
+TEST(PianteAltrui, PuntiComeDiconoPdmodeEPdsize) {
+    // The point at the view's centre, its figure's size s (PDSIZE -10: a tenth
+    // of the view's height, whatever the zoom; PDSIZE 2: two units). Probes
+    // in units of s from the point, right and up: the cross reaches s, the
+    // tick s/2 up, circle and square s/2 round.
+    struct Sonda {
+        double dx, dy;
+        bool (*inchiostro)(int figura, bool cerchio, bool quadrato);
+    };
+    const Sonda sonde[] = {
+        {0, 0, [](int f, bool, bool) { return f == 0 || f >= 2; }},
+        {0.9, 0, [](int f, bool, bool) { return f == 2; }},
+        {0, 0.9, [](int f, bool, bool) { return f == 2; }},
+        {-0.7, -0.7, [](int f, bool, bool) { return f == 3; }},
+        {0, 0.35, [](int f, bool, bool) { return f == 2 || f == 4; }},
+        {0, -0.35, [](int f, bool, bool) { return f == 2; }},
+        {-0.5, 0, [](int f, bool c, bool q) { return f == 2 || c || q; }},
+        {0.354, -0.354, [](int f, bool c, bool) { return f == 3 || c; }},
+        {0.5, 0.5, [](int f, bool, bool q) { return f == 3 || q; }},
+        {-0.5, 0.25, [](int, bool, bool q) { return q; }},
+    };
+    const std::string testo = [] {
+        std::ifstream in(fixture("piante_punti.dxf"));
+        std::stringstream t;
+        t << in.rdbuf();
+        return t.str();
+    }();
+    const auto dir = prova::cartellaVuota("piante_punti");
+    struct Caso {
+        int modo;
+        double dimensione;
+    };
+    const Caso casi[] = {{0, -10},  {1, -10},  {2, -10},  {3, -10},  {4, -10},  {32, -10},
+                         {33, -10}, {34, -10}, {35, -10}, {64, -10}, {98, -10}, {66, 2}};
+    for (const Caso& c : casi) {
+        std::string dxf = testo;
+        const std::string modo = "$PDMODE\n 70\n35\n", dimensione = "$PDSIZE\n 40\n-10.0\n";
+        ASSERT_NE(dxf.find(modo), std::string::npos);
+        dxf.replace(dxf.find(modo), modo.size(), fmt::format("$PDMODE\n 70\n{}\n", c.modo));
+        dxf.replace(dxf.find(dimensione), dimensione.size(),
+                    fmt::format("$PDSIZE\n 40\n{}\n", c.dimensione));
+        const std::string file = (dir / fmt::format("punti_{}.dxf", c.modo)).string();
+        std::ofstream(file) << dxf;
+        Vista v(file);
+        for (double altezza : {20.0, 50.0}) {
+            SCOPED_TRACE(testing::Message() << "PDMODE " << c.modo << ", PDSIZE " << c.dimensione
+                                            << ", vista alta " << altezza);
+            const QImage img =
+                v.guarda(0, 0, altezza, fmt::format("punti_{}_{}", c.modo, altezza).c_str());
+            const double s = c.dimensione < 0 ? -c.dimensione / 100 * img.height()
+                                              : c.dimensione * img.height() / altezza;
+            const QPointF q = v.schermo(0, 0);
+            for (const Sonda& p : sonde) {
+                SCOPED_TRACE(testing::Message() << "(" << p.dx << ", " << p.dy << ")");
+                const QPointF at = q + QPointF(p.dx * s, -p.dy * s);
+                if (p.inchiostro(c.modo & 7, c.modo & 32, c.modo & 64))
+                    EXPECT_TRUE(coloreVicino(img, at, kGiallo, 2));
+                else
+                    EXPECT_TRUE(soloSfondo(img, at));
+            }
+        }
+    }
+}
+
+TEST_F(FinestraPrompt, EntitaInvisibiliNonDisegnateNePreseNeNelleEstensioni) {
+    // A white line, a red one flagged invisible above it, an invisible circle
+    // far away, and a block whose green circle shows while its red line is
+    // invisible.
+    cad::dxf::read(doc, fixture("piante_invisibili.dxf"));
+    w->synchronize();
+    app.ZoomExtents();
+    w->synchronize();
+    const cad::Box box = vista().viewport().visibleBox();
+    EXPECT_LT(box.max.x, 60) << "il cerchio invisibile a (500, 500) non conta";
+    EXPECT_LT(box.max.y, 60);
+    EXPECT_GE(box.max.y, 11);
+
+    inquadra(5, 6, 20);
+    const QImage img = vista().drawingImage();
+    img.save(QString::fromStdString(cartellaArtefatti() + "/vista/invisibili.png"));
+    EXPECT_EQ(inchiostro(img, kRosso).pixel, 0) << "nulla di invisibile";
+    EXPECT_TRUE(coloreVicino(img, schermo(5, 0), kBianco, 1));
+    EXPECT_TRUE(coloreVicino(img, schermo(6, 10), kVerde, 2));
+
+    // A click on the invisible line, and on the invisible line of the block,
+    // finds nothing; one on the white line finds it.
+    for (cad::Point p : {cad::Point{5, 5, 0}, cad::Point{5.5, 11.5, 0}}) {
+        SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ")");
+        try {
+            conAzioni([&] { clic(schermo(p.x, p.y)); },
+                      [&] { return doc.Utility().GetEntity("Oggetto: "); });
+            ADD_FAILURE() << "preso un oggetto invisibile";
+        } catch (const cad::ErroreHost& e) {
+            EXPECT_EQ(e.kind(), cad::ErroreHost::Kind::NotFound);
+        }
+    }
+    const auto preso = conAzioni([&] { clic(schermo(5, 0)); },
+                                 [&] { return doc.Utility().GetEntity("Oggetto: "); });
+    EXPECT_EQ(preso.entity.Layer(), "0");
+    EXPECT_TRUE(preso.entity.is<cad::Line>());
+    // No snap to the invisible line's end.
+    const cad::Point p = conAzioni([&] { clic(schermo(10, 5) + QPoint(3, -2)); },
+                                   [&] { return doc.Utility().GetPoint("Punto: "); });
+    EXPECT_GT(cad::distance(p, {10, 5, 0}), 0.05);
 }

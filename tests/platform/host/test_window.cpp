@@ -56,9 +56,12 @@ TEST_F(FinestraPrompt, RegenRidisegnaCioCheIlDatabaseHaCambiato) {
     const QColor bianco(255, 255, 255);
     QImage prima = vista().drawingImage();
     ASSERT_TRUE(coloreVicino(prima, vista().toScreen({5, 0, 0}), bianco));
-    // A change written straight into the record, with no notice to the window:
-    // only a regen shows it.
-    std::get<cad::LineData>(l.shared()->geometry) = {{0, 10, 0}, {10, 10, 0}};
+    // A change written straight into the record, as the platform's own code
+    // writes one (its revision moved on), with no notice to the drawing or the
+    // window: only a regen shows it.
+    const auto r = l.shared();
+    std::get<cad::LineData>(r->geometry) = {{0, 10, 0}, {10, 10, 0}};
+    ++r->revision;
     EXPECT_TRUE(coloreVicino(vista().drawingImage(), vista().toScreen({5, 0, 0}), bianco));
     doc.Regen(0);
     lasciaLavorare();
