@@ -16,6 +16,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <mutex>
@@ -310,7 +311,8 @@ public:
         case cad::EntityType::BlockReference: {
             reference(std::get<cad::BlockReferenceData>(r.geometry), local, layer, colour, lt, in,
                       onZero, depth, allowance);
-            attributes(shape.attributes() ? *shape.attributes() : look_.shapes().attributes(look_, r),
+            attributes(shape.attributes() ? *shape.attributes()
+                                          : look_.shapes().attributes(look_, r),
                        local, colour, ltScale);
             break;
         }
@@ -331,8 +333,23 @@ public:
                 planar = local ? *s.placement * *local : *s.placement;
                 place = &planar;
             }
-            if (s.lattice)
-                lattice(*s.lattice, place, layer, colour, lt, in, onZero, depth, allowance);
+            if (s.lattice) {
+                // A reference kept as it came (mirrored, multiple) has its
+                // attributes too, each in its own plane, and every cell shows them.
+                const auto& attrs = look_.shapes().attributes(look_, r);
+                const cad::Point base = s.lattice->first.insertionPoint;
+                const std::function<void(const cad::Point&)> cellAttributes =
+                    [&](const cad::Point& at) {
+                        const QTransform plan = s.placement ? *s.placement : QTransform();
+                        const QPointF d =
+                            plan.map(QPointF(at.x, at.y)) - plan.map(QPointF(base.x, base.y));
+                        QTransform moved = QTransform::fromTranslate(d.x(), d.y());
+                        if (local) moved *= *local;
+                        attributes(attrs, &moved, colour, ltScale);
+                    };
+                lattice(*s.lattice, place, layer, colour, lt, in, onZero, depth, allowance,
+                        attrs.empty() ? nullptr : &cellAttributes);
+            }
             if (s.raster)
                 if (const QImage* img = look_.shapes().picture(look_, r))
                     picture(*img, *s.raster, place);
@@ -348,9 +365,6 @@ public:
                 for (const auto& piece :
                      s.mtextPieces ? *s.mtextPieces : look_.shapes().mtext(look_, r))
                     text(piece, place);
-            // A reference kept as it came (mirrored, multiple) has its
-            // attributes too, each in its own plane.
-            if (s.lattice) attributes(look_.shapes().attributes(look_, r), local, colour, ltScale);
             break;
         }
         return true;
@@ -397,12 +411,16 @@ public:
     // view are passed over without a look at their block, one smaller than a
     // dot is a dot, and each takes its share of the allowance as a reference
     // would. Once the allowance is spent, what is left shows as the outline of
-    // the whole lattice.
+    // the whole lattice. `eachCell` is told where each cell drawn is inserted.
     void lattice(const Lattice& m, const QTransform* local, const cad::LayerState& layer,
                  QRgb colour, const std::string& lt, const Inherited& in, bool onZero, int depth,
-                 double allowance) {
-        if (m.rows == 1 && m.columns == 1)
-            return reference(m.first, local, layer, colour, lt, in, onZero, depth, allowance);
+                 double allowance,
+                 const std::function<void(const cad::Point&)>* eachCell = nullptr) {
+        if (m.rows == 1 && m.columns == 1) {
+            reference(m.first, local, layer, colour, lt, in, onZero, depth, allowance);
+            if (eachCell) (*eachCell)(m.first.insertionPoint);
+            return;
+        }
         const cad::BlockState* def = look_.block(m.first.name);
         if (!def || depth >= kMaxBlockDepth ||
             std::find(chain_.begin(), chain_.end(), def) != chain_.end())
@@ -446,12 +464,14 @@ public:
                 }
                 const QPointF at = first.center() + i * r + j * c;
                 if (first.width() < opt_.dotPixels && first.height() < opt_.dotPixels) {
-                    dotsOf(override_.isValid() ? override_.rgb() : colour | 0xFF000000u).push_back(at);
+                    dotsOf(override_.isValid() ? override_.rgb() : colour | 0xFF000000u)
+                        .push_back(at);
                     spent_ += 1;
                     return true;
                 }
                 cell.insertionPoint = m.cellPoint(i, j);
                 reference(cell, local, layer, colour, lt, in, onZero, depth, left);
+                if (eachCell) (*eachCell)(cell.insertionPoint);
                 spent_ += 1;
                 return true;
             });
@@ -925,9 +945,9 @@ private:
             // Underline, overline and strike-through, in the text's frame.
             for (int i = 0; i < l.lines.size(); ++i) {
                 const double y0 = i * l.lineSpacing;
-                for (auto [on, y] : {std::pair{l.underline, y0 + 0.2 * cap},
-                                     std::pair{l.overline, y0 - 1.2 * cap},
-                                     std::pair{l.strike, y0 - 0.5 * cap}})
+                for (auto [on, y] :
+                     {std::pair{l.underline, y0 + 0.2 * cap}, std::pair{l.overline, y0 - 1.2 * cap},
+                      std::pair{l.strike, y0 - 0.5 * cap}})
                     if (on)
                         line(full.map(QPointF(l.box.left(), y)),
                              full.map(QPointF(l.box.right(), y)));
@@ -1286,7 +1306,8 @@ private:
             fill(fl, local);
         for (const Point& p : s.points)
             point(p, local);
-        if (s.text) text(layoutText(*s.text, look_.textStyle(s.text->styleName), s.textMirror), local);
+        if (s.text)
+            text(layoutText(*s.text, look_.textStyle(s.text->styleName), s.textMirror), local);
     }
 
     QPainter& p_;
@@ -1297,13 +1318,13 @@ private:
     const RenderOptions& opt_;
     QRectF clip_;
     QRectF dashClip_;
-    Pixels pixels_{p_};     // as the painter was made ready before the pass
+    Pixels pixels_{p_}; // as the painter was made ready before the pass
     PenKey pen_;
     bool penSet_ = false;
-    QVector<qreal> dashes_;  // of the pen: none, continuous
-    bool plainPen_ = true;   // continuous: lines may go straight into the image
+    QVector<qreal> dashes_; // of the pen: none, continuous
+    bool plainPen_ = true;  // continuous: lines may go straight into the image
     QRgb lineColour_ = 0;
-    bool penDirty_ = false;  // the painter's pen is not yet the one worked out
+    bool penDirty_ = false; // the painter's pen is not yet the one worked out
     std::string lastLinetype_;
     const DrawingLookup::LinetypeLook* lastLinetypeLook_ = nullptr;
     const std::vector<DrawingLookup::LinetypeText>* linetypeTexts_ = nullptr; // of the pen
@@ -1393,8 +1414,8 @@ std::size_t paintItems(Pass& pass, const SpatialIndex& index, std::span<const st
                      h = (item.box.max.y - item.box.min.y) * s;
         if (w < o.dotPixels && h < o.dotPixels && !item.unbounded &&
             !pass.pointFigure(*item.record)) {
-            const QPointF c = vp.toScreen({(item.box.min.x + item.box.max.x) / 2,
-                                           (item.box.min.y + item.box.max.y) / 2, 0});
+            const QPointF c = vp.toScreen(
+                {(item.box.min.x + item.box.max.x) / 2, (item.box.min.y + item.box.max.y) / 2, 0});
             if (pass.dot(*item.record, *item.layer, c)) ++drawn;
             continue;
         }
@@ -1459,8 +1480,9 @@ std::vector<std::uint32_t> Renderer::inViewByThreads(const SpatialIndex& index,
         cad::Box stripe = view;
         const double w = view.max.x - view.min.x;
         stripe.min.x = view.min.x + w * static_cast<double>(k) / static_cast<double>(n);
-        stripe.max.x = k + 1 == n ? view.max.x
-                                  : view.min.x + w * static_cast<double>(k + 1) / static_cast<double>(n);
+        stripe.max.x = k + 1 == n
+                           ? view.max.x
+                           : view.min.x + w * static_cast<double>(k + 1) / static_cast<double>(n);
         index.query(stripe, found[k]);
     });
     while (found.size() > 1) {
@@ -1581,7 +1603,8 @@ RenderStats Renderer::renderImage(QImage& image, const cad::DocumentState& d,
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     inParallel([&](std::size_t k) {
-        const int y0 = static_cast<int>(h * k / threads), y1 = static_cast<int>(h * (k + 1) / threads);
+        const int y0 = static_cast<int>(h * k / threads),
+                  y1 = static_cast<int>(h * (k + 1) / threads);
         if (y1 <= y0) return;
         QImage rows(bits + y0 * stride, w, y1 - y0, stride, image.format());
         QPainter p(&rows);

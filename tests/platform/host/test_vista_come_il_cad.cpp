@@ -57,8 +57,8 @@ std::vector<CurvaAttesa> curveDiEzdxf(const char* comando, const char* file) {
         c.colore = std::stoi(r[0]);
         for (std::size_t i = 1; i < r.size(); ++i) {
             const auto virgola = r[i].find(',');
-            c.punti.push_back({std::stod(r[i].substr(0, virgola)),
-                               std::stod(r[i].substr(virgola + 1)), 0});
+            c.punti.push_back(
+                {std::stod(r[i].substr(0, virgola)), std::stod(r[i].substr(virgola + 1)), 0});
         }
         out.push_back(std::move(c));
     }
@@ -112,8 +112,7 @@ Scarto scartoDallaCurva(const QImage& img, const Vista& v, const std::vector<cad
 
 // Pixels of the colour along a column (or a row) of the picture, between two
 // points of the drawing: the thickness of a band drawn across it.
-int spessoreVerticale(const QImage& img, const Vista& v, QColor c, double x, double y0,
-                      double y1) {
+int spessoreVerticale(const QImage& img, const Vista& v, QColor c, double x, double y0, double y1) {
     const int px = static_cast<int>(std::floor(v.schermo(x, 0).x()));
     int a = static_cast<int>(v.schermo(x, std::max(y0, y1)).y()),
         b = static_cast<int>(v.schermo(x, std::min(y0, y1)).y());
@@ -163,11 +162,11 @@ TEST(OggettiNelLoroPiano, InserimentiSpecchiatiDalLatoGiusto) {
     const double d = 4 * std::sqrt(0.5);
     controllaSonde(img, v,
                    {
-                       {12, 0, kVerde},          // as drawn: the leaf
-                       {10 + d, d, kVerde},      // and its swing
-                       {-12, 10, kRosso},        // mirrored: the leaf to the left
+                       {12, 0, kVerde},           // as drawn: the leaf
+                       {10 + d, d, kVerde},       // and its swing
+                       {-12, 10, kRosso},         // mirrored: the leaf to the left
                        {-10 - d, 10 + d, kRosso}, // the swing over it
-                       {-14.3, 10, kRosso},      // the handle at its end
+                       {-14.3, 10, kRosso},       // the handle at its end
                        {-10, 22, kCiano},         // mirrored and turned: the leaf upwards
                        {-10 + d, 20 + d, kCiano}, // the swing to its right
                    });
@@ -207,19 +206,40 @@ TEST(OggettiNelLoroPiano, EntitaDisegnateNelLoroPiano) {
     const Caso casi[] = {
         {"ocs_linea", 5, 2.5, 12, {{5, 2.5, kRosso}, {2, 1, kRosso}}, {}},
         {"ocs_polilinea", -25, 2.5, 12, {{-25, 0, kGiallo}, {-30, 2.5, kGiallo}}, {}},
-        {"ocs_solido_traccia_retino", -72.5, 2.5, 30,
-         {{-62.5, 2.5, kBlu}, {-72.5, 2.5, kMagenta}, {-82.5, 2.5, arancio}}, {}},
+        {"ocs_solido_traccia_retino",
+         -72.5,
+         2.5,
+         30,
+         {{-62.5, 2.5, kBlu}, {-72.5, 2.5, kMagenta}, {-82.5, 2.5, arancio}},
+         {}},
         {"ocs_dove_non_stanno", 45, 2.5, 40, {}, {kGiallo, kBlu, kMagenta, arancio, kVerde}},
-        {"ocs_polilinea_inclinata", 56, 5, 14,
-         {{56, 0, kBianco}, {60, 5, kBianco}, {52, 5, kBianco}, {56, 10, kBianco},
+        {"ocs_polilinea_inclinata",
+         56,
+         5,
+         14,
+         {{56, 0, kBianco},
+          {60, 5, kBianco},
+          {52, 5, kBianco},
+          {56, 10, kBianco},
           {56, 5, kSfondoDisegno}},
          {}},
         {"ocs_polilinea_inclinata_altrove", 5, 7, 8, {}, {kBianco}},
-        {"ocs_cerchio_inclinato", 16, 0, 14,
-         {{16, 5, viola}, {20, 0, viola}, {16, -5, viola}, {12, 0, viola},
-          {16, 0, kSfondoDisegno}, {21, 0, kSfondoDisegno}},
+        {"ocs_cerchio_inclinato",
+         16,
+         0,
+         14,
+         {{16, 5, viola},
+          {20, 0, viola},
+          {16, -5, viola},
+          {12, 0, viola},
+          {16, 0, kSfondoDisegno},
+          {21, 0, kSfondoDisegno}},
          {}},
-        {"ocs_quota", -10, -32, 16, {{-20, -32, kMagenta}, {0, -32, kMagenta}, {-5, -34, kMagenta}},
+        {"ocs_quota",
+         -10,
+         -32,
+         16,
+         {{-20, -32, kMagenta}, {0, -32, kMagenta}, {-5, -34, kMagenta}},
          {}},
     };
     for (const Caso& c : casi) {
@@ -260,12 +280,11 @@ TEST(CurveComeDefinite, SplineSullaCurvaCalcolataDaEzdxf) {
             b.include(p);
         const double altezza = std::max(b.max.y - b.min.y, (b.max.x - b.min.x) * 0.7) + 4;
         const std::string nome = "spline_" + std::to_string(c.colore);
-        const QImage img = v.guarda((b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2, altezza,
-                                    nome.c_str());
-        const Scarto s = scartoDallaCurva(img, v, c.punti, colore(c.colore),
-                                          v.rettangolo(b.min.x - 1, b.min.y - 1, b.max.x + 1,
-                                                       b.max.y + 1),
-                                          1.0);
+        const QImage img =
+            v.guarda((b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2, altezza, nome.c_str());
+        const Scarto s =
+            scartoDallaCurva(img, v, c.punti, colore(c.colore),
+                             v.rettangolo(b.min.x - 1, b.min.y - 1, b.max.x + 1, b.max.y + 1), 1.0);
         ASSERT_GT(s.puntiVisti, 100);
         ASSERT_GT(s.inchiostro, 100);
         EXPECT_EQ(s.puntiSenzaInchiostro, 0) << "la curva non è tutta disegnata";
@@ -281,7 +300,7 @@ TEST(CurveComeDefinite, PolilineeLargheComeFasce) {
     struct Caso {
         const char* cosa;
         QColor colore;
-        bool verticale; // measured along a column (else a row)
+        bool verticale;   // measured along a column (else a row)
         double a, b0, b1; // x (or y) of the line measured, and the span across it
         double larghezza;
     };
@@ -325,15 +344,20 @@ TEST(EntitaComeIlCad, RichiamiEMultirichiamiConFrecce) {
     // landing at (60, 9), the landing to (68, 9), the text from (70, 10).
     img = v.guarda(68, 5, 20, "multirichiamo_testo");
     controllaSonde(img, v, {{60, 5, kVerde}, {64, 9, kVerde}});
-    EXPECT_GT(inchiostro(img, kVerde, v.rettangolo(59, -0.5, 61, 3)).pixel, 0.5 * 4 * 1.3 * k * k / 2)
+    EXPECT_GT(inchiostro(img, kVerde, v.rettangolo(59, -0.5, 61, 3)).pixel,
+              0.5 * 4 * 1.3 * k * k / 2)
         << "punta piena";
     const Inchiostro nota = inchiostro(img, kVerde, v.rettangolo(69.5, 7, 80, 10.5));
     EXPECT_GT(nota.pixel, 40) << "il testo";
 
     // A multileader with a block: a circle of radius 2 about (100, 10).
     img = v.guarda(96, 5, 20, "multirichiamo_blocco");
-    controllaSonde(img, v, {{90, 5, kCiano}, {94, 10, kCiano}, {102, 10, kCiano}, {100, 12, kCiano},
-                            {100, 10, kSfondoDisegno}});
+    controllaSonde(img, v,
+                   {{90, 5, kCiano},
+                    {94, 10, kCiano},
+                    {102, 10, kCiano},
+                    {100, 12, kCiano},
+                    {100, 10, kSfondoDisegno}});
     salvatoComeLetto(v, "vista_richiami.dxf");
 }
 
@@ -348,8 +372,8 @@ TEST(EntitaComeIlCad, MultilineeDaiParametriDeiVertici) {
         EXPECT_TRUE(coloreVicino(img, v.schermo(m.x, m.y), colore(l.colore), 1));
     }
     // Between the lines, nothing.
-    controllaSonde(img, v, {{10, -0.5, kSfondoDisegno}, {50, -1, kSfondoDisegno},
-                            {50, 10, kSfondoDisegno}});
+    controllaSonde(
+        img, v, {{10, -0.5, kSfondoDisegno}, {50, -1, kSfondoDisegno}, {50, 10, kSfondoDisegno}});
     salvatoComeLetto(v, "vista_multilinee.dxf");
 }
 
@@ -358,12 +382,23 @@ TEST(EntitaComeIlCad, MaglieConISuoiSpigoli) {
     const QImage img = v.guarda(35, 10, 46, "maglie");
     controllaSonde(img, v,
                    {
-                       {5, 0, kRosso}, {0, 5, kRosso}, {10, 5, kRosso}, {15, 10, kRosso},
-                       {20, 5, kRosso}, {5, 5, kSfondoDisegno},         // polyface
-                       {35, 0, kVerde}, {40, 5, kVerde}, {45, 20, kVerde}, {30, 15, kVerde},
-                       {45, 10, kVerde}, {35, 5, kSfondoDisegno},       // polygon mesh
-                       {65, 0, kCiano}, {70, 5, kCiano}, {62.5, 2.5, kCiano},
-                       {67.5, 7.5, kCiano}, {65, 2, kSfondoDisegno},    // mesh
+                       {5, 0, kRosso},
+                       {0, 5, kRosso},
+                       {10, 5, kRosso},
+                       {15, 10, kRosso},
+                       {20, 5, kRosso},
+                       {5, 5, kSfondoDisegno}, // polyface
+                       {35, 0, kVerde},
+                       {40, 5, kVerde},
+                       {45, 20, kVerde},
+                       {30, 15, kVerde},
+                       {45, 10, kVerde},
+                       {35, 5, kSfondoDisegno}, // polygon mesh
+                       {65, 0, kCiano},
+                       {70, 5, kCiano},
+                       {62.5, 2.5, kCiano},
+                       {67.5, 7.5, kCiano},
+                       {65, 2, kSfondoDisegno}, // mesh
                    });
     salvatoComeLetto(v, "vista_maglie.dxf");
 }
@@ -374,9 +409,9 @@ TEST(EntitaComeIlCad, TestiSpecchiatiComeIndicato) {
     struct Caso {
         const char* cosa;
         QColor colore;
-        double y;        // the baseline
-        bool indietro;   // runs leftwards from x = 0
-        bool capovolto;  // hangs below the baseline
+        double y;       // the baseline
+        bool indietro;  // runs leftwards from x = 0
+        bool capovolto; // hangs below the baseline
     };
     const Caso casi[] = {
         {"diritto", kBianco, 0, false, false},
@@ -413,8 +448,13 @@ TEST(EntitaComeIlCad, TestoMultirigaConSfondoEAltezzeInRiga) {
     // hides the red square under it; the text shows over it.
     QImage img = v.guarda(20, -5, 24, "mtext_sfondo");
     controllaSonde(img, v,
-                   {{25, -1, kGiallo}, {-0.6, 0.6, kGiallo}, {30.6, -2.6, kGiallo},
-                    {35, -1, kRosso}, {20, -4, kRosso}, {-1.6, -1, kRosso}, {20, 2, kRosso}});
+                   {{25, -1, kGiallo},
+                    {-0.6, 0.6, kGiallo},
+                    {30.6, -2.6, kGiallo},
+                    {35, -1, kRosso},
+                    {20, -4, kRosso},
+                    {-1.6, -1, kRosso},
+                    {20, 2, kRosso}});
     EXPECT_GT(inchiostro(img, kBlu, v.rettangolo(0, -2.5, 15, 0.5)).pixel, 30) << "il testo";
 
     // A first line four times as high: the second one below it.
@@ -465,13 +505,19 @@ TEST(EntitaComeIlCad, RetiniConBordiEsatti) {
     // An ellipse edge given from 90 to 450 degrees: the whole ellipse filled.
     QImage img = v.guarda(10, 10, 14, "retino_ellisse_oltre_360");
     controllaSonde(img, v,
-                   {{10, 10, kGiallo}, {17.5, 10, kGiallo}, {2.5, 10, kGiallo}, {10, 13.7, kGiallo},
-                    {10, 6.3, kGiallo}, {10, 14.5, kSfondoDisegno}, {18.5, 10, kSfondoDisegno}});
+                   {{10, 10, kGiallo},
+                    {17.5, 10, kGiallo},
+                    {2.5, 10, kGiallo},
+                    {10, 13.7, kGiallo},
+                    {10, 6.3, kGiallo},
+                    {10, 14.5, kSfondoDisegno},
+                    {18.5, 10, kSfondoDisegno}});
     // A sector of an ellipse between its points at 30 and 120 degrees: nothing
     // along the ellipse at 20 degrees, just inside it.
     img = v.guarda(70, 3, 12, "retino_settore_di_ellisse");
-    controllaSonde(img, v, {{71.06, 3.96, kCiano}, {75.5, 2.5, kSfondoDisegno},
-                            {78.04, 2.93, kSfondoDisegno}});
+    controllaSonde(
+        img, v,
+        {{71.06, 3.96, kCiano}, {75.5, 2.5, kSfondoDisegno}, {78.04, 2.93, kSfondoDisegno}});
     // A spline edge by fit points and end tangents: filled up to the curve
     // ezdxf computes, not beyond.
     const auto curve = curveDiEzdxf("hatchspline", "vista_retini_bordi.dxf");
@@ -491,4 +537,23 @@ TEST(EntitaComeIlCad, RetiniConBordiEsatti) {
     EXPECT_EQ(dentro, provati) << "pieno fino alla curva";
     EXPECT_EQ(fuori, 0) << "niente oltre la curva";
     salvatoComeLetto(v, "vista_retini_bordi.dxf");
+}
+
+TEST(EntitaComeIlCad, AttributiDiUnInserimentoMultiplo) {
+    // Two rows 10 apart and three columns 5 apart of a 4 by 6 block; its
+    // attribute "7" (red, 1.5 high at 1, 2 in the block) shows in every cell.
+    Vista v(fixture("vista_minsert_attributi.dxf"));
+    const QImage img = v.guarda(6, 8, 24, "minsert_attributi");
+    for (int riga = 0; riga < 2; ++riga)
+        for (int colonna = 0; colonna < 3; ++colonna) {
+            SCOPED_TRACE(testing::Message() << "riga " << riga << ", colonna " << colonna);
+            const double x = 5.0 * colonna, y = 10.0 * riga;
+            EXPECT_TRUE(coloreVicino(img, v.schermo(x, y + 3), kBianco, 2)) << "il blocco";
+            const Inchiostro n =
+                inchiostro(img, kRosso, v.rettangolo(x + 0.8, y + 1.8, x + 2.6, y + 3.7));
+            EXPECT_GT(n.pixel, 10) << "l'attributo";
+        }
+    // Only the cells carry it: none between them.
+    EXPECT_EQ(inchiostro(img, kRosso, v.rettangolo(-1, 6.5, 16, 9.5)).pixel, 0);
+    salvatoComeLetto(v, "vista_minsert_attributi.dxf");
 }
