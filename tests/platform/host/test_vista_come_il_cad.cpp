@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -38,6 +39,14 @@ void salvatoComeLetto(Vista& v, const char* file) {
     EXPECT_EQ(c[0][2], "0") << esito.all();
 }
 
+// A number as Python prints it, whatever the session's decimal separator.
+double numero(const std::string& testo) {
+    double v = 0;
+    const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), v);
+    EXPECT_TRUE(errore == std::errc() && fine == testo.data() + testo.size()) << testo;
+    return v;
+}
+
 // Points ezdxf works out for the drawing (see ezdxf_vista.py), by colour.
 struct CurvaAttesa {
     int colore = 0;
@@ -58,7 +67,7 @@ std::vector<CurvaAttesa> curveDiEzdxf(const char* comando, const char* file) {
         for (std::size_t i = 1; i < r.size(); ++i) {
             const auto virgola = r[i].find(',');
             c.punti.push_back(
-                {std::stod(r[i].substr(0, virgola)), std::stod(r[i].substr(virgola + 1)), 0});
+                {numero(r[i].substr(0, virgola)), numero(r[i].substr(virgola + 1)), 0});
         }
         out.push_back(std::move(c));
     }
