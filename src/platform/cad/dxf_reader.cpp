@@ -401,7 +401,7 @@ private:
         return t;
     }
     // The same written in place: a record's tags go straight into their list.
-    void need(Tag& t) {
+    [[gnu::always_inline]] void need(Tag& t) {
         if (!in_.next(t)) return atEnd(t);
         if (t.code != 0) return;
         if (!between_ && (is(t, 0, "SECTION") || is(t, 0, "EOF")))
@@ -422,6 +422,12 @@ private:
                         section_, sectionLine_));
     }
 
+    // A record of more tags than any drawing's holds, refused where it begins.
+    [[noreturn, gnu::noinline, gnu::cold]] void tooLarge() const {
+        in_.fail(recordLine_, fmt::format("oggetto troppo grande: più di {} codici di gruppo",
+                                          kLargestRecord));
+    }
+
     // The tags of a record up to the next code 0, which is given back.
     void record(std::vector<Tag>& out) {
         out.clear();
@@ -433,10 +439,8 @@ private:
     void appendRecord(std::vector<Tag>& out) {
         const std::size_t from = out.size();
         for (;;) {
-            if (out.size() - from == kLargestRecord)
-                in_.fail(recordLine_,
-                         fmt::format("oggetto troppo grande: più di {} codici di gruppo",
-                                     kLargestRecord));
+            if (out.size() - from == kLargestRecord) [[unlikely]]
+                tooLarge();
             Tag& t = out.emplace_back();
             need(t);
             if (t.code == 0) {
