@@ -22,8 +22,9 @@ class UfAnuRami;
 // Page 3's buttons whose actions are built elsewhere (previews, checks, "Fine",
 // save, hand-off); an empty one leaves its button without effect.
 struct AzioniPaginaRami {
-    std::function<void(UfAnuRami&)> cbAnteprima, cbAntTOT, CommandButton3, cbAvanti, btSalva, cmdLinkANULO,
-        cbSuggerimento, tbControlloDMBETA, tbControlloDMBETATot;
+    // Each starts empty: a role sets only the buttons it acts on.
+    std::function<void(UfAnuRami&)> cbAnteprima{}, cbAntTOT{}, CommandButton3{}, cbAvanti{},
+        btSalva{}, cmdLinkANULO{}, cbSuggerimento{}, tbControlloDMBETA{}, tbControlloDMBETATot{};
 };
 
 struct RuoloProcedura {

@@ -268,7 +268,9 @@ TEST(DxfAltriProgrammi, HandleRipetutiInUnFileGrandeSonoTuttiTrovati) {
     std::set<std::string> visti;
     for (int i = 0; i < n + 3; ++i) {
         const Entity e = ms.Item(i);
-        if (i < n) EXPECT_EQ(e.Handle(), fmt::format("{:X}", primo + i)) << i;
+        if (i < n) {
+            EXPECT_EQ(e.Handle(), fmt::format("{:X}", primo + i)) << i;
+        }
         EXPECT_TRUE(visti.insert(e.Handle()).second) << e.Handle();
     }
 }
