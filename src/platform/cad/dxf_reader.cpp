@@ -424,8 +424,8 @@ private:
 
     // A record of more tags than any drawing's holds, refused where it begins.
     [[noreturn, gnu::noinline, gnu::cold]] void tooLarge() const {
-        in_.fail(recordLine_, fmt::format("oggetto troppo grande: più di {} codici di gruppo",
-                                          kLargestRecord));
+        in_.fail(recordLine_,
+                 fmt::format("oggetto troppo grande: più di {} codici di gruppo", kLargestRecord));
     }
 
     // The tags of a record up to the next code 0, which is given back.
@@ -437,9 +437,8 @@ private:
     // tags than any drawing's polyline or hatch holds is refused where it
     // begins: its tags would take many times the memory of its text.
     void appendRecord(std::vector<Tag>& out) {
-        const std::size_t from = out.size();
-        for (;;) {
-            if (out.size() - from == kLargestRecord) [[unlikely]]
+        for (std::size_t n = 0;; ++n) {
+            if (n == kLargestRecord) [[unlikely]]
                 tooLarge();
             Tag& t = out.emplace_back();
             need(t);
@@ -1129,7 +1128,7 @@ private:
                 break;
             }
             if (t.code == 100) {
-                if (trimmed(t.value) == "AcDbEntity") continue;  // written afresh
+                if (trimmed(t.value) == "AcDbEntity") continue; // written afresh
                 inData = true;
             }
             if (t.code == 101) embedded = true; // an object inside: all its own
@@ -1310,7 +1309,7 @@ private:
                 x = i;
                 break;
             }
-            if (body[i].code == 100) continue;  // AcDbEntity, written above
+            if (body[i].code == 100) continue; // AcDbEntity, written above
             if (commonCode(type, body[i].code))
                 out.push_back(raw(body[i]));
             else
@@ -1849,7 +1848,8 @@ private:
     std::unordered_set<const std::string*> layersSeen_, blocksSeen_;
     std::vector<const std::string*> layersMet_, stylesMet_;
     std::vector<Name> appsMet_; // of extended data, one per run
-    std::vector<std::pair<const Name*, DimensionData*>> blocksMet_; // an insert's block, or a dimension
+    std::vector<std::pair<const Name*, DimensionData*>>
+        blocksMet_; // an insert's block, or a dimension
     const std::string* lastLayer_ = nullptr;
     const std::string* lastStyle_ = nullptr;
 };
@@ -1879,8 +1879,7 @@ std::vector<std::string> readInto(DocumentState& d, const files::Bytes& file,
 
 files::Bytes readFile(const std::string& path) {
     files::Bytes bytes;
-    files::Outcome r =
-        files::readRegularFile(path, std::numeric_limits<std::size_t>::max(), bytes);
+    files::Outcome r = files::readRegularFile(path, std::numeric_limits<std::size_t>::max(), bytes);
     if (!r)
         throw ErroreHost(fmt::format("impossibile aprire il file \"{}\": {}", path, r.reason()),
                          r.error == ENOENT ? ErroreHost::Kind::NotFound : ErroreHost::Kind::Failed);

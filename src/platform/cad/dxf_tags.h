@@ -50,7 +50,8 @@ public:
     // False at the end of the text. A group code without its value, or a group
     // code that is not an integer, is an error naming the line.
     bool next(Tag& t) {
-        if (binary_) return nextBinary(t);
+        if (binary_) [[unlikely]]
+            return nextBinary(t);
         // Nearly every pair is a plain group code line and its value: read here, in
         // the caller; any other goes the long way, which names faults.
         if (!hasBack_) {
