@@ -212,7 +212,7 @@ def maglie():
     salva(doc, "vista_maglie.dxf")
 
 
-def testi_specchiati():
+def testi_capovolti():
     doc = ezdxf.new("R2018")
     msp = doc.modelspace()
     msp.add_text("DIRITTO", height=2, dxfattribs={"insert": (0, 0), "color": 7})
@@ -225,7 +225,7 @@ def testi_specchiati():
     # Both: leftwards and below (0, 30).
     msp.add_text("ENTRAMBI", height=2, dxfattribs={"insert": (0, 30), "color": 4,
                                                    "text_generation_flag": 6})
-    salva(doc, "vista_testi_specchiati.dxf")
+    salva(doc, "vista_testi_capovolti.dxf")
 
 
 def mtext_sfondo():
@@ -315,7 +315,7 @@ if __name__ == "__main__":
     richiami()
     multilinee()
     maglie()
-    testi_specchiati()
+    testi_capovolti()
     mtext_sfondo()
     wipeout_su_molti()
     retini_bordi()

@@ -412,9 +412,9 @@ TEST(EntitaComeIlCad, MaglieConISuoiSpigoli) {
     salvatoComeLetto(v, "vista_maglie.dxf");
 }
 
-TEST(EntitaComeIlCad, TestiSpecchiatiComeIndicato) {
-    Vista v(fixture("vista_testi_specchiati.dxf"));
-    const QImage img = v.guarda(0, 16, 40, "testi_specchiati");
+TEST(EntitaComeIlCad, TestiAllIndietroOCapovoltiComeIndicato) {
+    Vista v(fixture("vista_testi_capovolti.dxf"));
+    const QImage img = v.guarda(0, 16, 40, "testi_capovolti");
     struct Caso {
         const char* cosa;
         QColor colore;
@@ -448,7 +448,7 @@ TEST(EntitaComeIlCad, TestiSpecchiatiComeIndicato) {
             EXPECT_LT(t.box.top(), v.schermo(0, c.y + 1.2).y());
         }
     }
-    salvatoComeLetto(v, "vista_testi_specchiati.dxf");
+    salvatoComeLetto(v, "vista_testi_capovolti.dxf");
 }
 
 TEST(EntitaComeIlCad, TestoMultirigaConSfondoEAltezzeInRiga) {
