@@ -20,25 +20,6 @@ template <class F> void tell(const cad::Application& app, F&& f) {
     if (auto l = app.events()) guarded("evento", [&] { f(*l); });
 }
 
-// Why an open, a save or a new drawing failed, in the words the user reads:
-// the host's own reason, or what else stopped it (memory above all: a drawing
-// too large for what is left must not end the program with the others open).
-template <class F> bool failsWith(std::string& why, F&& f) {
-    try {
-        f();
-        return false;
-    } catch (const cad::ErroreHost& e) {
-        why = e.what();
-    } catch (const std::bad_alloc&) {
-        why = "memoria insufficiente";
-    } catch (const std::exception& e) {
-        why = std::string("errore imprevisto: ") + e.what();
-    } catch (...) {
-        why = "errore imprevisto";
-    }
-    return true;
-}
-
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
     return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec);

@@ -4,6 +4,7 @@
 
 #include "platform/cad/dxf.h"
 #include "platform/cad/host_error.h"
+#include "platform/host/guard.h"
 #include "platform/host/running_objects.h"
 #include "platform/os/paths.h"
 #include "platform/os/registry.h"
@@ -123,19 +124,14 @@ RunningHost::RunningHost(cad::Application app, const HostCommandLine& line,
         const std::string t = asDxf(line.templatePath);
         window_->setTemplatePath(isAbsolute(t) ? os::nativePath(t)
                                                : os::nativePath(t, profile_.templateFolder));
-        try {
-            cad::dxf::newFromTemplate(app_, window_->templatePath());
-        } catch (const ErroreHost& e) {
-            messages_.push_back(std::string("Modello non aperto: ") + e.what());
-        }
+        if (std::string why;
+            failsWith(why, [&] { cad::dxf::newFromTemplate(app_, window_->templatePath()); }))
+            messages_.push_back("Modello non aperto: " + why);
     }
     // The user's drawings are opened as named, relative to the current folder.
     for (const auto& f : line.files) {
-        try {
-            cad::dxf::open(app_, f);
-        } catch (const ErroreHost& e) {
-            messages_.push_back(std::string("Disegno non aperto: ") + e.what());
-        }
+        if (std::string why; failsWith(why, [&] { cad::dxf::open(app_, f); }))
+            messages_.push_back("Disegno non aperto: " + why);
     }
     if (app_.Documents().Count() == 0) app_.Documents().Add();
     for (const auto& m : messages_)

@@ -337,12 +337,12 @@ public:
                 // A reference kept as it came (mirrored, multiple) has its
                 // attributes too, each in its own plane, and every cell shows them.
                 const auto& attrs = look_.shapes().attributes(look_, r);
-                const cad::Point base = s.lattice->first.insertionPoint;
+                const QTransform plan = s.placement ? *s.placement : QTransform();
+                const cad::Point& first = s.lattice->first.insertionPoint;
+                const QPointF base = plan.map(QPointF(first.x, first.y));
                 const std::function<void(const cad::Point&)> cellAttributes =
                     [&](const cad::Point& at) {
-                        const QTransform plan = s.placement ? *s.placement : QTransform();
-                        const QPointF d =
-                            plan.map(QPointF(at.x, at.y)) - plan.map(QPointF(base.x, base.y));
+                        const QPointF d = plan.map(QPointF(at.x, at.y)) - base;
                         QTransform moved = QTransform::fromTranslate(d.x(), d.y());
                         if (local) moved *= *local;
                         attributes(attrs, &moved, colour, ltScale);
